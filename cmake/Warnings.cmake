@@ -1,0 +1,17 @@
+# Project-wide compiler settings: warnings everywhere, fatal when asked (CI and `make test`).
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+                    -Wformat=2 -Wimplicit-fallthrough)
+if(TILLVIEW_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+if(TILLVIEW_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Engine libraries share one include root: #include "link/send_keys.h".
+function(tillview_engine_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/host.h"
+#include "core/mirror_state.h"
+#include "link/register_link.h"
+#include "panel/panel.h"
+
+namespace tillview {
+
+// Everything one running Tillview works on: the mirror's state, the panel's controls as plain
+// data, the register link and the host program. The procedures of the engine take an Engine and
+// act on it, as the register's own firmware acts on its one memory.
+struct Engine {
+  Engine(RegisterLink& registerLink, Host& hostProgram,
+         std::filesystem::path dataFolder = std::filesystem::path("."));
+
+  MirrorState state;
+  Panel panel;
+  RegisterLink& link;
+  Host& host;
+  // The folder of the data files "art", "porta", "subtot" and "Demo": the working folder.
+  std::filesystem::path workFolder;
+  // The read loop lives below the demo player, so the core hands it the player's step.
+  void (*demoStep)(Engine&) = nullptr;
+  // The start-up runs once in the life of the program, at the panel's first activation.
+  bool started = false;
+};
+
+}  // namespace tillview

@@ -1,0 +1,93 @@
+#include "core/main_loop.h"
+
+#include "articles/articles.h"
+#include "core/engine.h"
+#include "link/link.h"
+#include "mirror/mirror.h"
+#include "panel/finger.h"
+
+namespace tillview {
+
+void StartUp(Engine& engine) {
+  MirrorState& state = engine.state;
+  Panel& panel = engine.panel;
+
+  panel.Display.BackColor = kLightGrey;
+  panel.Display.ForeColor = kBlack;
+  panel.Simbolo.BackColor = kLightGrey;
+  panel.Simbolo.ForeColor = kBlack;
+  state.ReceiptLines.fill("");
+  panel.VideoNormalState = true;
+  BuildFingerTable(state);
+
+  state.QtyInt = 0;
+  state.QtyFrac = 0;
+  state.SaleTotal = 0;
+  state.SavedTotal = 0;
+  state.Amount = 0;
+  state.MinusFlag = false;
+  state.HoldDisplay = false;
+  state.LastWasArticle = false;
+  state.KeysPending = false;
+  state.SendNow = false;
+  state.SaleOpen = false;
+  state.DemoRunning = false;
+  state.ClearOnDigit = true;
+  state.NewEntry = true;
+  state.PrevNotPercent = true;
+  state.HeaderLines = 0;
+  state.TxState = 0;
+  state.KeyQueue.clear();
+  state.HeldTokens.clear();
+  state.Token.clear();
+  state.TypedDigits.clear();
+  state.DisplayText = "0";
+  panel.Simbolo.Caption = " ";
+  panel.Simbolo.Visible = false;
+
+  ReadDataFiles(engine);
+  panel.Display.Caption = "0";
+}
+
+void RunPass(Engine& engine) {
+  MirrorState& state = engine.state;
+  ReceiveAndClassify(engine);
+  if (state.LoopState == 0) {
+    SendKeys(engine);
+  }
+  // Each test reads LoopState as the step before left it.
+  switch (state.LoopState) {
+    case 1:
+      RefreshDisplay(engine);
+      break;
+    case 2:
+      InterpretKey(engine);
+      break;
+    case 3:
+      TakePrintLine(engine);
+      break;
+    case 4:
+      TakeMessage(engine);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainLoop(Engine& engine) {
+  for (;;) {
+    RunPass(engine);
+  }
+}
+
+void ActivatePanel(Engine& engine) {
+  if (engine.started) {
+    return;
+  }
+  engine.started = true;
+  StartUp(engine);
+  OpenLink(engine);
+  MainLoop(engine);
+}
+
+}  // namespace tillview

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "core/fixed_text.h"
+
+namespace tillview {
+
+// The register's buffers for EcrOpen, EcrRead and EcrWrite are 100 characters, unterminated.
+inline constexpr std::size_t kBufferSize = 100;
+// Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
+inline constexpr std::size_t kCharacterCodes = 257;
+// The article table has entries 0 to 1000; entry 0 is never used.
+inline constexpr std::size_t kMaxArticles = 1000;
+
+struct ArticleTable {
+  std::array<FixedText<14>, kMaxArticles + 1> ArtCode{};
+  std::array<FixedText<11>, kMaxArticles + 1> ArtText{};
+  std::array<std::int32_t, kMaxArticles + 1> ArtPrice{};
+  std::array<std::int16_t, kMaxArticles + 1> ArtDept{};
+  std::int16_t ArtCount = 0;
+};
+
+// The one record of shared state. Every procedure reads and writes these fields by name; a new
+// record holds 0, false or the empty text everywhere, and StartUp gives the start values.
+struct MirrorState {
+  // Link to the register.
+  std::int32_t PortHandle = 0;
+  FixedText<kBufferSize> TxBuffer;
+  std::int32_t WriteStatus = 0;
+  std::int32_t WriteLength = 0;
+  std::int32_t ReadMode = 0;
+  std::int32_t ReadLength = 0;
+  FixedText<kBufferSize> RxBuffer;
+  std::string WorkText;
+
+  // The main loop and what was received.
+  std::int16_t LoopState = 0;
+  std::string RxText;
+  std::string Token;
+  std::string CurKey;
+  std::string FingerKey;
+  std::int32_t ScanIndex = 0;
+
+  // Keys on their way to the register.
+  std::string KeyQueue;
+  bool KeysPending = false;
+  bool SendNow = false;
+  std::string HeldTokens;
+
+  // Number entry and the display mirror.
+  std::string TypedDigits;
+  std::int32_t Amount = 0;
+  std::string DisplayText;
+  bool ClearOnDigit = false;
+  std::int16_t TxState = 0;
+  std::int32_t QtyInt = 0;
+  std::int32_t QtyFrac = 0;
+  bool NewEntry = false;
+  bool MinusFlag = false;
+  bool HoldDisplay = false;
+  bool PrevNotPercent = false;
+  std::int16_t DeptNo = 0;
+  std::int32_t LastTender = 0;
+
+  // The receipt mirror.
+  std::array<std::string, 12> ReceiptLines{};  // [0] is line 1 (top, oldest), [11] line 12
+  std::int32_t SaleTotal = 0;
+  std::int32_t SavedTotal = 0;
+  bool SaleOpen = false;
+  std::int16_t HeaderLines = 0;
+  std::string PrevLineHead;
+
+  // The finger.
+  std::array<std::int16_t, kCharacterCodes> KeyX{};
+  std::array<std::int16_t, kCharacterCodes> KeyY{};
+
+  // The article table.
+  ArticleTable Articles;
+  std::int16_t LastArticle = 0;
+  bool LastWasArticle = false;
+  FixedText<14> LookupCode;
+
+  // Settings.
+  std::string PortNumber;
+  std::string SubtotalLabel;
+
+  // The demonstration.
+  bool DemoRunning = false;
+  std::ifstream DemoFile;
+  float DemoNextTime = 0.0F;
+  std::string DemoCommand;
+  std::string DemoArgument;
+};
+
+}  // namespace tillview

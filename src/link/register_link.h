@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tillview {
+
+// The four functions of the register-interface library, behind an interface so that tests can
+// put a scripted register in the library's place. Arguments are exactly those of the C
+// functions: by-reference arguments point at the caller's own fields, text buffers are 100
+// characters without a terminator.
+class RegisterLink {
+ public:
+  virtual ~RegisterLink() = default;
+
+  virtual std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) = 0;
+  virtual std::int32_t Close(std::int32_t handle) = 0;
+  virtual std::int32_t Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
+                            char* buffer) = 0;
+  virtual std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
+                             char* buffer) = 0;
+};
+
+}  // namespace tillview

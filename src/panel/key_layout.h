@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tillview {
+
+// Every key label of the panel is 615 x 375 twips.
+inline constexpr std::int32_t kKeyWidth = 615;
+inline constexpr std::int32_t kKeyHeight = 375;
+
+// One key label of the panel: where it stands, what it shows, and what it stands for.
+struct KeyLabel {
+  std::string_view Name;     // the control's name, such as "KeyR1"
+  std::string_view Caption;  // what the label shows
+  std::string_view Legend;   // what the keyboard picture prints on the key under the label
+  std::int32_t Left;         // twips
+  std::int32_t Top;          // twips
+  std::string_view KeyText;  // what a click appends to KeyQueue; empty for a key without click
+  char FingerKey;            // the key character under which the finger points at this key
+};
+
+// The 34 keys that have a finger position, in the panel's order: the 33 clickable key labels and
+// KeyNS, which has a position but no click action.
+extern const std::array<KeyLabel, 34> kKeyLabels;
+
+// The on/off key lies on the picture's ON/OFF key; a click ends the program.
+inline constexpr std::int32_t kOffKeyLeft = 3720;
+inline constexpr std::int32_t kOffKeyTop = 3000;
+
+// Departments 1 to 8 have the key characters "P" to "W".
+inline constexpr char kFirstDepartmentKey = 'P';
+inline constexpr char kLastDepartmentKey = 'W';
+
+// The key character of department 1 to 8; nothing for any other department.
+std::optional<char> DepartmentKey(int department);
+// The department 1 to 8 of a department key "P" to "W".
+int DepartmentOfKey(char key);
+
+}  // namespace tillview
