@@ -19,22 +19,6 @@
 namespace tillview {
 namespace {
 
-// A link whose every open fails: stands in when the library cannot be loaded.
-class UnavailableLink : public RegisterLink {
- public:
-  std::int32_t Open(char*, std::int32_t* handle, std::int32_t) override {
-    *handle = -1;
-    return -1;
-  }
-  std::int32_t Close(std::int32_t) override { return 0; }
-  std::int32_t Read(std::int32_t* mode, std::int32_t*, std::int32_t* length, char*) override {
-    *mode = 0;
-    *length = 0;
-    return -1;
-  }
-  std::int32_t Write(std::int32_t*, std::int32_t*, std::int32_t, char*) override { return -1; }
-};
-
 class PanelWindow;
 
 class QtHost : public Host {
@@ -91,11 +75,10 @@ void QtHost::PumpEvents() {
 
 int RunTillview(int argc, char** argv) {
   QApplication application(argc, argv);
-  std::string error;
-  std::unique_ptr<RegisterLink> link = LibraryLink::Load(error);
-  if (!link) {
-    std::cerr << "tillview: " << error << '\n';
-    link = std::make_unique<UnavailableLink>();
+  std::string reason;
+  std::unique_ptr<RegisterLink> link = LoadRegisterLink(reason);
+  if (!reason.empty()) {
+    std::cerr << "tillview: " << reason << '\n';
   }
   QtHost host;
   Engine engine(*link, host);

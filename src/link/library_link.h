@@ -7,12 +7,13 @@
 
 namespace tillview {
 
-// The register-interface library, loaded at run time as "libregilink.so.1" and called by name.
-class LibraryLink : public RegisterLink {
- public:
-  // Loads the library and looks up its four functions. On failure returns null and puts a
-  // one-line reason in `error`.
-  static std::unique_ptr<LibraryLink> Load(std::string& error);
-};
+// The register-interface library's file name. The program's run path finds the copy built beside
+// it; LD_LIBRARY_PATH may put another in its place. The working folder is never searched.
+inline constexpr const char* kRegisterLibraryName = "libregilink.so.1";
+
+// Loads the register-interface library and looks up its four functions by name. Never null: when
+// the library cannot be loaded, the link returned fails every open (so the program takes its
+// device-error path) and `reason` says why in one line; otherwise `reason` is left empty.
+std::unique_ptr<RegisterLink> LoadRegisterLink(std::string& reason);
 
 }  // namespace tillview
