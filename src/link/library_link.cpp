@@ -1,5 +1,16 @@
 #include "link/library_link.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "regilink.h"
+
 namespace tillview {
 namespace {
 
@@ -8,26 +19,125 @@ class UnavailableLink : public RegisterLink {
  public:
   std::int32_t Open(char* /*port*/, std::int32_t* handle, std::int32_t /*speed*/) override {
     *handle = -1;
-    return -1;
+    return REGILINK_ENODEV;
   }
-  std::int32_t Close(std::int32_t /*handle*/) override { return 0; }
+  std::int32_t Close(std::int32_t /*handle*/) override { return REGILINK_OK; }
   std::int32_t Read(std::int32_t* mode, std::int32_t* /*handle*/, std::int32_t* length,
                     char* /*buffer*/) override {
-    *mode = 0;
+    *mode = REGILINK_WAIT_OVER;
     *length = 0;
-    return -1;
+    return REGILINK_EBADHANDLE;
   }
   std::int32_t Write(std::int32_t* /*status*/, std::int32_t* /*handle*/, std::int32_t /*length*/,
                      char* /*buffer*/) override {
-    return -1;
+    return REGILINK_EBADHANDLE;
   }
 };
+
+// The library's four functions, looked up by name in the loaded file.
+class LoadedLibraryLink : public RegisterLink {
+ public:
+  using OpenFunction = decltype(&EcrOpen);
+  using CloseFunction = decltype(&EcrClose);
+  using ReadFunction = decltype(&EcrRead);
+  using WriteFunction = decltype(&EcrWrite);
+
+  LoadedLibraryLink(void* library, OpenFunction open, CloseFunction close, ReadFunction read,
+                    WriteFunction write)
+      : library_(library), open_(open), close_(close), read_(read), write_(write) {}
+  ~LoadedLibraryLink() override { dlclose(library_); }
+  LoadedLibraryLink(const LoadedLibraryLink&) = delete;
+  LoadedLibraryLink& operator=(const LoadedLibraryLink&) = delete;
+
+  std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override {
+    return open_(port, handle, speed);
+  }
+  std::int32_t Close(std::int32_t handle) override { return close_(handle); }
+  std::int32_t Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
+                    char* buffer) override {
+    return read_(mode, handle, length, buffer);
+  }
+  std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
+                     char* buffer) override {
+    return write_(status, handle, length, buffer);
+  }
+
+ private:
+  void* library_;
+  OpenFunction open_;
+  CloseFunction close_;
+  ReadFunction read_;
+  WriteFunction write_;
+};
+
+// Where the library may come from: the absolute folders of LD_LIBRARY_PATH, then the program's
+// own folder. Empty and relative entries would make the loader search the working folder, where
+// anybody may plant a library, so they are passed over.
+std::vector<std::filesystem::path> LibraryFolders() {
+  std::vector<std::filesystem::path> folders;
+  if (const char* searchPath = std::getenv("LD_LIBRARY_PATH")) {
+    std::string_view rest = searchPath;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view entry = rest.substr(0, colon);
+      if (!entry.empty() && entry.front() == '/') {
+        folders.emplace_back(entry);
+      }
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    folders.push_back(program.parent_path());
+  }
+  return folders;
+}
+
+std::filesystem::path FindLibrary() {
+  for (const std::filesystem::path& folder : LibraryFolders()) {
+    std::filesystem::path candidate = folder / kRegisterLibraryName;
+    if (access(candidate.c_str(), R_OK) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
+template <typename Function>
+Function LookUp(void* library, const char* name, std::string& reason) {
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr && reason.empty()) {
+    reason = std::string(kRegisterLibraryName) + " has no function " + name;
+  }
+  return reinterpret_cast<Function>(symbol);
+}
 
 }  // namespace
 
 std::unique_ptr<RegisterLink> LoadRegisterLink(std::string& reason) {
-  reason = "the register-interface library is not built in yet";
-  return std::make_unique<UnavailableLink>();
+  reason.clear();
+  const std::filesystem::path path = FindLibrary();
+  if (path.empty()) {
+    reason = std::string("cannot find ") + kRegisterLibraryName +
+             " beside the program or in LD_LIBRARY_PATH";
+    return std::make_unique<UnavailableLink>();
+  }
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = dlerror();
+    reason = std::string("cannot load ") + path.string() + ": " + (error ? error : "unknown error");
+    return std::make_unique<UnavailableLink>();
+  }
+  auto open = LookUp<LoadedLibraryLink::OpenFunction>(library, "EcrOpen", reason);
+  auto close = LookUp<LoadedLibraryLink::CloseFunction>(library, "EcrClose", reason);
+  auto read = LookUp<LoadedLibraryLink::ReadFunction>(library, "EcrRead", reason);
+  auto write = LookUp<LoadedLibraryLink::WriteFunction>(library, "EcrWrite", reason);
+  if (!reason.empty()) {
+    dlclose(library);
+    return std::make_unique<UnavailableLink>();
+  }
+  return std::make_unique<LoadedLibraryLink>(library, open, close, read, write);
 }
 
 }  // namespace tillview

@@ -1,15 +1,35 @@
 #include "panel/finger.h"
 
+#include <cmath>
+
 #include "core/engine.h"
+#include "panel/key_layout.h"
 
 namespace tillview {
 
 void BuildFingerTable(MirrorState& state) {
-  (void)state;
+  state.KeyX.fill(0);
+  state.KeyY.fill(0);
+  for (const KeyLabel& key : kKeyLabels) {
+    const auto code = static_cast<unsigned char>(key.FingerKey);
+    // Single floats, rounded half to even: every half-height of 187.5 becomes 188.
+    const float left = static_cast<float>(key.Left);
+    const float middle = static_cast<float>(key.Top) + static_cast<float>(kKeyHeight) / 2.0F;
+    state.KeyX[code] = static_cast<std::int16_t>(std::nearbyint(left));
+    state.KeyY[code] = static_cast<std::int16_t>(std::nearbyint(middle));
+  }
 }
 
 void PointFinger(Engine& engine) {
-  (void)engine;
+  const MirrorState& state = engine.state;
+  // No key to point at: the finger stays where it is.
+  if (state.FingerKey.empty()) {
+    return;
+  }
+  const auto code = static_cast<unsigned char>(state.FingerKey[0]);
+  engine.panel.Dito.Left = state.KeyX[code];
+  engine.panel.Dito.Top = state.KeyY[code];
+  engine.panel.Dito.Visible = true;
 }
 
 }  // namespace tillview

@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tillview {
+
+// The program's title: the panel's caption, and the caption of its message box.
+inline constexpr std::string_view kProgramTitle =
+    "    ARCO  :  il piccolo grande Registratore di Cassa";
 
 // A colour as the panel names it: either red, green and blue, or one of the desktop's own
 // colours, which the window toolkit resolves.

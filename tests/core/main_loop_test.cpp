@@ -8,6 +8,9 @@ namespace {
 
 TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   TestEngine test;
+  test.state.TxState = 4;
+  test.state.SaleTotal = 1200;
+  test.state.ReceiptLines[11] = "  old line ";
   test.Start();
 
   EXPECT_EQ(test.panel.Display.Caption, "0");
@@ -18,12 +21,71 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_FALSE(test.panel.Dito.Visible);
   EXPECT_EQ(test.state.DisplayText, "0");
   EXPECT_EQ(test.state.TxState, 0);
+  EXPECT_EQ(test.state.SaleTotal, 0);
+  EXPECT_EQ(test.state.ReceiptLines[11], "");
   EXPECT_EQ(test.state.LoopState, 2);
   EXPECT_TRUE(test.state.ClearOnDigit);
   EXPECT_TRUE(test.state.NewEntry);
   EXPECT_TRUE(test.state.PrevNotPercent);
   EXPECT_EQ(test.state.PortNumber, "2");
   EXPECT_EQ(test.state.SubtotalLabel, "SUBTOT");
+}
+
+TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
+  TestEngine test;
+  test.Start();
+  test.state.KeyQueue = "1500Q";
+  test.state.KeysPending = true;
+  test.link.Deliver("");  // the wait asked with keys waiting ends with nothing received
+
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.link.readModes.back(), 176);
+  EXPECT_EQ(test.link.AllWritten(), "1500Q");
+  EXPECT_EQ(test.state.CurKey, "Q");
+  EXPECT_EQ(test.state.Amount, 1500);
+  EXPECT_EQ(test.state.DisplayText, "1500");
+  EXPECT_EQ(test.state.LoopState, 2);
+}
+
+TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPass) {
+  TestEngine test;
+  test.Start();
+  test.link.Deliver("1500P");
+  test.link.Deliver("ahello");
+
+  RunPass(test.engine);
+  EXPECT_EQ(test.state.DisplayText, "1500");
+  EXPECT_EQ(test.state.TypedDigits, "1500");
+  EXPECT_EQ(test.state.Amount, 1500);
+  EXPECT_EQ(test.state.CurKey, "P");
+  EXPECT_EQ(test.state.FingerKey, "P");
+
+  RunPass(test.engine);
+  EXPECT_EQ(test.state.TypedDigits, "");
+  EXPECT_EQ(test.state.Amount, 0);
+  EXPECT_EQ(test.state.CurKey, "a");
+  EXPECT_EQ(test.state.RxText, "") << "a print line uses up its read";
+}
+
+TEST(ActivatePanel, RunsTheStartUpAndTheLinkOpeningOnlyOnce) {
+  TestEngine test;
+  test.link.NothingReady(10);
+  int pumps = 0;
+  test.host.onPump = [&] {
+    if (++pumps == 3) {
+      EndProgram(test.engine);
+    }
+  };
+
+  EXPECT_THROW(ActivatePanel(test.engine), ProgramEnded);
+  EXPECT_EQ(test.link.openedPorts.size(), 1U);
+  test.state.DisplayText = "1234";
+
+  ActivatePanel(test.engine);  // the user comes back to the panel: nothing happens
+
+  EXPECT_EQ(test.link.openedPorts.size(), 1U);
+  EXPECT_EQ(test.state.DisplayText, "1234");
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 namespace tillview::testing {
 
 void ScriptedLink::Deliver(std::string text) {
-  script_.push_back({true, std::move(text), -1});
+  script_.push_back({true, std::move(text), std::nullopt});
 }
 
 void ScriptedLink::NothingReady(int count) {
   for (int i = 0; i < count; ++i) {
-    script_.push_back({false, "", -1});
+    script_.push_back({false, "", std::nullopt});
   }
 }
 
@@ -47,7 +47,7 @@ std::int32_t ScriptedLink::Read(std::int32_t* mode, std::int32_t* /*handle*/, st
   *mode = 0;
   const std::size_t copied = std::min<std::size_t>(next.text.size(), 100);
   std::memcpy(buffer, next.text.data(), copied);
-  *length = next.length >= 0 ? next.length : static_cast<std::int32_t>(copied);
+  *length = next.length.value_or(static_cast<std::int32_t>(copied));
   return 0;
 }
 

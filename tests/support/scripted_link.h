@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class ScriptedLink : public RegisterLink {
   struct ScriptedRead {
     bool endsWait = true;
     std::string text;
-    std::int32_t length = -1;  // the length reported; -1 means the text's own length
+    std::optional<std::int32_t> length;  // the length reported; none means the text's own
   };
 
   // The register sends `text` on the next read that ends a wait.

@@ -1,0 +1,41 @@
+#include "link/key_text.h"
+
+#include "core/engine.h"
+
+namespace tillview {
+
+std::int32_t ValueOfDigits(std::string_view digits) {
+  std::int32_t value = 0;
+  for (const char digit : digits) {
+    value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+void EchoDigit(Engine& engine, char digit) {
+  MirrorState& state = engine.state;
+  if (state.ClearOnDigit) {
+    state.DisplayText.clear();
+    state.ClearOnDigit = false;
+    engine.panel.Simbolo.Caption = " ";
+    engine.panel.Simbolo.Visible = false;
+  }
+  state.DisplayText += digit;
+}
+
+void MapDepartmentRun(std::string_view digitRun, std::string& fingerKey) {
+  if (digitRun.size() == 4 && digitRun.substr(0, 3) == "000" && digitRun[3] >= '1' &&
+      digitRun[3] <= '8') {
+    fingerKey = std::string(1, static_cast<char>('P' + (digitRun[3] - '1')));
+  }
+}
+
+void MapZeroKeys(std::string_view digitRun, std::string& fingerKey) {
+  if (digitRun == "00") {
+    fingerKey = "y";
+  } else if (digitRun == "000") {
+    fingerKey = "z";
+  }
+}
+
+}  // namespace tillview

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/engine.h"
+#include "link/key_text.h"
+#include "link/library_buffer.h"
+#include "link/link.h"
+
+namespace tillview {
+namespace {
+
+// The library takes at most one buffer of keys per write: a longer queue goes out in pieces, in
+// order, so that no key is lost.
+void WriteKeyQueue(Engine& engine) {
+  MirrorState& state = engine.state;
+  const std::string_view queue = state.KeyQueue;
+  std::size_t start = 0;
+  do {
+    const std::string_view piece = queue.substr(start, kBufferSize);
+    state.WriteStatus = 0;
+    state.WriteLength = static_cast<std::int32_t>(piece.size());
+    state.TxBuffer.Assign(piece);
+    CallWithBuffer(state.TxBuffer, [&](char* buffer) {
+      engine.link.Write(&state.WriteStatus, &state.PortHandle, state.WriteLength, buffer);
+    });
+    start += piece.size();
+  } while (start < queue.size());
+}
+
+}  // namespace
+
+void SendKeys(Engine& engine) {
+  MirrorState& state = engine.state;
+  const std::string& queue = state.KeyQueue;
+  const auto queueLength = static_cast<std::int32_t>(
+      std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
+
+  state.LoopState = 2;
+  state.ScanIndex = 1;
+  std::string digitRun;
+  state.CurKey = queue.substr(0, 1);
+
+  // Only the digits at the head of the queue are echoed; the first other key is the one the
+  // mirror interprets in this pass.
+  while (!state.CurKey.empty() && IsDigit(state.CurKey[0]) && state.ScanIndex <= queueLength) {
+    EchoDigit(engine, state.CurKey[0]);
+    digitRun += state.CurKey;
+    ++state.ScanIndex;
+    if (state.ScanIndex <= queueLength) {
+      state.CurKey = queue.substr(static_cast<std::size_t>(state.ScanIndex) - 1, 1);
+    }
+  }
+
+  state.TypedDigits += digitRun;
+  if (state.TypedDigits.size() < 10) {
+    state.Amount = ValueOfDigits(state.TypedDigits);
+  }
+  state.FingerKey = state.CurKey;
+  MapDepartmentRun(digitRun, state.FingerKey);
+  if (state.ScanIndex > queueLength) {
+    state.LoopState = 1;
+    MapZeroKeys(digitRun, state.FingerKey);
+  }
+
+  WriteKeyQueue(engine);
+  state.KeyQueue.clear();
+  state.KeysPending = false;
+  state.SendNow = false;
+}
+
+}  // namespace tillview

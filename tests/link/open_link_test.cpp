@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "link/link.h"
+#include "test_engine.h"
+
+namespace tillview::testing {
+namespace {
+
+// A register whose library refuses every open.
+class RefusingLink : public ScriptedLink {
+ public:
+  std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override {
+    ScriptedLink::Open(port, handle, speed);
+    *handle = -1;
+    return -2;
+  }
+};
+
+TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
+  TestEngine test;
+  test.Start();
+
+  ASSERT_EQ(test.link.openedPorts.size(), 1U);
+  std::string expected = std::string("COM2") + '\0';
+  expected.resize(100, ' ');
+  EXPECT_EQ(test.link.openedPorts[0], expected);
+  EXPECT_EQ(test.link.openSpeeds[0], 9600);
+  EXPECT_EQ(test.link.closedHandles, std::vector<std::int32_t>{0}) << "closed before opening";
+  EXPECT_EQ(test.state.PortHandle, 7);
+  EXPECT_EQ(test.state.WorkText, "COM2");
+  EXPECT_EQ(test.state.LoopState, 2);
+  EXPECT_EQ(test.host.messages, 0);
+}
+
+TEST(OpenLink, ARefusedOpenShowsTheDeviceErrorThenClosesAndEndsTheProgram) {
+  RefusingLink link;
+  FakeHost host;
+  Engine engine(link, host, "/nonexistent-tillview-test-folder");
+  StartUp(engine);
+
+  EXPECT_THROW(OpenLink(engine), ProgramEnded);
+
+  EXPECT_EQ(host.messages, 1);
+  EXPECT_EQ(host.messageText, "COM2Device Error !");
+  EXPECT_EQ(host.messageCaption, kProgramTitle);
+  EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0}));
+  EXPECT_TRUE(link.readModes.empty()) << "the main loop is never entered";
+}
+
+TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
+  TestEngine test;
+  test.Start();
+  test.state.KeyQueue = "1500Q";
+  test.state.KeysPending = true;
+
+  EXPECT_THROW(EndProgram(test.engine), ProgramEnded);
+
+  EXPECT_TRUE(test.link.writes.empty());
+  EXPECT_EQ(test.link.closedHandles.back(), 0);
+  EXPECT_EQ(test.state.PortHandle, 0);
+}
+
+}  // namespace
+}  // namespace tillview::testing

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "link/link.h"
+#include "test_engine.h"
+
+namespace tillview::testing {
+namespace {
+
+constexpr std::int32_t kModeWait = 160;
+constexpr std::int32_t kModeKeysWaiting = 176;
+
+TEST(ReadLoop, AsksWithModeKeysWaitingOnlyWhileKeysArePending) {
+  TestEngine test;
+  test.Start();
+  test.link.NothingReady(2);
+  test.link.Deliver("1");
+  int pump = 0;
+  // A click during the wait: the very next read asks with the other mode.
+  test.host.onPump = [&] {
+    if (++pump == 2) {
+      test.state.KeyQueue += "5";
+      test.state.KeysPending = true;
+    }
+  };
+
+  ReceiveAndClassify(test.engine);
+
+  ASSERT_EQ(test.link.readModes.size(), 3U);
+  EXPECT_EQ(test.link.readModes[0], kModeWait);
+  EXPECT_EQ(test.link.readModes[1], kModeWait);
+  EXPECT_EQ(test.link.readModes[2], kModeKeysWaiting);
+  EXPECT_EQ(test.host.pumps, 2) << "events are pumped only between reads that do not end the wait";
+}
+
+TEST(ReadLoop, SendsTheQueueFirstWhenAskedToSendNow) {
+  TestEngine test;
+  test.Start();
+  test.state.KeyQueue = "K\"LATTE      \"1500Q";
+  test.state.SendNow = true;
+  test.state.KeysPending = true;
+  test.link.Deliver("aline");
+
+  ReceiveAndClassify(test.engine);
+
+  ASSERT_EQ(test.link.writes.size(), 1U);
+  EXPECT_EQ(test.link.writes[0], "K\"LATTE      \"1500Q");
+  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_FALSE(test.state.SendNow);
+  EXPECT_EQ(test.state.LoopState, 3) << "the classification overwrites what SendKeys left";
+}
+
+TEST(ReadLoop, DropsForwardedAndHeldTokensThatNothingMarkedToBeSent) {
+  struct Case {
+    bool keysPending;
+    std::string queueAfter;
+  };
+  for (const Case& dropCase : {Case{false, ""}, Case{true, "1500P"}}) {
+    SCOPED_TRACE(dropCase.keysPending);
+    TestEngine test;
+    test.Start();
+    test.state.KeyQueue = "1500P";
+    test.state.HeldTokens = "3*";
+    test.state.KeysPending = dropCase.keysPending;
+    test.link.Deliver("aline");
+
+    ReceiveAndClassify(test.engine);
+
+    EXPECT_TRUE(test.link.writes.empty());
+    EXPECT_EQ(test.state.HeldTokens, "");
+    EXPECT_EQ(test.state.KeyQueue, dropCase.queueAfter);
+  }
+}
+
+TEST(ReadLoop, HidesTheFingerAfter1500ReadsThatBringNothing) {
+  for (const int idleReads : {1499, 1500}) {
+    SCOPED_TRACE(idleReads);
+    TestEngine test;
+    test.Start();
+    test.panel.Dito.Visible = true;
+    test.link.NothingReady(idleReads);
+    test.link.Deliver("1");
+
+    ReceiveAndClassify(test.engine);
+
+    EXPECT_EQ(test.panel.Dito.Visible, idleReads < 1500);
+  }
+}
+
+TEST(ReadLoop, TheCountdownStartsAfreshWithEveryWait) {
+  TestEngine test;
+  test.Start();
+  test.panel.Dito.Visible = true;
+  test.link.NothingReady(1000);
+  test.link.Deliver("1");
+  test.link.NothingReady(1000);
+  test.link.Deliver("2");
+
+  ReceiveAndClassify(test.engine);
+  ReceiveAndClassify(test.engine);
+
+  EXPECT_TRUE(test.panel.Dito.Visible);
+}
+
+TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
+  static int steps = 0;
+  steps = 0;
+  TestEngine test;
+  test.Start();
+  test.engine.demoStep = [](Engine&) { ++steps; };
+  test.link.NothingReady(3);
+  test.link.Deliver("1");
+  int pump = 0;
+  test.host.onPump = [&] { test.state.DemoRunning = ++pump < 3; };  // stopped at the third
+
+  ReceiveAndClassify(test.engine);
+
+  EXPECT_EQ(steps, 2);
+}
+
+TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
+  TestEngine test;
+  test.Start();
+  test.state.TypedDigits = "99";
+  test.state.Amount = 99;
+  test.state.LoopState = 2;
+  test.link.Deliver("aline");
+
+  ReceiveAndClassify(test.engine);
+
+  EXPECT_EQ(test.state.TypedDigits, "");
+  EXPECT_EQ(test.state.Amount, 0);
+}
+
+}  // namespace
+}  // namespace tillview::testing
