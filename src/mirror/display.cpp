@@ -1,0 +1,63 @@
+#include <string>
+
+#include "core/engine.h"
+#include "mirror/mirror.h"
+#include "mirror/whole_numbers.h"
+#include "panel/finger.h"
+
+namespace tillview {
+
+using mirror_detail::AddClamped;
+using mirror_detail::IsDigit;
+using mirror_detail::LeadingNumberValue;
+
+namespace {
+
+// The register prints an item's amount ending past this column; everything after it is always
+// looked at, left of it only an unbroken run of amount characters.
+constexpr std::size_t kAmountColumnLimit = 21;
+
+bool IsAmountCharacter(char character) {
+  return IsDigit(character) || character == '.' || character == ',' || character == '-';
+}
+
+}  // namespace
+
+void RefreshDisplay(Engine& engine) {
+  engine.panel.Display.Caption = engine.state.DisplayText;
+  PointFinger(engine);
+}
+
+void ExtractLineAmount(Engine& engine) {
+  MirrorState& state = engine.state;
+  const std::string& line = state.RxText;
+
+  // Gathered right to left, so both texts are built backwards and turned round at the end.
+  std::string shownBackwards;
+  std::string numberBackwards;
+  // Positions count from 1; the scan never goes left of the line's first character.
+  for (std::size_t position = line.size(); position >= 1; --position) {
+    const char character = line[position - 1];
+    if (IsDigit(character) || character == '-') {
+      numberBackwards += character;
+      shownBackwards += character;
+    } else if (character == ',') {
+      // The register's decimal comma: shown as a point, left out of the number.
+      shownBackwards += '.';
+    }
+    // "." is the thousands separator: it keeps the scan going and is shown nowhere.
+    const bool goOn = position - 1 > kAmountColumnLimit || IsAmountCharacter(character);
+    if (!goOn) {
+      break;
+    }
+  }
+
+  state.DisplayText.assign(shownBackwards.rbegin(), shownBackwards.rend());
+  const std::string number(numberBackwards.rbegin(), numberBackwards.rend());
+  state.Amount = LeadingNumberValue(number);
+  engine.panel.Display.Caption = state.DisplayText;
+  state.ClearOnDigit = true;
+  state.SaleTotal = AddClamped(state.SaleTotal, state.Amount);
+}
+
+}  // namespace tillview

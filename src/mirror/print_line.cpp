@@ -1,0 +1,196 @@
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/engine.h"
+#include "mirror/amount_line.h"
+#include "mirror/mirror.h"
+#include "mirror/whole_numbers.h"
+
+namespace tillview {
+
+using mirror_detail::BlankWhenZero;
+using mirror_detail::DecimalText;
+using mirror_detail::IsDigit;
+
+namespace {
+
+constexpr const char* kTotalSymbol = "T.   ";
+constexpr const char* kChangeSymbol = "R.   ";
+// The register prints the item's text in the first 11 columns; its amount field starts after.
+constexpr std::size_t kAmountFieldColumn = 12;
+constexpr std::size_t kShortestAmountLine = 18;
+constexpr std::int16_t kReceiptHeaderLines = 3;
+
+std::string_view Head(std::string_view text, std::size_t length) {
+  return text.substr(0, length);
+}
+
+bool IsAmountFieldCharacter(char character) {
+  return IsDigit(character) || character == '.' || character == '-' || character == ',' ||
+         character == ' ';
+}
+
+// Columns count from 1, as the register prints them.
+char At(std::string_view line, std::size_t column) {
+  return line[column - 1];
+}
+
+// Column of the first `wanted` at or after column 12 of the line, or 0.
+std::size_t FindFromAmountField(std::string_view line, char wanted) {
+  const std::size_t found = line.find(wanted, kAmountFieldColumn - 1);
+  return found == std::string_view::npos ? 0 : found + 1;
+}
+
+// A line ending in a digit: everything from the amount field on must be amount characters. An
+// item line whose text column is blank continues the line above, unless that was the subtotal.
+bool EndsInAmount(std::string_view line, std::string_view label, std::string_view previousHead) {
+  const std::size_t length = line.size();
+  const bool indented = line.substr(0, 7) == "       ";
+  const std::size_t scanStart = indented ? length - 9 : kAmountFieldColumn;
+  for (std::size_t column = scanStart; column <= length; ++column) {
+    if (!IsAmountFieldCharacter(At(line, column))) {
+      return false;
+    }
+  }
+  const std::string_view head = Head(line, label.size());
+  const std::string_view elevenBlanks = "           ";
+  const bool headIsBlank = head == Head(elevenBlanks, label.size());
+  if (headIsBlank) {
+    return previousHead != label;
+  }
+  return head != label;
+}
+
+// A line ending in a mark after its amount: the amount's decimal comma (or, without one, its
+// thousands point) must stand among the last four columns before the end, after a digit.
+bool EndsInMarkedAmount(std::string_view line, std::string_view label) {
+  const std::size_t length = line.size();
+  std::size_t separator = FindFromAmountField(line, ',');
+  if (separator == 0) {
+    separator = FindFromAmountField(line, '.');
+  }
+  if (separator + 5 <= length || separator >= length) {
+    return false;
+  }
+  if (!IsDigit(At(line, separator - 1))) {
+    return false;
+  }
+  return Head(line, label.size()) != label;
+}
+
+void ShowSymbol(Engine& engine, std::string caption) {
+  engine.panel.Simbolo.Caption = std::move(caption);
+  engine.panel.Simbolo.Visible = true;
+}
+
+void ScrollReceipt(Engine& engine) {
+  MirrorState& state = engine.state;
+  for (std::size_t line = 0; line + 1 < state.ReceiptLines.size(); ++line) {
+    state.ReceiptLines[line] = std::move(state.ReceiptLines[line + 1]);
+  }
+  state.ReceiptLines.back() = "  " + state.RxText + " ";
+}
+
+// The window's top row stays empty: each line follows a line feed, the last one none.
+void ShowReceipt(Engine& engine) {
+  std::string window;
+  for (const std::string& line : engine.state.ReceiptLines) {
+    window += '\n';
+    window += line;
+  }
+  engine.panel.Scontrino.Caption = std::move(window);
+}
+
+// Item entry: the three header lines of a receipt open the sale; an item's amount goes into the
+// total and its department into the symbol field.
+void TakeItemLine(Engine& engine, bool isAmountLine) {
+  MirrorState& state = engine.state;
+  if (!state.SaleOpen) {
+    if (state.CurKey == "h") {
+      ++state.HeaderLines;
+    }
+    if (state.HeaderLines == kReceiptHeaderLines) {
+      state.SaleOpen = true;
+    }
+  }
+  if (isAmountLine) {
+    ExtractLineAmount(engine);
+    ShowSymbol(engine, (DecimalText(state.DeptNo) + "   ").substr(0, 4));
+  }
+}
+
+// Payment: a tender line shows what was tendered without counting it; then the display shows
+// what is still due, or the change, which closes the sale.
+void TakePaymentLine(Engine& engine) {
+  MirrorState& state = engine.state;
+  Panel& panel = engine.panel;
+  if (state.CurKey == "d" && panel.Simbolo.Caption != kChangeSymbol) {
+    state.SavedTotal = state.SaleTotal;
+    ExtractLineAmount(engine);
+    state.SaleTotal = state.SavedTotal;
+    ShowSymbol(engine, kTotalSymbol);
+  }
+  if (state.SaleTotal > 0) {
+    state.DisplayText = DecimalText(state.SaleTotal);
+    panel.Display.Caption = state.DisplayText;
+    ShowSymbol(engine, kTotalSymbol);
+  } else if (state.SaleTotal < 0) {
+    state.DisplayText = DecimalText(-std::int64_t{state.SaleTotal});
+    panel.Display.Caption = state.DisplayText;
+    ShowSymbol(engine, kChangeSymbol);
+    state.SaleTotal = 0;
+    state.SaleOpen = false;
+    state.HeaderLines = 0;
+  } else {
+    state.SaleOpen = false;
+    state.HeaderLines = 0;
+  }
+}
+
+}  // namespace
+
+bool IsAmountLine(const MirrorState& state) {
+  const std::string_view line = state.RxText;
+  if (line.size() < kShortestAmountLine || !state.SaleOpen) {
+    return false;
+  }
+  if (IsDigit(line.back())) {
+    return EndsInAmount(line, state.SubtotalLabel, state.PrevLineHead);
+  }
+  return EndsInMarkedAmount(line, state.SubtotalLabel);
+}
+
+void TakePrintLine(Engine& engine) {
+  MirrorState& state = engine.state;
+  // Two hidden trace rows: state and total as the line arrived, and after it was handled.
+  const std::string traceOnArrival =
+      BlankWhenZero(state.TxState) + "  " + BlankWhenZero(state.SaleTotal);
+  engine.panel.Label1.Caption = traceOnArrival;
+
+  ScrollReceipt(engine);
+  const bool isAmountLine = IsAmountLine(state);
+  ShowReceipt(engine);
+  state.PrevLineHead = Head(state.RxText, state.SubtotalLabel.size());
+
+  if (state.TxState == 1) {
+    TakeItemLine(engine, isAmountLine);
+  }
+  if ((state.TxState == 3 || state.TxState == 4) && isAmountLine) {
+    ExtractLineAmount(engine);
+  }
+  if (state.TxState == 6) {
+    // The line of an adjustment to the subtotal is not an item: only the lines after it count.
+    state.Amount = 0;
+    state.TxState = 3;
+  }
+  if (state.TxState == 2) {
+    TakePaymentLine(engine);
+  }
+
+  engine.panel.Label1.Caption =
+      traceOnArrival + '\n' + DecimalText(state.TxState) + "  " + DecimalText(state.SaleTotal);
+  state.RxText.clear();
+}
+
+}  // namespace tillview

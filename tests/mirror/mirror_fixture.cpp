@@ -1,0 +1,47 @@
+#include "mirror_fixture.h"
+
+#include "mirror/mirror.h"
+
+namespace tillview::testing {
+
+MirrorRig::MirrorRig() {
+  test.Start();
+}
+
+void MirrorRig::Strike(std::string_view token) {
+  const std::size_t digitCount = token.find_first_not_of("0123456789");
+  const std::string digits(token.substr(0, digitCount));
+  if (!digits.empty() && state.ClearOnDigit) {
+    state.DisplayText.clear();
+    state.ClearOnDigit = false;
+    panel.Simbolo.Caption = " ";
+    panel.Simbolo.Visible = false;
+  }
+  state.DisplayText += digits;
+  state.TypedDigits = digits;
+  state.Amount = digits.size() >= 10 ? 1000000000 : (digits.empty() ? 0 : std::stoi(digits));
+  state.Token = std::string(token);
+  state.CurKey = std::string(token.substr(digitCount, 1));
+  state.FingerKey = state.CurKey;
+  InterpretKey(test.engine);
+}
+
+void MirrorRig::Print(char letter, std::string text) {
+  state.CurKey = std::string(1, letter);
+  state.RxText = std::move(text);
+  TakePrintLine(test.engine);
+}
+
+void MirrorRig::Message(std::string_view key, std::string text) {
+  state.CurKey = std::string(key);
+  state.RxText = std::move(text);
+  TakeMessage(test.engine);
+}
+
+std::string LineEndingIn(std::string_view tail, std::size_t length, char fill) {
+  std::string line(length - tail.size(), fill);
+  line += tail;
+  return line;
+}
+
+}  // namespace tillview::testing

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "mirror/amount_line.h"
+#include "mirror/mirror.h"
+#include "mirror_fixture.h"
+
+namespace tillview::testing {
+namespace {
+
+std::string Letters(std::size_t count) {
+  return std::string(count, 'A');
+}
+std::string Blanks(std::size_t count) {
+  return std::string(count, ' ');
+}
+
+struct AmountLineCase {
+  const char* what;
+  std::string text;
+  bool isAmountLine;
+  std::string label = "SUBTOT";
+  std::string previousHead = "ARTICO";
+  bool saleOpen = true;
+};
+
+TEST(IsAmountLine, JudgesTheLineByItsColumns) {
+  const AmountLineCase cases[] = {
+      {"item line", Letters(11) + Blanks(6) + "1.500", true},
+      {"shortest amount line", Letters(11) + Blanks(2) + "1.500", true},
+      {"17 characters is too short", Letters(10) + Blanks(2) + "1.500", false},
+      {"sale not open", Letters(11) + Blanks(6) + "1.500", false, "SUBTOT", "ARTICO", false},
+      {"letter in column 12", Letters(12) + Blanks(5) + "1.500", false},
+      {"subtotal line", "SUBTOT" + Letters(5) + Blanks(6) + "1.500", false},
+      {"minus amount", Letters(11) + Blanks(5) + "-1.500", true},
+      {"decimal comma", Letters(11) + Blanks(5) + "12,50", true},
+      {"blank head continues an item", Blanks(13) + "12.500", true},
+      {"blank head after the subtotal", Blanks(13) + "12.500", false, "SUBTOT", "SUBTOT"},
+      {"indented line scans from n-9", Blanks(7) + "ABC" + Blanks(6) + "1.500", true},
+      {"indented line after the subtotal", Blanks(7) + "ABC" + Blanks(6) + "1.500", false, "SUBTOT",
+       "SUBTOT"},
+      {"indented line with a letter after n-9", Blanks(7) + Letters(7) + "X" + "1.500", false},
+      {"indented line with a letter in column 12", Blanks(7) + Letters(5) + Blanks(5) + "2.500",
+       true},
+      {"marked amount: point at n-4", Letters(11) + Blanks(5) + "1.500*", true},
+      {"marked amount: comma at n-4", Letters(11) + Blanks(6) + "12,50 A", true},
+      {"marked amount: point at n-5", Letters(11) + Blanks(6) + "1.500 A", false},
+      {"marked amount: comma at column 12 hides the point",
+       Letters(11) + "," + Blanks(4) + "1.500*", false},
+      {"marked amount: point at n-1", Letters(11) + Blanks(8) + "15.*", true},
+      {"marked amount: separator at the end", Letters(11) + Blanks(8) + "150.", false},
+      {"marked amount: no digit before the point", Letters(11) + Blanks(7) + "1 .5*", false},
+      {"marked amount: no separator", Letters(11) + Blanks(6) + "1500 A", false},
+      {"marked subtotal line", "SUBTOT" + Letters(5) + Blanks(5) + "1.500*", false},
+      {"marked amount with a blank head has no blank rule", Blanks(11) + Blanks(5) + "1.500*", true,
+       "SUBTOT", "SUBTOT"},
+      {"empty label: blank head after an empty head", Letters(11) + Blanks(6) + "1.500", false, "",
+       ""},
+      {"empty label: marked amount", Letters(11) + Blanks(5) + "1.500*", false, "", ""},
+      {"label of 12: blank head is no exception", Blanks(13) + "12.500", true, "SUBTOTALE   A",
+       "SUBTOTALE   A"},
+      {"label compared exactly", "Subtot" + Letters(5) + Blanks(6) + "1.500", true},
+  };
+  for (const AmountLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MirrorState state;
+    state.RxText = c.text;
+    state.SubtotalLabel = c.label;
+    state.PrevLineHead = c.previousHead;
+    state.SaleOpen = c.saleOpen;
+    EXPECT_EQ(IsAmountLine(state), c.isAmountLine);
+  }
+}
+
+TEST(TakePrintLine, FirstLineFillsTheBottomOfTheWindow) {
+  MirrorRig rig;
+  rig.Print('a', "hello");
+  EXPECT_EQ(rig.panel.Scontrino.Caption, std::string(12, '\n') + "  hello ");
+  EXPECT_EQ(rig.state.ReceiptLines[11], "  hello ");
+  EXPECT_EQ(rig.state.ReceiptLines[10], "");
+  EXPECT_EQ(rig.state.RxText, "");
+  EXPECT_EQ(rig.state.PrevLineHead, "hello");
+}
+
+TEST(TakePrintLine, WindowKeepsTheLastTwelveLines) {
+  MirrorRig rig;
+  for (int line = 1; line <= 14; ++line) {
+    rig.Print('b', "LINE " + std::to_string(line));
+  }
+  std::string expected;
+  for (int line = 3; line <= 14; ++line) {
+    expected += "\n  LINE " + std::to_string(line) + " ";
+    EXPECT_EQ(rig.state.ReceiptLines[static_cast<std::size_t>(line - 3)],
+              "  LINE " + std::to_string(line) + " ");
+  }
+  EXPECT_EQ(rig.panel.Scontrino.Caption, expected);
+  EXPECT_EQ(rig.panel.Scontrino.Caption.find('\r'), std::string::npos);
+}
+
+TEST(TakePrintLine, KeepsThePrintTextWholeAndRemembersItsHead) {
+  const struct {
+    std::string text;
+    std::string stored;
+    std::string head;
+  } cases[] = {
+      {"", "   ", ""},
+      {"SUB", "  SUB ", "SUB"},
+      {"SUBTOTALE    12.500  ", "  SUBTOTALE    12.500   ", "SUBTOT"},
+      {std::string(150, 'x'), "  " + std::string(150, 'x') + " ", "xxxxxx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    MirrorRig rig;
+    rig.Print('a', c.text);
+    EXPECT_EQ(rig.state.ReceiptLines[11], c.stored);
+    EXPECT_EQ(rig.state.PrevLineHead, c.head);
+  }
+}
+
+TEST(TakePrintLine, SubtotalHeadBlocksTheBlankHeadedLineAfterIt) {
+  MirrorRig rig;
+  rig.state.TxState = 3;
+  rig.state.SaleOpen = true;
+  rig.Print('c', "SUBTOTALE  " + Blanks(6) + "1.500");
+  rig.Print('c', Blanks(13) + "12.500");
+  EXPECT_EQ(rig.state.SaleTotal, 0);
+  rig.Print('c', Blanks(13) + "12.500");
+  EXPECT_EQ(rig.state.SaleTotal, 12500);
+}
+
+TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
+  const struct {
+    std::int16_t txState;
+    std::int32_t total;
+    std::string text;
+    std::string trace;
+  } cases[] = {
+      {1, 0, Letters(11) + Blanks(6) + "1.500", "1  \n1  1500"},
+      {0, 0, "hello", "  \n0  0"},
+      {6, -250, "hello", "6  -250\n3  -250"},
+      {2, -250, "hello", "2  -250\n2  0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    MirrorRig rig;
+    rig.state.SaleOpen = true;
+    rig.state.TxState = c.txState;
+    rig.state.SaleTotal = c.total;
+    rig.Print('b', c.text);
+    EXPECT_EQ(rig.panel.Label1.Caption, c.trace);
+    EXPECT_FALSE(rig.panel.Label1.Visible);
+  }
+}
+
+// What a line does to the sale in each transaction state.
+struct StateCase {
+  const char* what;
+  std::int16_t txState;
+  char letter;
+  std::string text;
+  std::int32_t totalBefore;
+  std::string symbolBefore;  // " " means blank and hidden
+  // After.
+  std::int16_t txStateAfter;
+  std::int32_t totalAfter;
+  std::int32_t amount;
+  std::string display;
+  std::string symbol;
+  bool saleOpen;
+};
+
+const std::string kItemLine = Letters(11) + Blanks(6) + "1.500";
+const std::string kTenderLine = "CONTANTI" + Blanks(8) + "50.000";
+const std::string kPlainLine = "GRAZIE E ARRIVEDERCI";
+constexpr std::int32_t kUntouched = -7;  // the Amount before the line
+
+TEST(TakePrintLine, ActsByTheTransactionState) {
+  const StateCase cases[] = {
+      {"item line takes the amount and shows the department", 1, 'b', kItemLine, 2000, " ", 1, 3500,
+       1500, "1500", "42  ", true},
+      {"item state, no amount", 1, 'b', kPlainLine, 2000, " ", 1, 2000, kUntouched, "0", " ", true},
+      {"adjustment takes the amount only", 3, 'b', kItemLine, 2000, " ", 3, 3500, 1500, "1500", " ",
+       true},
+      {"correction takes the amount only", 4, 'b', kItemLine, 2000, "1   ", 4, 3500, 1500, "1500",
+       "1   ", true},
+      {"subtotal adjustment line is skipped", 6, 'b', kItemLine, 2000, " ", 3, 2000, 0, "0", " ",
+       true},
+      {"nothing under way", 0, 'b', kItemLine, 2000, " ", 0, 2000, kUntouched, "0", " ", true},
+      {"subtotal shown", 5, 'b', kItemLine, 2000, "U.   ", 5, 2000, kUntouched, "0", "U.   ", true},
+      {"part payment shows what is due", 2, 'b', kPlainLine, 12000, " ", 2, 12000, kUntouched,
+       "12000", "T.   ", true},
+      {"tender line with change due", 2, 'd', kTenderLine, -18000, " ", 2, 0, 50000, "18000",
+       "R.   ", false},
+      {"tender line paying part", 2, 'd', kTenderLine, 12000, " ", 2, 12000, 50000, "12000",
+       "T.   ", true},
+      {"tender line paying exactly shows the tender", 2, 'd', kTenderLine, 0, " ", 2, 0, 50000,
+       "50000", "T.   ", false},
+      {"change shown: a tender line after it is not taken", 2, 'd', kTenderLine, 0, "R.   ", 2, 0,
+       kUntouched, "0", "R.   ", false},
+      {"change on a plain line", 2, 'b', kPlainLine, -250, " ", 2, 0, kUntouched, "250", "R.   ",
+       false},
+      {"paid in full", 2, 'b', kPlainLine, 0, "T.   ", 2, 0, kUntouched, "0", "T.   ", false},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MirrorRig rig;
+    rig.state.TxState = c.txState;
+    rig.state.SaleOpen = true;
+    rig.state.HeaderLines = 3;
+    rig.state.SaleTotal = c.totalBefore;
+    rig.state.Amount = kUntouched;
+    rig.state.DeptNo = 42;
+    rig.panel.Simbolo = {c.symbolBefore, c.symbolBefore != " "};
+    rig.Print(c.letter, c.text);
+    EXPECT_EQ(rig.state.TxState, c.txStateAfter);
+    EXPECT_EQ(rig.state.SaleTotal, c.totalAfter);
+    EXPECT_EQ(rig.state.Amount, c.amount);
+    EXPECT_EQ(rig.state.DisplayText, c.display);
+    EXPECT_EQ(rig.panel.Display.Caption, c.display);
+    EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
+    EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbol != " ");
+    EXPECT_EQ(rig.state.SaleOpen, c.saleOpen);
+    EXPECT_EQ(rig.state.HeaderLines, c.saleOpen ? 3 : 0);
+  }
+}
+
+TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
+  const struct {
+    std::int16_t department;
+    const char* symbol;
+  } cases[] = {{1, "1   "}, {12, "12  "}, {2000, "2000"}, {32767, "3276"}, {-5, "-5  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    MirrorRig rig;
+    rig.state.TxState = 1;
+    rig.state.SaleOpen = true;
+    rig.state.DeptNo = c.department;
+    rig.Print('b', kItemLine);
+    EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
+    EXPECT_TRUE(rig.panel.Simbolo.Visible);
+  }
+}
+
+TEST(TakePrintLine, ThreeHeaderLinesOpenTheSale) {
+  MirrorRig rig;
+  rig.state.TxState = 1;
+  const std::string header = "SCONTRINO" + Blanks(9) + "1.500";  // looks like an amount line
+  rig.Print('h', header);
+  rig.Print('a', kItemLine);  // lines between the headers are not counted, nor taken
+  rig.Print('h', header);
+  EXPECT_EQ(rig.state.HeaderLines, 2);
+  EXPECT_FALSE(rig.state.SaleOpen);
+  rig.Print('h', header);
+  EXPECT_TRUE(rig.state.SaleOpen);
+  EXPECT_EQ(rig.state.SaleTotal, 0);  // the opening header line is no amount line
+  rig.Print('h', header);
+  EXPECT_EQ(rig.state.HeaderLines, 3);
+  EXPECT_EQ(rig.state.SaleTotal, 1500);  // once open, any amount line counts
+}
+
+TEST(TakePrintLine, HeaderLinesCountOnlyDuringItemEntry) {
+  for (std::int16_t txState : {0, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(txState);
+    MirrorRig rig;
+    rig.state.TxState = txState;
+    for (int line = 0; line < 3; ++line) {
+      rig.Print('h', "INTESTAZIONE");
+    }
+    EXPECT_EQ(rig.state.HeaderLines, 0);
+    EXPECT_FALSE(rig.state.SaleOpen);
+  }
+}
+
+TEST(TakePrintLine, LineAfterASubtotalAdjustmentIsTakenAsAnAdjustment) {
+  MirrorRig rig;
+  rig.state.SaleOpen = true;
+  rig.state.SaleTotal = 2000;
+  rig.state.TxState = 6;
+  rig.Print('b', kItemLine);
+  EXPECT_EQ(rig.state.TxState, 3);
+  EXPECT_EQ(rig.state.Amount, 0);
+  rig.Print('b', Letters(11) + Blanks(5) + "-1.500");
+  EXPECT_EQ(rig.state.SaleTotal, 500);
+}
+
+}  // namespace
+}  // namespace tillview::testing
