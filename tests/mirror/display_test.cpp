@@ -88,16 +88,25 @@ TEST(ExtractLineAmount, AmountsAndTotalsStayWithinThirtyTwoBits) {
   }
 }
 
-TEST(RefreshDisplay, WritesTheCaptionEveryTime) {
+TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
   MirrorRig rig;
   rig.state.DisplayText = "1500";
-  rig.panel.Display.Caption = "1500";
+  rig.panel.Display.Caption = "E12";
   rig.state.FingerKey = "P";
   RefreshDisplay(rig.test.engine);
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
-  rig.panel.Display.Caption = "E12";
+  EXPECT_TRUE(rig.panel.Dito.Visible);
+  EXPECT_EQ(rig.panel.Dito.Left, 7080);
+  EXPECT_EQ(rig.panel.Dito.Top, 6548);
+
+  // The same text again, the finger hidden meanwhile by an idle wait: both are written anew.
+  rig.panel.Dito.Visible = false;
+  rig.state.FingerKey = "y";
   RefreshDisplay(rig.test.engine);
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
+  EXPECT_TRUE(rig.panel.Dito.Visible);
+  EXPECT_EQ(rig.panel.Dito.Left, 5400);
+  EXPECT_EQ(rig.panel.Dito.Top, 6548);
 }
 
 }  // namespace

@@ -376,6 +376,15 @@ TEST(InterpretKey, HeldDisplayAfterAnArticleUntilAnotherKind) {
   EXPECT_EQ(rig.panel.Display.Caption, "0");
 }
 
+TEST(InterpretKey, RefreshEndsWithTheFingerOnTheKey) {
+  MirrorRig rig;
+  rig.Strike("5=");
+  EXPECT_EQ(rig.panel.Display.Caption, "5");
+  EXPECT_TRUE(rig.panel.Dito.Visible);
+  EXPECT_EQ(rig.panel.Dito.Left, 8760);
+  EXPECT_EQ(rig.panel.Dito.Top, 5708);
+}
+
 TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   MirrorRig rig;
   rig.Strike("3*");

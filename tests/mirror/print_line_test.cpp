@@ -42,6 +42,8 @@ TEST(IsAmountLine, JudgesTheLineByItsColumns) {
       {"indented line after the subtotal", Blanks(7) + "ABC" + Blanks(6) + "1.500", false, "SUBTOT",
        "SUBTOT"},
       {"indented line with a letter after n-9", Blanks(7) + Letters(7) + "X" + "1.500", false},
+      {"indented line with a letter in column n-9", Blanks(7) + Letters(6) + Blanks(4) + "1.500",
+       false},
       {"indented line with a letter in column 12", Blanks(7) + Letters(5) + Blanks(5) + "2.500",
        true},
       {"marked amount: point at n-4", Letters(11) + Blanks(5) + "1.500*", true},
