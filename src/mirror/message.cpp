@@ -1,8 +1,27 @@
+#include <string>
+#include <string_view>
+
 #include "articles/articles.h"
 #include "core/engine.h"
 #include "mirror/mirror.h"
 
 namespace tillview {
+
+namespace {
+
+// All of a text but its last character; nothing for an empty text.
+std::string_view WithoutLastCharacter(std::string_view text) {
+  return text.substr(0, text.empty() ? 0 : text.size() - 1);
+}
+
+// An error shows on the display until the next refresh puts DisplayText back.
+void ShowError(Engine& engine) {
+  engine.panel.Simbolo.Caption.assign(1, ' ');
+  engine.panel.Simbolo.Visible = false;
+  engine.panel.Display.Caption.assign(WithoutLastCharacter(engine.state.RxText));
+}
+
+}  // namespace
 
 void TakeMessage(Engine& engine) {
   MirrorState& state = engine.state;
@@ -11,14 +30,10 @@ void TakeMessage(Engine& engine) {
     state.TxState = 0;
     if (state.CurKey == "\"") {
       // A scanned code: the register asks for the article's keys.
-      state.WorkText = state.RxText.empty() ? std::string() : state.RxText.substr(1);
+      state.WorkText.assign(std::string_view(state.RxText).substr(state.RxText.empty() ? 0 : 1));
       LookupArticle(engine);
     } else if (state.CurKey == "E") {
-      // An error shows on the display until the next refresh puts DisplayText back.
-      engine.panel.Simbolo.Caption = " ";
-      engine.panel.Simbolo.Visible = false;
-      const std::string& text = state.RxText;
-      engine.panel.Display.Caption = text.empty() ? std::string() : text.substr(0, text.size() - 1);
+      ShowError(engine);
     }
   }
   state.RxText.clear();
