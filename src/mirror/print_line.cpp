@@ -44,6 +44,7 @@ std::size_t FindFromAmountField(std::string_view line, char wanted) {
 
 // A line ending in a digit: everything from the amount field on must be amount characters. An
 // item line whose text column is blank continues the line above, unless that was the subtotal.
+// Only lines of at least 18 characters come here, so the scan starts inside the line.
 bool EndsInAmount(std::string_view line, std::string_view label, std::string_view previousHead) {
   const std::size_t length = line.size();
   const bool indented = line.substr(0, 7) == "       ";
