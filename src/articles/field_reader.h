@@ -5,14 +5,20 @@
 
 namespace tillview {
 
-// Reads the data files and the demo script one delimited field at a time: blanks before a field
-// are skipped; a field that begins with a double quote runs to the next one (quotes dropped,
-// commas kept); any other field runs to the next comma or line end, which is consumed with it.
-// Lines end with LF or CR LF. Returns false when no data is left (asking for a field then is an
-// error).
+// Reads the data files and the demo script one delimited field at a time, as the shop's files are
+// written by hand:
+// - blanks (spaces) before a field are skipped;
+// - a field that begins with a double quote runs to the next double quote, which may lie on a
+//   later line; the quotes are dropped, commas inside belong to the field, and whatever follows
+//   the closing quote up to the next comma or line end is dropped with that delimiter;
+// - any other field runs up to the next comma or line end, which is consumed with it;
+// - an empty line yields one empty field.
+// A line ends with LF, CR LF or a CR alone. Bytes are taken as they are, with no conversion, so
+// open the file in binary mode. Returns false, with an empty field, when no data is left: asking
+// for a field then is an error.
 bool ReadField(std::istream& input, std::string& field);
 
-// True when no data is left in the file.
+// True when no data is left in the file (also when it could not be read at all).
 bool AtEndOfData(std::istream& input);
 
 }  // namespace tillview

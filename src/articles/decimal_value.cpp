@@ -1,0 +1,66 @@
+#include "articles/decimal_value.h"
+
+#include <cstddef>
+
+namespace tillview {
+namespace {
+
+constexpr std::int64_t kLargestMagnitude = 1'000'000'000'000'000;
+
+bool IsDigit(char character) {
+  return character >= '0' && character <= '9';
+}
+
+// Which way the digits after the point send the whole part.
+enum class FractionRounds { Down, Half, Up };
+
+FractionRounds RoundingOf(std::string_view fraction) {
+  if (fraction.empty() || fraction.front() < '5') {
+    return FractionRounds::Down;
+  }
+  if (fraction.front() > '5') {
+    return FractionRounds::Up;
+  }
+  const bool moreThanHalf = fraction.substr(1).find_first_not_of('0') != std::string_view::npos;
+  return moreThanHalf ? FractionRounds::Up : FractionRounds::Half;
+}
+
+}  // namespace
+
+std::int64_t RoundedDecimalValue(std::string_view text) {
+  std::size_t position = 0;
+  bool negative = false;
+  if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+    negative = text[position] == '-';
+    ++position;
+  }
+
+  std::int64_t magnitude = 0;
+  for (; position < text.size() && IsDigit(text[position]); ++position) {
+    magnitude = magnitude * 10 + (text[position] - '0');
+    if (magnitude > kLargestMagnitude) {
+      magnitude = kLargestMagnitude;
+    }
+  }
+
+  if (position < text.size() && text[position] == '.') {
+    const std::size_t fractionStart = position + 1;
+    std::size_t fractionEnd = fractionStart;
+    while (fractionEnd < text.size() && IsDigit(text[fractionEnd])) {
+      ++fractionEnd;
+    }
+    switch (RoundingOf(text.substr(fractionStart, fractionEnd - fractionStart))) {
+      case FractionRounds::Down:
+        break;
+      case FractionRounds::Half:
+        magnitude += magnitude % 2;
+        break;
+      case FractionRounds::Up:
+        ++magnitude;
+        break;
+    }
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace tillview

@@ -1,0 +1,74 @@
+#include "articles/field_reader.h"
+
+namespace tillview {
+namespace {
+
+using Traits = std::istream::traits_type;
+
+constexpr char kQuote = '"';
+
+bool IsLineEnd(Traits::int_type character) {
+  return character == Traits::to_int_type('\n') || character == Traits::to_int_type('\r');
+}
+
+bool IsFieldEnd(Traits::int_type character) {
+  return character == Traits::eof() || character == Traits::to_int_type(',') ||
+         IsLineEnd(character);
+}
+
+// Consumes the comma or line end at the read position; a CR LF pair is one line end.
+void TakeDelimiter(std::istream& input) {
+  const Traits::int_type delimiter = input.get();
+  if (delimiter == Traits::to_int_type('\r') && input.peek() == Traits::to_int_type('\n')) {
+    input.get();
+  }
+}
+
+// Appends everything up to the next comma or line end (or the end of the data) to `text`, then
+// consumes the delimiter.
+void ReadUpToDelimiter(std::istream& input, std::string* text) {
+  for (Traits::int_type next = input.peek(); !IsFieldEnd(next); next = input.peek()) {
+    const char character = Traits::to_char_type(input.get());
+    if (text != nullptr) {
+      text->push_back(character);
+    }
+  }
+  if (input.peek() != Traits::eof()) {
+    TakeDelimiter(input);
+  }
+}
+
+void ReadQuotedField(std::istream& input, std::string& field) {
+  input.get();  // the opening quote
+  for (Traits::int_type next = input.get(); next != Traits::eof(); next = input.get()) {
+    if (next == Traits::to_int_type(kQuote)) {
+      ReadUpToDelimiter(input, nullptr);
+      return;
+    }
+    field.push_back(Traits::to_char_type(next));
+  }
+}
+
+}  // namespace
+
+bool AtEndOfData(std::istream& input) {
+  return input.peek() == Traits::eof();
+}
+
+bool ReadField(std::istream& input, std::string& field) {
+  field.clear();
+  if (AtEndOfData(input)) {
+    return false;
+  }
+  while (input.peek() == Traits::to_int_type(' ')) {
+    input.get();
+  }
+  if (input.peek() == Traits::to_int_type(kQuote)) {
+    ReadQuotedField(input, field);
+  } else {
+    ReadUpToDelimiter(input, &field);
+  }
+  return true;
+}
+
+}  // namespace tillview

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "articles/articles.h"
+#include "shop_folder.h"
+#include "test_engine.h"
+
+namespace tillview::testing {
+namespace {
+
+struct Article {
+  std::string code;
+  std::string text;
+  std::int32_t price;
+  std::int16_t department;
+};
+
+struct ArtCase {
+  const char* name;
+  std::optional<std::string> art;  // nothing: no "art" file
+  std::vector<Article> articles;   // the complete table, in file order
+};
+
+const ArtCase kArtCases[] = {
+    {"blanks anywhere, leading zeros and letters before the code",
+     "2001 LATTE INTERO 1500 2\n0000002002   PANE   800  1\n  A2003 UOVA FRESCHE X6 320 3  \n",
+     {{"2001", "LATTE INTER", 1500, 2}, {"2002", "PANE", 800, 1}, {"2003", "UOVA FRESCH", 320, 3}}},
+    {"empty line after the last record adds no entry",
+     "2001 LATTE 1500 2\n\n",
+     {{"2001", "LATTE", 1500, 2}}},
+    {"empty line ends the reading",
+     "2001 LATTE 1500 2\n\n2002 PANE 800 1\n",
+     {{"2001", "LATTE", 1500, 2}}},
+    {"empty file", "", {}},
+    {"missing file", std::nullopt, {}},
+    {"CR LF lines",
+     "2001 LATTE 1500 2\r\n2002 PANE 800 1\r\n",
+     {{"2001", "LATTE", 1500, 2}, {"2002", "PANE", 800, 1}}},
+    {"quoted records keep their commas",
+     "\"2001 LATTE, INTERO 1500 2\"\r\n\"2002 PANE,OLIO 800 1\"\n",
+     {{"2001", "LATTE, INTE", 1500, 2}, {"2002", "PANE,OLIO", 800, 1}}},
+    {"a comma splits an unquoted record, which ends the reading",
+     "2001 LATTE 1500 2\n2002 PANE, OLIO 800 1\n2003 UOVA 300 3\n",
+     {{"2001", "LATTE", 1500, 2}}},
+    {"numbers rounded half to even",
+     "2001 A 1.5 2.5\n2002 B 2.5 3.5\n2003 C -2.5 0.5\n2004 D 12abc x\n2005 E 0.5000001 +7\n"
+     "2006 F 2.50000000000000000001 -3.5\n2007 G .5 1.\n",
+     {{"2001", "A", 2, 2},
+      {"2002", "B", 2, 4},
+      {"2003", "C", -2, 0},
+      {"2004", "D", 12, 0},
+      {"2005", "E", 1, 7},
+      {"2006", "F", 3, -4},
+      {"2007", "G", 0, 1}}},
+    {"code and description cut to their widths",
+     "123456789012345678 LATTE INTERO 1 1\n",
+     {{"12345678901234", "LATTE INTER", 1, 1}}},
+    {"numbers at the ends of their ranges",
+     "2001 A 2147483647 32767\n2002 B -2147483648 -32768\n2003 C 2147483648 1\n2004 D 1 1\n",
+     {{"2001", "A", 2147483647, 32767}, {"2002", "B", -2147483647 - 1, -32768}}},
+    {"department of 40000 ends the reading",
+     "2001 A 1 2\n2002 B 1 40000\n2003 C 1 3\n",
+     {{"2001", "A", 1, 2}}},
+    {"department below the range ends the reading",
+     "2001 A 1 2\n2002 B 1 -32769\n",
+     {{"2001", "A", 1, 2}}},
+    {"a price of any length is read safely",
+     "2001 A 1 2\n2002 B 99999999999999999999999999999 1\n",
+     {{"2001", "A", 1, 2}}},
+    {"record without description ends the reading",
+     "2001 LATTE 1500 2\n2002 800 1\n",
+     {{"2001", "LATTE", 1500, 2}}},
+    {"record of a code alone", "2001\n", {}},
+    {"code without a digit 1 to 9 ends the reading",
+     "2001 A 1 1\n0000 LATTE 1500 2\n2003 X 1 1\n",
+     {{"2001", "A", 1, 1}}},
+    {"code of letters only", "ABC LATTE 1500 2\n", {}},
+    {"a tab separates nothing", "2001\tLATTE 1500 2\n", {}},
+};
+
+void ExpectArticle(const ArticleTable& table, std::size_t index, const Article& expected) {
+  SCOPED_TRACE("entry " + std::to_string(index));
+  EXPECT_EQ(table.ArtCode[index], FixedText<14>(expected.code));
+  EXPECT_EQ(table.ArtText[index], FixedText<11>(expected.text));
+  EXPECT_EQ(table.ArtPrice[index], expected.price);
+  EXPECT_EQ(table.ArtDept[index], expected.department);
+}
+
+void ExpectUnused(const ArticleTable& table, std::size_t index) {
+  SCOPED_TRACE("unused entry " + std::to_string(index));
+  EXPECT_EQ(table.ArtCode[index], FixedText<14>{});
+  EXPECT_EQ(table.ArtText[index], FixedText<11>{});
+  EXPECT_EQ(table.ArtPrice[index], 0);
+  EXPECT_EQ(table.ArtDept[index], 0);
+}
+
+TEST(ReadDataFiles, ReadsCompleteArticleRecordsOnly) {
+  for (const ArtCase& testCase : kArtCases) {
+    SCOPED_TRACE(testCase.name);
+    ShopFolder folder;
+    if (testCase.art) {
+      folder.Write("art", *testCase.art);
+    }
+    TestEngine test(folder.Path());
+
+    ReadDataFiles(test.engine);
+
+    const ArticleTable& table = test.state.Articles;
+    ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
+    for (std::size_t i = 0; i < testCase.articles.size(); ++i) {
+      ExpectArticle(table, i + 1, testCase.articles[i]);
+    }
+    // The record that ended the reading left nothing behind.
+    ExpectUnused(table, testCase.articles.size() + 1);
+  }
+}
+
+TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {
+  ShopFolder folder;
+  std::string art;
+  for (int code = 2001; code <= 3200; ++code) {
+    art += std::to_string(code) + " ARTICOLO " + std::to_string(code - 2000) + " 1\n";
+  }
+  folder.Write("art", art);
+  TestEngine test(folder.Path());
+
+  ReadDataFiles(test.engine);
+
+  const ArticleTable& table = test.state.Articles;
+  ASSERT_EQ(table.ArtCount, 1000);
+  ExpectArticle(table, 1, {"2001", "ARTICOLO", 1, 1});
+  ExpectArticle(table, 1000, {"3000", "ARTICOLO", 1000, 1});
+}
+
+struct SettingsCase {
+  const char* name;
+  std::optional<std::string> porta;
+  std::optional<std::string> subtot;
+  std::string portNumber;
+  std::string subtotalLabel;
+};
+
+const SettingsCase kSettingsCases[] = {
+    {"no files: defaults", std::nullopt, std::nullopt, "2", "SUBTOT"},
+    {"first field without its blanks", " 1 \n", "SUBTOTALE,X\n", "1", "SUBTOTALE"},
+    {"empty porta does not keep subtot from being read", "", "TOTALE PARZ\r\n", "2", "TOTALE PARZ"},
+    {"empty subtot keeps the default", "3", "", "3", "SUBTOT"},
+    {"an empty first line gives an empty setting", "\n3\n", "  \r\nSUBTOT\r\n", "", ""},
+    {"quoted setting", "\" 4 \"", "\"SUB, TOT\"", "4", "SUB, TOT"},
+};
+
+TEST(ReadDataFiles, TakesPortAndSubtotalLabelFromTheFirstFieldOrKeepsTheDefaults) {
+  for (const SettingsCase& testCase : kSettingsCases) {
+    SCOPED_TRACE(testCase.name);
+    ShopFolder folder;
+    if (testCase.porta) {
+      folder.Write("porta", *testCase.porta);
+    }
+    if (testCase.subtot) {
+      folder.Write("subtot", *testCase.subtot);
+    }
+    TestEngine test(folder.Path());
+    test.state.PortNumber = "stale";
+    test.state.SubtotalLabel = "stale";
+
+    ReadDataFiles(test.engine);
+
+    EXPECT_EQ(test.state.PortNumber, testCase.portNumber);
+    EXPECT_EQ(test.state.SubtotalLabel, testCase.subtotalLabel);
+  }
+}
+
+TEST(StartUp, ReadsArtThenTheSettingsEvenWhenArtIsEmpty) {
+  ShopFolder folder;
+  folder.Write("art", "");
+  folder.Write("porta", "5\n");
+  folder.Write("subtot", "SUBTOTALE\n");
+  TestEngine test(folder.Path());
+
+  test.Start();
+
+  EXPECT_EQ(test.state.Articles.ArtCount, 0);
+  EXPECT_EQ(test.state.PortNumber, "5");
+  EXPECT_EQ(test.state.SubtotalLabel, "SUBTOTALE");
+}
+
+}  // namespace
+}  // namespace tillview::testing
