@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,6 +187,27 @@ TEST(StartUp, ReadsArtThenTheSettingsEvenWhenArtIsEmpty) {
   EXPECT_EQ(test.state.Articles.ArtCount, 0);
   EXPECT_EQ(test.state.PortNumber, "5");
   EXPECT_EQ(test.state.SubtotalLabel, "SUBTOTALE");
+}
+
+// The demo shop of `make run` must ring up every article it lists.
+TEST(ReadDataFiles, ReadsEveryRecordOfTheDemoShop) {
+  const std::filesystem::path shop = TILLVIEW_DEMO_SHOP;
+  std::ifstream art(shop / "art");
+  ASSERT_TRUE(art.is_open());
+  std::int16_t lines = 0;
+  for (std::string line; std::getline(art, line);) {
+    ++lines;
+  }
+  TestEngine test(shop);
+
+  ReadDataFiles(test.engine);
+
+  ASSERT_GE(test.state.Articles.ArtCount, 12);
+  EXPECT_EQ(test.state.Articles.ArtCount, lines);
+  for (std::int16_t index = 1; index <= test.state.Articles.ArtCount; ++index) {
+    const std::int16_t department = test.state.Articles.ArtDept[index];
+    EXPECT_GE(department, 1) << "entry " << index;
+  }
 }
 
 }  // namespace
