@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@ constexpr int kFirstPluDepartment = 9;
 
 // The first entry, in file order, whose code equals `code` in all 14 characters; 0 for none.
 std::size_t FindArticle(const ArticleTable& table, const FixedText<14>& code) {
-  for (std::size_t index = 1; index <= static_cast<std::size_t>(table.ArtCount); ++index) {
+  const auto inUse =
+      std::min(static_cast<std::size_t>(std::max<int>(table.ArtCount, 0)), kMaxArticles);
+  for (std::size_t index = 1; index <= inUse; ++index) {
     if (table.ArtCode[index] == code) {
       return index;
     }
