@@ -63,4 +63,25 @@ std::int64_t RoundedDecimalValue(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
+double DecimalValue(std::string_view text) {
+  std::size_t position = 0;
+  bool negative = false;
+  if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+    negative = text[position] == '-';
+    ++position;
+  }
+  double value = 0.0;
+  for (; position < text.size() && IsDigit(text[position]); ++position) {
+    value = value * 10.0 + (text[position] - '0');
+  }
+  if (position < text.size() && text[position] == '.') {
+    double scale = 0.1;
+    for (++position; position < text.size() && IsDigit(text[position]); ++position) {
+      value += (text[position] - '0') * scale;
+      scale /= 10.0;
+    }
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace tillview

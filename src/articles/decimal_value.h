@@ -12,4 +12,9 @@ namespace tillview {
 // files accept, so any number, however long, is read without overflow.
 std::int64_t RoundedDecimalValue(std::string_view text);
 
+// The value of the decimal number with which the text begins, fractions kept: an optional sign,
+// digits, a point and more digits; 0 when the text does not begin with a number. No exponents,
+// no locale: "2.5" is two and a half everywhere.
+double DecimalValue(std::string_view text);
+
 }  // namespace tillview

@@ -1,15 +1,112 @@
 #include "demo/demo_player.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "articles/article_code.h"
+#include "articles/decimal_value.h"
+#include "articles/field_reader.h"
 #include "core/engine.h"
 
 namespace tillview {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+// The time of day wraps at midnight, so a due time more than half a day ahead can only mean that
+// the clock has wrapped since the pause began. Pauses are held below that.
+constexpr double kLongestPause = kSecondsPerDay / 2.0;
+
+constexpr Color kBannerYellow = Color::FromRgb(255, 255, 0);
+constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
+
+bool OpenScript(Engine& engine) {
+  std::ifstream& script = engine.state.DemoFile;
+  script.close();
+  script.clear();
+  script.open(engine.workFolder / "Demo", std::ios::binary);
+  return script.is_open();
+}
+
+void StopDemo(Engine& engine) {
+  engine.state.DemoFile.close();
+  engine.state.DemoRunning = false;
+  engine.panel.BannerVisible = false;
+}
+
+void StartDemo(Engine& engine) {
+  if (!OpenScript(engine)) {
+    StopDemo(engine);
+    return;
+  }
+  engine.state.DemoNextTime = static_cast<float>(engine.host.TimeOfDay());
+  engine.state.DemoRunning = true;
+  engine.panel.BannerVisible = true;
+  engine.panel.Pubblicita.BackColor = kBannerYellow;
+  engine.panel.Pubblicita.ForeColor = kBannerBlue;
+  engine.panel.Pubblicita.Visible = true;
+}
+
+bool NextFieldIsDue(MirrorState& state, double now) {
+  if (state.DemoNextTime - now > kLongestPause) {
+    state.DemoNextTime -= static_cast<float>(kSecondsPerDay);
+  }
+  return now > state.DemoNextTime;  // equal is not enough
+}
+
+// The script starts over at its end; one that yields nothing even then stops the demonstration.
+bool ReadNextField(Engine& engine, std::string& field) {
+  std::ifstream& script = engine.state.DemoFile;
+  if (AtEndOfData(script) && (!OpenScript(engine) || AtEndOfData(script))) {
+    return false;
+  }
+  return ReadField(script, field);
+}
+
+// "command argument": the text before the first blank and the rest, blanks around each dropped.
+// A field without a blank is a command with an empty argument.
+void SplitField(std::string_view field, std::string& command, std::string& argument) {
+  const std::size_t blank = field.find(' ');
+  command = TrimBlanks(field.substr(0, blank));
+  argument = blank == std::string_view::npos ? "" : TrimBlanks(field.substr(blank + 1));
+}
+
+void PlayField(Engine& engine, double now) {
+  MirrorState& state = engine.state;
+  if (state.DemoCommand == "pausa") {
+    const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
+    state.DemoNextTime = static_cast<float>(now + pause);
+  } else if (state.DemoCommand == "tasto") {
+    state.KeysPending = true;
+    state.KeyQueue += state.DemoArgument;
+  } else if (state.DemoCommand == "mess") {
+    engine.panel.Pubblicita.Text = state.DemoArgument;
+  }
+}
+
+}  // namespace
 
 void ToggleDemo(Engine& engine) {
-  (void)engine;
+  if (engine.state.DemoRunning) {
+    StopDemo(engine);
+  } else {
+    StartDemo(engine);
+  }
 }
 
 void DemoStep(Engine& engine) {
-  (void)engine;
+  MirrorState& state = engine.state;
+  const double now = engine.host.TimeOfDay();
+  if (!NextFieldIsDue(state, now)) {
+    return;
+  }
+  std::string field;
+  if (!ReadNextField(engine, field)) {
+    StopDemo(engine);
+    return;
+  }
+  SplitField(field, state.DemoCommand, state.DemoArgument);
+  PlayField(engine, now);
 }
 
 }  // namespace tillview

@@ -1,0 +1,193 @@
+#include "demo/demo_player.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "shop_folder.h"
+#include "test_engine.h"
+
+namespace tillview::testing {
+namespace {
+
+// A demonstration on a scripted register with the clock in the test's hand.
+class DemoPlayerTest : public ::testing::Test {
+ protected:
+  DemoPlayerTest() : test(folder.Path()) { test.Start(); }
+
+  void StartScript(const std::string& script) {
+    folder.Write("Demo", script);
+    ToggleDemo(test.engine);
+  }
+
+  // One step a little later than the last: the clock has moved, as between two reads.
+  void StepAt(double now) {
+    test.host.now = now;
+    DemoStep(test.engine);
+  }
+
+  ShopFolder folder;
+  TestEngine test;
+};
+
+TEST_F(DemoPlayerTest, StartingShowsTheBannerInYellowAndBlueWithItsTextUnchanged) {
+  StartScript("mess Offerta\n");
+
+  EXPECT_TRUE(test.state.DemoRunning);
+  EXPECT_TRUE(test.panel.BannerVisible);
+  EXPECT_EQ(test.panel.Pubblicita,
+            (TextBoxData{"Elenco di caratteristiche", true, Color::FromRgb(255, 255, 0),
+                         Color::FromRgb(0, 0, 128)}));
+}
+
+TEST_F(DemoPlayerTest, AMissingScriptShowsNoBannerAndALaterClickTriesAgain) {
+  ToggleDemo(test.engine);
+  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.panel.BannerVisible);
+
+  folder.Write("Demo", "tasto 1\n");
+  ToggleDemo(test.engine);
+  EXPECT_TRUE(test.state.DemoRunning);
+}
+
+TEST_F(DemoPlayerTest, EachLineHasItsEffect) {
+  constexpr std::optional<double> kNoPause;
+  struct Case {
+    std::string line;
+    std::string keysQueued;
+    std::string bannerText;
+    std::optional<double> pauseSeconds;
+  };
+  const Case cases[] = {
+      {"tasto 1500P", "1500P", "Elenco di caratteristiche", kNoPause},
+      {"tasto 12 P", "12 P", "Elenco di caratteristiche", kNoPause},
+      {"mess   Benvenuti  ", "", "Benvenuti", kNoPause},
+      {"\"mess Latte, pane e vino\"", "", "Latte, pane e vino", kNoPause},
+      {"pausa 2.5", "", "Elenco di caratteristiche", 2.5},
+      {"pausa x", "", "Elenco di caratteristiche", 0.0},
+      {"pausa", "", "Elenco di caratteristiche", 0.0},
+      {"PAUSA 3", "", "Elenco di caratteristiche", kNoPause},
+      {"tasto", "", "Elenco di caratteristiche", kNoPause},
+      {"", "", "Elenco di caratteristiche", kNoPause},
+  };
+  for (const Case& lineCase : cases) {
+    SCOPED_TRACE(lineCase.line);
+    ShopFolder caseFolder;
+    TestEngine engine(caseFolder.Path());
+    engine.Start();
+    caseFolder.Write("Demo", lineCase.line + "\r\ntasto K\r\n");
+    engine.host.now = 100.0;
+    ToggleDemo(engine.engine);
+
+    engine.host.now = 100.25;
+    DemoStep(engine.engine);
+    EXPECT_EQ(engine.state.KeyQueue, lineCase.keysQueued);
+    EXPECT_EQ(engine.state.KeysPending, lineCase.line.rfind("tasto", 0) == 0);
+    EXPECT_EQ(engine.panel.Pubblicita.Text, lineCase.bannerText);
+
+    // After a pause the next line waits exactly that long, and not a moment less; after any
+    // other line it comes at the next step.
+    engine.state.KeyQueue.clear();
+    const double pause = lineCase.pauseSeconds.value_or(0.0);
+    if (lineCase.pauseSeconds) {
+      engine.host.now = 100.25 + pause;
+      DemoStep(engine.engine);
+      EXPECT_EQ(engine.state.KeyQueue, "");
+    }
+    engine.host.now = 100.25 + pause + 0.01;
+    DemoStep(engine.engine);
+    EXPECT_EQ(engine.state.KeyQueue, "K");
+  }
+}
+
+TEST_F(DemoPlayerTest, TheFirstFieldWaitsForTheClockToMovePastTheStart) {
+  test.host.now = 500.0;
+  StartScript("tasto 1\n");
+
+  StepAt(500.0);
+  EXPECT_EQ(test.state.KeyQueue, "");
+  StepAt(500.01);
+  EXPECT_EQ(test.state.KeyQueue, "1");
+}
+
+TEST_F(DemoPlayerTest, PlaysTheScriptInOrderAndStartsAgainFromTheTop) {
+  test.host.now = 10.0;
+  StartScript("tasto 1\ntasto 2\ntasto 3\n");
+
+  for (int step = 1; step <= 7; ++step) {
+    StepAt(10.0 + step * 0.01);
+  }
+
+  EXPECT_EQ(test.state.KeyQueue, "1231231");
+  EXPECT_TRUE(test.state.DemoRunning);
+}
+
+TEST_F(DemoPlayerTest, StoppingAndStartingAgainBeginsAtTheFirstField) {
+  test.host.now = 10.0;
+  StartScript("tasto 1\ntasto 2\n");
+  StepAt(10.1);
+  ToggleDemo(test.engine);
+  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.panel.BannerVisible);
+
+  ToggleDemo(test.engine);
+  StepAt(10.2);
+
+  EXPECT_EQ(test.state.KeyQueue, "11");
+}
+
+TEST_F(DemoPlayerTest, AnEmptyScriptStopsTheDemonstrationInsteadOfHanging) {
+  test.host.now = 10.0;
+  StartScript("");
+
+  StepAt(10.1);
+
+  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.panel.BannerVisible);
+}
+
+TEST_F(DemoPlayerTest, AScriptRemovedWhilePlayingStopsAtItsEnd) {
+  test.host.now = 10.0;
+  StartScript("tasto 1\n");
+  StepAt(10.1);
+  std::filesystem::remove(folder.Path() / "Demo");
+
+  StepAt(10.2);
+
+  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_EQ(test.state.KeyQueue, "1");
+}
+
+TEST_F(DemoPlayerTest, APauseAcrossMidnightEndsWhenItShould) {
+  test.host.now = 86398.0;
+  StartScript("pausa 5\ntasto 1\n");
+  StepAt(86398.5);  // the pause: due at 3.5 seconds past midnight
+
+  StepAt(86399.9);
+  StepAt(1.0);
+  EXPECT_EQ(test.state.KeyQueue, "");
+  StepAt(3.6);
+  EXPECT_EQ(test.state.KeyQueue, "1");
+}
+
+TEST_F(DemoPlayerTest, TheDemoShopScriptPlaysKeysAndMessages) {
+  TestEngine shop(TILLVIEW_DEMO_SHOP);
+  shop.Start();
+  shop.host.now = 1000.0;
+  ToggleDemo(shop.engine);
+  ASSERT_TRUE(shop.state.DemoRunning);
+
+  bool sawMessage = false;
+  for (int step = 1; step <= 2000 && shop.state.KeyQueue.empty(); ++step) {
+    shop.host.now += 0.5;
+    DemoStep(shop.engine);
+    sawMessage = sawMessage || shop.panel.Pubblicita.Text != "Elenco di caratteristiche";
+  }
+
+  EXPECT_TRUE(sawMessage);
+  EXPECT_FALSE(shop.state.KeyQueue.empty());
+}
+
+}  // namespace
+}  // namespace tillview::testing
