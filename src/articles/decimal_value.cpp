@@ -2,14 +2,12 @@
 
 #include <cstddef>
 
+#include "panel/key_layout.h"
+
 namespace tillview {
 namespace {
 
 constexpr std::int64_t kLargestMagnitude = 1'000'000'000'000'000;
-
-bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
-}
 
 // Which way the digits after the point send the whole part.
 enum class FractionRounds { Down, Half, Up };

@@ -26,7 +26,7 @@ void EchoDigit(Engine& engine, char digit) {
 void MapDepartmentRun(std::string_view digitRun, std::string& fingerKey) {
   if (digitRun.size() == 4 && digitRun.substr(0, 3) == "000" && digitRun[3] >= '1' &&
       digitRun[3] <= '8') {
-    fingerKey = std::string(1, static_cast<char>('P' + (digitRun[3] - '1')));
+    fingerKey = std::string(1, *DepartmentKey(digitRun[3] - '0'));
   }
 }
 

@@ -4,15 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "panel/key_layout.h"
+
 namespace tillview {
 
 struct Engine;
 
 // The rules shared by the sending and the receiving side for the digits at the head of a text.
-
-inline bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
-}
 
 // The value of a text of digits; the empty text has the value 0. Callers keep it below ten
 // digits, so it always fits.

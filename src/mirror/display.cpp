@@ -8,7 +8,6 @@
 namespace tillview {
 
 using mirror_detail::AddClamped;
-using mirror_detail::IsDigit;
 using mirror_detail::LeadingNumberValue;
 
 namespace {

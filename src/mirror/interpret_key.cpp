@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
+#include "panel/key_layout.h"
 
 namespace tillview {
 
@@ -42,7 +43,7 @@ KeyRow ChooseRow(const MirrorState& state, char key) {
   if (key == 'K') {
     return KeyRow::Clear;
   }
-  if (key >= 'P' && key <= 'W') {
+  if (key >= kFirstDepartmentKey && key <= kLastDepartmentKey) {
     return KeyRow::Department;
   }
   if (key == 'I') {
@@ -109,11 +110,7 @@ void RepeatArticle(MirrorState& state) {
     department = state.Articles.ArtDept[static_cast<std::size_t>(state.LastArticle)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
-  if (department >= 1 && department <= 8) {
-    state.KeyQueue += static_cast<char>('P' + department - 1);
-  } else {
-    state.KeyQueue += 'I';
-  }
+  state.KeyQueue += DepartmentKey(department).value_or('I');
   state.TxState = 1;
   state.KeysPending = true;
   state.SendNow = true;
@@ -195,7 +192,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
       state.TxState = 1;
       EndEntry(state);
       state.LastWasArticle = false;
-      state.DeptNo = static_cast<std::int16_t>(state.CurKey[0] - 'O');
+      state.DeptNo = static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0]));
       break;
     case KeyRow::RepeatArticle:
       RepeatArticle(state);

@@ -11,7 +11,6 @@ namespace tillview {
 
 using mirror_detail::BlankWhenZero;
 using mirror_detail::DecimalText;
-using mirror_detail::IsDigit;
 
 namespace {
 

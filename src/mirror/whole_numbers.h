@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "panel/key_layout.h"
+
 namespace tillview::mirror_detail {
 
 inline constexpr std::int64_t kLowest32 = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int64_t kHighest32 = std::numeric_limits<std::int32_t>::max();
-
-inline bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
-}
 
 // Sums on the register's totals stay within 32 bits: a result beyond the range sticks at its end
 // instead of wrapping round into a sum that was never rung up.
