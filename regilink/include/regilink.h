@@ -1,9 +1,42 @@
 /*
- * regilink.h - the register-interface library: four C functions that reach a cash register on a
- * serial port (9600 baud, 8N1, no flow control), or the simulated register.
+ * regilink.h - the register-interface library libregilink.so.1: four C functions that reach a
+ * cash register on a serial port, or the simulated register.
  *
- * All integers are 32-bit signed. Text buffers are 100 bytes with no terminator of their own.
- * Every function returns REGILINK_OK (0) or one of the negative REGILINK_E* codes below.
+ * Conventions
+ *   All integers are 32-bit signed. Text buffers are REGILINK_BUFFER_SIZE (100) bytes with no
+ *   terminator of their own. Every function returns REGILINK_OK (0) or one of the negative
+ *   REGILINK_E* codes below; a caller may ignore the value, the library never depends on it.
+ *
+ * Ports
+ *   A port is named "COM" and a plain decimal number from 1, e.g. "COM2". "COM<n>" is the
+ *   serial device /dev/ttyS<n-1>, unless the environment variable REGILINK_COM<n> says otherwise:
+ *     REGILINK_COM2=sim                          the simulated register, inside the program
+ *     REGILINK_COM2=/dev/ttyUSB0                 any serial device by its absolute path, such as
+ *     REGILINK_COM2=/dev/serial/by-id/usb-...    a stable by-id name, or a pseudo-terminal
+ *   Any other value refuses the open. The line runs at 9600 baud (the speed given to EcrOpen),
+ *   8 data bits, no parity, 1 stop bit, no flow control. The port is this program's alone:
+ *   another program cannot open it while it is open here (a program running as root is kept out
+ *   by the lock that this library takes), and neither can a second EcrOpen of the same port.
+ *
+ * What the register sends
+ *   The register ends each item it sends (a key token, a print line, a message) with a carriage
+ *   return; line feeds are ignored. One read that ends the wait delivers one item without its
+ *   carriage return; an item longer than the buffer comes in pieces of 100 characters.
+ *
+ * A device that goes away
+ *   When the device hangs up (a USB adapter unplugged, the other end of a pseudo-terminal
+ *   closed) the library closes it at once. Reads then report nothing ready after their usual
+ *   short wait, writes are dropped (they are never sent later), and both return
+ *   REGILINK_EHANGUP; the library reopens the device by its configured path about once a second
+ *   until it is back. The handle stays valid throughout.
+ *
+ * Threads
+ *   The library is not thread-safe: make every call from one thread at a time (the program's
+ *   user-interface thread). Handles belong to the process; descriptors are closed on exec.
+ *
+ * Diagnostics
+ *   A refused open, a hang-up and a reconnection are told on standard error in one line
+ *   beginning "regilink: ". Nothing else is printed.
  */
 #ifndef REGILINK_H
 #define REGILINK_H
@@ -31,17 +64,67 @@ extern "C" {
 
 /* Return codes. */
 #define REGILINK_OK 0
-#define REGILINK_EINVAL (-1)     /* bad argument: null pointer, bad port name, bad length */
-#define REGILINK_ENODEV (-2)     /* no such device */
-#define REGILINK_EBUSY (-3)      /* the device is in use by another program */
+#define REGILINK_EINVAL (-1)     /* bad argument: null pointer, bad port name or setting, length */
+#define REGILINK_ENODEV (-2)     /* no such device, or not a serial device */
+#define REGILINK_EBUSY (-3)      /* the device is in use by another program (or this one) */
 #define REGILINK_EACCES (-4)     /* permission denied (join the dialout group) */
 #define REGILINK_EHANGUP (-5)    /* the device hung up; the library reopens it when it returns */
 #define REGILINK_EBADHANDLE (-6) /* no open link has this handle */
-#define REGILINK_EIO (-7)        /* any other system error */
+#define REGILINK_EIO (-7)        /* any other system error, or a write the device did not take */
 
+/*
+ * EcrOpen - opens the link to the register on a port.
+ *   port    buffer of 100 bytes holding the port name up to a NUL ("COM2" NUL, then anything);
+ *           with no NUL in its 100 bytes, all of them are the name. Only "COM" and a plain
+ *           number is a port name.
+ *   handle  receives the new link's handle: a positive number, never one of another link that
+ *           is open. On failure it receives the (negative) return code.
+ *   speed   the baud rate: 9600 for the register (1200 to 115200 are accepted).
+ * Returns REGILINK_OK; REGILINK_EINVAL for a null pointer, a bad name, a bad REGILINK_COM<n>
+ * value or speed; REGILINK_ENODEV, REGILINK_EBUSY, REGILINK_EACCES or REGILINK_EIO when the
+ * device cannot be had. Every refusal is told on standard error: a permission error names the
+ * dialout group, a busy port says that it is in use.
+ */
 REGILINK_API int32_t EcrOpen(char* port, int32_t* handle, int32_t speed);
+
+/*
+ * EcrClose - closes one link, or with handle 0 every link this process has open (the program
+ * calls EcrClose(0) before opening, after a failed open and when it ends). Data not yet read is
+ * lost. Returns REGILINK_OK, or REGILINK_EBADHANDLE for a handle that is not open (0 always
+ * succeeds).
+ */
 REGILINK_API int32_t EcrClose(int32_t handle);
+
+/*
+ * EcrRead - one short wait for the register.
+ *   mode    REGILINK_MODE_KEYS_WAITING (176) when keys wait to be written; any other value waits
+ *           (the program passes REGILINK_MODE_WAIT, 160). Set to REGILINK_WAIT_OVER (0) when the
+ *           wait is over; left as it was when nothing is ready.
+ *   handle  the link (read, not changed).
+ *   length  on entry the buffer's capacity (the program passes 100; more counts as 100, 0 or
+ *           less is REGILINK_EINVAL); on return the number of characters placed at the start of
+ *           buffer: 0 to 100 when the wait is over, 0 when nothing is ready.
+ *   buffer  receives the item; the bytes after it are left as they were.
+ * When an item (or a piece of one) is ready it is delivered at once and the wait is over. When
+ * none is ready: with mode 176 the wait is over at once with length 0; otherwise the call waits
+ * about 2 ms for one, and returns with nothing ready if none came. The same holds while the
+ * device is away (REGILINK_EHANGUP) and for a handle that is not open (REGILINK_EBADHANDLE), so
+ * that a caller's polling loop never spins.
+ */
 REGILINK_API int32_t EcrRead(int32_t* mode, int32_t* handle, int32_t* length, char* buffer);
+
+/*
+ * EcrWrite - writes key characters to the register.
+ *   status  receives the return code (may be null).
+ *   handle  the link (read, not changed).
+ *   length  the number of characters of buffer to write, 0 to 100 (0 writes nothing).
+ *   buffer  the key characters.
+ * Every character reaches the device, or the return code says that they did not: a write the
+ * device takes only in part is completed, waiting up to about a second for room. Returns
+ * REGILINK_OK; REGILINK_EINVAL for a bad length or null pointer; REGILINK_EBADHANDLE;
+ * REGILINK_EHANGUP when the device is away (the characters are dropped, never sent later);
+ * REGILINK_EIO when the device did not take them all in time.
+ */
 REGILINK_API int32_t EcrWrite(int32_t* status, int32_t* handle, int32_t length, char* buffer);
 
 #ifdef __cplusplus

@@ -1,0 +1,123 @@
+// The four functions of the library. Everything else in it is hidden (exports.map).
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "handle_table.h"
+#include "port_settings.h"
+#include "regilink.h"
+#include "serial_device.h"
+#include "serial_port.h"
+#include "simulated_port.h"
+
+namespace regilink {
+namespace {
+
+std::int32_t Complain(const std::string& problem, std::int32_t status) {
+  std::fprintf(stderr, "regilink: %s\n", problem.c_str());
+  return status;
+}
+
+std::int32_t Open(const char* portBuffer, std::int32_t baud, std::int32_t& handle) {
+  const PortSetting setting = ResolvePort(portBuffer);
+  if (setting.status != REGILINK_OK) {
+    return Complain(setting.problem, setting.status);
+  }
+  const std::optional<speed_t> speed = SpeedFor(baud);
+  if (!speed) {
+    return Complain(setting.portName + ": " + std::to_string(baud) + " baud is not supported",
+                    REGILINK_EINVAL);
+  }
+  if (OpenPorts().IsOpen(setting.portName)) {
+    return Complain(setting.portName + " is in use: this program has it open already",
+                    REGILINK_EBUSY);
+  }
+  std::unique_ptr<Port> port;
+  if (setting.simulated) {
+    port = std::make_unique<SimulatedPort>();
+  } else {
+    const DeviceOpening opening = OpenSerialDevice(setting.devicePath, *speed);
+    if (opening.fd < 0) {
+      return Complain(
+          setting.portName + ": cannot open " + setting.devicePath + ": " + opening.problem,
+          opening.status);
+    }
+    port = std::make_unique<SerialPort>(setting.portName, setting.devicePath, *speed, opening.fd);
+  }
+  handle = OpenPorts().Add(setting.portName, std::move(port));
+  return REGILINK_OK;
+}
+
+std::int32_t Write(const std::int32_t* handle, std::int32_t length, const char* buffer) {
+  if (handle == nullptr || length < 0 || length > REGILINK_BUFFER_SIZE ||
+      (length > 0 && buffer == nullptr)) {
+    return REGILINK_EINVAL;
+  }
+  Port* port = OpenPorts().Find(*handle);
+  if (port == nullptr) {
+    return REGILINK_EBADHANDLE;
+  }
+  return length == 0 ? REGILINK_OK : port->Write(buffer, length);
+}
+
+}  // namespace
+}  // namespace regilink
+
+using regilink::OpenPorts;
+
+extern "C" {
+
+REGILINK_API int32_t EcrOpen(char* port, int32_t* handle, int32_t speed) {
+  if (handle == nullptr) {
+    return REGILINK_EINVAL;
+  }
+  const int32_t status = port == nullptr ? REGILINK_EINVAL : regilink::Open(port, speed, *handle);
+  if (status != REGILINK_OK) {
+    *handle = status;
+  }
+  return status;
+}
+
+REGILINK_API int32_t EcrClose(int32_t handle) {
+  if (handle == 0) {
+    OpenPorts().CloseAll();
+    return REGILINK_OK;
+  }
+  return OpenPorts().Close(handle) ? REGILINK_OK : REGILINK_EBADHANDLE;
+}
+
+REGILINK_API int32_t EcrRead(int32_t* mode, int32_t* handle, int32_t* length, char* buffer) {
+  if (mode == nullptr || handle == nullptr || length == nullptr || buffer == nullptr ||
+      *length <= 0) {
+    return REGILINK_EINVAL;
+  }
+  const bool keysWaiting = *mode == REGILINK_MODE_KEYS_WAITING;
+  const int32_t capacity = std::min<int32_t>(*length, REGILINK_BUFFER_SIZE);
+  regilink::Port* port = OpenPorts().Find(*handle);
+  regilink::ReadResult result;
+  if (port != nullptr) {
+    result = port->Read(keysWaiting, buffer, capacity);
+  } else {
+    // No link: waited for like a quiet register, so that a polling caller does not spin.
+    if (!keysWaiting) {
+      regilink::PauseUntil(regilink::Clock::now() + regilink::kReadWait);
+    }
+    result = regilink::NothingToDeliver(keysWaiting, REGILINK_EBADHANDLE);
+  }
+  *length = result.length;
+  if (result.waitOver) {
+    *mode = REGILINK_WAIT_OVER;
+  }
+  return result.status;
+}
+
+REGILINK_API int32_t EcrWrite(int32_t* status, int32_t* handle, int32_t length, char* buffer) {
+  const int32_t result = regilink::Write(handle, length, buffer);
+  if (status != nullptr) {
+    *status = result;
+  }
+  return result;
+}
+
+}  // extern "C"

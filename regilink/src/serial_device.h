@@ -1,0 +1,31 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace regilink {
+
+// The outcome of opening a serial device: its descriptor, or why it could not be had.
+struct DeviceOpening {
+  int fd = -1;
+  std::int32_t status = 0;  // REGILINK_OK or a negative REGILINK_E* code
+  std::string problem;      // for the user: why the device was refused
+};
+
+// The termios speed for a baud rate (1200 to 115200); nothing for a rate the library does not
+// set.
+std::optional<speed_t> SpeedFor(std::int32_t baud);
+
+// Opens a serial device for this program alone: non-blocking, not as a controlling terminal,
+// closed on exec, locked with flock() against every other program that locks (root included)
+// and marked TIOCEXCL against every other opener; raw mode, 8 data bits, no parity, 1 stop bit,
+// no flow control, the given speed; anything left in its buffers is thrown away.
+DeviceOpening OpenSerialDevice(const std::string& path, speed_t speed);
+
+// Raw mode, 8N1, no flow control, reads that never block. False when the device refuses.
+bool ConfigureRawLine(int fd, speed_t speed);
+
+}  // namespace regilink

@@ -1,0 +1,159 @@
+#include "serial_port.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "regilink.h"
+#include "serial_device.h"
+
+namespace regilink {
+namespace {
+
+// How often a device that went away is looked for again.
+constexpr std::chrono::seconds kReopenInterval{1};
+// How long a write may wait for room in the device's buffer. At 9600 baud the register takes
+// about 960 characters a second, so a full buffer that does not drain in this time never will.
+constexpr std::chrono::seconds kWriteTimeout{1};
+
+constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+SerialPort::SerialPort(std::string portName, std::string devicePath, speed_t speed, int fd)
+    : portName_(std::move(portName)), devicePath_(std::move(devicePath)), speed_(speed), fd_(fd) {}
+
+SerialPort::~SerialPort() {
+  if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+ReadResult SerialPort::Read(bool keysWaiting, char* buffer, std::int32_t capacity) {
+  const Clock::time_point deadline =
+      Clock::now() + (keysWaiting ? Clock::duration::zero() : Clock::duration(kReadWait));
+  while (!framer_.HasItem()) {
+    if (fd_ < 0 && !Reopen()) {
+      PauseUntil(keysWaiting ? Clock::now() : deadline);
+      return NothingToDeliver(keysWaiting, REGILINK_EHANGUP);
+    }
+    const bool received = ReceiveBefore(deadline);
+    if (framer_.HasItem()) {
+      break;
+    }
+    if (fd_ >= 0 && (!received || Clock::now() >= deadline)) {
+      return NothingToDeliver(keysWaiting, REGILINK_OK);  // a piece of an item stays for later
+    }
+  }
+  return ReadResult{true, framer_.TakeItem(buffer, capacity), REGILINK_OK};
+}
+
+// Waits until the device has something or the deadline passes, and takes what came. False when
+// the deadline passed with nothing more.
+bool SerialPort::ReceiveBefore(Clock::time_point deadline) {
+  pollfd watch{fd_, POLLIN, 0};
+  const int ready = poll(&watch, 1, MillisecondsUntil(deadline));
+  if (ready == 0) {
+    return false;
+  }
+  if (ready < 0) {
+    if (errno != EINTR) {
+      HangUp();
+    }
+    return true;
+  }
+  if ((watch.revents & POLLIN) != 0 && ReadAvailable()) {
+    return true;
+  }
+  HangUp();  // gone, or readable yet nothing to read: a hang-up either way
+  return true;
+}
+
+// Takes what the device has into the framer. False when the device has gone.
+bool SerialPort::ReadAvailable() {
+  char chunk[256];
+  const ssize_t count = read(fd_, chunk, sizeof chunk);
+  if (count > 0) {
+    framer_.Feed(std::string_view(chunk, static_cast<std::size_t>(count)));
+    return true;
+  }
+  return count < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+std::int32_t SerialPort::Write(const char* bytes, std::int32_t length) {
+  if (fd_ < 0 && !Reopen()) {
+    return REGILINK_EHANGUP;  // dropped: stale keys must never reach the register later
+  }
+  const Clock::time_point deadline = Clock::now() + kWriteTimeout;
+  std::int32_t written = 0;
+  while (written < length) {
+    const ssize_t count = write(fd_, bytes + written, static_cast<std::size_t>(length - written));
+    if (count > 0) {
+      written += static_cast<std::int32_t>(count);
+    } else if (count < 0 && errno != EAGAIN && errno != EINTR) {
+      HangUp();
+      return REGILINK_EHANGUP;
+    } else if (!WaitWritable(deadline)) {
+      if (fd_ < 0) {
+        return REGILINK_EHANGUP;
+      }
+      std::fprintf(stderr, "regilink: %s: %s took only %d of %d characters\n", portName_.c_str(),
+                   devicePath_.c_str(), written, length);
+      return REGILINK_EIO;
+    }
+  }
+  return REGILINK_OK;
+}
+
+// Waits for room in the device's buffer. False when the deadline passed or the device went.
+bool SerialPort::WaitWritable(Clock::time_point deadline) {
+  pollfd watch{fd_, POLLOUT, 0};
+  const int ready = poll(&watch, 1, MillisecondsUntil(deadline));
+  if (ready < 0) {
+    return errno == EINTR && Clock::now() < deadline;
+  }
+  if (ready > 0 && (watch.revents & kGone) != 0) {
+    HangUp();
+    return false;
+  }
+  return ready > 0;
+}
+
+void SerialPort::HangUp() {
+  close(fd_);
+  fd_ = -1;
+  framer_.DropPartial();
+  nextReopen_ = Clock::now() + kReopenInterval;
+  std::fprintf(stderr, "regilink: %s: %s hung up; it is reopened when it comes back\n",
+               portName_.c_str(), devicePath_.c_str());
+}
+
+bool SerialPort::Reopen() {
+  if (Clock::now() < nextReopen_) {
+    return false;
+  }
+  nextReopen_ = Clock::now() + kReopenInterval;
+  const DeviceOpening opening = OpenSerialDevice(devicePath_, speed_);
+  if (opening.fd < 0) {
+    return false;
+  }
+  fd_ = opening.fd;
+  std::fprintf(stderr, "regilink: %s: %s is back\n", portName_.c_str(), devicePath_.c_str());
+  return true;
+}
+
+void PauseUntil(Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    poll(nullptr, 0, MillisecondsUntil(deadline));
+  }
+}
+
+}  // namespace regilink

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+#include "item_framer.h"
+#include "port.h"
+
+namespace regilink {
+
+// A register on a serial device. When the device goes away (an adapter unplugged, the other end
+// of a pseudo-terminal closed) the port closes it at once, reports nothing ready without
+// spinning, drops what is written meanwhile, and reopens the device by its path about once a
+// second until it is back.
+class SerialPort : public Port {
+ public:
+  SerialPort(std::string portName, std::string devicePath, speed_t speed, int fd);
+  ~SerialPort() override;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  ReadResult Read(bool keysWaiting, char* buffer, std::int32_t capacity) override;
+  std::int32_t Write(const char* bytes, std::int32_t length) override;
+
+ private:
+  bool ReceiveBefore(Clock::time_point deadline);
+  bool ReadAvailable();
+  bool WaitWritable(Clock::time_point deadline);
+  void HangUp();
+  bool Reopen();
+
+  std::string portName_;
+  std::string devicePath_;
+  speed_t speed_;
+  int fd_;
+  ItemFramer framer_;
+  Clock::time_point nextReopen_{};
+};
+
+}  // namespace regilink

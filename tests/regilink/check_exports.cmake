@@ -1,0 +1,16 @@
+# The library must export its four functions and nothing else.
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[A-Za-z] [A-Za-z_][A-Za-z0-9_@.]*\n" lines "${symbols}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[A-Za-z] ([^\n@]*).*" "\\1" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+list(SORT names)
+if(NOT names STREQUAL "EcrClose;EcrOpen;EcrRead;EcrWrite")
+  message(FATAL_ERROR "libregilink exports: ${names}")
+endif()

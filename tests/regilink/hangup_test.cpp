@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "link_test_support.h"
+#include "pty_register.h"
+#include "regilink.h"
+
+namespace regilink::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The register's device as a stable name, like /dev/serial/by-id/...: a link that the test
+// points at whichever pseudo-terminal plays the register.
+class StableName {
+ public:
+  StableName() {
+    char folder[] = "/tmp/regilink-test-XXXXXX";
+    if (mkdtemp(folder) != nullptr) {
+      folder_ = folder;
+    }
+    path_ = folder_ + "/register";
+  }
+  ~StableName() {
+    unlink(path_.c_str());
+    rmdir(folder_.c_str());
+  }
+  const std::string& Path() const { return path_; }
+  void PointAt(const std::string& device) const {
+    const std::string fresh = path_ + ".new";
+    ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
+    ASSERT_EQ(std::rename(fresh.c_str(), path_.c_str()), 0);
+  }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+using HangUpTest = LinkTest;
+
+TEST_F(HangUpTest, ALostDeviceIsWaitedForWithoutSpinningAndReopenedWithoutReplay) {
+  StableName name;
+  auto first = std::make_unique<PtyRegister>();
+  name.PointAt(first->DevicePath());
+  const std::int32_t handle = OpenOn(7, name.Path());
+  first->Send("K\r");
+  ASSERT_EQ(ReadItem(handle), "K");
+
+  ::testing::internal::CaptureStderr();
+  first->HangUp();
+  Received received{};
+  for (int reads = 0; reads < 1000 && received.status != REGILINK_EHANGUP; ++reads) {
+    received = ReadOnce(handle, 160);
+  }
+  ASSERT_EQ(received.status, REGILINK_EHANGUP);
+  EXPECT_EQ(received.mode, 160);  // nothing ready, and the program goes on polling
+  const Received withKeys = ReadOnce(handle, 176);
+  EXPECT_EQ(withKeys.mode, REGILINK_WAIT_OVER);
+  EXPECT_EQ(withKeys.text, "");
+  EXPECT_EQ(WriteKeys(handle, "1500P"), REGILINK_EHANGUP);  // dropped for good
+
+  // The register comes back under the same name; the library finds it by itself. Each read
+  // meanwhile waits as a quiet line does: a spinning read would count in the hundreds of
+  // thousands before the second or so that the library takes to look again.
+  auto second = std::make_unique<PtyRegister>();
+  name.PointAt(second->DevicePath());
+  int reads = 0;
+  received = Received{REGILINK_EHANGUP, 160, ""};
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (received.status != REGILINK_OK && std::chrono::steady_clock::now() < deadline) {
+    received = ReadOnce(handle, 160);
+    ++reads;
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(received.status, REGILINK_OK) << said;
+  EXPECT_LT(reads, 5000);
+  EXPECT_NE(said.find("COM7: " + name.Path() + " hung up"), std::string::npos) << said;
+  EXPECT_NE(said.find("is back"), std::string::npos) << said;
+
+  // The keys written while it was away never arrive: the first thing it gets is what is
+  // written now.
+  EXPECT_EQ(WriteKeys(handle, "X"), REGILINK_OK);
+  EXPECT_EQ(second->Receive(1, 2s), "X");
+  second->Send("bBACK AGAIN\r");
+  EXPECT_EQ(ReadItem(handle), "bBACK AGAIN");
+}
+
+TEST_F(HangUpTest, AnItemCutOffByTheHangUpIsNotDeliveredHalf) {
+  StableName name;
+  auto first = std::make_unique<PtyRegister>();
+  name.PointAt(first->DevicePath());
+  const std::int32_t handle = OpenOn(7, name.Path());
+  first->Send("bHALF A LI");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadOnce(handle, 176).text, "");
+  first->HangUp();
+  auto second = std::make_unique<PtyRegister>();
+  name.PointAt(second->DevicePath());
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  Received received{REGILINK_EHANGUP, 160, ""};
+  while (received.status != REGILINK_OK && std::chrono::steady_clock::now() < deadline) {
+    received = ReadOnce(handle, 160);
+  }
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(received.status, REGILINK_OK);
+  second->Send("bWHOLE\r");
+  EXPECT_EQ(ReadItem(handle), "bWHOLE");  // not glued to the item that was cut off
+}
+
+}  // namespace
+}  // namespace regilink::testing
