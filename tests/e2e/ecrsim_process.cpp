@@ -1,0 +1,116 @@
+#include "ecrsim_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+extern char** environ;
+
+namespace tillview::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::string EcrsimBesideThisProgram() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ecrsim").string();
+}
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+EcrsimProcess::EcrsimProcess() {
+  int toChild[2];
+  int fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  const std::string program = EcrsimBesideThisProgram();
+  std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>("--pty"),
+                               nullptr};
+  const int spawned =
+      posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toChild[0]);
+  close(fromChild[1]);
+  commands_ = toChild[1];
+  output_ = fromChild[0];
+  if (spawned != 0) {
+    pid_ = -1;
+    return;
+  }
+  const std::string announcement = "ecrsim: register on ";
+  if (LogShows("\n", 5s) && log_.starts_with(announcement)) {
+    device_ = log_.substr(announcement.size(), log_.find('\n') - announcement.size());
+  }
+}
+
+EcrsimProcess::~EcrsimProcess() {
+  if (commands_ >= 0) {
+    Type("quit");
+    close(commands_);
+  }
+  if (pid_ > 0) {
+    const Clock::time_point deadline = Clock::now() + 3s;
+    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+      if (Clock::now() >= deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        break;
+      }
+      poll(nullptr, 0, 10);
+    }
+  }
+  if (output_ >= 0) {
+    close(output_);
+  }
+}
+
+void EcrsimProcess::Type(std::string_view command) {
+  const std::string line = std::string(command) + "\n";
+  if (write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    log_ += "(the command \"" + std::string(command) + "\" did not reach ecrsim)\n";
+  }
+}
+
+bool EcrsimProcess::LogShows(std::string_view text, std::chrono::milliseconds limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  while (log_.find(text) == std::string::npos) {
+    if (Clock::now() >= deadline ||
+        !ReadLog(std::chrono::milliseconds(MillisecondsUntil(deadline)))) {
+      return log_.find(text) != std::string::npos;
+    }
+  }
+  return true;
+}
+
+// Takes what ecrsim has written; false when nothing came within the limit or it has ended.
+bool EcrsimProcess::ReadLog(std::chrono::milliseconds limit) {
+  pollfd watch{output_, POLLIN, 0};
+  if (poll(&watch, 1, static_cast<int>(limit.count())) <= 0) {
+    return false;
+  }
+  char chunk[4096];
+  const ssize_t count = read(output_, chunk, sizeof chunk);
+  if (count <= 0) {
+    return false;
+  }
+  log_.append(chunk, static_cast<std::size_t>(count));
+  return true;
+}
+
+}  // namespace tillview::testing
