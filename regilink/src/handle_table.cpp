@@ -31,8 +31,8 @@ bool HandleTable::Close(std::int32_t handle) {
 }
 
 HandleTable& OpenPorts() {
-  static HandleTable* const table = new HandleTable;
-  return *table;
+  static HandleTable table;
+  return table;
 }
 
 }  // namespace regilink

@@ -29,8 +29,8 @@ class HandleTable {
   std::int32_t lastHandle_ = 0;
 };
 
-// The process's one table. It lives until the process ends, so that a call made while the
-// program shuts down still finds it.
+// The process's one table. Its ports are closed when the library is unloaded or the process
+// ends.
 HandleTable& OpenPorts();
 
 }  // namespace regilink
