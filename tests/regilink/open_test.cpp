@@ -1,4 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -79,6 +83,41 @@ TEST_F(OpenTest, APortIsThisProgramsAloneWhileItIsOpen) {
   }
   EXPECT_EQ(EcrClose(handle), REGILINK_OK);
   EXPECT_EQ(OpenPort("COM8").status, REGILINK_OK);
+}
+
+TEST_F(OpenTest, APermissionErrorNamesTheDialoutGroup) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to try the device as a user who may not use it";
+  }
+  PtyRegister peer;
+  ASSERT_EQ(chmod(peer.DevicePath().c_str(), 0600), 0);
+  Configure(7, peer.DevicePath());
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(said[1], STDERR_FILENO);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+      _exit(2);
+    }
+    char name[REGILINK_BUFFER_SIZE] = "COM7";
+    std::int32_t handle = 0;
+    const std::int32_t status = EcrOpen(name, &handle, 9600);
+    _exit(status == REGILINK_EACCES && handle < 0 ? 0 : 1);
+  }
+  close(said[1]);
+  std::string errors;
+  char chunk[256];
+  for (ssize_t count; (count = read(said[0], chunk, sizeof chunk)) > 0;) {
+    errors.append(chunk, static_cast<std::size_t>(count));
+  }
+  close(said[0]);
+  int outcome = -1;
+  ASSERT_EQ(waitpid(child, &outcome, 0), child);
+  EXPECT_TRUE(WIFEXITED(outcome) && WEXITSTATUS(outcome) == 0) << errors;
+  EXPECT_NE(errors.find("permission denied"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("dialout group"), std::string::npos) << errors;
 }
 
 TEST_F(OpenTest, SeveralLinksAtOnceAndHandlesNeverReusedWhileOpen) {
