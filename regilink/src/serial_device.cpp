@@ -63,6 +63,11 @@ std::optional<speed_t> SpeedFor(std::int32_t baud) {
   return std::nullopt;
 }
 
+void CloseSerialDevice(int fd) {
+  ioctl(fd, TIOCNXCL);
+  close(fd);
+}
+
 bool ConfigureRawLine(int fd, speed_t speed) {
   termios line{};
   if (tcgetattr(fd, &line) != 0) {
@@ -90,7 +95,9 @@ DeviceOpening OpenSerialDevice(const std::string& path, speed_t speed) {
     return CloseRefusing(fd, errno);
   }
   if (!ConfigureRawLine(fd, speed)) {
-    return CloseRefusing(fd, errno);
+    const int error = errno;
+    CloseSerialDevice(fd);
+    return Refusal(error);
   }
   tcflush(fd, TCIOFLUSH);
   return {fd, REGILINK_OK, ""};

@@ -25,6 +25,12 @@ std::optional<speed_t> SpeedFor(std::int32_t baud);
 // no flow control, the given speed; anything left in its buffers is thrown away.
 DeviceOpening OpenSerialDevice(const std::string& path, speed_t speed);
 
+// Gives up exclusive use (TIOCNXCL) and closes a device that OpenSerialDevice opened. The
+// exclusive mark belongs to the terminal, not to the descriptor: left set while someone else
+// still holds the terminal open (ecrsim keeps its pseudo-terminal open), it would keep every
+// later opener out.
+void CloseSerialDevice(int fd);
+
 // Raw mode, 8N1, no flow control, reads that never block. False when the device refuses.
 bool ConfigureRawLine(int fd, speed_t speed);
 

@@ -33,7 +33,7 @@ SerialPort::SerialPort(std::string portName, std::string devicePath, speed_t spe
 
 SerialPort::~SerialPort() {
   if (fd_ >= 0) {
-    close(fd_);
+    CloseSerialDevice(fd_);
   }
 }
 
@@ -128,7 +128,7 @@ bool SerialPort::WaitWritable(Clock::time_point deadline) {
 }
 
 void SerialPort::HangUp() {
-  close(fd_);
+  CloseSerialDevice(fd_);
   fd_ = -1;
   framer_.DropPartial();
   nextReopen_ = Clock::now() + kReopenInterval;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -85,26 +86,23 @@ TEST_F(OpenTest, APortIsThisProgramsAloneWhileItIsOpen) {
   EXPECT_EQ(OpenPort("COM8").status, REGILINK_OK);
 }
 
-TEST_F(OpenTest, APermissionErrorNamesTheDialoutGroup) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root, to try the device as a user who may not use it";
-  }
-  PtyRegister peer;
-  ASSERT_EQ(chmod(peer.DevicePath().c_str(), 0600), 0);
-  Configure(7, peer.DevicePath());
+// EcrOpen of "COM7" in a child process that runs as the user "nobody".
+Opened OpenAsNobody() {
   int said[2];
-  ASSERT_EQ(pipe(said), 0);
+  if (pipe(said) != 0) {
+    return Opened{REGILINK_EIO, -1, "no pipe"};
+  }
   const pid_t child = fork();
   if (child == 0) {
     dup2(said[1], STDERR_FILENO);
     constexpr uid_t kNobody = 65534;
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-      _exit(2);
+      _exit(100);
     }
     char name[REGILINK_BUFFER_SIZE] = "COM7";
     std::int32_t handle = 0;
     const std::int32_t status = EcrOpen(name, &handle, 9600);
-    _exit(status == REGILINK_EACCES && handle < 0 ? 0 : 1);
+    _exit(handle == status || status == REGILINK_OK ? -status : 101);
   }
   close(said[1]);
   std::string errors;
@@ -113,11 +111,38 @@ TEST_F(OpenTest, APermissionErrorNamesTheDialoutGroup) {
     errors.append(chunk, static_cast<std::size_t>(count));
   }
   close(said[0]);
-  int outcome = -1;
-  ASSERT_EQ(waitpid(child, &outcome, 0), child);
-  EXPECT_TRUE(WIFEXITED(outcome) && WEXITSTATUS(outcome) == 0) << errors;
-  EXPECT_NE(errors.find("permission denied"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("dialout group"), std::string::npos) << errors;
+  int outcome = 0;
+  waitpid(child, &outcome, 0);
+  return Opened{WIFEXITED(outcome) ? -WEXITSTATUS(outcome) : REGILINK_EIO, 0, errors};
+}
+
+TEST_F(OpenTest, APermissionErrorNamesTheDialoutGroup) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to try the device as a user who may not use it";
+  }
+  PtyRegister peer;
+  ASSERT_EQ(chmod(peer.DevicePath().c_str(), 0600), 0);
+  Configure(7, peer.DevicePath());
+  const Opened opened = OpenAsNobody();
+  EXPECT_EQ(opened.status, REGILINK_EACCES) << opened.errors;
+  EXPECT_NE(opened.errors.find("permission denied"), std::string::npos) << opened.errors;
+  EXPECT_NE(opened.errors.find("dialout group"), std::string::npos) << opened.errors;
+}
+
+TEST_F(OpenTest, ClosingGivesTheDeviceUpWhileOthersStillHoldIt) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to try the device as another user";
+  }
+  PtyRegister peer;
+  const int heldByTheRegister = open(peer.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(heldByTheRegister, 0);  // as ecrsim holds its end, so that the line stays up
+  ASSERT_EQ(chmod(peer.DevicePath().c_str(), 0666), 0);
+  const std::int32_t handle = OpenOn(7, peer.DevicePath());
+  EXPECT_EQ(OpenAsNobody().status, REGILINK_EBUSY);
+  EXPECT_EQ(EcrClose(handle), REGILINK_OK);
+  const Opened again = OpenAsNobody();
+  EXPECT_EQ(again.status, REGILINK_OK) << again.errors;
+  close(heldByTheRegister);
 }
 
 TEST_F(OpenTest, SeveralLinksAtOnceAndHandlesNeverReusedWhileOpen) {
