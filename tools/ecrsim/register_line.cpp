@@ -34,6 +34,7 @@ RegisterLine RegisterLine::Device(const std::string& path) {
   RegisterLine line;
   const regilink::DeviceOpening opening = regilink::OpenSerialDevice(path, B9600);
   line.fd_ = opening.fd;
+  line.exclusive_ = opening.fd >= 0;
   line.pcSide_ = path;
   line.problem_ = opening.fd < 0 ? "cannot open " + path + ": " + opening.problem : "";
   return line;
@@ -41,15 +42,19 @@ RegisterLine RegisterLine::Device(const std::string& path) {
 
 RegisterLine::RegisterLine(RegisterLine&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      exclusive_(other.exclusive_),
       heldSlave_(std::exchange(other.heldSlave_, -1)),
       pcSide_(std::move(other.pcSide_)),
       problem_(std::move(other.problem_)) {}
 
 RegisterLine::~RegisterLine() {
-  for (int fd : {fd_, heldSlave_}) {
-    if (fd >= 0) {
-      close(fd);
-    }
+  if (fd_ >= 0 && exclusive_) {
+    regilink::CloseSerialDevice(fd_);
+  } else if (fd_ >= 0) {
+    close(fd_);
+  }
+  if (heldSlave_ >= 0) {
+    close(heldSlave_);
   }
 }
 

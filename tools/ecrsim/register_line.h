@@ -35,6 +35,7 @@ class RegisterLine {
   RegisterLine() = default;
 
   int fd_ = -1;
+  bool exclusive_ = false;  // a serial device opened for this program alone
   int heldSlave_ = -1;
   std::string pcSide_;
   std::string problem_;
