@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRectF>
+
+#include "gui/clickable_widget.h"
+
+class QPainter;
+
+namespace tillview {
+
+// A picture control: draws its artwork over whatever lies beneath it.
+class ArtWidget : public ClickableWidget {
+ public:
+  using Painter = void (*)(QPainter&, const QRectF&);
+
+  ArtWidget(QWidget* parent, const QString& name, const QRect& geometry, Painter painter);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Painter painter_;
+};
+
+}  // namespace tillview

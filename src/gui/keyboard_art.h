@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIcon>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+
+namespace tillview {
+
+// The size of the keyboard picture in pixels.
+inline constexpr QSize kKeyboardPictureSize(640, 480);
+
+// The register's keyboard as the panel's background picture: the body, the printer around the
+// receipt window, the display bezel, a key top under every key label with the key's legend
+// above the label, and the model logo at the lower left. Drawn in pixels from (0, 0).
+void PaintKeyboard(QPainter& painter);
+
+// A hand with its index finger raised, its tip near the upper left of `area`.
+void PaintFinger(QPainter& painter, const QRectF& area);
+
+// The on/off key: a grey box with a sunken edge and the power symbol.
+void PaintOnOffKey(QPainter& painter, const QRectF& area);
+
+// A small cash register, at every size a desktop asks for.
+QIcon MakeWindowIcon();
+
+}  // namespace tillview

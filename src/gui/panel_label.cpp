@@ -1,0 +1,100 @@
+#include "gui/panel_label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "gui/panel_values.h"
+
+namespace tillview {
+namespace {
+
+int BorderWidth(PanelLabel::Border border) {
+  switch (border) {
+    case PanelLabel::Border::None:
+      return 0;
+    case PanelLabel::Border::Single:
+      return 1;
+    case PanelLabel::Border::Key:
+      return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+PanelLabel::PanelLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                       const Style& style)
+    : ClickableWidget(parent), style_(style) {
+  setObjectName(name);
+  setGeometry(geometry);
+  setFont(style.font);
+}
+
+void PanelLabel::SetCaption(const QString& caption) {
+  if (caption_ != caption) {
+    caption_ = caption;
+    update();
+  }
+}
+
+void PanelLabel::SetColors(const QColor& back, const QColor& fore) {
+  if (backColor_ != back || foreColor_ != fore) {
+    backColor_ = back;
+    foreColor_ = fore;
+    update();
+  }
+}
+
+void PanelLabel::Apply(const LabelData& label) {
+  SetCaption(PanelText(label.Caption));
+  SetColors(PanelColor(label.BackColor), PanelColor(label.ForeColor));
+  setVisible(label.Visible);
+}
+
+void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (style_.background == Background::Opaque) {
+    painter.fillRect(rect(), backColor_);
+  }
+  PaintBorder(painter);
+  const int inset = BorderWidth(style_.border);
+  QRectF textArea = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+  painter.setClipRect(textArea);
+  painter.setPen(foreColor_);
+  // Trailing blanks count: the symbol field right-aligns captions such as "T.   ".
+  const int flags = static_cast<int>(style_.alignment) | Qt::TextIncludeTrailingSpaces;
+  const QFontMetricsF metrics(font());
+  const qreal needed = metrics.horizontalAdvance(caption_);
+  if (style_.overflow == Overflow::Squeeze && needed > textArea.width()) {
+    const qreal squeeze = textArea.width() / needed;
+    painter.translate(textArea.left(), 0);
+    painter.scale(squeeze, 1.0);
+    textArea = QRectF(0, textArea.top(), needed, textArea.height());
+  }
+  painter.drawText(textArea, flags, caption_);
+}
+
+void PanelLabel::PaintBorder(QPainter& painter) const {
+  const QRect outline = rect().adjusted(0, 0, -1, -1);
+  switch (style_.border) {
+    case Border::None:
+      return;
+    case Border::Single:
+      painter.setPen(QColor(64, 64, 64));
+      painter.drawRect(outline);
+      return;
+    case Border::Key:
+      // A raised key top: a dark outline, light upper-left and shaded lower-right edges.
+      painter.setPen(QColor(48, 48, 48));
+      painter.drawRect(outline);
+      painter.setPen(QColor(240, 240, 240));
+      painter.drawLine(1, 1, width() - 3, 1);
+      painter.drawLine(1, 1, 1, height() - 3);
+      painter.setPen(QColor(128, 128, 128));
+      painter.drawLine(2, height() - 2, width() - 2, height() - 2);
+      painter.drawLine(width() - 2, 2, width() - 2, height() - 2);
+      return;
+  }
+}
+
+}  // namespace tillview

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "gui/clickable_widget.h"
+#include "panel/panel.h"
+
+namespace tillview {
+
+// A label of the panel: a caption in a fixed font and alignment, drawn over its own background
+// or straight over the window's picture, inside a border or none.
+class PanelLabel : public ClickableWidget {
+ public:
+  enum class Border { None, Single, Key };
+  enum class Background { Opaque, Transparent };
+  // A caption too wide for the label is cut at the label's edge, or narrowed to fit (the key
+  // captions, whose Windows face was narrower than the faces that stand in for it).
+  enum class Overflow { Clip, Squeeze };
+
+  struct Style {
+    QFont font;
+    Qt::Alignment alignment;
+    Border border;
+    Background background;
+    Overflow overflow = Overflow::Clip;
+  };
+
+  PanelLabel(QWidget* parent, const QString& name, const QRect& geometry, const Style& style);
+
+  const QString& Caption() const { return caption_; }
+  QColor BackColor() const { return backColor_; }
+  QColor ForeColor() const { return foreColor_; }
+
+  void SetCaption(const QString& caption);
+  void SetColors(const QColor& back, const QColor& fore);
+  // Caption, visibility and colours as the engine left them.
+  void Apply(const LabelData& label);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PaintBorder(QPainter& painter) const;
+
+  QString caption_;
+  Style style_;
+  QColor backColor_;
+  QColor foreColor_;
+};
+
+}  // namespace tillview

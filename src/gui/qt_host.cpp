@@ -1,0 +1,39 @@
+#include "gui/qt_host.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTime>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/panel_values.h"
+
+namespace tillview {
+
+void QtHost::PumpEvents() {
+  if (showPanel_) {
+    showPanel_();
+  }
+  QCoreApplication::processEvents();
+}
+
+void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
+  // The panel shows what the engine did before the message stops it.
+  if (showPanel_) {
+    showPanel_();
+  }
+  const QString title = caption.empty() ? QCoreApplication::applicationName() : PanelText(caption);
+  QMessageBox box(QMessageBox::NoIcon, title, PanelText(text), QMessageBox::Ok, messageParent_);
+  box.exec();
+}
+
+void QtHost::EndProcess() {
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
+}
+
+double QtHost::TimeOfDay() {
+  return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+}  // namespace tillview

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "panel/panel.h"
+
+namespace tillview {
+
+struct Engine;
+class ArtWidget;
+struct KeyLabel;
+class PanelLabel;
+
+// The panel "Video": the register's keyboard with its display, symbol field and receipt window.
+// It shows the engine's panel data and turns clicks into key text for the register.
+class VideoWindow : public QWidget {
+ public:
+  explicit VideoWindow(Engine& engine);
+
+  // Shows the engine's panel data: only what changed since the last call, since the read loop
+  // calls this several hundred times a second.
+  void ApplyPanel();
+
+  // Replaces the keyboard picture by an image file. A missing or unreadable file changes nothing.
+  bool LoadPicture(const QString& path);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void AddKeyLabel(const KeyLabel& key);
+  void RunFirstActivation();
+  const QPixmap& DrawnKeyboard();
+
+  Engine& engine_;
+  PanelLabel* display_ = nullptr;
+  PanelLabel* simbolo_ = nullptr;
+  PanelLabel* scontrino_ = nullptr;
+  PanelLabel* label1_ = nullptr;
+  ArtWidget* dito_ = nullptr;
+
+  Panel shown_;             // the panel data as last applied
+  bool shownOnce_ = false;  // nothing applied yet
+  bool activated_ = false;  // the first activation has been seen
+
+  QImage picture_;         // the picture from the working folder, when one was loaded
+  QPixmap drawnKeyboard_;  // our own picture, drawn once per screen resolution
+};
+
+}  // namespace tillview
