@@ -9,7 +9,7 @@
 namespace tillview {
 
 void ApplyApplicationLook(QApplication& application) {
-  QApplication::setApplicationName(QString::fromLatin1(kProgramTitle));
+  QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
   QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
   if (fusion != nullptr) {
     QApplication::setStyle(fusion);

@@ -4,8 +4,8 @@ class QApplication;
 
 namespace tillview {
 
-// The program's name: the caption of its message boxes.
-inline constexpr const char* kProgramTitle = "Tillview";
+// The program's name for the desktop (the panel's caption is the program's title).
+inline constexpr const char* kApplicationName = "Tillview";
 
 // The same look on every desktop: the Fusion style with its own palette, and the program's icon.
 void ApplyApplicationLook(QApplication& application);

@@ -22,8 +22,8 @@ void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
   if (showPanel_) {
     showPanel_();
   }
-  const QString title = caption.empty() ? QCoreApplication::applicationName() : PanelText(caption);
-  QMessageBox box(QMessageBox::NoIcon, title, PanelText(text), QMessageBox::Ok, messageParent_);
+  QMessageBox box(QMessageBox::NoIcon, PanelText(caption), PanelText(text), QMessageBox::Ok,
+                  messageParent_);
   box.exec();
 }
 

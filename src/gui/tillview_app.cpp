@@ -34,6 +34,9 @@ int RunTillview(int argc, char** argv) {
   });
   host.SetMessageParent(&video);
   video.show();
+  // Desktops activate a window that appears; ask for it too, for an X server without a window
+  // manager.
+  video.activateWindow();
   // The panel's first activation starts the register's main loop, which never returns; the
   // program ends from inside it (off key, closing the panel, or a link that cannot be opened).
   return QApplication::exec();

@@ -20,7 +20,6 @@
 namespace tillview {
 namespace {
 
-constexpr const char* kVideoCaption = "    ARCO  :  il piccolo grande Registratore di Cassa";
 const QColor kLightYellow(255, 255, 224);
 const QColor kKeyGrey(192, 192, 192);
 const QColor kKeyTextGrey(128, 128, 128);
@@ -42,7 +41,7 @@ QColor KeyTextColor(std::string_view name) {
 
 VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   setObjectName(QStringLiteral("Video"));
-  setWindowTitle(QString::fromLatin1(kVideoCaption));
+  setWindowTitle(PanelText(kProgramTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(ClientSizeOfOuter(9600, 7170));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMouseEvent>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+
+#include "gui/panel_label.h"
+#include "gui/video_window.h"
+#include "test_engine.h"
+
+namespace tillview::testing {
+
+// The panel window on a scripted register and a fake host. The window is never shown, so no
+// desktop activation starts the main loop behind a test's back; tests send the events they mean.
+struct PanelUnderTest {
+  explicit PanelUnderTest(std::filesystem::path folder = "/nonexistent-tillview-test-folder")
+      : test(std::move(folder)), window(test.engine) {}
+
+  QWidget* Control(const char* name) const {
+    return window.findChild<QWidget*>(QString::fromLatin1(name));
+  }
+  PanelLabel* Label(const char* name) const {
+    return window.findChild<PanelLabel*>(QString::fromLatin1(name));
+  }
+  void Click(const char* name) const {
+    QWidget* control = Control(name);
+    QVERIFY2(control != nullptr, name);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+  }
+
+  TestEngine test;
+  VideoWindow window;
+};
+
+}  // namespace tillview::testing

@@ -1,0 +1,329 @@
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "gui/application_look.h"
+#include "gui/panel_label.h"
+#include "gui/video_window.h"
+#include "panel_under_test.h"
+
+namespace tillview::testing {
+namespace {
+
+// Every key of the panel as the register's layout gives it: control, caption, place in twips,
+// the text a click queues (none for NO SALE) and the finger's place in twips.
+struct KeyRow {
+  const char* name;
+  const char* caption;
+  int left;
+  int top;
+  const char* keyText;
+  char fingerKey;
+  int fingerX;
+  int fingerY;
+};
+
+constexpr KeyRow kKeys[] = {
+    {"Key0", "0", 4560, 6360, "0", '0', 4560, 6548},
+    {"Key1", "1", 4560, 5520, "1", '1', 4560, 5708},
+    {"Key2", "2", 5400, 5520, "2", '2', 5400, 5708},
+    {"Key3", "3", 6240, 5520, "3", '3', 6240, 5708},
+    {"Key4", "4", 4560, 4680, "4", '4', 4560, 4868},
+    {"Key5", "5", 5400, 4680, "5", '5', 5400, 4868},
+    {"Key6", "6", 6240, 4680, "6", '6', 6240, 4868},
+    {"Key7", "7", 4560, 3840, "7", '7', 4560, 4028},
+    {"Key8", "8", 5400, 3840, "8", '8', 5400, 4028},
+    {"Key9", "9", 6240, 3840, "9", '9', 6240, 4028},
+    {"Key00", "00", 5400, 6360, "00", 'y', 5400, 6548},
+    {"Key000", "000", 6240, 6360, "000", 'z', 6240, 6548},
+    {"KeyPoint", ".", 4560, 3000, ".", '.', 4560, 3188},
+    {"KeyPer", "X", 5400, 3000, "*", '*', 5400, 3188},
+    {"KeyPerc", "%", 6240, 3000, "%", '%', 6240, 3188},
+    {"KeyPiu", "+", 7080, 3000, "+", '+', 7080, 3188},
+    {"KeyMeno", "-", 7920, 3000, "-", '-', 7920, 3188},
+    {"KeyFeed", "LF", 3720, 3840, "A", 'A', 3720, 4028},
+    {"KeyPlu", "PLU", 3720, 4680, "I", 'I', 3720, 4868},
+    {"KeyCorr", "CORR", 3720, 5520, "L", 'L', 3720, 5708},
+    {"KeyK", "CLEAR", 3720, 6360, "K", 'K', 3720, 6548},
+    {"KeyR1", "DEP1", 7080, 6360, "P", 'P', 7080, 6548},
+    {"KeyR2", "DEP2", 7920, 6360, "Q", 'Q', 7920, 6548},
+    {"KeyR3", "DEP3", 7080, 5520, "R", 'R', 7080, 5708},
+    {"KeyR4", "DEP4", 7920, 5520, "S", 'S', 7920, 5708},
+    {"KeyR5", "DEP5", 7080, 4680, "T", 'T', 7080, 4868},
+    {"KeyR6", "DEP6", 7920, 4680, "U", 'U', 7920, 4868},
+    {"KeyR7", "DEP7", 7080, 3840, "V", 'V', 7080, 4028},
+    {"KeyR8", "DEP8", 7920, 3840, "W", 'W', 7920, 4028},
+    {"KeyT2", "MISC", 8760, 3840, "Z", 'Z', 8760, 4028},
+    {"KeyT1", "CHECK", 8760, 4680, "Y", 'Y', 8760, 4868},
+    {"KeySubt", "SUBT", 8760, 5520, "=", '=', 8760, 5708},
+    {"KeyTot", "TOT", 8760, 6360, "X", 'X', 8760, 6548},
+    {"KeyNS", "NO SALE", 8760, 3000, "", 'N', 8760, 3188},
+};
+
+QRect Pixels(int left, int top, int width, int height) {
+  return {left / 15, top / 15, width / 15, height / 15};
+}
+
+}  // namespace
+
+class VideoWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { ApplyApplicationLook(*qApp); }
+
+  void formIsFixedWithoutMinimiseOrMaximise() {
+    PanelUnderTest panel;
+    QCOMPARE(panel.window.windowTitle(),
+             QStringLiteral("    ARCO  :  il piccolo grande Registratore di Cassa"));
+    // 9600 x 7170 twips outside, less the frame: 634 x 453 pixels inside.
+    QCOMPARE(panel.window.size(), QSize(634, 453));
+    QCOMPARE(panel.window.minimumSize(), panel.window.maximumSize());
+    QCOMPARE(panel.window.pos(), QPoint(37, 22));
+    const Qt::WindowFlags flags = panel.window.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!panel.window.windowIcon().isNull());
+  }
+
+  void controlsStandAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("Display") << "Display" << Pixels(4320, 1560, 4335, 615) << true;
+    QTest::newRow("Simbolo") << "Simbolo" << Pixels(4320, 1560, 1335, 615) << true;
+    QTest::newRow("Scontrino") << "Scontrino" << Pixels(45, 240, 3330, 3135) << true;
+    QTest::newRow("Label1") << "Label1" << Pixels(4200, 600, 3495, 735) << false;
+    QTest::newRow("Dito") << "Dito" << Pixels(1560, 4200, 480, 480) << false;
+    QTest::newRow("Demo") << "Demo" << Pixels(240, 5640, 3015, 855) << true;
+    QTest::newRow("OffKey") << "OffKey" << Pixels(3720, 3000, 615, 375) << true;
+    for (const KeyRow& key : kKeys) {
+      QTest::newRow(key.name) << key.name << Pixels(key.left, key.top, 615, 375) << true;
+    }
+  }
+
+  void controlsStandAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    PanelUnderTest panel;
+    const QWidget* control = panel.Control(name.toLatin1().constData());
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isVisibleTo(&panel.window), visible);
+  }
+
+  void controlsShowTheirFirstCaptionsAndColours() {
+    PanelUnderTest panel;
+    QCOMPARE(panel.Label("Display")->Caption(), QStringLiteral("1234567890"));
+    QCOMPARE(panel.Label("Simbolo")->Caption(), QStringLiteral("C   "));
+    QCOMPARE(panel.Label("Scontrino")->Caption(), QStringLiteral("         MY TILL "));
+    QCOMPARE(panel.Label("Scontrino")->ForeColor(), QColor(0, 0, 192));
+    QCOMPARE(panel.Label("Display")->BackColor(), QColor(Qt::white));
+    QCOMPARE(panel.Label("Display")->font().family(), QStringLiteral("DSEG14 Classic"));
+    QVERIFY(panel.Label("Display")->font().bold() && panel.Label("Display")->font().italic());
+    for (const KeyRow& key : kKeys) {
+      const PanelLabel* label = panel.Label(key.name);
+      QCOMPARE(label->Caption(), QString::fromLatin1(key.caption));
+      QCOMPARE(label->BackColor(), QColor(192, 192, 192));
+      const bool blackText =
+          std::string(key.name) == "KeyMeno" || std::string(key.name) == "KeyPoint";
+      QCOMPARE(label->ForeColor(), blackText ? QColor(Qt::black) : QColor(128, 128, 128));
+    }
+  }
+
+  void keyClickQueuesItsKeyText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keyText");
+    for (const KeyRow& key : kKeys) {
+      QTest::newRow(key.name) << key.name << key.keyText;
+    }
+  }
+
+  void keyClickQueuesItsKeyText() {
+    QFETCH(QString, name);
+    QFETCH(QString, keyText);
+    PanelUnderTest panel;
+    panel.test.state.KeyQueue = "12";
+    panel.Click(name.toLatin1().constData());
+    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue), "12" + keyText);
+    // NO SALE has no click action at all.
+    QCOMPARE(panel.test.state.KeysPending, !keyText.isEmpty());
+  }
+
+  void clicksAccumulateInOrder() {
+    PanelUnderTest panel;
+    for (const char* name : {"Key1", "Key5", "Key0", "Key0", "KeyR2", "Key00", "Key000"}) {
+      panel.Click(name);
+    }
+    QCOMPARE(panel.test.state.KeyQueue, std::string("1500Q00000"));
+    QVERIFY(panel.test.state.KeysPending);
+  }
+
+  void onlyALeftClickEndingOnTheKeyCounts() {
+    PanelUnderTest panel;
+    QWidget* key = panel.Control("Key7");
+    QTest::mouseClick(key, Qt::RightButton, {}, key->rect().center());
+    QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+    QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().bottomRight() + QPoint(5, 5));
+    QCOMPARE(panel.test.state.KeyQueue, std::string());
+    QVERIFY(!panel.test.state.KeysPending);
+  }
+
+  void fingerLetsClicksThroughToTheKey() {
+    PanelUnderTest panel;
+    panel.test.panel.Dito = {5400, 4868, true};
+    panel.window.ApplyPanel();
+    const QWidget* finger = panel.Control("Dito");
+    QVERIFY(finger->isVisibleTo(&panel.window));
+    const QPoint underFinger = finger->geometry().topLeft() + QPoint(10, 5);
+    QVERIFY(panel.Control("Key5")->geometry().contains(underFinger));
+    QCOMPARE(panel.window.childAt(underFinger), panel.Control("Key5"));
+  }
+
+  void offKeyEndsTheProgramWithoutSendingWaitingKeys() {
+    PanelUnderTest panel;
+    panel.test.state.PortHandle = 7;
+    panel.Click("Key1");
+    bool ended = false;
+    try {
+      panel.Click("OffKey");
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    QVERIFY(ended);
+    QCOMPARE(panel.test.link.closedHandles, std::vector<std::int32_t>{0});
+    QCOMPARE(panel.test.state.PortHandle, 0);
+    QVERIFY(panel.test.link.writes.empty());
+  }
+
+  void closingThePanelEndsTheProgram() {
+    PanelUnderTest panel;
+    panel.Click("Key1");
+    bool ended = false;
+    try {
+      panel.window.close();
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    QVERIFY(ended);
+    QCOMPARE(panel.test.link.closedHandles, std::vector<std::int32_t>{0});
+    QVERIFY(panel.test.link.writes.empty());
+  }
+
+  void fingerTableFollowsTheKeysAsPlaced() {
+    PanelUnderTest panel;
+    panel.test.Start();
+    for (const KeyRow& key : kKeys) {
+      const QRect placed = panel.Control(key.name)->geometry();
+      // The finger's left edge on the key's left edge, its top edge on the key's middle line.
+      const double middle = (placed.top() + placed.height() / 2.0) * 15;
+      QCOMPARE(placed.left() * 15, key.fingerX);
+      QCOMPARE(static_cast<int>(std::nearbyint(middle)), key.fingerY);
+      const auto code = static_cast<unsigned char>(key.fingerKey);
+      QCOMPARE(static_cast<int>(panel.test.state.KeyX[code]), key.fingerX);
+      QCOMPARE(static_cast<int>(panel.test.state.KeyY[code]), key.fingerY);
+    }
+  }
+
+  void showsThePanelDataItIsGiven() {
+    PanelUnderTest panel;
+    Panel& data = panel.test.panel;
+    data.Display = {"1500", true, kLightGrey, kBlack};
+    data.Simbolo = {"T.   ", true, kLightGrey, kBlack};
+    data.Scontrino.Caption = "\n  CAFFE          1.500 \n  TOTALE         1.500 ";
+    data.Label1.Caption = "diagnostic";
+    data.Dito = {5400, 4868, true};
+    panel.window.ApplyPanel();
+
+    QCOMPARE(panel.Label("Display")->Caption(), QStringLiteral("1500"));
+    QCOMPARE(panel.Label("Display")->BackColor(), QColor(192, 192, 192));
+    QCOMPARE(panel.Label("Display")->ForeColor(), QColor(0, 0, 0));
+    QCOMPARE(panel.Label("Simbolo")->Caption(), QStringLiteral("T.   "));
+    QCOMPARE(panel.Label("Scontrino")->Caption(),
+             QStringLiteral("\n  CAFFE          1.500 \n  TOTALE         1.500 "));
+    QVERIFY(!panel.Control("Label1")->isVisibleTo(&panel.window));
+    // (5400, 4868) twips is (360, 324.53) pixels.
+    QCOMPARE(panel.Control("Dito")->pos(), QPoint(360, 325));
+    QVERIFY(panel.Control("Dito")->isVisibleTo(&panel.window));
+
+    data.Dito.Visible = false;
+    data.Simbolo.Visible = false;
+    data.Display.Caption = "\x80 9";  // the register's code page: 0x80 is the euro sign
+    panel.window.ApplyPanel();
+    QVERIFY(!panel.Control("Dito")->isVisibleTo(&panel.window));
+    QVERIFY(!panel.Control("Simbolo")->isVisibleTo(&panel.window));
+    QCOMPARE(panel.Label("Display")->Caption(), QString::fromUtf8("\u20ac 9"));
+  }
+
+  void firstActivationRunsTheStartUpOnceWithThePicture() {
+    QTemporaryDir folder;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 0));
+    QVERIFY(picture.save(folder.filePath("ecrtop.bmp"), "BMP"));
+    PanelUnderTest panel(folder.path().toStdString());
+    TestEngine& test = panel.test;
+
+    test.link.NothingReady(1);  // the first read waits, so the read loop pumps events
+    int pumps = 0;
+    test.host.onPump = [&] {
+      ++pumps;
+      panel.window.ApplyPanel();  // as the program's own pump does
+      // The main loop runs; a second activation, such as coming back from the banner, changes
+      // nothing. TxState 5 would be back at 0 if the start-up ran again.
+      test.state.TxState = 5;
+      QEvent again(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(&panel.window, &again);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      throw ProgramEnded{};
+    };
+    QEvent first(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&panel.window, &first);
+    QCOMPARE(pumps, 0);  // the main loop starts from the event loop, not inside the event
+
+    bool ended = false;
+    try {
+      QCoreApplication::processEvents();
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    QVERIFY(ended);
+    QCOMPARE(pumps, 1);
+    QCOMPARE(test.state.TxState, std::int16_t{5});
+    QCOMPARE(test.link.openedPorts.size(), std::size_t{1});
+    QCOMPARE(panel.Label("Display")->Caption(), QStringLiteral("0"));
+    QCOMPARE(panel.Label("Display")->BackColor(), QColor(192, 192, 192));
+    QVERIFY(!panel.Control("Simbolo")->isVisibleTo(&panel.window));
+    QVERIFY(!panel.Control("Dito")->isVisibleTo(&panel.window));
+
+    // The picture from the working folder lies at the top left, the form's light yellow beyond.
+    const QImage shown = panel.window.grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 5), QColor(200, 0, 0));
+    QCOMPARE(shown.pixelColor(235, 5), QColor(255, 255, 224));
+  }
+
+  void pictureThatCannotBeLoadedChangesNothing() {
+    QTemporaryDir folder;
+    QFile broken(folder.filePath("ecrtop.bmp"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("BM this is not a bitmap");
+    broken.close();
+    PanelUnderTest panel;
+    const QImage before = panel.window.grab().toImage();
+    QVERIFY(!panel.window.LoadPicture(folder.filePath("ecrtop.bmp")));
+    QVERIFY(!panel.window.LoadPicture(folder.filePath("missing.bmp")));
+    QCOMPARE(panel.window.grab().toImage(), before);
+  }
+};
+
+}  // namespace tillview::testing
+
+QTEST_MAIN(tillview::testing::VideoWindowTest)
+#include "video_window_test.moc"
