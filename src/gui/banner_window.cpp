@@ -28,6 +28,8 @@ BannerWindow::BannerWindow(const Panel& panel) : QWidget(nullptr), panel_(panel)
   pubblicita_->setObjectName(QStringLiteral("Pubblicita"));
   pubblicita_->setGeometry(TwipsRect(240, 240, 11175, 2055));
   pubblicita_->setFont(PanelFont(kFaceArial, 36, false));
+  // One line of text at the top of the box, as the register's text box draws it.
+  pubblicita_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // The text box shows what the script says; typing into it would change nothing.
   pubblicita_->setReadOnly(true);
   pubblicita_->setFocusPolicy(Qt::NoFocus);
