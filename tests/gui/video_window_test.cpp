@@ -176,6 +176,21 @@ class VideoWindowTest : public QObject {
     QVERIFY(!panel.test.state.KeysPending);
   }
 
+  void demoLabelStartsAndStopsTheDemonstration() {
+    QTemporaryDir folder;
+    QFile script(folder.filePath("Demo"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("mess Benvenuti\n");
+    script.close();
+    PanelUnderTest panel(folder.path().toStdString());
+    panel.Click("Demo");
+    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.panel.BannerVisible);
+    panel.Click("Demo");
+    QVERIFY(!panel.test.state.DemoRunning);
+    QVERIFY(!panel.test.panel.BannerVisible);
+  }
+
   void fingerLetsClicksThroughToTheKey() {
     PanelUnderTest panel;
     panel.test.panel.Dito = {5400, 4868, true};
