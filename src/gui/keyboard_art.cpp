@@ -278,21 +278,23 @@ void PaintFinger(QPainter& painter, const QRectF& area) {
   painter.setPen(outline);
 
   // The cuff, then the fist with three folded fingers, the raised index finger and the thumb.
+  // The hand keeps to the upper part of the picture: on the lowest row of keys the window's edge
+  // cuts the finger at half its height.
   painter.setBrush(QColor(70, 110, 180));
-  painter.drawRoundedRect(QRectF(9, 27, 17, 4.5), 1.5, 1.5);
+  painter.drawRoundedRect(QRectF(9, 22.5, 17, 4.5), 1.5, 1.5);
   painter.setBrush(skin);
-  painter.drawRoundedRect(QRectF(6.5, 13, 20, 15), 4.5, 4.5);
+  painter.drawRoundedRect(QRectF(6.5, 9, 20, 14.5), 4.5, 4.5);
   painter.setBrush(shade);
   for (int finger = 0; finger < 3; ++finger) {
-    painter.drawRoundedRect(QRectF(14.5 + finger * 4.2, 13, 4.2, 7.5), 2.1, 2.1);
+    painter.drawRoundedRect(QRectF(14.5 + finger * 4.2, 9, 4.2, 7), 2.1, 2.1);
   }
   painter.setBrush(skin);
-  painter.drawRoundedRect(QRectF(8, 1, 6.5, 20), 3.25, 3.25);
-  painter.drawLine(QPointF(9.5, 5.5), QPointF(13, 5.5));  // the nail's edge
+  painter.drawRoundedRect(QRectF(8, 0.5, 6.5, 17), 3.25, 3.25);
+  painter.drawLine(QPointF(9.5, 4.5), QPointF(13, 4.5));  // the nail's edge
   QPainterPath thumb;
-  thumb.moveTo(6.5, 19);
-  thumb.cubicTo(10, 17.5, 15, 19, 19, 22);
-  thumb.cubicTo(17, 24.5, 12, 24.5, 7.5, 23.5);
+  thumb.moveTo(6.5, 14.5);
+  thumb.cubicTo(10, 13, 15, 14.5, 19, 17.5);
+  thumb.cubicTo(17, 20, 12, 20, 7.5, 19);
   painter.drawPath(thumb);
   painter.restore();
 }
