@@ -11,6 +11,7 @@
 #include "gui/panel_label.h"
 #include "gui/video_window.h"
 #include "panel_under_test.h"
+#include "program_ending.h"
 
 namespace tillview::testing {
 namespace {
@@ -206,30 +207,26 @@ class VideoWindowTest : public QObject {
     PanelUnderTest panel;
     panel.test.state.PortHandle = 7;
     panel.Click("Key1");
-    bool ended = false;
-    try {
-      panel.Click("OffKey");
-    } catch (const ProgramEnded&) {
-      ended = true;
-    }
-    QVERIFY(ended);
-    QCOMPARE(panel.test.link.closedHandles, std::vector<std::int32_t>{0});
-    QCOMPARE(panel.test.state.PortHandle, 0);
-    QVERIFY(panel.test.link.writes.empty());
+    QVERIFY(ProgramEndsIn([&] { panel.Click("OffKey"); },
+                          [&](ChildChecks& expect) {
+                            const ScriptedLink& link = panel.test.link;
+                            expect.That(link.closedHandles == std::vector<std::int32_t>{0},
+                                        "the link closed with EcrClose(0)");
+                            expect.That(panel.test.state.PortHandle == 0, "PortHandle 0");
+                            expect.That(link.writes.empty(), "the waiting key not sent");
+                          }));
   }
 
   void closingThePanelEndsTheProgram() {
     PanelUnderTest panel;
     panel.Click("Key1");
-    bool ended = false;
-    try {
-      panel.window.close();
-    } catch (const ProgramEnded&) {
-      ended = true;
-    }
-    QVERIFY(ended);
-    QCOMPARE(panel.test.link.closedHandles, std::vector<std::int32_t>{0});
-    QVERIFY(panel.test.link.writes.empty());
+    QVERIFY(ProgramEndsIn([&] { panel.window.close(); },
+                          [&](ChildChecks& expect) {
+                            const ScriptedLink& link = panel.test.link;
+                            expect.That(link.closedHandles == std::vector<std::int32_t>{0},
+                                        "the link closed with EcrClose(0)");
+                            expect.That(link.writes.empty(), "the waiting key not sent");
+                          }));
   }
 
   void fingerTableFollowsTheKeysAsPlaced() {
@@ -303,25 +300,23 @@ class VideoWindowTest : public QObject {
     QCoreApplication::sendEvent(&panel.window, &first);
     QCOMPARE(pumps, 0);  // the main loop starts from the event loop, not inside the event
 
-    bool ended = false;
-    try {
-      QCoreApplication::processEvents();
-    } catch (const ProgramEnded&) {
-      ended = true;
-    }
-    QVERIFY(ended);
-    QCOMPARE(pumps, 1);
-    QCOMPARE(test.state.TxState, std::int16_t{5});
-    QCOMPARE(test.link.openedPorts.size(), std::size_t{1});
-    QCOMPARE(panel.Label("Display")->Caption(), QStringLiteral("0"));
-    QCOMPARE(panel.Label("Display")->BackColor(), QColor(192, 192, 192));
-    QVERIFY(!panel.Control("Simbolo")->isVisibleTo(&panel.window));
-    QVERIFY(!panel.Control("Dito")->isVisibleTo(&panel.window));
-
-    // The picture from the working folder lies at the top left, the form's light yellow beyond.
-    const QImage shown = panel.window.grab().toImage();
-    QCOMPARE(shown.pixelColor(5, 5), QColor(200, 0, 0));
-    QCOMPARE(shown.pixelColor(235, 5), QColor(255, 255, 224));
+    QVERIFY(ProgramEndsIn(
+        [] { QCoreApplication::processEvents(); },
+        [&](ChildChecks& expect) {
+          expect.That(pumps == 1, "one pump, in which the program ended");
+          expect.That(test.state.TxState == 5, "no second start-up");
+          expect.That(test.link.openedPorts.size() == 1, "the link opened once");
+          expect.That(panel.Label("Display")->Caption() == "0", "the display shows 0");
+          expect.That(panel.Label("Display")->BackColor() == QColor(192, 192, 192),
+                      "the display is light grey");
+          expect.That(!panel.Control("Simbolo")->isVisibleTo(&panel.window), "no symbol");
+          expect.That(!panel.Control("Dito")->isVisibleTo(&panel.window), "no finger");
+          // The picture from the working folder lies at the top left, the form's light yellow
+          // beyond it.
+          const QImage shown = panel.window.grab().toImage();
+          expect.That(shown.pixelColor(5, 5) == QColor(200, 0, 0), "the picture at the top left");
+          expect.That(shown.pixelColor(235, 5) == QColor(255, 255, 224), "light yellow beyond it");
+        }));
   }
 
   void pictureThatCannotBeLoadedChangesNothing() {

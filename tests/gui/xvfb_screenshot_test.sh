@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program on the simulated register under a virtual X server: clicks on the panel reach
+# the register, the display shows the digits typed, the finger points at each key used and hides
+# after a long wait. The screenshot of the panel is kept as panel-xvfb.png.
+#
+#   xvfb_screenshot_test.sh <tillview program> <shop folder> <artefact folder>
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
+  done
+  program=$(realpath "$1")
+  shop=$(realpath "$2")
+  mkdir -p "$3"
+  artifacts=$(realpath "$3")
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$shop" "$artifacts"
+fi
+program=$2
+shop=$3
+artifacts=$4
+
+work=$(mktemp -d)
+tillview_pid=
+cleanup() {
+  if [ -n "$tillview_pid" ]; then
+    kill "$tillview_pid" 2>/dev/null || true
+    wait "$tillview_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/now.png" ] && cp "$work/now.png" "$artifacts/panel-xvfb-failure.png"
+  exit 1
+}
+
+# Repeats a check every tenth of a second until it holds, or fails after `seconds`.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
+    sleep 0.1
+  done
+}
+
+# Pixel places below are the panel's own, from the window's top left.
+screenshot() { import -window root "$work/now.png"; }
+# Dark pixels in a rectangle of the latest screenshot.
+dark_pixels() {
+  convert "$work/now.png" -crop "$3x$4+$((window_x + $1))+$((window_y + $2))" +repage \
+    -colorspace Gray -threshold 40% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+# One pixel of the latest screenshot as "r g b".
+pixel() {
+  convert "$work/now.png" -crop "1x1+$((window_x + $1))+$((window_y + $2))" +repage \
+    -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# The display's last two digit cells (the display font's digits are 26 pixels wide).
+last_digit() { dark_pixels 550 106 27 37; }
+second_digit() { dark_pixels 524 106 26 37; }
+
+cp -r "$shop"/. "$work"/
+(cd "$work" && REGILINK_COM2=sim exec "$program") >"$artifacts/tillview-xvfb.log" 2>&1 &
+tillview_pid=$!
+
+find_window() { window=$(xdotool search --name "ARCO" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+wait_until 20 "the panel window appears" find_window
+eval "$(xdotool getwindowgeometry --shell "$window")"
+window_x=$X
+window_y=$Y
+# No window manager runs here: give the panel the focus, which activates it.
+xdotool windowfocus "$window"
+
+started() { screenshot && [ "$(pixel 300 110)" = "192 192 192" ]; }
+wait_until 20 "the start-up paints the display light grey" started
+zero=$(last_digit)
+[ "$zero" -gt 50 ] || fail "the display shows no 0 after the start-up ($zero dark pixels)"
+[ "$(second_digit)" -eq 0 ] || fail "the display shows more than one digit after the start-up"
+
+# The finger whose top left lies at (x, y): its raised index finger, skin-coloured, at
+# (x + 11, y + 10).
+finger_at() {
+  local red green blue
+  read -r red green blue <<<"$(pixel $(($1 + 11)) $(($2 + 10)))"
+  [ "$red" -gt 230 ] && [ "$green" -gt 190 ] && [ "$blue" -gt 140 ] && [ "$blue" -lt 200 ]
+}
+
+# Key 7 lies at (304, 256); the finger goes to its left edge and middle line, (304, 269).
+click 324 268
+seven_shown() {
+  screenshot && seven=$(last_digit) && [ "$seven" -gt 20 ] && [ "$seven" -lt $((zero * 3 / 4)) ] &&
+    finger_at 304 269
+}
+wait_until 10 "a click on 7 shows 7 on the display and the finger on the key" seven_shown
+
+click 324 268
+sevens_shown() { screenshot && [ "$(second_digit)" -gt 20 ] && [ "$(last_digit)" -lt $((zero * 3 / 4)) ]; }
+wait_until 10 "a second click on 7 shows 77" sevens_shown
+
+# DEP1 at (472, 424): the register rings up 77 and prints the receipt, which scrolls into the
+# receipt window: the click reached the register and its answer came back.
+click 492 436
+printed() { screenshot && [ "$(dark_pixels 6 120 216 100)" -gt 100 ] && finger_at 472 437; }
+wait_until 10 "the register's print lines reach the receipt window after DEP1" printed
+convert "$work/now.png" -crop "634x453+$window_x+$window_y" +repage "$artifacts/panel-xvfb.png"
+
+finger_gone() { screenshot && ! finger_at 472 437; }
+wait_until 30 "the finger hides after a long wait" finger_gone
+
+kill -0 "$tillview_pid" || fail "the program ended by itself"
+echo "PASS: clicks reached the register; screenshot in $artifacts/panel-xvfb.png"
