@@ -231,8 +231,11 @@ void RegisterModel::PressPlu() {
         NameOr(article ? std::string(article->name) : "PLU " + std::to_string(number));
     return Sell(Item{'I', name, *correctedPrice_, quantityMilli_, minus_});
   }
-  if (fromKeyboard_ && number > kHighestRegisterPlu) {
-    return ClearEntry();  // the PC looks the code up and sends the article's keys
+  // Codes above the register's own PLUs are the PC's article codes, whichever keyboard they came
+  // from: the PC looks them up and sends the article's keys, so an error here would only arrive
+  // after the article and cut it off from the sale.
+  if (number > kHighestRegisterPlu) {
+    return ClearEntry();
   }
   if (!article) {
     return Fail(RegisterError::kUnknownPlu);

@@ -1,7 +1,7 @@
 #include "gui/banner_window.h"
 
-#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 
 #include "gui/fonts.h"
 #include "gui/keyboard_art.h"
@@ -24,12 +24,14 @@ BannerWindow::BannerWindow(const Panel& panel) : QWidget(nullptr), panel_(panel)
   move(TwipsPoint(2865, 8265));
   setWindowIcon(MakeWindowIcon());
 
-  pubblicita_ = new QLineEdit(this);
+  pubblicita_ = new QPlainTextEdit(this);
   pubblicita_->setObjectName(QStringLiteral("Pubblicita"));
   pubblicita_->setGeometry(TwipsRect(240, 240, 11175, 2055));
   pubblicita_->setFont(PanelFont(kFaceArial, 36, false));
-  // One line of text at the top of the box, as the register's text box draws it.
-  pubblicita_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A message longer than the box is wrapped onto its second line rather than cut off.
+  pubblicita_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  pubblicita_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  pubblicita_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The text box shows what the script says; typing into it would change nothing.
   pubblicita_->setReadOnly(true);
   pubblicita_->setFocusPolicy(Qt::NoFocus);
@@ -39,8 +41,7 @@ BannerWindow::BannerWindow(const Panel& panel) : QWidget(nullptr), panel_(panel)
 void BannerWindow::ApplyPanel() {
   const TextBoxData& text = panel_.Pubblicita;
   if (!shownOnce_ || text != shownText_) {
-    pubblicita_->setText(PanelText(text.Text));
-    pubblicita_->setCursorPosition(0);
+    pubblicita_->setPlainText(PanelText(text.Text));
     QPalette colors = pubblicita_->palette();
     colors.setColor(QPalette::Base, PanelColor(text.BackColor));
     colors.setColor(QPalette::Text, PanelColor(text.ForeColor));

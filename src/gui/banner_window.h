@@ -4,7 +4,7 @@
 
 #include "panel/panel.h"
 
-class QLineEdit;
+class QPlainTextEdit;
 
 namespace tillview {
 
@@ -19,7 +19,7 @@ class BannerWindow : public QWidget {
 
  private:
   const Panel& panel_;
-  QLineEdit* pubblicita_ = nullptr;
+  QPlainTextEdit* pubblicita_ = nullptr;
   bool shownVisible_ = false;
   TextBoxData shownText_;
   bool shownOnce_ = false;

@@ -1,7 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -30,11 +30,11 @@ class BannerAndHostTest : public QObject {
     QCOMPARE(banner.pos(), QPoint(191, 551));
     QVERIFY(!(banner.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(banner.windowFlags() & Qt::WindowMaximizeButtonHint));
-    const auto* text = banner.findChild<QLineEdit*>(QStringLiteral("Pubblicita"));
+    const auto* text = banner.findChild<QPlainTextEdit*>(QStringLiteral("Pubblicita"));
     QVERIFY(text != nullptr);
     QCOMPARE(text->geometry(), QRect(16, 16, 745, 137));
     QCOMPARE(text->font().pixelSize(), 48);
-    QCOMPARE(text->text(), QStringLiteral("Elenco di caratteristiche"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Elenco di caratteristiche"));
     QVERIFY(!text->isVisibleTo(&banner));
     QVERIFY(!banner.isVisible());
   }
@@ -46,10 +46,10 @@ class BannerAndHostTest : public QObject {
     panel.Pubblicita = {"Offerta del giorno", true, Color::FromRgb(255, 255, 0),
                         Color::FromRgb(0, 0, 128)};
     banner.ApplyPanel();
-    const auto* text = banner.findChild<QLineEdit*>(QStringLiteral("Pubblicita"));
+    const auto* text = banner.findChild<QPlainTextEdit*>(QStringLiteral("Pubblicita"));
     QVERIFY(banner.isVisible());
     QVERIFY(text->isVisible());
-    QCOMPARE(text->text(), QStringLiteral("Offerta del giorno"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Offerta del giorno"));
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(text->palette().color(QPalette::Text), QColor(0, 0, 128));
 
