@@ -1,0 +1,277 @@
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "articles/article_code.h"
+#include "panel/key_layout.h"
+
+namespace tillview::fuzz {
+namespace {
+
+constexpr std::int32_t kHandle = 7;
+constexpr std::int32_t kRegisterSpeed = 9600;
+constexpr std::int32_t kModeWait = 160;
+constexpr std::int32_t kModeKeysWaiting = 176;
+constexpr double kSecondsPerDay = 86400.0;
+
+bool throwOnFailure = false;
+
+bool EndsAWait(FuzzLink::Step step) {
+  return step == FuzzLink::Step::Deliver || step == FuzzLink::Step::DeliverLying;
+}
+
+// The panel's symbol field shows a blank, a department of four characters, or one of the
+// register's marks for total, subtotal and change.
+bool IsSymbolCaption(const std::string& caption) {
+  return caption == " " || caption.size() == 4 || caption == "T.   " || caption == "U.   " ||
+         caption == "R.   ";
+}
+
+// The finger stands where the panel first puts it, on a key, or at the panel's corner for a
+// character that is no key.
+bool IsFingerPosition(const MirrorState& state, const ImageData& finger) {
+  if ((finger.Left == 1560 && finger.Top == 4200) || (finger.Left == 0 && finger.Top == 0)) {
+    return true;
+  }
+  return std::any_of(kKeyLabels.begin(), kKeyLabels.end(), [&](const KeyLabel& key) {
+    const auto code = static_cast<unsigned char>(key.FingerKey);
+    return state.KeyX[code] == finger.Left && state.KeyY[code] == finger.Top;
+  });
+}
+
+bool IsReceiptLine(const std::string& line) {
+  return line.empty() || (line.size() >= 3 && line.compare(0, 2, "  ") == 0 && line.back() == ' ');
+}
+
+void CheckReceiptWindow(const Engine& engine) {
+  std::string window;
+  for (const std::string& line : engine.state.ReceiptLines) {
+    Require(IsReceiptLine(line), "a receipt line is two blanks, the print text and a blank");
+    window += '\n';
+    window += line;
+  }
+  const std::string& caption = engine.panel.Scontrino.Caption;
+  Require(caption == window, "the receipt window shows the twelve lines, each after a line feed");
+  Require(std::count(caption.begin(), caption.end(), '\n') == 12,
+          "the receipt window holds exactly twelve line feeds");
+  const std::string& trace = engine.panel.Label1.Caption;
+  Require(std::count(trace.begin(), trace.end(), '\n') == 1, "the trace label holds two rows");
+}
+
+}  // namespace
+
+void Fail(const std::string& what) {
+  if (throwOnFailure) {
+    throw BrokenInvariant{what};
+  }
+  std::fprintf(stderr, "tillview fuzz: broken invariant: %s\n", what.c_str());
+  std::abort();
+}
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    Fail(what);
+  }
+}
+
+void ThrowOnFailure() {
+  throwOnFailure = true;
+}
+
+void FuzzHost::PumpEvents() {
+  if (clickDue && engine != nullptr) {
+    engine->state.KeyQueue += clickKeys;
+    engine->state.KeysPending = true;
+    clickDue = false;
+  }
+}
+
+void FuzzHost::ShowMessage(std::string_view /*caption*/, std::string_view /*text*/) {
+  Fail("a message box was shown");
+}
+
+void FuzzHost::EndProcess() {
+  Fail("the program was ended");
+}
+
+void FuzzLink::Add(Step step, std::string text, std::int32_t length) {
+  script_.push_back({step, std::move(text), length});
+}
+
+std::int32_t FuzzLink::Open(char* port, std::int32_t* handle, std::int32_t speed) {
+  Require(port != nullptr && handle != nullptr, "EcrOpen gets a port buffer and a handle");
+  Require(speed == kRegisterSpeed, "the link is opened at 9600 baud");
+  lastPort.assign(port, kBufferSize);
+  *handle = kHandle;
+  return 0;
+}
+
+std::int32_t FuzzLink::Close(std::int32_t handle) {
+  Require(handle == 0, "EcrClose is called with 0");
+  return 0;
+}
+
+std::int32_t FuzzLink::Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
+                            char* buffer) {
+  Require(mode != nullptr && handle != nullptr && length != nullptr && buffer != nullptr,
+          "EcrRead gets all four arguments");
+  Require(*mode == kModeWait || *mode == kModeKeysWaiting, "reads ask with mode 160 or 176");
+  Require(*length == static_cast<std::int32_t>(kBufferSize), "reads offer the whole buffer");
+  Require(*handle == kHandle, "reads use the handle of the open link");
+  ++reads;
+  host_.now = std::fmod(host_.now + secondsPerRead, kSecondsPerDay);
+
+  const bool keysWaiting = *mode == kModeKeysWaiting;
+  // With keys waiting, a wait in which nothing arrives ends at once, so that they go out.
+  if (script_.empty() || (keysWaiting && !EndsAWait(script_.front().step))) {
+    *mode = 0;
+    *length = 0;
+    return 0;
+  }
+  const ScriptStep next = std::move(script_.front());
+  script_.pop_front();
+  switch (next.step) {
+    case Step::Deliver:
+    case Step::DeliverLying: {
+      const std::size_t copied = std::min(next.text.size(), kBufferSize);
+      std::memcpy(buffer, next.text.data(), copied);
+      *mode = 0;
+      *length = next.step == Step::Deliver ? static_cast<std::int32_t>(copied) : next.length;
+      break;
+    }
+    case Step::Click:
+      host_.clickKeys = next.text;
+      host_.clickDue = true;
+      break;
+    case Step::NothingReady:
+      break;
+    case Step::WaitOverEmpty:
+      *mode = 0;
+      *length = 0;
+      break;
+  }
+  return 0;
+}
+
+std::int32_t FuzzLink::Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
+                             char* buffer) {
+  Require(status != nullptr && handle != nullptr && buffer != nullptr,
+          "EcrWrite gets all four arguments");
+  Require(*status == 0, "the write status is 0 before each write");
+  Require(*handle == kHandle, "writes use the handle of the open link");
+  Require(length >= 0 && length <= static_cast<std::int32_t>(kBufferSize),
+          "the library never gets a write of more than one buffer");
+  // The library may look at the whole buffer: all 100 characters must be the program's own.
+  std::array<char, kBufferSize> copy{};
+  std::memcpy(copy.data(), buffer, kBufferSize);
+  const auto keyCount = static_cast<std::size_t>(length);
+  Require(std::all_of(copy.begin() + static_cast<std::ptrdiff_t>(keyCount), copy.end(),
+                      [](char character) { return character == ' '; }),
+          "the key text is padded with blanks to the buffer's end");
+  keysWritten += keyCount;
+  return 0;
+}
+
+const std::filesystem::path& ScratchFolder() {
+  struct Folder {
+    Folder() {
+      // Memory is quicker than a disk for files rewritten at every input.
+      const char* temporary = std::getenv("TMPDIR");
+      std::string root = "/tmp";
+      if (temporary != nullptr && *temporary != '\0') {
+        root = temporary;
+      } else if (access("/dev/shm", W_OK) == 0) {
+        root = "/dev/shm";
+      }
+      std::string pattern = root + "/tillview-fuzz-XXXXXX";
+      if (mkdtemp(pattern.data()) == nullptr) {
+        Fail("cannot make a scratch folder");
+      }
+      path = pattern;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  };
+  static const Folder folder;
+  return folder.path;
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view content) {
+  // A new file each time: ext4 writes a file truncated and rewritten out to disk on close.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  Require(file.good(), "a scratch file can be written");
+}
+
+std::vector<std::string_view> SplitLines(std::string_view input) {
+  std::vector<std::string_view> lines;
+  for (;;) {
+    const std::size_t end = input.find('\n');
+    lines.push_back(input.substr(0, end));
+    if (end == std::string_view::npos) {
+      return lines;
+    }
+    input.remove_prefix(end + 1);
+  }
+}
+
+void CheckAfterPass(const Engine& engine, bool printLineTaken) {
+  const MirrorState& state = engine.state;
+  Require(state.TxState >= 0 && state.TxState <= 6, "TxState stays within 0 to 6");
+  // A pass that received nothing goes on with SendKeys, which leaves 1 or 2.
+  Require(state.LoopState >= 1 && state.LoopState <= 4, "a pass ends with LoopState 1 to 4");
+  // Only key tokens leave received text for later passes; the article lookup of a token may
+  // send what was queued before it, which leaves 1 when that was digits alone.
+  Require(state.LoopState <= 2 || state.RxText.empty(),
+          "only key tokens leave received text for later passes");
+  Require(!state.SendNow || state.KeysPending, "keys to be sent now are pending keys");
+  Require(state.HeaderLines >= 0 && state.HeaderLines <= 3, "HeaderLines counts 0 to 3");
+  Require(state.SaleOpen == (state.HeaderLines == 3),
+          "three header lines and only they open a sale");
+  Require(state.PrevLineHead.size() <= state.SubtotalLabel.size(),
+          "the head of a line is no longer than the subtotal label");
+  Require(!state.LastWasArticle ||
+              (state.LastArticle >= 1 && state.LastArticle <= state.Articles.ArtCount),
+          "a repeatable article is a loaded one");
+  Require(IsSymbolCaption(engine.panel.Simbolo.Caption), "the symbol field shows a known mark");
+  Require(IsFingerPosition(state, engine.panel.Dito), "the finger stands on a key's position");
+  if (printLineTaken) {
+    CheckReceiptWindow(engine);
+  }
+}
+
+void CheckArticleTable(const ArticleTable& table) {
+  Require(table.ArtCount >= 0 && static_cast<std::size_t>(table.ArtCount) <= kMaxArticles,
+          "ArtCount lies within 0 to 1000");
+  const auto inUse = static_cast<std::size_t>(table.ArtCount);
+  const FixedText<14> noCode;
+  const FixedText<11> noText;
+  for (std::size_t index = 0; index <= kMaxArticles; ++index) {
+    if (index >= 1 && index <= inUse) {
+      const char first = table.ArtCode[index].View().front();
+      Require(first >= '1' && first <= '9', "an article code begins with a digit 1 to 9");
+      Require(ArticleCode(table.ArtCode[index].View()) == table.ArtCode[index].View(),
+              "a stored code is a code as the register keys it");
+    } else {
+      Require(table.ArtCode[index] == noCode && table.ArtText[index] == noText &&
+                  table.ArtPrice[index] == 0 && table.ArtDept[index] == 0,
+              "an entry not in use stays zero");
+    }
+  }
+}
+
+}  // namespace tillview::fuzz
