@@ -100,7 +100,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view content);
 // The input split at line feeds; the last piece may be empty.
 std::vector<std::string_view> SplitLines(std::string_view input);
 
-// What holds after every pass of the main loop, whatever the register sent.
+// What holds after every pass of the main loop, whatever the register sent; the receipt window
+// is checked after a pass that took a print line.
 void CheckAfterPass(const Engine& engine, bool printLineTaken);
 
 // The table in use: codes begin with a digit 1 to 9, entries past ArtCount are still zero.

@@ -202,16 +202,14 @@ int RegisterTextOneInput(const std::uint8_t* data, std::size_t size) {
   // More passes than the register's steps can take means a loop that would never end.
   const std::size_t mostPasses = 2 * ScriptRegister(link, script);
   std::size_t passes = 0;
-  bool printLineTaken = false;
   while (!link.ScriptUsedUp() || !engine.state.RxText.empty()) {
     Require(++passes <= mostPasses, "the passes use up what the register sent");
     RunPass(engine);
-    printLineTaken = printLineTaken || engine.state.LoopState == 3;
-    CheckAfterPass(engine, printLineTaken);
+    CheckAfterPass(engine, engine.state.LoopState == 3);
   }
   // One more wait that brings nothing: whatever was marked to be sent goes out.
   RunPass(engine);
-  CheckAfterPass(engine, printLineTaken);
+  CheckAfterPass(engine, false);
   return 0;
 }
 
