@@ -5,8 +5,10 @@ if(TILLVIEW_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
 if(TILLVIEW_SANITIZE)
+  # The library's own checks catch an index past the end of a std::array or std::string, which
+  # AddressSanitizer cannot see inside one record.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
