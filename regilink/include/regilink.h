@@ -27,8 +27,9 @@
  *   When the device hangs up (a USB adapter unplugged, the other end of a pseudo-terminal
  *   closed) the library closes it at once. Reads then report nothing ready after their usual
  *   short wait, writes are dropped (they are never sent later), and both return
- *   REGILINK_EHANGUP; the library reopens the device by its configured path about once a second
- *   until it is back. The handle stays valid throughout.
+ *   REGILINK_EHANGUP; the library reopens the device by its configured path, first some 50 ms
+ *   after it went, then less and less often down to about once a second, until it is back. The
+ *   handle stays valid throughout.
  *
  * Threads
  *   The library is not thread-safe: make every call from one thread at a time (the program's

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -13,8 +14,11 @@
 namespace regilink {
 namespace {
 
-// How often a device that went away is looked for again.
-constexpr std::chrono::seconds kReopenInterval{1};
+// A device that went away is looked for again soon, in case it was gone only for a moment (a
+// loose plug, the register restarting), then half as often each time, down to about once a
+// second. Keys clicked while it is away are dropped, so a short absence should stay short.
+constexpr std::chrono::milliseconds kFirstReopenDelay{50};
+constexpr std::chrono::milliseconds kLongestReopenDelay{1000};
 // How long a write may wait for room in the device's buffer. At 9600 baud the register takes
 // about 960 characters a second, so a full buffer that does not drain in this time never will.
 constexpr std::chrono::seconds kWriteTimeout{1};
@@ -131,7 +135,8 @@ void SerialPort::HangUp() {
   CloseSerialDevice(fd_);
   fd_ = -1;
   framer_.DropPartial();
-  nextReopen_ = Clock::now() + kReopenInterval;
+  reopenDelay_ = kFirstReopenDelay;
+  nextReopen_ = Clock::now() + reopenDelay_;
   std::fprintf(stderr, "regilink: %s: %s hung up; it is reopened when it comes back\n",
                portName_.c_str(), devicePath_.c_str());
 }
@@ -140,7 +145,8 @@ bool SerialPort::Reopen() {
   if (Clock::now() < nextReopen_) {
     return false;
   }
-  nextReopen_ = Clock::now() + kReopenInterval;
+  reopenDelay_ = std::min<Clock::duration>(reopenDelay_ * 2, kLongestReopenDelay);
+  nextReopen_ = Clock::now() + reopenDelay_;
   const DeviceOpening opening = OpenSerialDevice(devicePath_, speed_);
   if (opening.fd < 0) {
     return false;

@@ -11,8 +11,8 @@ namespace regilink {
 
 // A register on a serial device. When the device goes away (an adapter unplugged, the other end
 // of a pseudo-terminal closed) the port closes it at once, reports nothing ready without
-// spinning, drops what is written meanwhile, and reopens the device by its path about once a
-// second until it is back.
+// spinning, drops what is written meanwhile, and reopens the device by its path: soon after it
+// went, then less often, down to about once a second until it is back.
 class SerialPort : public Port {
  public:
   SerialPort(std::string portName, std::string devicePath, speed_t speed, int fd);
@@ -36,6 +36,7 @@ class SerialPort : public Port {
   int fd_;
   ItemFramer framer_;
   Clock::time_point nextReopen_{};
+  Clock::duration reopenDelay_{};
 };
 
 }  // namespace regilink

@@ -66,8 +66,8 @@ TEST_F(HangUpTest, ALostDeviceIsWaitedForWithoutSpinningAndReopenedWithoutReplay
   EXPECT_EQ(WriteKeys(handle, "1500P"), REGILINK_EHANGUP);  // dropped for good
 
   // The register comes back under the same name; the library finds it by itself. Each read
-  // meanwhile waits as a quiet line does: a spinning read would count in the hundreds of
-  // thousands before the second or so that the library takes to look again.
+  // meanwhile waits as a quiet line does: a spinning read would count in the tens of thousands
+  // before the library looks again, some 50 ms after the hang-up.
   auto second = std::make_unique<PtyRegister>();
   name.PointAt(second->DevicePath());
   int reads = 0;
