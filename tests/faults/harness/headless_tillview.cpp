@@ -1,0 +1,83 @@
+#include "headless_tillview.h"
+
+#include <stdlib.h>
+#include <time.h>
+
+#include <fstream>
+#include <system_error>
+
+#include "core/main_loop.h"
+#include "demo/demo_player.h"
+#include "link/library_link.h"
+#include "link/link.h"
+
+namespace tillview::harness {
+
+HeadlessTillview::HeadlessTillview(const std::string& device,
+                                   const std::map<std::string, std::string>& shopFiles) {
+  char folder[] = "/tmp/tillview-shop-XXXXXX";
+  if (mkdtemp(folder) != nullptr) {
+    folder_ = folder;
+  }
+  for (const auto& [name, content] : shopFiles) {
+    std::ofstream(folder_ / name, std::ios::binary) << content;
+  }
+  setenv("REGILINK_COM2", device.c_str(), 1);
+  link_ = LoadRegisterLink(loadProblem_);
+  engine_ = std::make_unique<Engine>(*link_, *this, folder_);
+}
+
+HeadlessTillview::~HeadlessTillview() {
+  link_->Close(0);
+  engine_.reset();
+  link_.reset();
+  unsetenv("REGILINK_COM2");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+bool HeadlessTillview::Start() {
+  StartUp(*engine_);
+  try {
+    OpenLink(*engine_);
+  } catch (const ProgramEnded&) {
+    return false;
+  }
+  return true;
+}
+
+void HeadlessTillview::RunPass() {
+  tillview::RunPass(*engine_);
+}
+
+void HeadlessTillview::PumpEvents() {
+  ++pumps_;
+  if (!clicks_.empty()) {
+    engine_->state.KeysPending = true;
+    engine_->state.KeyQueue += clicks_;
+    clicks_.clear();
+  }
+  if (demoClicked_) {
+    demoClicked_ = false;
+    ToggleDemo(*engine_);
+  }
+  if (onPump) {
+    onPump();
+  }
+}
+
+void HeadlessTillview::ShowMessage(std::string_view /*caption*/, std::string_view /*text*/) {}
+
+void HeadlessTillview::EndProcess() {
+  throw ProgramEnded{};
+}
+
+double HeadlessTillview::TimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+}  // namespace tillview::harness

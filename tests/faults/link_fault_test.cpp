@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "headless_tillview.h"
+#include "pty_peer.h"
+#include "sim/register_model.h"
+
+namespace tillview::harness {
+namespace {
+
+// The register at the far end of a cable that is pulled out and plugged back: the register model
+// keeps its sale while the line is away. It answers whenever Tillview pumps its events.
+class CabledRegister {
+ public:
+  const std::filesystem::path& Path() const { return line_.Path(); }
+  void PullOut() { line_.Unplug(); }
+  void PlugBackIn() { line_.Plug(); }
+  bool TillviewAttached() const { return line_.PcAttached(); }
+
+  void Serve() {
+    if (!line_.Plugged()) {
+      return;
+    }
+    const std::string keys = line_.TakeReceived();
+    if (!keys.empty()) {
+      received_ += keys;
+      model_.TakeKeysFromPc(keys);
+    }
+    for (const std::string& item : model_.TakeOutput()) {
+      line_.Send(item + "\r");
+    }
+  }
+
+  // Every key that reached the register, in order.
+  const std::string& Received() const { return received_; }
+
+ private:
+  PtyPeer line_;
+  sim::RegisterModel model_;
+  std::string received_;
+};
+
+struct OutOfPumps {};
+
+double ProcessCpuSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+double WallSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+class LinkFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tillview_.LoadProblem(), "");
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(tillview_.Start());
+    tillview_.onPump = [this] {
+      register_.Serve();
+      if (tillview_.Pumps() > pumpLimit_ || (stopWhen_ && stopWhen_())) {
+        throw OutOfPumps{};
+      }
+    };
+  }
+  void TearDown() override {
+    tillview_.onPump = nullptr;
+    said_ = ::testing::internal::GetCapturedStderr();
+  }
+
+  // Runs passes of the main loop until `done` holds, for at most `pumps` event pumps (each
+  // follows a read that waited about 2 ms for the register).
+  bool RunUntil(const std::function<bool()>& done, long pumps) {
+    pumpLimit_ = tillview_.Pumps() + pumps;
+    stopWhen_ = done;
+    try {
+      while (!done()) {
+        tillview_.RunPass();
+      }
+    } catch (const OutOfPumps&) {
+    }
+    stopWhen_ = nullptr;
+    return done();
+  }
+
+  std::string TakeWhatTheLibrarySaid() {
+    std::string said = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    return said;
+  }
+
+  static int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+      ++count;
+    }
+    return count;
+  }
+
+  CabledRegister register_;
+  HeadlessTillview tillview_{register_.Path().string()};
+
+ private:
+  long pumpLimit_ = 0;
+  std::function<bool()> stopWhen_;
+  std::string said_;
+};
+
+constexpr int kPulls = 100;
+// About a tenth of a second of reads while the cable is out.
+constexpr long kPumpsWhileAway = 50;
+// Generous bounds for what takes a few milliseconds, so that a slow machine does not fail.
+constexpr long kPumpsForASale = 2500;
+constexpr long kPumpsToReconnect = 5000;
+
+TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndReplaysNoKey) {
+  double awayCpu = 0;
+  double awayWall = 0;
+  for (int pull = 1; pull <= kPulls; ++pull) {
+    SCOPED_TRACE("pull " + std::to_string(pull));
+    // Plugged in: a click sells 1.00 on department 1; the register prints it, the mirror adds it.
+    tillview_.Click("100P");
+    ASSERT_TRUE(RunUntil([&] { return tillview_.State().SaleTotal == 100 * pull; }, kPumpsForASale))
+        << "total " << tillview_.State().SaleTotal << ", register got " << register_.Received();
+
+    register_.PullOut();
+    const double cpuAtPull = ProcessCpuSeconds();
+    const double wallAtPull = WallSeconds();
+    // Tillview goes on: it reads, pumps its events and takes a click, whose keys the library
+    // drops because the register is away.
+    tillview_.Click("5P");
+    const long pumpsAtPull = tillview_.Pumps();
+    RunUntil([&] { return tillview_.Pumps() - pumpsAtPull >= kPumpsWhileAway; },
+             kPumpsWhileAway + 1);
+    ASSERT_FALSE(tillview_.State().KeysPending);  // the click was taken and sent
+    EXPECT_EQ(tillview_.Shown().Display.Caption, "5");
+
+    register_.PlugBackIn();
+    ASSERT_TRUE(RunUntil([&] { return register_.TillviewAttached(); }, kPumpsToReconnect));
+    awayCpu += ProcessCpuSeconds() - cpuAtPull;
+    awayWall += WallSeconds() - wallAtPull;
+  }
+
+  // Only the keys clicked while the register was there reached it, each once, in order.
+  std::string sold;
+  for (int pull = 1; pull <= kPulls; ++pull) {
+    sold += "100P";
+  }
+  EXPECT_EQ(register_.Received(), sold);
+  EXPECT_EQ(tillview_.State().SaleTotal, 100 * kPulls);
+  EXPECT_TRUE(tillview_.State().SaleOpen);
+  EXPECT_NE(tillview_.Shown().Scontrino.Caption.find("  DEPT 1               100 \n"),
+            std::string::npos)
+      << tillview_.Shown().Scontrino.Caption;
+
+  const std::string said = TakeWhatTheLibrarySaid();
+  EXPECT_EQ(Count(said, " hung up; it is reopened when it comes back"), kPulls) << said;
+  EXPECT_EQ(Count(said, " is back"), kPulls) << said;
+
+  // While the register was away, reads kept waiting their short while instead of spinning.
+  const double awayShare = awayCpu / awayWall;
+  std::cout << "register away " << awayWall << " s in " << kPulls << " pulls; processor use "
+            << 100 * awayShare << " % of one core\n";
+  RecordProperty("away_cpu_percent", std::to_string(100 * awayShare));
+  EXPECT_LT(awayShare, 0.25);
+}
+
+}  // namespace
+}  // namespace tillview::harness
