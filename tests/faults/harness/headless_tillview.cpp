@@ -52,6 +52,10 @@ void HeadlessTillview::RunPass() {
 
 void HeadlessTillview::PumpEvents() {
   ++pumps_;
+  // What happened since the last pump (a click the caller makes now included) is taken now.
+  if (onPump) {
+    onPump();
+  }
   if (!clicks_.empty()) {
     engine_->state.KeysPending = true;
     engine_->state.KeyQueue += clicks_;
@@ -60,9 +64,6 @@ void HeadlessTillview::PumpEvents() {
   if (demoClicked_) {
     demoClicked_ = false;
     ToggleDemo(*engine_);
-  }
-  if (onPump) {
-    onPump();
   }
 }
 

@@ -19,8 +19,8 @@ struct ProgramEnded {};
 // Tillview's engine without its windows, pass by pass: the register-interface library is loaded
 // as the program loads it (libregilink.so.1 beside the program), on COM2, which REGILINK_COM2
 // points at `device`; the working folder is a fresh folder holding `shopFiles` (name -> content).
-// The event pump takes the clicks queued with Click, as a click on the panel is taken, then runs
-// `onPump`.
+// The event pump runs `onPump`, then takes the clicks queued with Click (also those that `onPump`
+// queues), as the program takes a click on the panel.
 class HeadlessTillview : public Host {
  public:
   explicit HeadlessTillview(const std::string& device,

@@ -1,0 +1,57 @@
+// The register sends without pause: first at the pace of its line, 9600 baud (one character every
+// 1.04 ms), then as fast as a pseudo-terminal takes them. Tillview's engine runs on the real
+// libregilink.so.1 and every pass is checked against the numbered item it must have handled.
+// The processor time is that of the thread that runs the engine; the register's own thread is not
+// counted.
+//
+//   build/bin/flood_bench [seconds of each flood, 60 by default]
+#include <cstdio>
+#include <cstdlib>
+
+#include "flood.h"
+#include "headless_tillview.h"
+#include "pty_peer.h"
+
+namespace tillview::bench {
+namespace {
+
+bool Flood(harness::FloodPace pace, int seconds) {
+  harness::PtyPeer peer;
+  harness::HeadlessTillview tillview(peer.Path().string());
+  if (!tillview.LoadProblem().empty() || !tillview.Start()) {
+    std::fprintf(stderr, "flood_bench: cannot open the register: %s\n",
+                 tillview.LoadProblem().c_str());
+    return false;
+  }
+  const harness::FloodOutcome outcome =
+      harness::RunFlood(tillview, peer, pace, {0, std::chrono::seconds(seconds)});
+  const bool paced = pace == harness::FloodPace::kLineRate;
+  std::printf("%s for %.1f s\n", paced ? "At line rate (9600 baud)" : "Unpaced (no baud limit)",
+              outcome.seconds);
+  std::printf("  %llu items (%llu characters) sent, %llu handled in order, %.0f items/s\n",
+              static_cast<unsigned long long>(outcome.sent),
+              static_cast<unsigned long long>(outcome.characters),
+              static_cast<unsigned long long>(outcome.handled),
+              static_cast<double>(outcome.handled) / outcome.seconds);
+  std::printf("  engine processor time %.3f s: %.2f %% of one core%s\n", outcome.engineCpuSeconds,
+              100.0 * outcome.engineCpuSeconds / outcome.seconds,
+              paced ? " (target: under 5 %)" : "");
+  if (!outcome.firstFault.empty()) {
+    std::printf("  FAULT: %s\n", outcome.firstFault.c_str());
+  }
+  return outcome.firstFault.empty() && outcome.handled == outcome.sent;
+}
+
+}  // namespace
+}  // namespace tillview::bench
+
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  if (seconds <= 0) {
+    std::fprintf(stderr, "usage: flood_bench [seconds of each flood]\n");
+    return 2;
+  }
+  const bool paced = tillview::bench::Flood(tillview::harness::FloodPace::kLineRate, seconds);
+  const bool unpaced = tillview::bench::Flood(tillview::harness::FloodPace::kUnlimited, seconds);
+  return paced && unpaced ? 0 : 1;
+}
