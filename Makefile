@@ -5,7 +5,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILLVIEW_WARNINGS_AS_ERRORS=ON
 
-.PHONY: run test test-sanitize fuzz build setup format clean
+.PHONY: run test test-sanitize fuzz bench build setup format clean
 
 setup:
 	@scripts/setup
@@ -36,6 +36,13 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target tillview_fuzzers
 	cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Runs the benchmarks and measures the real program; prints every figure (some four minutes).
+bench: build
+	$(BUILD_DIR)/bin/engine_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true
+	$(BUILD_DIR)/bin/latency_bench
+	$(BUILD_DIR)/bin/flood_bench
+	scripts/measure-performance $(BUILD_DIR)
 
 format:
 	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
