@@ -5,8 +5,13 @@
 // counted.
 //
 //   build/bin/flood_bench [seconds of each flood, 60 by default]
+//   build/bin/flood_bench --serve SECONDS
+//       plays only the register, for another program (the real Tillview): prints the name of its
+//       pseudo-terminal, waits for the program to open it, floods at line rate for SECONDS.
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <thread>
 
 #include "flood.h"
 #include "headless_tillview.h"
@@ -42,13 +47,37 @@ bool Flood(harness::FloodPace pace, int seconds) {
   return outcome.firstFault.empty() && outcome.handled == outcome.sent;
 }
 
+// The register alone, for a program that is started on the name printed.
+int Serve(int seconds) {
+  harness::PtyPeer peer;
+  std::printf("flood_bench: register on %s\n", peer.Path().c_str());
+  std::fflush(stdout);
+  for (int tries = 0; !peer.PcAttached(); ++tries) {
+    if (tries == 1000) {
+      std::fprintf(stderr, "flood_bench: nobody opened %s\n", peer.Path().c_str());
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  harness::FloodProgress progress;
+  harness::SendFlood(peer, harness::FloodPace::kLineRate, {0, std::chrono::seconds(seconds)},
+                     progress);
+  std::printf("flood_bench: sent %llu items\n",
+              static_cast<unsigned long long>(progress.sent.load()));
+  return 0;
+}
+
 }  // namespace
 }  // namespace tillview::bench
 
 int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  if (argc == 3 && std::string_view(argv[1]) == "--serve" && std::atoi(argv[2]) > 0) {
+    return tillview::bench::Serve(std::atoi(argv[2]));
+  }
+  const int seconds = argc == 2 ? std::atoi(argv[1]) : argc == 1 ? 60 : 0;
   if (seconds <= 0) {
-    std::fprintf(stderr, "usage: flood_bench [seconds of each flood]\n");
+    std::fprintf(stderr,
+                 "usage: flood_bench [seconds of each flood] | flood_bench --serve SECONDS\n");
     return 2;
   }
   const bool paced = tillview::bench::Flood(tillview::harness::FloodPace::kLineRate, seconds);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 
 #include "flood.h"
 #include "headless_tillview.h"
@@ -14,6 +15,10 @@ struct FloodCase {
   FloodPace pace;
   std::uint64_t items;
 };
+
+void PrintTo(const FloodCase& flood, std::ostream* out) {
+  *out << flood.name << ", " << flood.items << " items";
+}
 
 class Flood : public ::testing::TestWithParam<FloodCase> {};
 

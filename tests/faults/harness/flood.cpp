@@ -95,38 +95,40 @@ std::string CheckFloodPass(const HeadlessTillview& tillview, std::uint64_t numbe
   return "no such item";
 }
 
-FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace, FloodLimit limit) {
-  std::atomic<std::uint64_t> sent{0};
-  std::atomic<bool> sending{true};
-  std::atomic<bool> stop{false};
-  std::atomic<std::uint64_t> characters{0};
+void SendFlood(PtyPeer& peer, FloodPace pace, FloodLimit limit, FloodProgress& progress) {
   const Clock::time_point start = Clock::now();
-
-  std::thread registerSide([&] {
-    Clock::time_point due = start;
-    const auto more = [&](std::uint64_t number) {
-      return !stop.load() && (limit.items == 0 || number < limit.items) &&
-             (limit.duration.count() == 0 || Clock::now() - start < limit.duration);
-    };
-    std::uint64_t number = 0;
-    while (more(number)) {
-      std::string items;
-      const std::uint64_t batch = pace == FloodPace::kLineRate ? 1 : kBatch;
-      for (std::uint64_t i = 0; i < batch && more(number + i); ++i) {
-        items += FloodItem(number + i);
-        sent.store(number + i + 1);
-      }
-      number = sent.load();
-      if (pace == FloodPace::kLineRate) {
-        peer.SendPaced(items, due, kCharacterTimeAt9600);
-        due += kCharacterTimeAt9600 * static_cast<long>(items.size());
-      } else {
-        peer.Send(items);
-      }
-      characters += items.size();
+  Clock::time_point due = start;
+  const auto more = [&](std::uint64_t number) {
+    return !progress.stop.load() && (limit.items == 0 || number < limit.items) &&
+           (limit.duration.count() == 0 || Clock::now() - start < limit.duration);
+  };
+  std::uint64_t number = 0;
+  while (more(number)) {
+    std::string items;
+    const std::uint64_t batch = pace == FloodPace::kLineRate ? 1 : kBatch;
+    const std::uint64_t batchEnd = number + batch;
+    for (; number < batchEnd && more(number); ++number) {
+      items += FloodItem(number);
     }
-    sending.store(false);
-  });
+    // Counted before they are written, so that the reader never finds more than were counted.
+    progress.sent.store(number);
+    if (pace == FloodPace::kLineRate) {
+      peer.SendPaced(items, due, kCharacterTimeAt9600);
+      due += kCharacterTimeAt9600 * static_cast<long>(items.size());
+    } else {
+      peer.Send(items);
+    }
+    progress.characters += items.size();
+  }
+  progress.sending.store(false);
+}
+
+FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace, FloodLimit limit) {
+  FloodProgress progress;
+  std::atomic<bool>& sending = progress.sending;
+  std::atomic<std::uint64_t>& sent = progress.sent;
+  const Clock::time_point start = Clock::now();
+  std::thread registerSide([&] { SendFlood(peer, pace, limit, progress); });
 
   FloodOutcome outcome;
   long pumpsAtLastItem = tillview.Pumps();
@@ -159,7 +161,7 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
   if (!outcome.firstFault.empty()) {
     // The register's thread stops soon; what it still sends is taken, so that it never waits
     // for room on the line.
-    stop.store(true);
+    progress.stop.store(true);
     tillview.onPump = [&] {
       if (!sending.load()) {
         throw SilentRegister{};
@@ -175,7 +177,7 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
   tillview.onPump = nullptr;
   registerSide.join();
   outcome.sent = sent.load();
-  outcome.characters = characters.load();
+  outcome.characters = progress.characters.load();
   return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,18 @@ struct FloodOutcome {
   double seconds = 0;           // from the first item sent to the last one handled
   double engineCpuSeconds = 0;  // processor time of the thread that runs the engine
 };
+
+// How far a flood has come; shared by the thread that sends it and the one that reads it.
+struct FloodProgress {
+  std::atomic<std::uint64_t> sent{0};
+  std::atomic<std::uint64_t> characters{0};
+  std::atomic<bool> sending{true};  // false once the last item is written
+  std::atomic<bool> stop{false};    // set by the reader to end the flood early
+};
+
+// The register's side: sends the numbered items through `peer`, from item 0, until the limit is
+// reached or `progress.stop` is set.
+void SendFlood(PtyPeer& peer, FloodPace pace, FloodLimit limit, FloodProgress& progress);
 
 // The register (the peer's thread) sends items without pause while Tillview (the calling thread)
 // runs passes of its main loop, until every item sent has been handled, a pass handles the wrong
