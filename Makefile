@@ -42,6 +42,7 @@ bench: build
 	$(BUILD_DIR)/bin/engine_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true
 	$(BUILD_DIR)/bin/latency_bench
 	$(BUILD_DIR)/bin/flood_bench
+	$(BUILD_DIR)/bin/idle_bench
 	scripts/measure-performance $(BUILD_DIR)
 
 format:

@@ -59,6 +59,8 @@ int Serve(int seconds) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  std::printf("flood_bench: flooding\n");
+  std::fflush(stdout);
   harness::FloodProgress progress;
   harness::SendFlood(peer, harness::FloodPace::kLineRate, {0, std::chrono::seconds(seconds)},
                      progress);
