@@ -83,6 +83,20 @@ bool ConfigureRawLine(int fd, speed_t speed) {
          tcsetattr(fd, TCSANOW, &line) == 0;
 }
 
+void GatherItemsInTheKernel(int fd) {
+  termios line{};
+  if (tcgetattr(fd, &line) != 0) {
+    return;
+  }
+  line.c_lflag |= ICANON;
+  // ISIG and IEXTEN stay off; these would still act on the bytes, or could with them on.
+  for (const int special : {VEOF, VEOL2, VERASE, VKILL, VWERASE, VREPRINT, VLNEXT}) {
+    line.c_cc[special] = _POSIX_VDISABLE;
+  }
+  line.c_cc[VEOL] = '\r';
+  tcsetattr(fd, TCSANOW, &line);
+}
+
 DeviceOpening OpenSerialDevice(const std::string& path, speed_t speed) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

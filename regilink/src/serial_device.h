@@ -34,4 +34,12 @@ void CloseSerialDevice(int fd);
 // Raw mode, 8N1, no flow control, reads that never block. False when the device refuses.
 bool ConfigureRawLine(int fd, speed_t speed);
 
+// On a raw line, lets the kernel gather what the register sends into whole items: canonical
+// input, in which a line ends at a carriage return or a line feed and no other character is
+// special. A reader waiting for the register then wakes once an item is complete instead of at
+// every character, which at 9600 baud is a thousand times a second. Every byte still arrives as
+// it came, the line's end included. A device that refuses stays raw, which only costs more
+// wake-ups.
+void GatherItemsInTheKernel(int fd);
+
 }  // namespace regilink

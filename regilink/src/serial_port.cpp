@@ -33,7 +33,9 @@ int MillisecondsUntil(Clock::time_point deadline) {
 }  // namespace
 
 SerialPort::SerialPort(std::string portName, std::string devicePath, speed_t speed, int fd)
-    : portName_(std::move(portName)), devicePath_(std::move(devicePath)), speed_(speed), fd_(fd) {}
+    : portName_(std::move(portName)), devicePath_(std::move(devicePath)), speed_(speed), fd_(fd) {
+  GatherItemsInTheKernel(fd_);
+}
 
 SerialPort::~SerialPort() {
   if (fd_ >= 0) {
@@ -152,6 +154,7 @@ bool SerialPort::Reopen() {
     return false;
   }
   fd_ = opening.fd;
+  GatherItemsInTheKernel(fd_);
   std::fprintf(stderr, "regilink: %s: %s is back\n", portName_.c_str(), devicePath_.c_str());
   return true;
 }

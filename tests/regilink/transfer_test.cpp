@@ -27,6 +27,24 @@ TEST_F(TransferTest, EachReadDeliversOneItemWithoutItsCarriageReturn) {
   }
 }
 
+// The kernel gathers each item up to its carriage return; nothing else the register sends may
+// act on the line: end-of-file, erase and kill characters, signals and flow control included.
+TEST_F(TransferTest, EveryOtherByteOfAnItemArrivesAsItCame) {
+  std::string item = "b";
+  for (int code = 1; code < 256; ++code) {
+    if (code != '\r' && code != '\n') {
+      item += static_cast<char>(code);
+    }
+  }
+  item += "0.500";
+  peer_.Send(item + "\r");
+  std::string received;
+  for (std::size_t piece = 0; piece < item.size(); piece += 100) {
+    received += ReadItem(handle_).value_or("(nothing)");
+  }
+  EXPECT_EQ(received, item);
+}
+
 TEST_F(TransferTest, AnItemCutAcrossTransfersWaitsForItsEnd) {
   peer_.Send("15");
   EXPECT_EQ(ReadOnce(handle_, 160).mode, 160);

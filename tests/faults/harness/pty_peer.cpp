@@ -71,8 +71,7 @@ void PtyPeer::Unplug() {
 
 bool PtyPeer::PcAttached() const {
   termios settings{};
-  return master_ >= 0 && tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ICANON) == 0 &&
-         (settings.c_lflag & ECHO) == 0;
+  return master_ >= 0 && tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO) == 0;
 }
 
 void PtyPeer::Send(std::string_view bytes) {

@@ -26,8 +26,8 @@ class PtyPeer {
   void Unplug();
   bool Plugged() const { return master_ >= 0; }
 
-  // Whether the PC has opened the slave side and set it to raw mode: only then do the bytes sent
-  // reach it as they are.
+  // Whether the PC has opened the slave side and set its line up (echo off): only then do the
+  // bytes sent reach it as they are.
   bool PcAttached() const;
 
   // Sends all of the bytes, waiting while the line's buffer is full.
