@@ -63,13 +63,15 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(foreColor_);
   // Trailing blanks count: the symbol field right-aligns captions such as "T.   ".
   const int flags = static_cast<int>(style_.alignment) | Qt::TextIncludeTrailingSpaces;
-  const QFontMetricsF metrics(font());
-  const qreal needed = metrics.horizontalAdvance(caption_);
-  if (style_.overflow == Overflow::Squeeze && needed > textArea.width()) {
-    const qreal squeeze = textArea.width() / needed;
-    painter.translate(textArea.left(), 0);
-    painter.scale(squeeze, 1.0);
-    textArea = QRectF(0, textArea.top(), needed, textArea.height());
+  // Measuring lays the text out as drawing does: only the key labels, which may squeeze, pay it.
+  if (style_.overflow == Overflow::Squeeze) {
+    const qreal needed = QFontMetricsF(font()).horizontalAdvance(caption_);
+    if (needed > textArea.width()) {
+      const qreal squeeze = textArea.width() / needed;
+      painter.translate(textArea.left(), 0);
+      painter.scale(squeeze, 1.0);
+      textArea = QRectF(0, textArea.top(), needed, textArea.height());
+    }
   }
   painter.drawText(textArea, flags, caption_);
 }
