@@ -99,7 +99,7 @@ void SendFlood(PtyPeer& peer, FloodPace pace, FloodLimit limit, FloodProgress& p
   const Clock::time_point start = Clock::now();
   Clock::time_point due = start;
   const auto more = [&](std::uint64_t number) {
-    return !progress.stop.load() && (limit.items == 0 || number < limit.items) &&
+    return !progress.stop.load() && !peer.PcGone() && (limit.items == 0 || number < limit.items) &&
            (limit.duration.count() == 0 || Clock::now() - start < limit.duration);
   };
   std::uint64_t number = 0;

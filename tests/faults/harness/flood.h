@@ -45,7 +45,7 @@ struct FloodProgress {
 };
 
 // The register's side: sends the numbered items through `peer`, from item 0, until the limit is
-// reached or `progress.stop` is set.
+// reached, `progress.stop` is set or the PC closes its side.
 void SendFlood(PtyPeer& peer, FloodPace pace, FloodLimit limit, FloodProgress& progress);
 
 // The register (the peer's thread) sends items without pause while Tillview (the calling thread)

@@ -74,6 +74,11 @@ bool PtyPeer::PcAttached() const {
   return master_ >= 0 && tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO) == 0;
 }
 
+bool PtyPeer::PcGone() const {
+  pollfd watch{master_, POLLOUT, 0};
+  return master_ < 0 || (poll(&watch, 1, 0) > 0 && (watch.revents & POLLHUP) != 0);
+}
+
 void PtyPeer::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = write(master_, bytes.data(), bytes.size());

@@ -29,6 +29,8 @@ class PtyPeer {
   // Whether the PC has opened the slave side and set its line up (echo off): only then do the
   // bytes sent reach it as they are.
   bool PcAttached() const;
+  // Whether the PC, once attached, has closed the slave side again.
+  bool PcGone() const;
 
   // Sends all of the bytes, waiting while the line's buffer is full.
   void Send(std::string_view bytes);
