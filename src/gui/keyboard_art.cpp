@@ -142,6 +142,17 @@ void PaintCap(QPainter& painter, const QRectF& cap, CapKind kind, std::string_vi
   }
 }
 
+// A rounded panel of the housing, lit from above: shaded from top to bottom, with a thin edge.
+void PaintShadedPanel(QPainter& painter, const QRectF& area, const QColor& top,
+                      const QColor& bottom, const QColor& edge, qreal radius) {
+  QLinearGradient face(area.topLeft(), area.bottomLeft());
+  face.setColorAt(0, top);
+  face.setColorAt(1, bottom);
+  painter.setPen(QPen(edge, 1));
+  painter.setBrush(face);
+  painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
 void PaintBody(QPainter& painter) {
   const QRectF all(QPointF(0, 0), QSizeF(kKeyboardPictureSize));
   QLinearGradient body(all.topLeft(), all.bottomLeft());
@@ -166,13 +177,8 @@ void PaintPrinter(QPainter& painter) {
   painter.drawRoundedRect(slot, 2, 2);
 
   // The printer cover below, with its grille and the power lamp.
-  const QRectF cover(6, 242, 216, 122);
-  QLinearGradient coverFace(cover.topLeft(), cover.bottomLeft());
-  coverFace.setColorAt(0, QColor(228, 224, 212));
-  coverFace.setColorAt(1, QColor(196, 190, 176));
-  painter.setPen(QPen(QColor(160, 152, 138), 1));
-  painter.setBrush(coverFace);
-  painter.drawRoundedRect(cover.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  PaintShadedPanel(painter, QRectF(6, 242, 216, 122), {228, 224, 212}, {196, 190, 176},
+                   {160, 152, 138}, 8);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(120, 114, 102));
   for (int row = 0; row < 7; ++row) {
@@ -201,13 +207,8 @@ void PaintDisplayBezel(QPainter& painter) {
 }
 
 void PaintKeyboardTray(QPainter& painter) {
-  const QRectF tray(238, 174, 420, 320);
-  QLinearGradient face(tray.topLeft(), tray.bottomLeft());
-  face.setColorAt(0, QColor(78, 82, 90));
-  face.setColorAt(1, QColor(50, 53, 60));
-  painter.setPen(QPen(QColor(36, 38, 42), 1));
-  painter.setBrush(face);
-  painter.drawRoundedRect(tray.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  PaintShadedPanel(painter, QRectF(238, 174, 420, 320), {78, 82, 90}, {50, 53, 60}, {36, 38, 42},
+                   10);
 }
 
 void PaintKeys(QPainter& painter) {
