@@ -58,7 +58,8 @@ std::size_t FindKeyableArticle(MirrorState& state, std::string_view text) {
   return index;
 }
 
-// The quantity typed before the article, as the register takes it: "3*", "1.5*", "0.25*".
+// The quantity typed before the article, as the register takes it: "3*", "1.5*", "0.25*". The
+// fraction goes out with its digits as typed: "1.05*" is not "1.5*".
 std::string QuantityKeys(const MirrorState& state) {
   if (state.QtyInt <= 0 && state.QtyFrac <= 0) {
     return {};
@@ -66,7 +67,7 @@ std::string QuantityKeys(const MirrorState& state) {
   std::string keys = std::to_string(state.QtyInt);
   if (state.QtyFrac > 0) {
     keys += '.';
-    keys += std::to_string(state.QtyFrac);
+    keys += state.QtyFracDigits;
   }
   keys += kMultiplyKey;
   return keys;

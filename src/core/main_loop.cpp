@@ -22,6 +22,7 @@ void StartUp(Engine& engine) {
 
   state.QtyInt = 0;
   state.QtyFrac = 0;
+  state.QtyFracDigits.clear();
   state.SaleTotal = 0;
   state.SavedTotal = 0;
   state.Amount = 0;

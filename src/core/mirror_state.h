@@ -59,6 +59,8 @@ struct MirrorState {
   std::int16_t TxState = 0;
   std::int32_t QtyInt = 0;
   std::int32_t QtyFrac = 0;
+  // The digits typed after the point, as typed: "05" for 1.05, where QtyFrac holds 5.
+  std::string QtyFracDigits;
   bool NewEntry = false;
   bool MinusFlag = false;
   bool HoldDisplay = false;

@@ -93,10 +93,15 @@ std::int16_t AdjustmentState(const MirrorState& state) {
   return state.TxState == 5 ? 6 : 3;
 }
 
-// A new quantity starts with the next key.
-void EndEntry(MirrorState& state) {
+void ClearQuantity(MirrorState& state) {
   state.QtyInt = 0;
   state.QtyFrac = 0;
+  state.QtyFracDigits.clear();
+}
+
+// A new quantity starts with the next key.
+void EndEntry(MirrorState& state) {
+  ClearQuantity(state);
   state.NewEntry = true;
   state.HoldDisplay = false;
   state.MinusFlag = false;
@@ -166,6 +171,7 @@ void TakeQuantity(MirrorState& state) {
   } else {
     state.QtyInt = SubtractClamped(state.QtyInt, 1);
     state.QtyFrac = state.Amount;
+    state.QtyFracDigits = state.TypedDigits;
   }
 }
 
@@ -247,8 +253,8 @@ void ApplyRow(Engine& engine, KeyRow row) {
       break;
     case KeyRow::Point:
       HoldEntryKey(state, '.');
+      ClearQuantity(state);
       state.QtyInt = AddClamped(state.Amount, 1);
-      state.QtyFrac = 0;
       state.NewEntry = false;
       break;
     case KeyRow::Multiply:
@@ -258,8 +264,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
       break;
     case KeyRow::Percent:
       HoldEntryKey(state, ' ');
-      state.QtyInt = 0;
-      state.QtyFrac = 0;
+      ClearQuantity(state);
       state.NewEntry = false;
       state.LastWasArticle = false;
       break;
@@ -280,8 +285,7 @@ void InterpretKey(Engine& engine) {
 
   state.ClearOnDigit = true;
   if (state.NewEntry) {
-    state.QtyInt = 0;
-    state.QtyFrac = 0;
+    ClearQuantity(state);
   }
   engine.panel.Simbolo.Caption = " ";
   engine.panel.Simbolo.Visible = false;

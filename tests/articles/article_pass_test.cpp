@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/main_loop.h"
 #include "shop_folder.h"
@@ -9,7 +10,8 @@
 namespace tillview::testing {
 namespace {
 
-const std::string kLatteKeys = "K\"LATTE      \"1500Q";
+const std::string kLatte = "K\"LATTE      \"";
+const std::string kLatteKeys = kLatte + "1500Q";
 
 class ArticlePasses : public ::testing::Test {
  protected:
@@ -88,6 +90,39 @@ TEST_F(ArticlePasses, AnUnknownCodeGoesToTheRegisterWithPlu) {
 
   EXPECT_EQ(test.link.AllWritten(), "2099I");
   EXPECT_FALSE(test.state.LastWasArticle);
+}
+
+// The register's keys for a quantity typed before an article code: the fraction goes out with its
+// digits exactly as typed, leading zeros and all, or the register rings up another quantity.
+TEST(ArticleQuantities, TheFractionReachesTheRegisterAsTyped) {
+  struct Case {
+    const char* received;
+    const char* shown;  // the display once the quantity is typed
+    const char* quantityKeys;
+  };
+  const Case cases[] = {
+      {.received = "1.05*2001I", .shown = "1.05 ", .quantityKeys = "1.05*"},
+      {.received = "0.005*2001I", .shown = "0.005 ", .quantityKeys = "0.005*"},
+      {.received = "2.50*2001I", .shown = "2.50 ", .quantityKeys = "2.50*"},
+      {.received = "1.5*2001I", .shown = "1.5 ", .quantityKeys = "1.5*"},
+      {.received = "3.00*2001I", .shown = "3.00 ", .quantityKeys = "3*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received);
+    ShopFolder folder;
+    folder.Write("art", "2001 LATTE 1500 2\n");
+    TestEngine test(folder.Path());
+    test.Start();
+    test.link.Deliver(c.received);
+
+    RunPass(test.engine);  // the point, held
+    RunPass(test.engine);  // the digits after it and "*", held
+    EXPECT_EQ(test.panel.Display.Caption, c.shown);
+    RunPass(test.engine);  // the code and PLU: the article's keys are queued
+    RunPass(test.engine);  // and written before the next read
+
+    EXPECT_EQ(test.link.AllWritten(), kLatte + c.quantityKeys + "1500Q");
+  }
 }
 
 }  // namespace

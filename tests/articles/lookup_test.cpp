@@ -41,40 +41,95 @@ void FillTable(ArticleTable& table, const std::vector<Entry>& entries, std::int1
 struct LookupCase {
   const char* name;
   std::string workText;
-  std::string queueBefore;
-  std::int32_t qtyInt;
-  std::int32_t qtyFrac;
-  bool minus;
+  std::string queueBefore = "";
+  std::int32_t qtyInt = 0;
+  std::int32_t qtyFrac = 0;
+  std::string qtyFracDigits = "";  // the fraction as typed
+  bool minus = false;
   std::string queueAfter;
-  std::string sentFirst;  // what reached the register before the article's keys were queued
-  std::int16_t foundAt;   // 0: the not-found path
+  std::string sentFirst = "";  // what reached the register before the article's keys were queued
+  std::int16_t foundAt = 0;    // 0: the not-found path
+  bool marksToSend = true;     // KeysPending and SendNow set
 };
 
 const std::string kLatte = "K\"LATTE      \"";
 
 const LookupCase kLookupCases[] = {
-    {"no quantity", "2001", "", 0, 0, false, kLatte + "1500Q", "", 1},
-    {"whole quantity", "2001", "", 3, 0, false, kLatte + "3*1500Q", "", 1},
-    {"quantity with fraction", "2001", "", 1, 5, false, kLatte + "1.5*1500Q", "", 1},
-    {"fraction alone", "2001", "", 0, 25, false, kLatte + "0.25*1500Q", "", 1},
-    {"minus entry", "2001", "", 2, 0, true, kLatte + "-2*1500Q", "", 1},
-    {"leading zeros, department from 9 up", "0002002", "", 0, 0, false, "K\"PANE INTEGR\"800L12I",
-     "", 2},
-    {"not found: waiting keys stay in front", "2099", "5", 0, 0, false, "52099I", "", 0},
-    {"found: waiting keys are sent first", " 2001 ", "5", 0, 0, false, kLatte + "1500Q", "5", 1},
-    {"letters before the code", "A2001", "", 0, 0, false, kLatte + "1500Q", "", 1},
-    {"department 8", "2003", "", 0, 0, false, "K\"UOVA       \"300W", "", 4},
-    {"department 9", "2004", "", 0, 0, false, "K\"ZUCCHERO   \"100L9I", "", 5},
-    {"department 0 has no key", "2005", "", 0, 0, false, "2005I", "", 0},
-    {"negative department has no key", "2006", "", 0, 0, false, "2006I", "", 0},
-    {"first 14 characters decide", "1234567890123456", "", 0, 0, false, "K\"LUNGO      \"10P", "",
-     8},
-    {"upper case differs", "2001A", "", 0, 0, false, "2001AI", "", 0},
-    {"lower case found", "2001a", "", 0, 0, false, "K\"MINUSCOLO  \"1P", "", 9},
-    {"description with a quote cannot be keyed", "2007", "", 0, 0, false, "2007I", "", 0},
-    {"no digit 1 to 9 matches nothing", "0000", "", 0, 0, false, "0000I", "", 0},
-    {"empty text matches nothing", "", "", 0, 0, false, "I", "", 0},
-    {"entries after ArtCount are never looked at", "3000", "", 0, 0, false, "3000I", "", 0},
+    {.name = "no quantity", .workText = "2001", .queueAfter = kLatte + "1500Q", .foundAt = 1},
+    {.name = "whole quantity",
+     .workText = "2001",
+     .qtyInt = 3,
+     .queueAfter = kLatte + "3*1500Q",
+     .foundAt = 1},
+    {.name = "quantity with fraction",
+     .workText = "2001",
+     .qtyInt = 1,
+     .qtyFrac = 5,
+     .qtyFracDigits = "5",
+     .queueAfter = kLatte + "1.5*1500Q",
+     .foundAt = 1},
+    {.name = "fraction with a leading zero",
+     .workText = "2001",
+     .qtyInt = 1,
+     .qtyFrac = 5,
+     .qtyFracDigits = "05",
+     .queueAfter = kLatte + "1.05*1500Q",
+     .foundAt = 1},
+    {.name = "fraction alone",
+     .workText = "2001",
+     .qtyFrac = 25,
+     .qtyFracDigits = "25",
+     .queueAfter = kLatte + "0.25*1500Q",
+     .foundAt = 1},
+    {.name = "minus entry",
+     .workText = "2001",
+     .qtyInt = 2,
+     .minus = true,
+     .queueAfter = kLatte + "-2*1500Q",
+     .foundAt = 1},
+    {.name = "leading zeros, department from 9 up",
+     .workText = "0002002",
+     .queueAfter = "K\"PANE INTEGR\"800L12I",
+     .foundAt = 2},
+    {.name = "not found: waiting keys stay in front",
+     .workText = "2099",
+     .queueBefore = "5",
+     .queueAfter = "52099I"},
+    {.name = "found: waiting keys are sent first",
+     .workText = " 2001 ",
+     .queueBefore = "5",
+     .queueAfter = kLatte + "1500Q",
+     .sentFirst = "5",
+     .foundAt = 1},
+    {.name = "letters before the code",
+     .workText = "A2001",
+     .queueAfter = kLatte + "1500Q",
+     .foundAt = 1},
+    {.name = "department 8",
+     .workText = "2003",
+     .queueAfter = "K\"UOVA       \"300W",
+     .foundAt = 4},
+    {.name = "department 9",
+     .workText = "2004",
+     .queueAfter = "K\"ZUCCHERO   \"100L9I",
+     .foundAt = 5},
+    {.name = "department 0 has no key", .workText = "2005", .queueAfter = "2005I"},
+    {.name = "negative department has no key", .workText = "2006", .queueAfter = "2006I"},
+    {.name = "first 14 characters decide",
+     .workText = "1234567890123456",
+     .queueAfter = "K\"LUNGO      \"10P",
+     .foundAt = 8},
+    {.name = "lower case found",
+     .workText = "2001a",
+     .queueAfter = "K\"MINUSCOLO  \"1P",
+     .foundAt = 9},
+    {.name = "description with a quote cannot be keyed", .workText = "2007", .queueAfter = "2007I"},
+    {.name = "no digit 1 to 9 matches nothing", .workText = "0000", .queueAfter = "0000I"},
+    {.name = "entries after ArtCount are never looked at",
+     .workText = "3000",
+     .queueAfter = "3000I"},
+    {.name = "upper case differs", .workText = "2001A", .queueAfter = "2001AI"},
+    {.name = "empty text matches nothing", .workText = "", .queueAfter = "I"},
 };
 
 TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
@@ -88,6 +143,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     state.KeyQueue = testCase.queueBefore;
     state.QtyInt = testCase.qtyInt;
     state.QtyFrac = testCase.qtyFrac;
+    state.QtyFracDigits = testCase.qtyFracDigits;
     state.MinusFlag = testCase.minus;
     // Values that only a found article changes.
     state.TxState = 3;
@@ -102,8 +158,8 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
 
     EXPECT_EQ(state.KeyQueue, testCase.queueAfter);
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
-    EXPECT_TRUE(state.KeysPending);
-    EXPECT_TRUE(state.SendNow);
+    EXPECT_EQ(state.KeysPending, testCase.marksToSend);
+    EXPECT_EQ(state.SendNow, testCase.marksToSend);
     EXPECT_FALSE(state.MinusFlag);
     EXPECT_EQ(state.HeldTokens, "");
     EXPECT_EQ(state.Token, "");

@@ -202,12 +202,14 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     std::vector<std::string> tokens;
     std::int32_t qtyInt;
     std::int32_t qtyFrac;
+    std::string qtyFracDigits;
     std::string display;
   };
   const Case cases[] = {
-      {{"3*"}, 3, 0, "3 "},
-      {{"1.", "5*"}, 1, 5, "1.5 "},
-      {{"0.", "25*"}, 0, 25, "0.25 "},
+      {{"3*"}, 3, 0, "", "3 "},
+      {{"1.", "5*"}, 1, 5, "5", "1.5 "},
+      {{"1.", "05*"}, 1, 5, "05", "1.05 "},
+      {{"0.", "25*"}, 0, 25, "25", "0.25 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);
@@ -217,6 +219,7 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     }
     EXPECT_EQ(rig.state.QtyInt, c.qtyInt);
     EXPECT_EQ(rig.state.QtyFrac, c.qtyFrac);
+    EXPECT_EQ(rig.state.QtyFracDigits, c.qtyFracDigits);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.state.KeyQueue, "");
     // The quantity survives the prologue of the article code that follows.
