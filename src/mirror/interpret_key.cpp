@@ -292,7 +292,8 @@ void InterpretKey(Engine& engine) {
 
   ApplyRow(engine, ChooseRow(state, key));
 
-  state.PrevNotPercent = key != '%';
+  // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
+  state.PrevNotPercent = state.CurKey != "%";
   // A token that was not forwarded waits for the next one that is.
   state.HeldTokens += state.Token;
   if (!state.HoldDisplay) {

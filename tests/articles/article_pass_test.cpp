@@ -125,5 +125,28 @@ TEST(ArticleQuantities, TheFractionReachesTheRegisterAsTyped) {
   }
 }
 
+// After an article found by the lookup, the key that the lookup's own sending left in hand is the
+// one the interpreter counts as the last key: a percentage sent first is such a key.
+TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjustment) {
+  test.state.KeyQueue = "10%";  // clicked on the panel while the register was busy
+  test.state.KeysPending = true;
+  test.link.Deliver("2001I");
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.link.AllWritten(), "10%") << "waiting keys go out before the article's";
+  EXPECT_EQ(test.state.CurKey, "%");
+  EXPECT_FALSE(test.state.PrevNotPercent);
+
+  test.link.Deliver("-");
+  RunPass(test.engine);  // the article's keys are written, then the minus key is interpreted
+
+  EXPECT_EQ(test.link.AllWritten(), "10%" + kLatteKeys);
+  EXPECT_EQ(test.state.KeyQueue, "-") << "forwarded, not held as a minus entry";
+  EXPECT_EQ(test.state.HeldTokens, "");
+  EXPECT_FALSE(test.state.MinusFlag);
+  EXPECT_EQ(test.state.DisplayText, "10") << "what the sent digits left, not \"-\"";
+  EXPECT_EQ(test.state.TxState, 3);
+}
+
 }  // namespace
 }  // namespace tillview::testing
