@@ -116,12 +116,20 @@ void QueueArticle(Engine& engine, std::size_t index) {
   }
 }
 
-// The register gets the code as it came, with PLU, and decides itself.
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The register gets a code it may know itself as it came, with PLU, and decides. Only a number
+// goes back: a scanned code is text from outside, and its letters would strike the register's
+// keys (paper feed, TOT, ...).
 void QueueCodeWithPlu(MirrorState& state, std::string_view text) {
-  state.KeyQueue += text;
-  state.KeyQueue += kPluKey;
-  state.KeysPending = true;
-  state.SendNow = true;
+  if (IsNumber(text)) {
+    state.KeyQueue += text;
+    state.KeyQueue += kPluKey;
+    state.KeysPending = true;
+    state.SendNow = true;
+  }
   state.MinusFlag = false;
   state.LastWasArticle = false;
 }

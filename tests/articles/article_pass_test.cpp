@@ -148,5 +148,41 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
   EXPECT_EQ(test.state.TxState, 3);
 }
 
+// A code scanned on the register that the table does not hold goes back with PLU only when it is
+// a number: letters in it would strike the register's keys.
+TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {
+  struct Case {
+    const char* received;
+    const char* writtenNext;
+  };
+  const Case cases[] = {
+      {.received = "\"2099", .writtenNext = "2099I"},
+      {.received = "\"002099", .writtenNext = "002099I"},
+      {.received = "\"AB12X", .writtenNext = ""},
+      {.received = "\"2099A", .writtenNext = ""},
+      {.received = "\"20 99", .writtenNext = ""},
+      {.received = "\"", .writtenNext = ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received);
+    TestEngine scanned(folder.Path());
+    scanned.Start();
+    scanned.state.TxState = 1;
+    scanned.state.MinusFlag = true;
+    scanned.state.LastWasArticle = true;
+    scanned.state.LastArticle = 1;
+    scanned.link.Deliver(c.received);
+    RunPass(scanned.engine);
+
+    EXPECT_EQ(scanned.state.TxState, 0);
+    EXPECT_FALSE(scanned.state.MinusFlag);
+    EXPECT_FALSE(scanned.state.LastWasArticle);
+    EXPECT_EQ(scanned.state.SendNow, *c.writtenNext != '\0');
+
+    RunPass(scanned.engine);
+    EXPECT_EQ(scanned.link.AllWritten(), c.writtenNext);
+  }
+}
+
 }  // namespace
 }  // namespace tillview::testing

@@ -128,8 +128,21 @@ const LookupCase kLookupCases[] = {
     {.name = "entries after ArtCount are never looked at",
      .workText = "3000",
      .queueAfter = "3000I"},
-    {.name = "upper case differs", .workText = "2001A", .queueAfter = "2001AI"},
-    {.name = "empty text matches nothing", .workText = "", .queueAfter = "I"},
+    // A code with anything but digits in it never goes back as keys.
+    {.name = "upper case differs, and letters are not sent",
+     .workText = "2001A",
+     .queueBefore = "5",
+     .queueAfter = "5",
+     .marksToSend = false},
+    {.name = "empty text sends nothing", .workText = "", .queueAfter = "", .marksToSend = false},
+    {.name = "key letters are not sent",
+     .workText = "AB12X",
+     .queueAfter = "",
+     .marksToSend = false},
+    {.name = "inner blank is no number",
+     .workText = "20 01",
+     .queueAfter = "",
+     .marksToSend = false},
 };
 
 TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {

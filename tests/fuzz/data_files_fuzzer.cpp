@@ -81,7 +81,8 @@ bool CanBeKeyed(const ArticleTable& table, std::size_t index) {
 }
 
 // Striking an article's own code finds the first entry with that code: its keys begin with
-// CLEAR and its quoted description, or, when it cannot be keyed, the code goes on with PLU.
+// CLEAR and its quoted description, or, when it cannot be keyed, a code of digits goes on with
+// PLU and any other code goes nowhere.
 void LookUpArticle(Engine& engine, std::size_t index) {
   MirrorState& state = engine.state;
   const ArticleTable& table = state.Articles;
@@ -91,10 +92,12 @@ void LookUpArticle(Engine& engine, std::size_t index) {
   }
   const std::string code(TrimBlanks(table.ArtCode[index].View()));
   state.KeyQueue.clear();
+  state.KeysPending = false;
+  state.SendNow = false;
   state.WorkText = code;
   LookupArticle(engine);
-  Require(state.SendNow && state.KeysPending, "an article's keys are sent at once");
   if (CanBeKeyed(table, first)) {
+    Require(state.SendNow && state.KeysPending, "an article's keys are sent at once");
     const std::string head = std::string("K\"") + std::string(table.ArtText[first].View()) + '"';
     Require(state.KeyQueue.compare(0, head.size(), head) == 0 &&
                 state.KeyQueue.find(std::to_string(table.ArtPrice[first]), head.size()) !=
@@ -102,9 +105,12 @@ void LookUpArticle(Engine& engine, std::size_t index) {
             "a found article is keyed: CLEAR, its description, its price");
     Require(state.LastWasArticle && static_cast<std::size_t>(state.LastArticle) == first,
             "the first entry with the code is the one rung up");
-  } else {
-    Require(state.KeyQueue == code + "I",
+  } else if (code.find_first_not_of("0123456789") == std::string::npos) {
+    Require(state.KeyQueue == code + "I" && state.SendNow && state.KeysPending,
             "an article that cannot be keyed goes to the register as its code and PLU");
+  } else {
+    Require(state.KeyQueue.empty() && !state.SendNow && !state.KeysPending,
+            "a code with anything but digits never goes to the register as keys");
   }
 }
 
