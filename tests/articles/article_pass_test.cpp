@@ -148,6 +148,62 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
   EXPECT_EQ(test.state.TxState, 3);
 }
 
+// Keys clicked before the register's article code are sent by the lookup on its own, in the
+// middle of the pass: what that sending leaves is what the rest of the pass and the next start
+// from.
+TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigitsInHand) {
+  test.state.KeyQueue = "5";
+  test.state.KeysPending = true;
+  test.link.Deliver("2001I");
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.link.writes, std::vector<std::string>{"5"});
+  EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
+  EXPECT_TRUE(test.state.SendNow);
+  EXPECT_EQ(test.state.LoopState, 1) << "digits alone were sent: no new number next pass";
+  EXPECT_EQ(test.state.CurKey, "5");
+  EXPECT_TRUE(test.state.PrevNotPercent);
+  EXPECT_EQ(test.state.TypedDigits, "20015");
+  EXPECT_EQ(test.state.DisplayText, "5") << "the digit sent starts the display afresh";
+  EXPECT_EQ(test.panel.Display.Caption, "0") << "the display is held for the article";
+  EXPECT_TRUE(test.state.HoldDisplay);
+  EXPECT_EQ(test.state.TxState, 1);
+  EXPECT_EQ(test.state.DeptNo, 2);
+
+  test.link.Deliver("aLATTE            1.500");
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.link.AllWritten(), "5" + kLatteKeys);
+  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.CurKey, "a");
+  EXPECT_EQ(test.state.ReceiptLines.back(), "  LATTE            1.500 ");
+}
+
+// A minus entry rung up from the table is not repeated by PLU struck alone: that PLU is the
+// register's own, forwarded without being sent.
+TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
+  test.link.Deliver("-");
+  RunPass(test.engine);
+  test.link.Deliver("2001I");
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.state.KeyQueue, "K\"LATTE      \"-1500Q");
+  EXPECT_FALSE(test.state.MinusFlag);
+  EXPECT_FALSE(test.state.LastWasArticle);
+
+  test.link.Deliver("I");
+  RunPass(test.engine);
+
+  EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q");
+  EXPECT_EQ(test.state.KeyQueue, "I");
+  EXPECT_FALSE(test.state.SendNow);
+  EXPECT_EQ(test.state.DeptNo, 0);
+  EXPECT_EQ(test.state.TxState, 1);
+
+  RunPass(test.engine);
+  EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q") << "nothing is rung up again";
+}
+
 // A code scanned on the register that the table does not hold goes back with PLU only when it is
 // a number: letters in it would strike the register's keys.
 TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {

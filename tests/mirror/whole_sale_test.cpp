@@ -91,6 +91,26 @@ TEST(WholeSale, StruckOnTheRegister) {
   EXPECT_EQ(window.substr(window.rfind('\n') + 1), "  GRAZIE E ARRIVEDERCI ");
 }
 
+// The change shown after a payment stays on the display while the register prints further tender
+// lines: they are not taken once the symbol field shows the change.
+TEST(WholeSale, TheChangeStaysShownThroughTheTenderLinesAfterIt) {
+  TestEngine test;
+  test.Start();
+  const std::vector<Pass> passes = {
+      {"item on DEP1", "1250P", "1250", " ", 1, 0},
+      {"first header line", "hNEGOZIO ARCO", "1250", " ", 1, 0},
+      {"second header line", "hVIA ROMA 1", "1250", " ", 1, 0},
+      {"third header line opens the sale", "h12-12-26 10:00", "1250", " ", 1, 0},
+      {"item line", PrintLine('b', "REPARTO 1", "1.250"), "1250", "1   ", 1, 1250},
+      {"cash tendered", "1500X", "1500", " ", 2, -250},
+      {"cash line shows the change", PrintLine('d', "CONTANTI", "1.500"), "250", "R.   ", 2, 0},
+      {"a further tender line is not taken", PrintLine('d', "CONTANTI", "2.000"), "250", "R.   ", 2,
+       0},
+  };
+  RunPasses(test, passes);
+  EXPECT_FALSE(test.state.SaleOpen);
+}
+
 // Keys clicked on the panel go to the register and through the mirror in the same pass.
 TEST(WholeSale, ClickedOnThePanel) {
   TestEngine test;
