@@ -2,15 +2,6 @@
 
 namespace tillview {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 std::string_view ArticleCode(std::string_view text) {
   const std::size_t first = text.find_first_of("123456789");
   if (first == std::string_view::npos) {

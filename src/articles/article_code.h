@@ -4,9 +4,6 @@
 
 namespace tillview {
 
-// The text without the blanks (spaces only) at both of its ends.
-std::string_view TrimBlanks(std::string_view text);
-
 // An article code as the register keys it: the text from its first digit 1 to 9 to its end, so
 // that leading zeros, letters and signs do not count ("0002001" and "A2001" both give "2001").
 // Empty when the text has no digit 1 to 9: such a code stands for no article.

@@ -9,6 +9,8 @@
 #include "core/engine.h"
 #include "link/link.h"
 #include "panel/key_layout.h"
+#include "readers/field_reader.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 namespace {

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "articles/article_code.h"
-#include "articles/decimal_value.h"
-#include "articles/field_reader.h"
 #include "core/engine.h"
+#include "readers/field_reader.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 namespace {

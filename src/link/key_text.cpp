@@ -4,14 +4,6 @@
 
 namespace tillview {
 
-std::int32_t ValueOfDigits(std::string_view digits) {
-  std::int32_t value = 0;
-  for (const char digit : digits) {
-    value = value * 10 + (digit - '0');
-  }
-  return value;
-}
-
 void EchoDigit(Engine& engine, char digit) {
   MirrorState& state = engine.state;
   if (state.ClearOnDigit) {

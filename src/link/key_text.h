@@ -12,10 +12,6 @@ struct Engine;
 
 // The rules shared by the sending and the receiving side for the digits at the head of a text.
 
-// The value of a text of digits; the empty text has the value 0. Callers keep it below ten
-// digits, so it always fits.
-std::int32_t ValueOfDigits(std::string_view digits);
-
 // A digit echoed on the display mirror: the first digit of a number replaces the display's text
 // and blanks the symbol field.
 void EchoDigit(Engine& engine, char digit);

@@ -5,6 +5,7 @@
 #include "link/key_text.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 namespace {
@@ -95,7 +96,7 @@ void Classify(Engine& engine) {
   }
 
   state.TypedDigits += digitRun;
-  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : ValueOfDigits(state.TypedDigits);
+  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
   state.FingerKey = state.CurKey;
   MapDepartmentRun(digitRun, state.FingerKey);
 

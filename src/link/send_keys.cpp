@@ -7,6 +7,7 @@
 #include "link/key_text.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 namespace {
@@ -55,7 +56,7 @@ void SendKeys(Engine& engine) {
 
   state.TypedDigits += digitRun;
   if (state.TypedDigits.size() < 10) {
-    state.Amount = ValueOfDigits(state.TypedDigits);
+    state.Amount = WholeNumberValue(state.TypedDigits);
   }
   state.FingerKey = state.CurKey;
   MapDepartmentRun(digitRun, state.FingerKey);

@@ -4,11 +4,11 @@
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "panel/finger.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 
 using mirror_detail::AddClamped;
-using mirror_detail::LeadingNumberValue;
 
 namespace {
 
@@ -53,7 +53,7 @@ void ExtractLineAmount(Engine& engine) {
 
   state.DisplayText.assign(shownBackwards.rbegin(), shownBackwards.rend());
   const std::string number(numberBackwards.rbegin(), numberBackwards.rend());
-  state.Amount = LeadingNumberValue(number);
+  state.Amount = WholeNumberValue(number);
   engine.panel.Display.Caption = state.DisplayText;
   state.ClearOnDigit = true;
   state.SaleTotal = AddClamped(state.SaleTotal, state.Amount);

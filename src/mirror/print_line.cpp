@@ -6,6 +6,7 @@
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
+#include "readers/number_text.h"
 
 namespace tillview {
 

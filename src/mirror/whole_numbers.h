@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
-
-#include "panel/key_layout.h"
 
 namespace tillview::mirror_detail {
 
@@ -43,24 +40,6 @@ inline std::int16_t ClampTo16(std::int32_t value) {
     return static_cast<std::int16_t>(kHighest16);
   }
   return static_cast<std::int16_t>(value);
-}
-
-// The value of a number text: an optional "-", then the digits up to the first other character.
-// No digit gives 0; a number too long for 32 bits sticks at the end of the range.
-inline std::int32_t LeadingNumberValue(std::string_view text) {
-  std::size_t position = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) {
-    position = 1;
-  }
-  std::int64_t magnitude = 0;
-  for (; position < text.size() && IsDigit(text[position]); ++position) {
-    magnitude = magnitude * 10 + (text[position] - '0');
-    if (magnitude > kHighest32 + 1) {
-      magnitude = kHighest32 + 1;  // already out of range; more digits change nothing
-    }
-  }
-  return ClampTo32(negative ? -magnitude : magnitude);
 }
 
 // A whole number in decimal: a leading "-" when negative, no separators, no leading zeros.

@@ -30,11 +30,6 @@ extern const std::array<KeyLabel, 34> kKeyLabels;
 inline constexpr std::int32_t kOffKeyLeft = 3720;
 inline constexpr std::int32_t kOffKeyTop = 3000;
 
-// A character is a digit when its code lies from that of "0" to that of "9".
-inline bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
-}
-
 // Departments 1 to 8 have the key characters "P" to "W".
 inline constexpr char kFirstDepartmentKey = 'P';
 inline constexpr char kLastDepartmentKey = 'W';

@@ -17,6 +17,7 @@
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
+#include "readers/field_reader.h"
 
 namespace tillview::fuzz {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "articles/field_reader.h"
 #include "fuzz_support.h"
+#include "readers/field_reader.h"
 
 namespace tillview::fuzz {
 namespace {

@@ -21,8 +21,8 @@
 #include "core/engine.h"
 #include "core/main_loop.h"
 #include "fuzz_support.h"
-#include "link/key_text.h"
 #include "link/link.h"
+#include "readers/number_text.h"
 
 namespace tillview::fuzz {
 namespace {
@@ -110,7 +110,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   state.QtyFracDigits = state.QtyFrac > 0 ? std::to_string(state.QtyFrac) : "";
   state.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
   state.TypedDigits = kTypedDigits[(preamble[3] >> 6) & 3U];
-  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : ValueOfDigits(state.TypedDigits);
+  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
 
   state.SaleTotal = kTotals[preamble[4] & 7U];
   state.LastTender = kTotals[(preamble[4] >> 3) & 7U];

@@ -1,4 +1,4 @@
-#include "articles/field_reader.h"
+#include "readers/field_reader.h"
 
 namespace tillview {
 namespace {
@@ -50,6 +50,15 @@ void ReadQuotedField(std::istream& input, std::string& field) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
 
 bool AtEndOfData(std::istream& input) {
   return input.peek() == Traits::eof();

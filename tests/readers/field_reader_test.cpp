@@ -1,4 +1,4 @@
-#include "articles/field_reader.h"
+#include "readers/field_reader.h"
 
 #include <gtest/gtest.h>
 

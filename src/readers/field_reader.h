@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 namespace tillview {
 
@@ -20,5 +21,8 @@ bool ReadField(std::istream& input, std::string& field);
 
 // True when no data is left in the file (also when it could not be read at all).
 bool AtEndOfData(std::istream& input);
+
+// The text without the blanks (spaces only) at both of its ends.
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace tillview
