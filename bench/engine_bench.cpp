@@ -17,11 +17,11 @@
 #include <string_view>
 
 #include "articles/articles.h"
-#include "core/engine.h"
-#include "core/host.h"
 #include "core/main_loop.h"
 #include "link/link.h"
-#include "link/register_link.h"
+#include "state/engine.h"
+#include "state/host.h"
+#include "state/register_link.h"
 
 namespace tillview {
 namespace {

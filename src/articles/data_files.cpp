@@ -8,9 +8,9 @@
 
 #include "articles/article_code.h"
 #include "articles/articles.h"
-#include "core/engine.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "articles/article_code.h"
 #include "articles/articles.h"
-#include "core/engine.h"
 #include "link/link.h"
 #include "panel/key_layout.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {

@@ -1,53 +1,19 @@
 #include "core/main_loop.h"
 
-#include "articles/articles.h"
-#include "core/engine.h"
+#include "core/wait.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
-#include "panel/finger.h"
+#include "state/engine.h"
 
 namespace tillview {
 
-void StartUp(Engine& engine) {
-  MirrorState& state = engine.state;
-  Panel& panel = engine.panel;
-
-  panel.Display.BackColor = kLightGrey;
-  panel.Display.ForeColor = kBlack;
-  panel.Simbolo.BackColor = kLightGrey;
-  panel.Simbolo.ForeColor = kBlack;
-  state.ReceiptLines.fill("");
-  panel.VideoNormalState = true;
-  BuildFingerTable(state);
-
-  state.QtyInt = 0;
-  state.QtyFrac = 0;
-  state.QtyFracDigits.clear();
-  state.SaleTotal = 0;
-  state.SavedTotal = 0;
-  state.Amount = 0;
-  state.MinusFlag = false;
-  state.HoldDisplay = false;
-  state.LastWasArticle = false;
-  state.KeysPending = false;
-  state.SendNow = false;
-  state.SaleOpen = false;
-  state.DemoRunning = false;
-  state.ClearOnDigit = true;
-  state.NewEntry = true;
-  state.PrevNotPercent = true;
-  state.HeaderLines = 0;
-  state.TxState = 0;
-  state.KeyQueue.clear();
-  state.HeldTokens.clear();
-  state.Token.clear();
-  state.TypedDigits.clear();
-  state.DisplayText = "0";
-  panel.Simbolo.Caption = " ";
-  panel.Simbolo.Visible = false;
-
-  ReadDataFiles(engine);
-  panel.Display.Caption = "0";
+void ReceiveAndClassify(Engine& engine) {
+  PrepareToReceive(engine);
+  if (engine.state.RxText.empty()) {
+    SendOrDropQueuedKeys(engine);
+    WaitForRegister(engine);
+  }
+  ClassifyReceived(engine);
 }
 
 void RunPass(Engine& engine) {

@@ -7,6 +7,10 @@ struct Engine;
 // Resets the mirror and the panel to their start values and reads the data files.
 void StartUp(Engine& engine);
 
+// The first step of every pass: unless received text is left over, sends or drops what is
+// queued and waits for the register; then classifies the text in hand and sets LoopState.
+void ReceiveAndClassify(Engine& engine);
+
 // One pass of the main loop: receive and classify, then the one handler LoopState selects.
 void RunPass(Engine& engine);
 

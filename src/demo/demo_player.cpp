@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/host.h"
+#include "state/host.h"
 
 class QWidget;
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "core/engine.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "link/library_link.h"
+#include "state/engine.h"
 
 namespace tillview {
 

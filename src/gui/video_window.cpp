@@ -5,17 +5,16 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
-#include "demo/demo_player.h"
+#include "core/panel_events.h"
 #include "gui/art_widget.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_art.h"
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/twips.h"
-#include "link/link.h"
 #include "panel/key_layout.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -84,7 +83,7 @@ void VideoWindow::BuildControls() {
   // A click area over the model logo.
   auto* demo = new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(240, 5640, 3015, 855),
                               Style{font(), topLeft, Border::None, Background::Transparent});
-  demo->SetClickHandler([this] { ToggleDemo(engine_); });
+  demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
 
   // The finger lies over everything else and lets clicks through to the key beneath it.
   dito_ =

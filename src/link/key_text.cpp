@@ -1,6 +1,6 @@
 #include "link/key_text.h"
 
-#include "core/engine.h"
+#include "state/engine.h"
 
 namespace tillview {
 

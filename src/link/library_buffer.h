@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/fixed_text.h"
+#include "state/fixed_text.h"
 
 namespace tillview {
 

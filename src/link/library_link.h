@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "link/register_link.h"
+#include "state/register_link.h"
 
 namespace tillview {
 

@@ -4,20 +4,41 @@ namespace tillview {
 
 struct Engine;
 
+// The register-interface boundary. Each of the library's four functions is called from one
+// function here: Open from OpenLink, Close from CloseLink, Write from SendKeys' writer and Read
+// from ReadOnce.
+
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
 // handle, shows "<port>Device Error !" and ends the program; otherwise leaves LoopState 2.
 void OpenLink(Engine& engine);
+
+// Forgets the handle and closes every link of the library (EcrClose with 0), as before an open
+// and when the program ends.
+void CloseLink(Engine& engine);
 
 // Writes KeyQueue to the register, echoing its leading digits on the display mirror and leaving
 // CurKey, FingerKey, Amount and LoopState for the rest of the pass.
 void SendKeys(Engine& engine);
 
-// Waits for the register (pumping events, stepping the demo, counting down the finger) unless
-// received text is left over, then classifies the text in hand and sets LoopState.
-void ReceiveAndClassify(Engine& engine);
+// What a pass does around its wait for the register, in this order (the wait itself, with the
+// event pump and the timed duties between two reads, is the core's):
 
-// The off key and closing the panel: closes the link and ends the process at once (through
-// Host::EndProcess, which does not return).
-void EndProgram(Engine& engine);
+// A key token taken in the last pass starts a new number; an empty display shows "0" again.
+void PrepareToReceive(Engine& engine);
+
+// Before a wait: the queue goes to the register when something marked it to be sent now;
+// otherwise the held tokens, and the forwarded ones unless keys are pending, are dropped.
+void SendOrDropQueuedKeys(Engine& engine);
+
+// One call of EcrRead, asking with the mode that ends the wait at once while keys are pending.
+// True when the library ended the wait.
+bool ReadOnce(Engine& engine);
+
+// The text brought by the read that ended the wait becomes the received text.
+void TakeReceivedText(Engine& engine);
+
+// Classifies the received text as nothing, digits, a key token, a print line or a message, sets
+// LoopState and leaves the item's parts for the handler that the pass runs next.
+void ClassifyReceived(Engine& engine);
 
 }  // namespace tillview

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "core/engine.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "state/engine.h"
 
 namespace tillview {
 
@@ -12,26 +12,24 @@ constexpr std::int32_t kRegisterSpeed = 9600;
 
 void OpenLink(Engine& engine) {
   MirrorState& state = engine.state;
-  state.PortHandle = 0;
+  CloseLink(engine);
   state.WorkText = "COM" + state.PortNumber;
   state.TxBuffer.Assign(state.WorkText + '\0');
-  engine.link.Close(0);
   CallWithBuffer(state.TxBuffer, [&](char* buffer) {
     engine.link.Open(buffer, &state.PortHandle, kRegisterSpeed);
   });
   if (state.PortHandle < 0) {
     // No blank between the port and the text: the register's own wording.
     engine.host.ShowMessage(kProgramTitle, state.WorkText + "Device Error !");
-    EndProgram(engine);
-    return;
+    CloseLink(engine);
+    engine.host.EndProcess();
   }
   state.LoopState = 2;
 }
 
-void EndProgram(Engine& engine) {
+void CloseLink(Engine& engine) {
   engine.state.PortHandle = 0;
   engine.link.Close(0);
-  engine.host.EndProcess();
 }
 
 }  // namespace tillview

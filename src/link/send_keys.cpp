@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
 #include "link/key_text.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -31,6 +31,20 @@ void WriteKeyQueue(Engine& engine) {
 }
 
 }  // namespace
+
+void SendOrDropQueuedKeys(Engine& engine) {
+  MirrorState& state = engine.state;
+  // Forwarded tokens go to the register only when something marked the queue to be sent;
+  // otherwise a new read drops them.
+  if (state.SendNow) {
+    SendKeys(engine);
+    return;
+  }
+  state.HeldTokens.clear();
+  if (!state.KeysPending) {
+    state.KeyQueue.clear();
+  }
+}
 
 void SendKeys(Engine& engine) {
   MirrorState& state = engine.state;

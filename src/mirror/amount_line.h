@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mirror_state.h"
+#include "state/mirror_state.h"
 
 namespace tillview {
 

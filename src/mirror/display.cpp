@@ -1,10 +1,10 @@
 #include <string>
 
-#include "core/engine.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "panel/finger.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 

@@ -1,10 +1,10 @@
 #include <string>
 
 #include "articles/articles.h"
-#include "core/engine.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
+#include "state/engine.h"
 
 namespace tillview {
 

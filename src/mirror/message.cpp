@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "articles/articles.h"
-#include "core/engine.h"
 #include "mirror/mirror.h"
+#include "state/engine.h"
 
 namespace tillview {
 

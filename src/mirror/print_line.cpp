@@ -2,11 +2,11 @@
 #include <string_view>
 #include <utility>
 
-#include "core/engine.h"
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/engine.h"
 #include "panel/key_layout.h"
+#include "state/engine.h"
 
 namespace tillview {
 

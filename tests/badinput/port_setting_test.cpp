@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
 #include "shop_folder.h"
+#include "state/engine.h"
 
 namespace tillview::testing {
 namespace {

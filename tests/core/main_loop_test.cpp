@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/panel_events.h"
 #include "link/link.h"
 #include "test_engine.h"
 

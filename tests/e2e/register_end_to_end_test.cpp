@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
 #include "ecrsim_process.h"
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
+#include "state/engine.h"
 
 namespace tillview::testing {
 namespace {

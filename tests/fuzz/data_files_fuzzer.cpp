@@ -13,11 +13,11 @@
 
 #include "articles/article_code.h"
 #include "articles/articles.h"
-#include "core/engine.h"
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
 #include "readers/field_reader.h"
+#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {

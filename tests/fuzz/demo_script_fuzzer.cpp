@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
 #include "demo/demo_player.h"
 #include "fuzz_support.h"
 #include "link/link.h"
+#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/host.h"
-#include "link/register_link.h"
+#include "state/engine.h"
+#include "state/host.h"
+#include "state/register_link.h"
 
 namespace tillview::fuzz {
 

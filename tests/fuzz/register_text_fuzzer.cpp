@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {

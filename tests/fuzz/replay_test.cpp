@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
 #include "fuzz_support.h"
+#include "state/engine.h"
 #include "test_engine.h"
 
 namespace tillview::fuzz {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/main_loop.h"
 #include "link/link.h"
 #include "test_engine.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/panel_events.h"
 #include "link/link.h"
 #include "test_engine.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/host.h"
+#include "state/host.h"
 
 namespace tillview::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/register_link.h"
+#include "state/register_link.h"
 
 namespace tillview::testing {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/engine.h"
 #include "core/main_loop.h"
 #include "fake_host.h"
 #include "scripted_link.h"
+#include "state/engine.h"
 
 namespace tillview::testing {
 

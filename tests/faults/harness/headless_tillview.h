@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/engine.h"
-#include "core/host.h"
-#include "link/register_link.h"
+#include "state/engine.h"
+#include "state/host.h"
+#include "state/register_link.h"
 
 namespace tillview::harness {
 

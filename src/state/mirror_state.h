@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/fixed_text.h"
+#include "state/fixed_text.h"
 
 namespace tillview {
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/host.h"
-#include "core/mirror_state.h"
-#include "link/register_link.h"
 #include "panel/panel.h"
+#include "state/host.h"
+#include "state/mirror_state.h"
+#include "state/register_link.h"
 
 namespace tillview {
 
@@ -22,8 +22,6 @@ struct Engine {
   Host& host;
   // The folder of the data files "art", "porta", "subtot" and "Demo": the working folder.
   std::filesystem::path workFolder;
-  // The read loop lives below the demo player, so the core hands it the player's step.
-  void (*demoStep)(Engine&) = nullptr;
   // The start-up runs once in the life of the program, at the panel's first activation.
   bool started = false;
 };

@@ -1,20 +1,12 @@
-#include <cstdint>
 #include <string>
 
-#include "core/engine.h"
 #include "link/key_text.h"
-#include "link/library_buffer.h"
 #include "link/link.h"
 #include "readers/number_text.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {
-
-constexpr std::int32_t kModeWait = 160;
-constexpr std::int32_t kModeKeysWaiting = 176;
-constexpr std::int32_t kWaitOver = 0;
-// The finger hides after this many reads within one wait that brought nothing.
-constexpr std::int16_t kFingerIdleReads = 1500;
 
 bool IsPrintLineLetter(char character) {
   return character >= 'a' && character <= 'h';
@@ -24,50 +16,9 @@ bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
   return !key.empty() && state.KeyX[static_cast<unsigned char>(key[0])] != 0;
 }
 
-// Forwarded tokens go to the register only when something marked the queue to be sent; otherwise
-// a new read drops them.
-void SendOrDropQueuedKeys(Engine& engine) {
-  MirrorState& state = engine.state;
-  if (state.SendNow) {
-    SendKeys(engine);
-    return;
-  }
-  state.HeldTokens.clear();
-  if (!state.KeysPending) {
-    state.KeyQueue.clear();
-  }
-}
+}  // namespace
 
-void WaitForRegister(Engine& engine) {
-  MirrorState& state = engine.state;
-  std::int16_t fingerCountdown = kFingerIdleReads;
-  for (;;) {
-    state.ReadMode = state.KeysPending ? kModeKeysWaiting : kModeWait;
-    state.ReadLength = static_cast<std::int32_t>(kBufferSize);
-    CallWithBuffer(state.RxBuffer, [&](char* buffer) {
-      engine.link.Read(&state.ReadMode, &state.PortHandle, &state.ReadLength, buffer);
-    });
-    if (state.ReadMode == kWaitOver) {
-      break;
-    }
-    engine.host.PumpEvents();
-    if (state.DemoRunning && engine.demoStep != nullptr) {
-      engine.demoStep(engine);
-    }
-    if (fingerCountdown > 0 && --fingerCountdown == 0) {
-      engine.panel.Dito.Visible = false;
-    }
-  }
-  // A length the library may not report counts as nothing received.
-  if (state.ReadLength < 0) {
-    state.ReadLength = 0;
-  }
-  const auto received =
-      std::min<std::size_t>(static_cast<std::size_t>(state.ReadLength), kBufferSize);
-  state.RxText = std::string(state.RxBuffer.View().substr(0, received));
-}
-
-void Classify(Engine& engine) {
+void ClassifyReceived(Engine& engine) {
   MirrorState& state = engine.state;
   state.Token.clear();
   state.LoopState = 2;
@@ -115,9 +66,7 @@ void Classify(Engine& engine) {
   }
 }
 
-}  // namespace
-
-void ReceiveAndClassify(Engine& engine) {
+void PrepareToReceive(Engine& engine) {
   MirrorState& state = engine.state;
   if (state.LoopState == 2) {
     // Every key token starts a new number.
@@ -129,11 +78,6 @@ void ReceiveAndClassify(Engine& engine) {
     engine.panel.Simbolo.Caption = " ";
     engine.panel.Simbolo.Visible = false;
   }
-  if (state.RxText.empty()) {
-    SendOrDropQueuedKeys(engine);
-    WaitForRegister(engine);
-  }
-  Classify(engine);
 }
 
 }  // namespace tillview

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "link/link.h"
+#include "core/main_loop.h"
+#include "core/panel_events.h"
+#include "shop_folder.h"
 #include "test_engine.h"
 
 namespace tillview::testing {
@@ -102,19 +104,26 @@ TEST(ReadLoop, TheCountdownStartsAfreshWithEveryWait) {
 }
 
 TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
-  static int steps = 0;
-  steps = 0;
-  TestEngine test;
+  ShopFolder shop;
+  shop.Write("Demo", "tasto 1\ntasto 2\ntasto 3\ntasto 4\n");
+  TestEngine test(shop.Path());
   test.Start();
-  test.engine.demoStep = [](Engine&) { ++steps; };
+  ClickDemoLabel(test.engine);
+  ASSERT_TRUE(test.state.DemoRunning);
   test.link.NothingReady(3);
   test.link.Deliver("1");
   int pump = 0;
-  test.host.onPump = [&] { test.state.DemoRunning = ++pump < 3; };  // stopped at the third
+  test.host.onPump = [&] {
+    test.host.now += 1.0;  // each field is due after the pump that follows it
+    if (++pump == 3) {
+      ClickDemoLabel(test.engine);  // stopped at the third pump, before its step
+    }
+  };
 
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(test.state.KeyQueue, "12") << "one field a step, after the first two pumps only";
+  EXPECT_FALSE(test.state.DemoRunning);
 }
 
 TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {

@@ -1,0 +1,18 @@
+#include "core/panel_events.h"
+
+#include "demo/demo_player.h"
+#include "link/link.h"
+#include "state/engine.h"
+
+namespace tillview {
+
+void ClickDemoLabel(Engine& engine) {
+  ToggleDemo(engine);
+}
+
+void EndProgram(Engine& engine) {
+  CloseLink(engine);
+  engine.host.EndProcess();
+}
+
+}  // namespace tillview

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tillview {
+
+struct Engine;
+
+// What the panel's controls do when the user acts on them. They run only inside the event pump
+// of the wait for the register, never in the middle of another procedure.
+
+// A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.
+void ClickDemoLabel(Engine& engine);
+
+// The off key and closing the panel: closes the link and ends the process at once (through
+// Host::EndProcess, which does not return), without sending keys that still wait.
+void EndProgram(Engine& engine);
+
+}  // namespace tillview

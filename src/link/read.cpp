@@ -1,0 +1,39 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "link/library_buffer.h"
+#include "link/link.h"
+#include "state/engine.h"
+
+namespace tillview {
+namespace {
+
+constexpr std::int32_t kModeWait = 160;
+constexpr std::int32_t kModeKeysWaiting = 176;
+constexpr std::int32_t kWaitOver = 0;
+
+}  // namespace
+
+bool ReadOnce(Engine& engine) {
+  MirrorState& state = engine.state;
+  state.ReadMode = state.KeysPending ? kModeKeysWaiting : kModeWait;
+  state.ReadLength = static_cast<std::int32_t>(kBufferSize);
+  CallWithBuffer(state.RxBuffer, [&](char* buffer) {
+    engine.link.Read(&state.ReadMode, &state.PortHandle, &state.ReadLength, buffer);
+  });
+  return state.ReadMode == kWaitOver;
+}
+
+void TakeReceivedText(Engine& engine) {
+  MirrorState& state = engine.state;
+  // A length the library may not report counts as nothing received.
+  if (state.ReadLength < 0) {
+    state.ReadLength = 0;
+  }
+  const auto received =
+      std::min<std::size_t>(static_cast<std::size_t>(state.ReadLength), kBufferSize);
+  state.RxText = std::string(state.RxBuffer.View().substr(0, received));
+}
+
+}  // namespace tillview
