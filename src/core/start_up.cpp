@@ -1,6 +1,6 @@
 #include "articles/articles.h"
 #include "core/main_loop.h"
-#include "panel/finger.h"
+#include "mirror/finger.h"
 #include "state/engine.h"
 
 namespace tillview {

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "mirror/finger.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
-#include "panel/finger.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
 

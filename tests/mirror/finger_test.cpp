@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "panel/finger.h"
+#include "mirror/finger.h"
 #include "test_engine.h"
 
 namespace tillview::testing {

@@ -1,4 +1,4 @@
-#include "panel/finger.h"
+#include "mirror/finger.h"
 
 #include <cmath>
 
