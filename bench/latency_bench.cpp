@@ -143,10 +143,10 @@ bool PassHandled(const harness::HeadlessTillview& tillview, Kind kind, int numbe
   const MirrorState& state = tillview.State();
   switch (kind) {
     case Kind::kKeyToken:
-      return state.LoopState == 2 && state.CurKey == "P" &&
+      return state.LoopState == LoopState::KeyInHand && state.CurKey == "P" &&
              state.TypedDigits == std::to_string(number);
     case Kind::kMessage:
-      return state.LoopState == 4 &&
+      return state.LoopState == LoopState::Message &&
              tillview.Shown().Display.Caption == "E" + std::to_string(number);
     default:
       return false;

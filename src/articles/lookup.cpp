@@ -106,7 +106,7 @@ void QueueArticle(Engine& engine, std::size_t index) {
   state.KeyQueue += ArticleKeys(state, index);
   state.KeysPending = true;
   state.SendNow = true;
-  state.TxState = 1;
+  state.TxState = TxState::ItemEntry;
   state.DeptNo = state.Articles.ArtDept[index];
   state.LastArticle = static_cast<std::int16_t>(index);
   state.HoldDisplay = true;

@@ -19,24 +19,24 @@ void ReceiveAndClassify(Engine& engine) {
 void RunPass(Engine& engine) {
   MirrorState& state = engine.state;
   ReceiveAndClassify(engine);
-  if (state.LoopState == 0) {
+  if (state.LoopState == LoopState::NothingReceived) {
     SendKeys(engine);
   }
   // Each test reads LoopState as the step before left it.
   switch (state.LoopState) {
-    case 1:
+    case LoopState::NothingReceived:
+      break;
+    case LoopState::Digits:
       RefreshDisplay(engine);
       break;
-    case 2:
+    case LoopState::KeyInHand:
       InterpretKey(engine);
       break;
-    case 3:
+    case LoopState::PrintLine:
       TakePrintLine(engine);
       break;
-    case 4:
+    case LoopState::Message:
       TakeMessage(engine);
-      break;
-    default:
       break;
   }
 }

@@ -34,7 +34,7 @@ void StartUp(Engine& engine) {
   state.NewEntry = true;
   state.PrevNotPercent = true;
   state.HeaderLines = 0;
-  state.TxState = 0;
+  state.TxState = TxState::NoOperation;
   state.KeyQueue.clear();
   state.HeldTokens.clear();
   state.Token.clear();

@@ -21,9 +21,9 @@ bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
 void ClassifyReceived(Engine& engine) {
   MirrorState& state = engine.state;
   state.Token.clear();
-  state.LoopState = 2;
+  state.LoopState = LoopState::KeyInHand;
   if (state.ReadLength == 0) {
-    state.LoopState = 0;
+    state.LoopState = LoopState::NothingReceived;
     return;
   }
 
@@ -52,14 +52,14 @@ void ClassifyReceived(Engine& engine) {
   MapDepartmentRun(digitRun, state.FingerKey);
 
   if (position > length) {
-    state.LoopState = 1;
+    state.LoopState = LoopState::Digits;
     MapZeroKeys(digitRun, state.FingerKey);
     state.RxText.clear();
   } else if (IsPrintLineLetter(state.CurKey[0])) {
-    state.LoopState = 3;
+    state.LoopState = LoopState::PrintLine;
     state.RxText.erase(0, 1);
   } else if (!IsKeyCharacter(state, state.FingerKey)) {
-    state.LoopState = 4;
+    state.LoopState = LoopState::Message;
   } else {
     state.Token = text.substr(0, position);
     state.RxText.erase(0, position);
@@ -68,7 +68,7 @@ void ClassifyReceived(Engine& engine) {
 
 void PrepareToReceive(Engine& engine) {
   MirrorState& state = engine.state;
-  if (state.LoopState == 2) {
+  if (state.LoopState == LoopState::KeyInHand) {
     // Every key token starts a new number.
     state.Amount = 0;
     state.TypedDigits.clear();

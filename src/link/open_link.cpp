@@ -24,7 +24,7 @@ void OpenLink(Engine& engine) {
     CloseLink(engine);
     engine.host.EndProcess();
   }
-  state.LoopState = 2;
+  state.LoopState = LoopState::KeyInHand;
 }
 
 void CloseLink(Engine& engine) {

@@ -52,7 +52,7 @@ void SendKeys(Engine& engine) {
   const auto queueLength = static_cast<std::int32_t>(
       std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
 
-  state.LoopState = 2;
+  state.LoopState = LoopState::KeyInHand;
   state.ScanIndex = 1;
   std::string digitRun;
   state.CurKey = queue.substr(0, 1);
@@ -75,7 +75,7 @@ void SendKeys(Engine& engine) {
   state.FingerKey = state.CurKey;
   MapDepartmentRun(digitRun, state.FingerKey);
   if (state.ScanIndex > queueLength) {
-    state.LoopState = 1;
+    state.LoopState = LoopState::Digits;
     MapZeroKeys(digitRun, state.FingerKey);
   }
 

@@ -89,8 +89,8 @@ void ShowSymbol(Engine& engine, const char* symbol) {
 }
 
 // "+" and "-" adjust the subtotal when struck right after it, otherwise the last item.
-std::int16_t AdjustmentState(const MirrorState& state) {
-  return state.TxState == 5 ? 6 : 3;
+TxState AdjustmentState(const MirrorState& state) {
+  return state.TxState == TxState::Subtotal ? TxState::SubtotalAdjustment : TxState::Adjustment;
 }
 
 void ClearQuantity(MirrorState& state) {
@@ -116,7 +116,7 @@ void RepeatArticle(MirrorState& state) {
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
   state.KeyQueue += DepartmentKey(department).value_or('I');
-  state.TxState = 1;
+  state.TxState = TxState::ItemEntry;
   state.KeysPending = true;
   state.SendNow = true;
   state.HeldTokens.clear();
@@ -124,7 +124,7 @@ void RepeatArticle(MirrorState& state) {
 }
 
 void TakePayment(MirrorState& state) {
-  state.TxState = 2;
+  state.TxState = TxState::Payment;
   ForwardTokens(state);
   if (state.TypedDigits.empty()) {
     // The whole sum paid: the sale is over.
@@ -139,15 +139,15 @@ void TakePayment(MirrorState& state) {
 
 void TakeCorrection(Engine& engine) {
   MirrorState& state = engine.state;
-  if (state.TxState == 2 && state.SaleTotal > 0) {
+  if (state.TxState == TxState::Payment && state.SaleTotal > 0) {
     // A part payment taken back: the sum due is what it was before the tender.
     state.SaleTotal = AddClamped(state.SaleTotal, state.LastTender);
     state.DisplayText = DecimalText(state.SaleTotal);
     ShowSymbol(engine, kTotalSymbol);
     state.LastTender = 0;
   }
-  if (state.TxState != 2) {
-    state.TxState = 4;
+  if (state.TxState != TxState::Payment) {
+    state.TxState = TxState::Correction;
   }
   ForwardTokens(state);
 }
@@ -158,7 +158,7 @@ void ShowSubtotal(Engine& engine) {
   if (state.TypedDigits.empty() && state.SaleOpen) {
     state.DisplayText = DecimalText(state.SaleTotal);
     ShowSymbol(engine, kSubtotalSymbol);
-    state.TxState = 5;
+    state.TxState = TxState::Subtotal;
   }
   EndEntry(state);
   state.LastWasArticle = false;
@@ -187,7 +187,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
   switch (row) {
     case KeyRow::Clear:
       ForwardTokens(state);
-      state.TxState = 0;
+      state.TxState = TxState::NoOperation;
       state.DisplayText = "0";
       EndEntry(state);
       state.TypedDigits.clear();
@@ -195,7 +195,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
       break;
     case KeyRow::Department:
       ForwardTokens(state);
-      state.TxState = 1;
+      state.TxState = TxState::ItemEntry;
       EndEntry(state);
       state.LastWasArticle = false;
       state.DeptNo = static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0]));
@@ -209,7 +209,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
       break;
     case KeyRow::OwnPlu:
       ForwardTokens(state);
-      state.TxState = 1;
+      state.TxState = TxState::ItemEntry;
       EndEntry(state);
       state.LastWasArticle = false;
       state.DeptNo = ClampTo16(state.Amount);
@@ -270,7 +270,7 @@ void ApplyRow(Engine& engine, KeyRow row) {
       break;
     case KeyRow::Other:
       ForwardTokens(state);
-      state.TxState = 0;
+      state.TxState = TxState::NoOperation;
       EndEntry(state);
       state.LastWasArticle = false;
       break;

@@ -27,7 +27,7 @@ void TakeMessage(Engine& engine) {
   MirrorState& state = engine.state;
   // Texts ending in "!" are the register's notices to its own operator: nothing for the mirror.
   if (state.CurKey != "!") {
-    state.TxState = 0;
+    state.TxState = TxState::NoOperation;
     if (state.CurKey == "\"") {
       // A scanned code: the register asks for the article's keys.
       state.WorkText.assign(std::string_view(state.RxText).substr(state.RxText.empty() ? 0 : 1));

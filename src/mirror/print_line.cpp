@@ -166,7 +166,7 @@ void TakePrintLine(Engine& engine) {
   MirrorState& state = engine.state;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
   const std::string traceOnArrival =
-      BlankWhenZero(state.TxState) + "  " + BlankWhenZero(state.SaleTotal);
+      BlankWhenZero(StateNumber(state.TxState)) + "  " + BlankWhenZero(state.SaleTotal);
   engine.panel.Label1.Caption = traceOnArrival;
 
   ScrollReceipt(engine);
@@ -174,23 +174,24 @@ void TakePrintLine(Engine& engine) {
   ShowReceipt(engine);
   state.PrevLineHead = Head(state.RxText, state.SubtotalLabel.size());
 
-  if (state.TxState == 1) {
+  if (state.TxState == TxState::ItemEntry) {
     TakeItemLine(engine, isAmountLine);
   }
-  if ((state.TxState == 3 || state.TxState == 4) && isAmountLine) {
+  if ((state.TxState == TxState::Adjustment || state.TxState == TxState::Correction) &&
+      isAmountLine) {
     ExtractLineAmount(engine);
   }
-  if (state.TxState == 6) {
+  if (state.TxState == TxState::SubtotalAdjustment) {
     // The line of an adjustment to the subtotal is not an item: only the lines after it count.
     state.Amount = 0;
-    state.TxState = 3;
+    state.TxState = TxState::Adjustment;
   }
-  if (state.TxState == 2) {
+  if (state.TxState == TxState::Payment) {
     TakePaymentLine(engine);
   }
 
-  engine.panel.Label1.Caption =
-      traceOnArrival + '\n' + DecimalText(state.TxState) + "  " + DecimalText(state.SaleTotal);
+  engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(state.TxState)) +
+                                "  " + DecimalText(state.SaleTotal);
   state.RxText.clear();
 }
 

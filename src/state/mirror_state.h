@@ -16,6 +16,32 @@ inline constexpr std::size_t kCharacterCodes = 257;
 // The article table has entries 0 to 1000; entry 0 is never used.
 inline constexpr std::size_t kMaxArticles = 1000;
 
+// What the current pass of the main loop does after ReceiveAndClassify.
+enum class LoopState : std::int16_t {
+  NothingReceived = 0,  // the wait ended with nothing: SendKeys, then the handler it selects
+  Digits = 1,           // only digits were received, or every key sent was a digit
+  KeyInHand = 2,        // a key token received, or the first key sent that is no digit
+  PrintLine = 3,        // a print line is in hand
+  Message = 4,          // a message is in hand
+};
+
+// The operation under way on the register, as the display mirror follows it. The register's
+// numbers for them show in the hidden trace label.
+enum class TxState : std::int16_t {
+  NoOperation = 0,
+  ItemEntry = 1,           // a department key, PLU, a repeated or looked-up article
+  Payment = 2,             // a payment key
+  Adjustment = 3,          // "+" or "-" on the last item
+  Correction = 4,          // CORR with no digits, outside a payment
+  Subtotal = 5,            // SUBT showed the subtotal
+  SubtotalAdjustment = 6,  // "+" or "-" right after the subtotal
+};
+
+// The number by which the register knows a transaction state.
+inline int StateNumber(TxState state) {
+  return static_cast<int>(state);
+}
+
 struct ArticleTable {
   std::array<FixedText<14>, kMaxArticles + 1> ArtCode{};
   std::array<FixedText<11>, kMaxArticles + 1> ArtText{};
@@ -38,7 +64,7 @@ struct MirrorState {
   std::string WorkText;
 
   // The main loop and what was received.
-  std::int16_t LoopState = 0;
+  tillview::LoopState LoopState = tillview::LoopState::NothingReceived;
   std::string RxText;
   std::string Token;
   std::string CurKey;
@@ -56,7 +82,7 @@ struct MirrorState {
   std::int32_t Amount = 0;
   std::string DisplayText;
   bool ClearOnDigit = false;
-  std::int16_t TxState = 0;
+  tillview::TxState TxState = tillview::TxState::NoOperation;
   std::int32_t QtyInt = 0;
   std::int32_t QtyFrac = 0;
   // The digits typed after the point, as typed: "05" for 1.05, where QtyFrac holds 5.

@@ -33,7 +33,7 @@ TEST_F(ArticlePasses, CodeAndPluStruckOnTheRegisterAreRungUpOnTheNextPass) {
   EXPECT_EQ(test.link.AllWritten(), "") << "the article's keys wait for the next pass";
   EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
   EXPECT_TRUE(test.state.SendNow);
-  EXPECT_EQ(test.state.TxState, 1);
+  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
   EXPECT_EQ(test.state.DeptNo, 2);
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the typed code is not shown";
 
@@ -145,7 +145,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
   EXPECT_EQ(test.state.HeldTokens, "");
   EXPECT_FALSE(test.state.MinusFlag);
   EXPECT_EQ(test.state.DisplayText, "10") << "what the sent digits left, not \"-\"";
-  EXPECT_EQ(test.state.TxState, 3);
+  EXPECT_EQ(test.state.TxState, TxState::Adjustment);
 }
 
 // Keys clicked before the register's article code are sent by the lookup on its own, in the
@@ -160,14 +160,15 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   EXPECT_EQ(test.link.writes, std::vector<std::string>{"5"});
   EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
   EXPECT_TRUE(test.state.SendNow);
-  EXPECT_EQ(test.state.LoopState, 1) << "digits alone were sent: no new number next pass";
+  EXPECT_EQ(test.state.LoopState, LoopState::Digits)
+      << "digits alone were sent: no new number next pass";
   EXPECT_EQ(test.state.CurKey, "5");
   EXPECT_TRUE(test.state.PrevNotPercent);
   EXPECT_EQ(test.state.TypedDigits, "20015");
   EXPECT_EQ(test.state.DisplayText, "5") << "the digit sent starts the display afresh";
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the display is held for the article";
   EXPECT_TRUE(test.state.HoldDisplay);
-  EXPECT_EQ(test.state.TxState, 1);
+  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
   EXPECT_EQ(test.state.DeptNo, 2);
 
   test.link.Deliver("aLATTE            1.500");
@@ -198,7 +199,7 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
   EXPECT_EQ(test.state.KeyQueue, "I");
   EXPECT_FALSE(test.state.SendNow);
   EXPECT_EQ(test.state.DeptNo, 0);
-  EXPECT_EQ(test.state.TxState, 1);
+  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q") << "nothing is rung up again";
@@ -223,14 +224,14 @@ TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {
     SCOPED_TRACE(c.received);
     TestEngine scanned(folder.Path());
     scanned.Start();
-    scanned.state.TxState = 1;
+    scanned.state.TxState = TxState::ItemEntry;
     scanned.state.MinusFlag = true;
     scanned.state.LastWasArticle = true;
     scanned.state.LastArticle = 1;
     scanned.link.Deliver(c.received);
     RunPass(scanned.engine);
 
-    EXPECT_EQ(scanned.state.TxState, 0);
+    EXPECT_EQ(scanned.state.TxState, TxState::NoOperation);
     EXPECT_FALSE(scanned.state.MinusFlag);
     EXPECT_FALSE(scanned.state.LastWasArticle);
     EXPECT_EQ(scanned.state.SendNow, *c.writtenNext != '\0');

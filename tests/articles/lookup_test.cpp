@@ -159,7 +159,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     state.QtyFracDigits = testCase.qtyFracDigits;
     state.MinusFlag = testCase.minus;
     // Values that only a found article changes.
-    state.TxState = 3;
+    state.TxState = TxState::Adjustment;
     state.DeptNo = 77;
     state.LastArticle = 5;
     state.HoldDisplay = false;
@@ -177,13 +177,13 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     EXPECT_EQ(state.HeldTokens, "");
     EXPECT_EQ(state.Token, "");
     if (testCase.foundAt > 0) {
-      EXPECT_EQ(state.TxState, 1);
+      EXPECT_EQ(state.TxState, TxState::ItemEntry);
       EXPECT_EQ(state.DeptNo, state.Articles.ArtDept[testCase.foundAt]);
       EXPECT_EQ(state.LastArticle, testCase.foundAt);
       EXPECT_TRUE(state.HoldDisplay);
       EXPECT_EQ(state.LastWasArticle, !testCase.minus) << "a minus entry is not repeated";
     } else {
-      EXPECT_EQ(state.TxState, 3);
+      EXPECT_EQ(state.TxState, TxState::Adjustment);
       EXPECT_EQ(state.DeptNo, 77);
       EXPECT_EQ(state.LastArticle, 5);
       EXPECT_FALSE(state.HoldDisplay);

@@ -200,7 +200,7 @@ TEST(BadSubtotalFile, TheLabelIsTheFirstFieldWhateverItHolds) {
     EXPECT_EQ(test.state.SubtotalLabel, testCase.label);
 
     // An item line of an open sale is judged against it, whatever its length.
-    test.state.TxState = 1;
+    test.state.TxState = TxState::ItemEntry;
     test.state.SaleOpen = true;
     test.state.HeaderLines = 3;
     test.link.Deliver("aLATTE             1.500");

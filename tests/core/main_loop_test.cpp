@@ -9,7 +9,7 @@ namespace {
 
 TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   TestEngine test;
-  test.state.TxState = 4;
+  test.state.TxState = TxState::Correction;
   test.state.SaleTotal = 1200;
   test.state.ReceiptLines[11] = "  old line ";
   test.Start();
@@ -21,10 +21,10 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_FALSE(test.panel.Simbolo.Visible);
   EXPECT_FALSE(test.panel.Dito.Visible);
   EXPECT_EQ(test.state.DisplayText, "0");
-  EXPECT_EQ(test.state.TxState, 0);
+  EXPECT_EQ(test.state.TxState, TxState::NoOperation);
   EXPECT_EQ(test.state.SaleTotal, 0);
   EXPECT_EQ(test.state.ReceiptLines[11], "");
-  EXPECT_EQ(test.state.LoopState, 2);
+  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
   EXPECT_TRUE(test.state.ClearOnDigit);
   EXPECT_TRUE(test.state.NewEntry);
   EXPECT_TRUE(test.state.PrevNotPercent);
@@ -46,7 +46,7 @@ TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
   EXPECT_EQ(test.state.CurKey, "Q");
   EXPECT_EQ(test.state.Amount, 1500);
   EXPECT_EQ(test.state.DisplayText, "1500");
-  EXPECT_EQ(test.state.LoopState, 2);
+  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
 }
 
 TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPass) {

@@ -48,7 +48,8 @@ TEST(ReadLoop, SendsTheQueueFirstWhenAskedToSendNow) {
   EXPECT_EQ(test.link.writes[0], "K\"LATTE      \"1500Q");
   EXPECT_EQ(test.state.KeyQueue, "");
   EXPECT_FALSE(test.state.SendNow);
-  EXPECT_EQ(test.state.LoopState, 3) << "the classification overwrites what SendKeys left";
+  EXPECT_EQ(test.state.LoopState, LoopState::PrintLine)
+      << "the classification overwrites what SendKeys left";
 }
 
 TEST(ReadLoop, DropsForwardedAndHeldTokensThatNothingMarkedToBeSent) {
@@ -131,7 +132,7 @@ TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
   test.Start();
   test.state.TypedDigits = "99";
   test.state.Amount = 99;
-  test.state.LoopState = 2;
+  test.state.LoopState = LoopState::KeyInHand;
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);

@@ -107,7 +107,7 @@ TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
   ASSERT_TRUE(RunPassesUntil([&] { return State().SaleTotal == 1500; })) << register_.Log();
   EXPECT_EQ(Shown().Display.Caption, "1500");
   EXPECT_EQ(Shown().Simbolo.Caption, "1   ");
-  EXPECT_EQ(State().TxState, 1);
+  EXPECT_EQ(State().TxState, TxState::ItemEntry);
   EXPECT_TRUE(ReceiptShows("  DEPT 1             1.500 "));
 
   register_.Type("key 2000X");

@@ -231,12 +231,17 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
 
 void CheckAfterPass(const Engine& engine, bool printLineTaken) {
   const MirrorState& state = engine.state;
-  Require(state.TxState >= 0 && state.TxState <= 6, "TxState stays within 0 to 6");
-  // A pass that received nothing goes on with SendKeys, which leaves 1 or 2.
-  Require(state.LoopState >= 1 && state.LoopState <= 4, "a pass ends with LoopState 1 to 4");
+  Require(StateNumber(state.TxState) >= StateNumber(TxState::NoOperation) &&
+              StateNumber(state.TxState) <= StateNumber(TxState::SubtotalAdjustment),
+          "TxState is one of the register's seven states");
+  // A pass that received nothing goes on with SendKeys, which leaves Digits or KeyInHand.
+  const LoopState loop = state.LoopState;
+  Require(loop == LoopState::Digits || loop == LoopState::KeyInHand ||
+              loop == LoopState::PrintLine || loop == LoopState::Message,
+          "a pass ends with something in hand");
   // Only key tokens leave received text for later passes; the article lookup of a token may
   // send what was queued before it, which leaves 1 when that was digits alone.
-  Require(state.LoopState <= 2 || state.RxText.empty(),
+  Require(loop == LoopState::Digits || loop == LoopState::KeyInHand || state.RxText.empty(),
           "only key tokens leave received text for later passes");
   Require(!state.SendNow || state.KeysPending, "keys to be sent now are pending keys");
   Require(state.HeaderLines >= 0 && state.HeaderLines <= 3, "HeaderLines counts 0 to 3");

@@ -89,8 +89,8 @@ bool Bit(std::uint8_t byte, int bit) {
 // typed, tokens held, keys waiting, an article to repeat.
 void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBytes>& preamble) {
   MirrorState& state = engine.state;
-  state.TxState = static_cast<std::int16_t>(preamble[0] % 7);
-  state.LoopState = static_cast<std::int16_t>(1 + (preamble[0] / 7) % 4);
+  state.TxState = static_cast<TxState>(preamble[0] % 7);
+  state.LoopState = static_cast<LoopState>(1 + (preamble[0] / 7) % 4);
 
   const std::uint8_t flags = preamble[1];
   state.SaleOpen = Bit(flags, 0);
@@ -206,7 +206,7 @@ int RegisterTextOneInput(const std::uint8_t* data, std::size_t size) {
   while (!link.ScriptUsedUp() || !engine.state.RxText.empty()) {
     Require(++passes <= mostPasses, "the passes use up what the register sent");
     RunPass(engine);
-    CheckAfterPass(engine, engine.state.LoopState == 3);
+    CheckAfterPass(engine, engine.state.LoopState == LoopState::PrintLine);
   }
   // One more wait that brings nothing: whatever was marked to be sent goes out.
   RunPass(engine);

@@ -84,12 +84,12 @@ TEST(FuzzInvariants, AStateOutsideTheMachineIsCaught) {
   ThrowOnFailure();
   testing::TestEngine test;
   test.Start();
-  test.state.LoopState = 2;
+  test.state.LoopState = LoopState::KeyInHand;
   EXPECT_NO_THROW(CheckAfterPass(test.engine, false));
 
-  test.state.TxState = 7;
+  test.state.TxState = static_cast<TxState>(7);
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
-  test.state.TxState = 0;
+  test.state.TxState = TxState::NoOperation;
   test.state.SaleOpen = true;
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
   test.state.SaleOpen = false;

@@ -288,8 +288,8 @@ class VideoWindowTest : public QObject {
       ++pumps;
       panel.window.ApplyPanel();  // as the program's own pump does
       // The main loop runs; a second activation, such as coming back from the banner, changes
-      // nothing. TxState 5 would be back at 0 if the start-up ran again.
-      test.state.TxState = 5;
+      // nothing. TxState would be back at NoOperation if the start-up ran again.
+      test.state.TxState = TxState::Subtotal;
       QEvent again(QEvent::WindowActivate);
       QCoreApplication::sendEvent(&panel.window, &again);
       QCoreApplication::processEvents();
@@ -304,7 +304,7 @@ class VideoWindowTest : public QObject {
         [] { QCoreApplication::processEvents(); },
         [&](ChildChecks& expect) {
           expect.That(pumps == 1, "one pump, in which the program ended");
-          expect.That(test.state.TxState == 5, "no second start-up");
+          expect.That(test.state.TxState == TxState::Subtotal, "no second start-up");
           expect.That(test.link.openedPorts.size() == 1, "the link opened once");
           expect.That(panel.Label("Display")->Caption() == "0", "the display shows 0");
           expect.That(panel.Label("Display")->BackColor() == QColor(192, 192, 192),

@@ -12,7 +12,7 @@ namespace {
 // One reception from a freshly started mirror: TypedDigits "", ClearOnDigit true, display "0".
 struct Reception {
   std::string received;
-  std::int16_t loopState;
+  LoopState loopState;
   std::string token;
   std::string curKey;
   std::string fingerKey;
@@ -42,30 +42,187 @@ TEST_P(ClassificationTest, SortsTheReceivedTextIntoItsKind) {
   EXPECT_EQ(test.state.Amount, expected.amount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receptions, ClassificationTest,
-    ::testing::Values(
-        // received, LoopState, Token, CurKey, FingerKey, RxText after, display, typed, Amount
-        Reception{"1500P", 2, "1500P", "P", "P", "", "1500", "1500", 1500},
-        Reception{"123", 1, "", "3", "3", "", "123", "123", 123},
-        Reception{"ahello", 3, "", "a", "a", "hello", "0", "", 0},
-        Reception{"E12!", 4, "", "!", "!", "E12!", "0", "", 0},
-        Reception{"E12", 4, "", "E", "E", "E12", "0", "", 0},
-        Reception{"12E", 4, "", "E", "E", "12E", "12", "12", 12},
-        Reception{"5X3Y", 2, "5X", "X", "X", "3Y", "5", "5", 5},
-        Reception{"0003I", 2, "0003I", "I", "R", "", "0003", "0003", 3},
-        Reception{"0001E", 2, "0001E", "E", "P", "", "0001", "0001", 1},
-        Reception{"0008", 1, "", "8", "W", "", "0008", "0008", 8},
-        Reception{"00", 1, "", "0", "y", "", "00", "00", 0},
-        Reception{"000", 1, "", "0", "z", "", "000", "000", 0},
-        Reception{"1234567890", 1, "", "0", "0", "", "1234567890", "1234567890", 1000000000},
-        Reception{"aTOTAL!", 4, "", "!", "!", "aTOTAL!", "0", "", 0},
-        Reception{"12!", 4, "", "!", "!", "12!", "0", "", 0},
-        Reception{"N", 2, "N", "N", "N", "", "0", "", 0},
-        Reception{"12aX", 3, "", "a", "a", "2aX", "12", "12", 12},
-        Reception{"\"2001", 4, "", "\"", "\"", "\"2001", "0", "", 0},
-        Reception{"h", 3, "", "h", "h", "", "0", "", 0},
-        Reception{"i", 4, "", "i", "i", "i", "0", "", 0}));
+INSTANTIATE_TEST_SUITE_P(Receptions, ClassificationTest,
+                         ::testing::Values(Reception{.received = "1500P",
+                                                     .loopState = LoopState::KeyInHand,
+                                                     .token = "1500P",
+                                                     .curKey = "P",
+                                                     .fingerKey = "P",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "1500",
+                                                     .typedDigits = "1500",
+                                                     .amount = 1500},
+                                           Reception{.received = "123",
+                                                     .loopState = LoopState::Digits,
+                                                     .token = "",
+                                                     .curKey = "3",
+                                                     .fingerKey = "3",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "123",
+                                                     .typedDigits = "123",
+                                                     .amount = 123},
+                                           Reception{.received = "ahello",
+                                                     .loopState = LoopState::PrintLine,
+                                                     .token = "",
+                                                     .curKey = "a",
+                                                     .fingerKey = "a",
+                                                     .rxTextAfter = "hello",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "E12!",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "!",
+                                                     .fingerKey = "!",
+                                                     .rxTextAfter = "E12!",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "E12",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "E",
+                                                     .fingerKey = "E",
+                                                     .rxTextAfter = "E12",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "12E",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "E",
+                                                     .fingerKey = "E",
+                                                     .rxTextAfter = "12E",
+                                                     .displayText = "12",
+                                                     .typedDigits = "12",
+                                                     .amount = 12},
+                                           Reception{.received = "5X3Y",
+                                                     .loopState = LoopState::KeyInHand,
+                                                     .token = "5X",
+                                                     .curKey = "X",
+                                                     .fingerKey = "X",
+                                                     .rxTextAfter = "3Y",
+                                                     .displayText = "5",
+                                                     .typedDigits = "5",
+                                                     .amount = 5},
+                                           Reception{.received = "0003I",
+                                                     .loopState = LoopState::KeyInHand,
+                                                     .token = "0003I",
+                                                     .curKey = "I",
+                                                     .fingerKey = "R",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "0003",
+                                                     .typedDigits = "0003",
+                                                     .amount = 3},
+                                           Reception{.received = "0001E",
+                                                     .loopState = LoopState::KeyInHand,
+                                                     .token = "0001E",
+                                                     .curKey = "E",
+                                                     .fingerKey = "P",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "0001",
+                                                     .typedDigits = "0001",
+                                                     .amount = 1},
+                                           Reception{.received = "0008",
+                                                     .loopState = LoopState::Digits,
+                                                     .token = "",
+                                                     .curKey = "8",
+                                                     .fingerKey = "W",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "0008",
+                                                     .typedDigits = "0008",
+                                                     .amount = 8},
+                                           Reception{.received = "00",
+                                                     .loopState = LoopState::Digits,
+                                                     .token = "",
+                                                     .curKey = "0",
+                                                     .fingerKey = "y",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "00",
+                                                     .typedDigits = "00",
+                                                     .amount = 0},
+                                           Reception{.received = "000",
+                                                     .loopState = LoopState::Digits,
+                                                     .token = "",
+                                                     .curKey = "0",
+                                                     .fingerKey = "z",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "000",
+                                                     .typedDigits = "000",
+                                                     .amount = 0},
+                                           Reception{.received = "1234567890",
+                                                     .loopState = LoopState::Digits,
+                                                     .token = "",
+                                                     .curKey = "0",
+                                                     .fingerKey = "0",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "1234567890",
+                                                     .typedDigits = "1234567890",
+                                                     .amount = 1000000000},
+                                           Reception{.received = "aTOTAL!",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "!",
+                                                     .fingerKey = "!",
+                                                     .rxTextAfter = "aTOTAL!",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "12!",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "!",
+                                                     .fingerKey = "!",
+                                                     .rxTextAfter = "12!",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "N",
+                                                     .loopState = LoopState::KeyInHand,
+                                                     .token = "N",
+                                                     .curKey = "N",
+                                                     .fingerKey = "N",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "12aX",
+                                                     .loopState = LoopState::PrintLine,
+                                                     .token = "",
+                                                     .curKey = "a",
+                                                     .fingerKey = "a",
+                                                     .rxTextAfter = "2aX",
+                                                     .displayText = "12",
+                                                     .typedDigits = "12",
+                                                     .amount = 12},
+                                           Reception{.received = "\"2001",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "\"",
+                                                     .fingerKey = "\"",
+                                                     .rxTextAfter = "\"2001",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "h",
+                                                     .loopState = LoopState::PrintLine,
+                                                     .token = "",
+                                                     .curKey = "h",
+                                                     .fingerKey = "h",
+                                                     .rxTextAfter = "",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0},
+                                           Reception{.received = "i",
+                                                     .loopState = LoopState::Message,
+                                                     .token = "",
+                                                     .curKey = "i",
+                                                     .fingerKey = "i",
+                                                     .rxTextAfter = "i",
+                                                     .displayText = "0",
+                                                     .typedDigits = "",
+                                                     .amount = 0}));
 
 TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber) {
   TestEngine test;
@@ -83,7 +240,7 @@ TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber)
   EXPECT_EQ(test.state.TypedDigits, "3");
   EXPECT_EQ(test.state.Amount, 3);
   EXPECT_EQ(test.state.RxText, "");
-  EXPECT_EQ(test.state.LoopState, 2);
+  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
 }
 
 TEST(Classification, DigitsOfLaterReadsExtendTheNumberUntilAKeyIsInterpreted) {
@@ -98,7 +255,7 @@ TEST(Classification, DigitsOfLaterReadsExtendTheNumberUntilAKeyIsInterpreted) {
   EXPECT_EQ(test.state.DisplayText, "1234");
   EXPECT_EQ(test.state.TypedDigits, "1234");
   EXPECT_EQ(test.state.Amount, 1234);
-  EXPECT_EQ(test.state.LoopState, 1);
+  EXPECT_EQ(test.state.LoopState, LoopState::Digits);
 }
 
 TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
@@ -117,7 +274,7 @@ TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
 TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
   TestEngine test;
   test.Start();
-  test.state.LoopState = 1;  // digits were the last item: the number goes on
+  test.state.LoopState = LoopState::Digits;  // digits were the last item: the number goes on
   test.state.TypedDigits = "42";
   test.state.Amount = 42;
   test.state.CurKey = "2";
@@ -126,7 +283,7 @@ TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
 
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.LoopState, 0);
+  EXPECT_EQ(test.state.LoopState, LoopState::NothingReceived);
   EXPECT_EQ(test.state.RxText, "");
   EXPECT_EQ(test.state.Token, "");
   EXPECT_EQ(test.state.CurKey, "2");
@@ -137,10 +294,12 @@ TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
 TEST(Classification, ALengthOutsideTheBufferIsTakenSafely) {
   struct Case {
     std::int32_t reportedLength;
-    std::int16_t loopState;
+    LoopState loopState;
     std::size_t textLength;
   };
-  for (const Case& lengthCase : {Case{-5, 0, 0}, Case{250, 2, 100}}) {
+  for (const Case& lengthCase :
+       {Case{.reportedLength = -5, .loopState = LoopState::NothingReceived, .textLength = 0},
+        Case{.reportedLength = 250, .loopState = LoopState::KeyInHand, .textLength = 100}}) {
     SCOPED_TRACE(lengthCase.reportedLength);
     TestEngine test;
     test.Start();

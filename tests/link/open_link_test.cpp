@@ -31,7 +31,7 @@ TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
   EXPECT_EQ(test.link.closedHandles, std::vector<std::int32_t>{0}) << "closed before opening";
   EXPECT_EQ(test.state.PortHandle, 7);
   EXPECT_EQ(test.state.WorkText, "COM2");
-  EXPECT_EQ(test.state.LoopState, 2);
+  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
   EXPECT_EQ(test.host.messages, 0);
 }
 

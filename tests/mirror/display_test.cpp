@@ -45,7 +45,7 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     rig.state.RxText = c.line;
     rig.state.SaleTotal = kTotalBefore;
     rig.state.ClearOnDigit = false;
-    rig.state.TxState = 3;
+    rig.state.TxState = TxState::Adjustment;
     rig.panel.Simbolo = {"1   ", true};
     ExtractLineAmount(rig.test.engine);
     EXPECT_EQ(rig.state.Amount, c.amount);
@@ -55,7 +55,7 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     EXPECT_TRUE(rig.state.ClearOnDigit);
     // What it leaves alone.
     EXPECT_EQ(rig.state.RxText, c.line);
-    EXPECT_EQ(rig.state.TxState, 3);
+    EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
     EXPECT_EQ(rig.panel.Simbolo.Caption, "1   ");
     EXPECT_FALSE(rig.panel.Dito.Visible);
   }

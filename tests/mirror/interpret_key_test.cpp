@@ -16,20 +16,20 @@ namespace {
 struct KeyCase {
   const char* name;
   // Before the key.
-  std::string held;
-  std::int16_t txState;
-  bool prevNotPercent;
-  bool lastWasArticle;
-  bool saleOpen;
-  std::string displayText;
+  std::string held = "";
+  TxState txState = TxState::ItemEntry;
+  bool prevNotPercent = true;
+  bool lastWasArticle = false;
+  bool saleOpen = true;
+  std::string displayText = "0";
   // The key as received.
   std::string token;
   // After it.
   std::string keyQueue;
-  std::string heldAfter;
-  std::int16_t txStateAfter;
+  std::string heldAfter = "";
+  TxState txStateAfter;
   std::string displayAfter;
-  std::string symbol;  // " " means blank and hidden
+  std::string symbol = " ";  // " " means blank and hidden
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
@@ -64,73 +64,202 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbol != " ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRow, DecisionRows,
-    ::testing::Values(
-        KeyCase{"ClearForwardsWhatIsHeld", "3*", 1, true, false, true, "3 ", "K", "3*K", "", 0, "0",
-                " "},
-        KeyCase{"DepartmentForwards", "", 0, true, false, true, "0", "1500P", "1500P", "", 1,
-                "1500", " "},
-        KeyCase{"DepartmentBehindHeldQuantity", "3*", 0, true, false, true, "3 ", "1500Q",
-                "3*1500Q", "", 1, "3 1500", " "},
-        KeyCase{"PluAloneRepeatsTheArticle", "3*", 0, true, true, true, "3 ", "I", "R", "", 1, "3 ",
-                " "},
-        KeyCase{"PluWithDigitsIsNeverARepeat", "", 0, true, true, true, "0", "0I", "0I", "", 1, "0",
-                " "},
-        KeyCase{"PluAloneWithoutArticle", "", 3, true, false, true, "0", "I", "I", "", 1, "0", " "},
-        KeyCase{"HighestOwnPlu", "", 0, true, false, true, "0", "2000I", "2000I", "", 1, "2000",
-                " "},
-        KeyCase{"Total", "", 1, true, false, true, "0", "X", "X", "", 2, "0", " "},
-        KeyCase{"MiscTender", "", 1, true, false, true, "0", "500Z", "500Z", "", 2, "500", " "},
-        KeyCase{"MinusAloneIsHeld", "", 1, true, false, true, "1500", "-", "", "-", 3, "-", " "},
-        KeyCase{"MinusAloneAfterSubtotal", "", 5, true, false, true, "1500", "-", "", "-", 6, "-",
-                " "},
-        KeyCase{"MinusAfterPercentGoesWithIt", "10%", 1, false, false, true, "10 ", "-", "10%-", "",
-                3, "10 ", " "},
-        KeyCase{"MinusWithDigits", "", 1, true, false, true, "0", "5-", "5-", "", 3, "5", " "},
-        KeyCase{"PlusAfterSubtotal", "", 5, true, false, true, "0", "+", "+", "", 6, "0", " "},
-        KeyCase{"Plus", "", 0, true, false, true, "0", "5+", "5+", "", 3, "5", " "},
-        KeyCase{"CorrectionWithDigitsIsHeld", "", 1, true, false, true, "0", "3L", "", "3L", 1,
-                "3 ", " "},
-        KeyCase{"CorrectionAloneDuringItems", "", 1, true, false, true, "0", "L", "L", "", 4, "0",
-                " "},
-        KeyCase{"CorrectionAloneWithChangeDue", "", 2, true, false, true, "0", "L", "L", "", 2, "0",
-                " "},
-        KeyCase{"SubtotalShowsTheTotal", "", 1, true, false, true, "0", "=", "=", "", 5, "-250",
-                "U.   "},
-        KeyCase{"SubtotalWithNoSaleOnlyForwards", "", 1, true, false, false, "0", "=", "=", "", 1,
-                "0", " "},
-        KeyCase{"SubtotalWithDigitsOnlyForwards", "", 1, true, false, true, "0", "5=", "5=", "", 1,
-                "5", " "},
-        KeyCase{"PointIsHeld", "", 1, true, false, true, "0", "1.", "", "1.", 1, "1.", " "},
-        KeyCase{"MultiplyIsHeld", "", 1, true, false, true, "0", "3*", "", "3*", 1, "3 ", " "},
-        KeyCase{"PercentIsHeld", "", 1, true, false, true, "0", "10%", "", "10%", 1, "10 ", " "},
-        KeyCase{"PaperFeedEndsTheOperation", "", 2, true, false, true, "0", "A", "A", "", 0, "0",
-                " "},
-        KeyCase{"NoSaleEndsTheOperation", "3*", 3, true, false, true, "3 ", "N", "3*N", "", 0, "3 ",
-                " "},
-        KeyCase{"ErrorKeyAfterDepartmentDigits", "", 1, true, false, true, "0", "0001E", "0001E",
-                "", 0, "0001", " "}),
-    [](const ::testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
-
-// The other fields by row: "dirty" values before the key show which ones each row leaves alone.
-struct FieldCase {
-  const char* name;
-  std::string token;
-  std::int32_t qtyInt;
-  std::int32_t qtyFrac;
-  bool newEntry;
-  bool clearOnDigit;
-  bool holdDisplay;
-  bool minusFlag;
-  bool lastWasArticle;
-  std::int16_t deptNo;
+const KeyCase kKeyCases[] = {
+    {.name = "ClearForwardsWhatIsHeld",
+     .held = "3*",
+     .displayText = "3 ",
+     .token = "K",
+     .keyQueue = "3*K",
+     .txStateAfter = TxState::NoOperation,
+     .displayAfter = "0"},
+    {.name = "DepartmentForwards",
+     .txState = TxState::NoOperation,
+     .token = "1500P",
+     .keyQueue = "1500P",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "1500"},
+    {.name = "DepartmentBehindHeldQuantity",
+     .held = "3*",
+     .txState = TxState::NoOperation,
+     .displayText = "3 ",
+     .token = "1500Q",
+     .keyQueue = "3*1500Q",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "3 1500"},
+    {.name = "PluAloneRepeatsTheArticle",
+     .held = "3*",
+     .txState = TxState::NoOperation,
+     .lastWasArticle = true,
+     .displayText = "3 ",
+     .token = "I",
+     .keyQueue = "R",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "3 "},
+    {.name = "PluWithDigitsIsNeverARepeat",
+     .txState = TxState::NoOperation,
+     .lastWasArticle = true,
+     .token = "0I",
+     .keyQueue = "0I",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "0"},
+    {.name = "PluAloneWithoutArticle",
+     .txState = TxState::Adjustment,
+     .token = "I",
+     .keyQueue = "I",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "0"},
+    {.name = "HighestOwnPlu",
+     .txState = TxState::NoOperation,
+     .token = "2000I",
+     .keyQueue = "2000I",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "2000"},
+    {.name = "Total",
+     .token = "X",
+     .keyQueue = "X",
+     .txStateAfter = TxState::Payment,
+     .displayAfter = "0"},
+    {.name = "MiscTender",
+     .token = "500Z",
+     .keyQueue = "500Z",
+     .txStateAfter = TxState::Payment,
+     .displayAfter = "500"},
+    {.name = "MinusAloneIsHeld",
+     .displayText = "1500",
+     .token = "-",
+     .keyQueue = "",
+     .heldAfter = "-",
+     .txStateAfter = TxState::Adjustment,
+     .displayAfter = "-"},
+    {.name = "MinusAloneAfterSubtotal",
+     .txState = TxState::Subtotal,
+     .displayText = "1500",
+     .token = "-",
+     .keyQueue = "",
+     .heldAfter = "-",
+     .txStateAfter = TxState::SubtotalAdjustment,
+     .displayAfter = "-"},
+    {.name = "MinusAfterPercentGoesWithIt",
+     .held = "10%",
+     .prevNotPercent = false,
+     .displayText = "10 ",
+     .token = "-",
+     .keyQueue = "10%-",
+     .txStateAfter = TxState::Adjustment,
+     .displayAfter = "10 "},
+    {.name = "MinusWithDigits",
+     .token = "5-",
+     .keyQueue = "5-",
+     .txStateAfter = TxState::Adjustment,
+     .displayAfter = "5"},
+    {.name = "PlusAfterSubtotal",
+     .txState = TxState::Subtotal,
+     .token = "+",
+     .keyQueue = "+",
+     .txStateAfter = TxState::SubtotalAdjustment,
+     .displayAfter = "0"},
+    {.name = "Plus",
+     .txState = TxState::NoOperation,
+     .token = "5+",
+     .keyQueue = "5+",
+     .txStateAfter = TxState::Adjustment,
+     .displayAfter = "5"},
+    {.name = "CorrectionWithDigitsIsHeld",
+     .token = "3L",
+     .keyQueue = "",
+     .heldAfter = "3L",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "3 "},
+    {.name = "CorrectionAloneDuringItems",
+     .token = "L",
+     .keyQueue = "L",
+     .txStateAfter = TxState::Correction,
+     .displayAfter = "0"},
+    {.name = "CorrectionAloneWithChangeDue",
+     .txState = TxState::Payment,
+     .token = "L",
+     .keyQueue = "L",
+     .txStateAfter = TxState::Payment,
+     .displayAfter = "0"},
+    {.name = "SubtotalShowsTheTotal",
+     .token = "=",
+     .keyQueue = "=",
+     .txStateAfter = TxState::Subtotal,
+     .displayAfter = "-250",
+     .symbol = "U.   "},
+    {.name = "SubtotalWithNoSaleOnlyForwards",
+     .saleOpen = false,
+     .token = "=",
+     .keyQueue = "=",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "0"},
+    {.name = "SubtotalWithDigitsOnlyForwards",
+     .token = "5=",
+     .keyQueue = "5=",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "5"},
+    {.name = "PointIsHeld",
+     .token = "1.",
+     .keyQueue = "",
+     .heldAfter = "1.",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "1."},
+    {.name = "MultiplyIsHeld",
+     .token = "3*",
+     .keyQueue = "",
+     .heldAfter = "3*",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "3 "},
+    {.name = "PercentIsHeld",
+     .token = "10%",
+     .keyQueue = "",
+     .heldAfter = "10%",
+     .txStateAfter = TxState::ItemEntry,
+     .displayAfter = "10 "},
+    {.name = "PaperFeedEndsTheOperation",
+     .txState = TxState::Payment,
+     .token = "A",
+     .keyQueue = "A",
+     .txStateAfter = TxState::NoOperation,
+     .displayAfter = "0"},
+    {.name = "NoSaleEndsTheOperation",
+     .held = "3*",
+     .txState = TxState::Adjustment,
+     .displayText = "3 ",
+     .token = "N",
+     .keyQueue = "3*N",
+     .txStateAfter = TxState::NoOperation,
+     .displayAfter = "3 "},
+    {.name = "ErrorKeyAfterDepartmentDigits",
+     .token = "0001E",
+     .keyQueue = "0001E",
+     .txStateAfter = TxState::NoOperation,
+     .displayAfter = "0001"},
 };
 
+INSTANTIATE_TEST_SUITE_P(EveryRow, DecisionRows, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// The other fields by row: "dirty" values before the key show which ones each row leaves alone.
 constexpr std::int32_t kOldQtyInt = 7;
 constexpr std::int32_t kOldQtyFrac = 9;
 constexpr std::int16_t kOldDeptNo = 42;
 
+// A field a row leaves alone keeps the "dirty" value it had before the key.
+struct FieldCase {
+  const char* name;
+  std::string token;
+  std::int32_t qtyInt = kOldQtyInt;
+  std::int32_t qtyFrac = kOldQtyFrac;
+  bool newEntry = false;
+  bool clearOnDigit = true;
+  bool holdDisplay = true;
+  bool minusFlag = true;
+  bool lastWasArticle = true;
+  std::int16_t deptNo = kOldDeptNo;
+};
 void PrintTo(const FieldCase& c, std::ostream* out) {
   *out << c.name;
 }
@@ -161,31 +290,88 @@ TEST_P(FieldsByRow, SetOrKeepEachField) {
   EXPECT_EQ(rig.state.DeptNo, c.deptNo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRow, FieldsByRow,
-    ::testing::Values(
-        FieldCase{"Clear", "5K", 0, 0, true, true, false, false, true, kOldDeptNo},
-        FieldCase{"Department", "5W", 0, 0, true, true, false, false, false, 8},
-        FieldCase{"OwnPlu", "25I", 0, 0, true, true, false, false, false, 25},
-        FieldCase{"Payment", "X", kOldQtyInt, kOldQtyFrac, false, true, true, true, true,
-                  kOldDeptNo},
-        FieldCase{"MinusAlone", "-", kOldQtyInt, kOldQtyFrac, true, false, false, true, true,
-                  kOldDeptNo},
-        FieldCase{"MinusWithDigits", "5-", kOldQtyInt, kOldQtyFrac, true, true, false, true, true,
-                  kOldDeptNo},
-        FieldCase{"Plus", "5+", kOldQtyInt, kOldQtyFrac, true, true, false, false, true,
-                  kOldDeptNo},
-        FieldCase{"CorrectionWithDigits", "5L", kOldQtyInt, kOldQtyFrac, true, false, false, true,
-                  true, kOldDeptNo},
-        FieldCase{"CorrectionAlone", "L", kOldQtyInt, kOldQtyFrac, true, true, false, true, true,
-                  kOldDeptNo},
-        FieldCase{"Subtotal", "=", 0, 0, true, true, false, false, false, kOldDeptNo},
-        FieldCase{"Point", "4.", 5, 0, false, false, false, true, true, kOldDeptNo},
-        // A point was typed before (QtyInt holds 7 = 6 + 1): the digits are the fraction.
-        FieldCase{"Multiply", "3*", 6, 3, false, false, false, true, true, kOldDeptNo},
-        FieldCase{"Percent", "10%", 0, 0, false, false, false, true, false, kOldDeptNo},
-        FieldCase{"OtherKey", "A", 0, 0, true, true, false, false, false, kOldDeptNo}),
-    [](const ::testing::TestParamInfo<FieldCase>& row) { return std::string(row.param.name); });
+const FieldCase kFieldCases[] = {
+    {.name = "Clear",
+     .token = "5K",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .newEntry = true,
+     .holdDisplay = false,
+     .minusFlag = false},
+    {.name = "Department",
+     .token = "5W",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .newEntry = true,
+     .holdDisplay = false,
+     .minusFlag = false,
+     .lastWasArticle = false,
+     .deptNo = 8},
+    {.name = "OwnPlu",
+     .token = "25I",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .newEntry = true,
+     .holdDisplay = false,
+     .minusFlag = false,
+     .lastWasArticle = false,
+     .deptNo = 25},
+    {.name = "Payment", .token = "X"},
+    {.name = "MinusAlone",
+     .token = "-",
+     .newEntry = true,
+     .clearOnDigit = false,
+     .holdDisplay = false},
+    {.name = "MinusWithDigits", .token = "5-", .newEntry = true, .holdDisplay = false},
+    {.name = "Plus", .token = "5+", .newEntry = true, .holdDisplay = false, .minusFlag = false},
+    {.name = "CorrectionWithDigits",
+     .token = "5L",
+     .newEntry = true,
+     .clearOnDigit = false,
+     .holdDisplay = false},
+    {.name = "CorrectionAlone", .token = "L", .newEntry = true, .holdDisplay = false},
+    {.name = "Subtotal",
+     .token = "=",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .newEntry = true,
+     .holdDisplay = false,
+     .minusFlag = false,
+     .lastWasArticle = false},
+    {.name = "Point",
+     .token = "4.",
+     .qtyInt = 5,
+     .qtyFrac = 0,
+     .clearOnDigit = false,
+     .holdDisplay = false},
+    // A point was typed before (QtyInt holds 7 = 6 + 1): the digits are the fraction.
+    {.name = "Multiply",
+     .token = "3*",
+     .qtyInt = 6,
+     .qtyFrac = 3,
+     .clearOnDigit = false,
+     .holdDisplay = false},
+    {.name = "Percent",
+     .token = "10%",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .clearOnDigit = false,
+     .holdDisplay = false,
+     .lastWasArticle = false},
+    {.name = "OtherKey",
+     .token = "A",
+     .qtyInt = 0,
+     .qtyFrac = 0,
+     .newEntry = true,
+     .holdDisplay = false,
+     .minusFlag = false,
+     .lastWasArticle = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryRow, FieldsByRow, ::testing::ValuesIn(kFieldCases),
+                         [](const ::testing::TestParamInfo<FieldCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(InterpretKey, PrologueClearsTheQuantityOnlyForANewEntry) {
   MirrorRig rig;
@@ -242,7 +428,7 @@ TEST(InterpretKey, QuantityIsClearedByTheItemThatUsesIt) {
 
 TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   MirrorRig rig;
-  rig.state.TxState = 3;
+  rig.state.TxState = TxState::Adjustment;
   rig.state.DeptNo = 5;
   rig.Strike("3*");
   rig.Strike("2001I");
@@ -251,7 +437,7 @@ TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   EXPECT_EQ(rig.state.QtyInt, 3);
   // An empty article table finds nothing, so the state stays; the interpreter itself forwards
   // neither the code nor the quantity held before it.
-  EXPECT_EQ(rig.state.TxState, 3);
+  EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
   EXPECT_EQ(rig.state.KeyQueue.find("3*"), std::string::npos);
 }
 
@@ -279,7 +465,7 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     EXPECT_EQ(rig.state.HeldTokens, "");
     EXPECT_TRUE(rig.state.KeysPending);
     EXPECT_TRUE(rig.state.SendNow);
-    EXPECT_EQ(rig.state.TxState, 1);
+    EXPECT_EQ(rig.state.TxState, TxState::ItemEntry);
     EXPECT_TRUE(rig.state.LastWasArticle);
     EXPECT_EQ(rig.state.DeptNo, c.department);
     rig.Strike("I");
@@ -308,7 +494,7 @@ TEST(InterpretKey, TenderLowersTheTotalBelowZeroWhenChangeIsDue) {
   EXPECT_EQ(rig.state.SaleTotal, -18000);
   EXPECT_EQ(rig.state.LastTender, 50000);
   EXPECT_TRUE(rig.state.SaleOpen);
-  EXPECT_EQ(rig.state.TxState, 2);
+  EXPECT_EQ(rig.state.TxState, TxState::Payment);
 }
 
 TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
@@ -323,7 +509,7 @@ TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
   EXPECT_EQ(rig.panel.Simbolo.Caption, "T.   ");
   EXPECT_TRUE(rig.panel.Simbolo.Visible);
   EXPECT_EQ(rig.state.LastTender, 0);
-  EXPECT_EQ(rig.state.TxState, 2);
+  EXPECT_EQ(rig.state.TxState, TxState::Payment);
   EXPECT_EQ(rig.state.KeyQueue, "20000YL");
 }
 
@@ -336,7 +522,7 @@ TEST(InterpretKey, CorrectionAfterChangeShowsNothingNew) {
   EXPECT_EQ(rig.state.LastTender, 50000);
   EXPECT_EQ(rig.panel.Display.Caption, "50000");
   EXPECT_FALSE(rig.panel.Simbolo.Visible);
-  EXPECT_EQ(rig.state.TxState, 2);
+  EXPECT_EQ(rig.state.TxState, TxState::Payment);
 }
 
 TEST(InterpretKey, MinusAloneLeadsTheDigitsThatFollow) {
@@ -412,7 +598,7 @@ TEST(InterpretKey, TotalsStayWithinThirtyTwoBits) {
 
   rig.state.SaleTotal = 2000000000;
   rig.state.LastTender = 1000000000;
-  rig.state.TxState = 2;
+  rig.state.TxState = TxState::Payment;
   rig.Strike("L");
   EXPECT_EQ(rig.state.SaleTotal, kHighest);
   EXPECT_EQ(rig.panel.Display.Caption, "2147483647");

@@ -123,7 +123,7 @@ TEST(TakePrintLine, KeepsThePrintTextWholeAndRemembersItsHead) {
 
 TEST(TakePrintLine, SubtotalHeadBlocksTheBlankHeadedLineAfterIt) {
   MirrorRig rig;
-  rig.state.TxState = 3;
+  rig.state.TxState = TxState::Adjustment;
   rig.state.SaleOpen = true;
   rig.Print('c', "SUBTOTALE  " + Blanks(6) + "1.500");
   rig.Print('c', Blanks(13) + "12.500");
@@ -134,15 +134,21 @@ TEST(TakePrintLine, SubtotalHeadBlocksTheBlankHeadedLineAfterIt) {
 
 TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
   const struct {
-    std::int16_t txState;
+    TxState txState;
     std::int32_t total;
     std::string text;
     std::string trace;
   } cases[] = {
-      {1, 0, Letters(11) + Blanks(6) + "1.500", "1  \n1  1500"},
-      {0, 0, "hello", "  \n0  0"},
-      {6, -250, "hello", "6  -250\n3  -250"},
-      {2, -250, "hello", "2  -250\n2  0"},
+      {.txState = TxState::ItemEntry,
+       .total = 0,
+       .text = Letters(11) + Blanks(6) + "1.500",
+       .trace = "1  \n1  1500"},
+      {.txState = TxState::NoOperation, .total = 0, .text = "hello", .trace = "  \n0  0"},
+      {.txState = TxState::SubtotalAdjustment,
+       .total = -250,
+       .text = "hello",
+       .trace = "6  -250\n3  -250"},
+      {.txState = TxState::Payment, .total = -250, .text = "hello", .trace = "2  -250\n2  0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
@@ -159,13 +165,13 @@ TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
 // What a line does to the sale in each transaction state.
 struct StateCase {
   const char* what;
-  std::int16_t txState;
+  TxState txState;
   char letter;
   std::string text;
   std::int32_t totalBefore;
   std::string symbolBefore;  // " " means blank and hidden
   // After.
-  std::int16_t txStateAfter;
+  TxState txStateAfter;
   std::int32_t totalAfter;
   std::int32_t amount;
   std::string display;
@@ -180,30 +186,174 @@ constexpr std::int32_t kUntouched = -7;  // the Amount before the line
 
 TEST(TakePrintLine, ActsByTheTransactionState) {
   const StateCase cases[] = {
-      {"item line takes the amount and shows the department", 1, 'b', kItemLine, 2000, " ", 1, 3500,
-       1500, "1500", "42  ", true},
-      {"item state, no amount", 1, 'b', kPlainLine, 2000, " ", 1, 2000, kUntouched, "0", " ", true},
-      {"adjustment takes the amount only", 3, 'b', kItemLine, 2000, " ", 3, 3500, 1500, "1500", " ",
-       true},
-      {"correction takes the amount only", 4, 'b', kItemLine, 2000, "1   ", 4, 3500, 1500, "1500",
-       "1   ", true},
-      {"subtotal adjustment line is skipped", 6, 'b', kItemLine, 2000, " ", 3, 2000, 0, "0", " ",
-       true},
-      {"nothing under way", 0, 'b', kItemLine, 2000, " ", 0, 2000, kUntouched, "0", " ", true},
-      {"subtotal shown", 5, 'b', kItemLine, 2000, "U.   ", 5, 2000, kUntouched, "0", "U.   ", true},
-      {"part payment shows what is due", 2, 'b', kPlainLine, 12000, " ", 2, 12000, kUntouched,
-       "12000", "T.   ", true},
-      {"tender line with change due", 2, 'd', kTenderLine, -18000, " ", 2, 0, 50000, "18000",
-       "R.   ", false},
-      {"tender line paying part", 2, 'd', kTenderLine, 12000, " ", 2, 12000, 50000, "12000",
-       "T.   ", true},
-      {"tender line paying exactly shows the tender", 2, 'd', kTenderLine, 0, " ", 2, 0, 50000,
-       "50000", "T.   ", false},
-      {"change shown: a tender line after it is not taken", 2, 'd', kTenderLine, 0, "R.   ", 2, 0,
-       kUntouched, "0", "R.   ", false},
-      {"change on a plain line", 2, 'b', kPlainLine, -250, " ", 2, 0, kUntouched, "250", "R.   ",
-       false},
-      {"paid in full", 2, 'b', kPlainLine, 0, "T.   ", 2, 0, kUntouched, "0", "T.   ", false},
+      {.what = "item line takes the amount and shows the department",
+       .txState = TxState::ItemEntry,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::ItemEntry,
+       .totalAfter = 3500,
+       .amount = 1500,
+       .display = "1500",
+       .symbol = "42  ",
+       .saleOpen = true},
+      {.what = "item state, no amount",
+       .txState = TxState::ItemEntry,
+       .letter = 'b',
+       .text = kPlainLine,
+       .totalBefore = 2000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::ItemEntry,
+       .totalAfter = 2000,
+       .amount = kUntouched,
+       .display = "0",
+       .symbol = " ",
+       .saleOpen = true},
+      {.what = "adjustment takes the amount only",
+       .txState = TxState::Adjustment,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Adjustment,
+       .totalAfter = 3500,
+       .amount = 1500,
+       .display = "1500",
+       .symbol = " ",
+       .saleOpen = true},
+      {.what = "correction takes the amount only",
+       .txState = TxState::Correction,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = "1   ",
+       .txStateAfter = TxState::Correction,
+       .totalAfter = 3500,
+       .amount = 1500,
+       .display = "1500",
+       .symbol = "1   ",
+       .saleOpen = true},
+      {.what = "subtotal adjustment line is skipped",
+       .txState = TxState::SubtotalAdjustment,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Adjustment,
+       .totalAfter = 2000,
+       .amount = 0,
+       .display = "0",
+       .symbol = " ",
+       .saleOpen = true},
+      {.what = "nothing under way",
+       .txState = TxState::NoOperation,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::NoOperation,
+       .totalAfter = 2000,
+       .amount = kUntouched,
+       .display = "0",
+       .symbol = " ",
+       .saleOpen = true},
+      {.what = "subtotal shown",
+       .txState = TxState::Subtotal,
+       .letter = 'b',
+       .text = kItemLine,
+       .totalBefore = 2000,
+       .symbolBefore = "U.   ",
+       .txStateAfter = TxState::Subtotal,
+       .totalAfter = 2000,
+       .amount = kUntouched,
+       .display = "0",
+       .symbol = "U.   ",
+       .saleOpen = true},
+      {.what = "part payment shows what is due",
+       .txState = TxState::Payment,
+       .letter = 'b',
+       .text = kPlainLine,
+       .totalBefore = 12000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 12000,
+       .amount = kUntouched,
+       .display = "12000",
+       .symbol = "T.   ",
+       .saleOpen = true},
+      {.what = "tender line with change due",
+       .txState = TxState::Payment,
+       .letter = 'd',
+       .text = kTenderLine,
+       .totalBefore = -18000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 0,
+       .amount = 50000,
+       .display = "18000",
+       .symbol = "R.   ",
+       .saleOpen = false},
+      {.what = "tender line paying part",
+       .txState = TxState::Payment,
+       .letter = 'd',
+       .text = kTenderLine,
+       .totalBefore = 12000,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 12000,
+       .amount = 50000,
+       .display = "12000",
+       .symbol = "T.   ",
+       .saleOpen = true},
+      {.what = "tender line paying exactly shows the tender",
+       .txState = TxState::Payment,
+       .letter = 'd',
+       .text = kTenderLine,
+       .totalBefore = 0,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 0,
+       .amount = 50000,
+       .display = "50000",
+       .symbol = "T.   ",
+       .saleOpen = false},
+      {.what = "change shown: a tender line after it is not taken",
+       .txState = TxState::Payment,
+       .letter = 'd',
+       .text = kTenderLine,
+       .totalBefore = 0,
+       .symbolBefore = "R.   ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 0,
+       .amount = kUntouched,
+       .display = "0",
+       .symbol = "R.   ",
+       .saleOpen = false},
+      {.what = "change on a plain line",
+       .txState = TxState::Payment,
+       .letter = 'b',
+       .text = kPlainLine,
+       .totalBefore = -250,
+       .symbolBefore = " ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 0,
+       .amount = kUntouched,
+       .display = "250",
+       .symbol = "R.   ",
+       .saleOpen = false},
+      {.what = "paid in full",
+       .txState = TxState::Payment,
+       .letter = 'b',
+       .text = kPlainLine,
+       .totalBefore = 0,
+       .symbolBefore = "T.   ",
+       .txStateAfter = TxState::Payment,
+       .totalAfter = 0,
+       .amount = kUntouched,
+       .display = "0",
+       .symbol = "T.   ",
+       .saleOpen = false},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,7 +386,7 @@ TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.symbol);
     MirrorRig rig;
-    rig.state.TxState = 1;
+    rig.state.TxState = TxState::ItemEntry;
     rig.state.SaleOpen = true;
     rig.state.DeptNo = c.department;
     rig.Print('b', kItemLine);
@@ -247,7 +397,7 @@ TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
 
 TEST(TakePrintLine, ThreeHeaderLinesOpenTheSale) {
   MirrorRig rig;
-  rig.state.TxState = 1;
+  rig.state.TxState = TxState::ItemEntry;
   const std::string header = "SCONTRINO" + Blanks(9) + "1.500";  // looks like an amount line
   rig.Print('h', header);
   rig.Print('a', kItemLine);  // lines between the headers are not counted, nor taken
@@ -263,8 +413,10 @@ TEST(TakePrintLine, ThreeHeaderLinesOpenTheSale) {
 }
 
 TEST(TakePrintLine, HeaderLinesCountOnlyDuringItemEntry) {
-  for (std::int16_t txState : {0, 2, 3, 4, 5, 6}) {
-    SCOPED_TRACE(txState);
+  for (const TxState txState :
+       {TxState::NoOperation, TxState::Payment, TxState::Adjustment, TxState::Correction,
+        TxState::Subtotal, TxState::SubtotalAdjustment}) {
+    SCOPED_TRACE(StateNumber(txState));
     MirrorRig rig;
     rig.state.TxState = txState;
     for (int line = 0; line < 3; ++line) {
@@ -279,9 +431,9 @@ TEST(TakePrintLine, LineAfterASubtotalAdjustmentIsTakenAsAnAdjustment) {
   MirrorRig rig;
   rig.state.SaleOpen = true;
   rig.state.SaleTotal = 2000;
-  rig.state.TxState = 6;
+  rig.state.TxState = TxState::SubtotalAdjustment;
   rig.Print('b', kItemLine);
-  EXPECT_EQ(rig.state.TxState, 3);
+  EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
   EXPECT_EQ(rig.state.Amount, 0);
   rig.Print('b', Letters(11) + Blanks(5) + "-1.500");
   EXPECT_EQ(rig.state.SaleTotal, 500);

@@ -6,6 +6,7 @@
 #include "fake_host.h"
 #include "scripted_link.h"
 #include "state/engine.h"
+#include "state_names.h"
 
 namespace tillview::testing {
 
