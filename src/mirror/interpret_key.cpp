@@ -1,6 +1,7 @@
 #include <string>
 
 #include "articles/articles.h"
+#include "mirror/key_rules.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
@@ -8,6 +9,7 @@
 
 namespace tillview {
 
+using key_rules::KeyRule;
 using mirror_detail::AddClamped;
 using mirror_detail::ClampTo16;
 using mirror_detail::DecimalText;
@@ -17,80 +19,57 @@ namespace {
 
 constexpr const char* kTotalSymbol = "T.   ";
 constexpr const char* kSubtotalSymbol = "U.   ";
+// Numbers up to this one are PLUs of the register's own; above it they are article codes.
+constexpr std::int32_t kHighestOwnPlu = 2000;
 
-// The rows of the register's key handling, in the order in which they are tried.
-enum class KeyRow {
-  Clear,           // "K"
-  Department,      // "P" to "W"
-  RepeatArticle,   // "I" alone after an article from the table
-  ArticleCode,     // "I" after a code above 2000
-  OwnPlu,          // "I" otherwise
-  Payment,         // "X" to "Z"
-  MinusEntry,      // "-" alone, not after "%"
-  MinusForwarded,  // "-" otherwise
-  Plus,            // "+"
-  CorrectionHeld,  // "L" after digits
-  Correction,      // "L" alone
-  Subtotal,        // "="
-  Point,           // "."
-  Multiply,        // "*"
-  Percent,         // "%"
-  Other,           // any other key, such as "A" (paper feed) or "N" (no sale)
-};
+bool Holds(key_rules::Guard guard, const MirrorState& state) {
+  const bool digits = !state.TypedDigits.empty();
+  switch (guard) {
+    case key_rules::Guard::Always:
+      return true;
+    case key_rules::Guard::Digits:
+      return digits;
+    case key_rules::Guard::NoDigits:
+      return !digits;
+    case key_rules::Guard::AloneAfterArticle:
+      return !digits && state.LastWasArticle;
+    case key_rules::Guard::ArticleCode:
+      return state.Amount > kHighestOwnPlu;
+    case key_rules::Guard::AloneNotAfterPct:
+      return !digits && state.PrevNotPercent;
+  }
+  return false;
+}
 
-KeyRow ChooseRow(const MirrorState& state, char key) {
-  const bool hasDigits = !state.TypedDigits.empty();
-  if (key == 'K') {
-    return KeyRow::Clear;
-  }
-  if (key >= kFirstDepartmentKey && key <= kLastDepartmentKey) {
-    return KeyRow::Department;
-  }
-  if (key == 'I') {
-    if (!hasDigits && state.LastWasArticle) {
-      return KeyRow::RepeatArticle;
+const KeyRule& ChooseRule(const MirrorState& state, char key) {
+  for (const KeyRule& rule : key_rules::kKeyRules) {
+    if (rule.IsFor(key) && Holds(rule.guard, state)) {
+      return rule;
     }
-    return state.Amount > 2000 ? KeyRow::ArticleCode : KeyRow::OwnPlu;
   }
-  if (key >= 'X' && key <= 'Z') {
-    return KeyRow::Payment;
-  }
-  switch (key) {
-    case '-':
-      return !hasDigits && state.PrevNotPercent ? KeyRow::MinusEntry : KeyRow::MinusForwarded;
-    case '+':
-      return KeyRow::Plus;
-    case 'L':
-      return hasDigits ? KeyRow::CorrectionHeld : KeyRow::Correction;
-    case '=':
-      return KeyRow::Subtotal;
-    case '.':
-      return KeyRow::Point;
-    case '*':
-      return KeyRow::Multiply;
-    case '%':
-      return KeyRow::Percent;
-    default:
-      return KeyRow::Other;
-  }
+  return key_rules::kKeyRules.back();  // it takes any key
 }
 
-// The tokens held so far go on to the register behind what is queued, then the token in hand.
-void ForwardTokens(MirrorState& state) {
-  state.KeyQueue += state.HeldTokens;
-  state.KeyQueue += state.Token;
-  state.HeldTokens.clear();
-  state.Token.clear();
-}
-
-void ShowSymbol(Engine& engine, const char* symbol) {
-  engine.panel.Simbolo.Caption = symbol;
-  engine.panel.Simbolo.Visible = true;
-}
-
-// "+" and "-" adjust the subtotal when struck right after it, otherwise the last item.
-TxState AdjustmentState(const MirrorState& state) {
-  return state.TxState == TxState::Subtotal ? TxState::SubtotalAdjustment : TxState::Adjustment;
+// Read before the rule changes anything: the adjustment and the correction depend on the state
+// the key found.
+TxState NextState(key_rules::Next next, const MirrorState& state) {
+  switch (next) {
+    case key_rules::Next::Same:
+      return state.TxState;
+    case key_rules::Next::ToNone:
+      return TxState::NoOperation;
+    case key_rules::Next::ToItem:
+      return TxState::ItemEntry;
+    case key_rules::Next::ToPayment:
+      return TxState::Payment;
+    case key_rules::Next::ToAdjustment:
+      return state.TxState == TxState::Subtotal ? TxState::SubtotalAdjustment : TxState::Adjustment;
+    case key_rules::Next::ToCorrection:
+      return state.TxState == TxState::Payment ? TxState::Payment : TxState::Correction;
+    case key_rules::Next::ToSubtotal:
+      return state.TypedDigits.empty() && state.SaleOpen ? TxState::Subtotal : state.TxState;
+  }
+  return state.TxState;
 }
 
 void ClearQuantity(MirrorState& state) {
@@ -99,12 +78,54 @@ void ClearQuantity(MirrorState& state) {
   state.QtyFracDigits.clear();
 }
 
-// A new quantity starts with the next key.
-void EndEntry(MirrorState& state) {
-  ClearQuantity(state);
-  state.NewEntry = true;
+void TakeToken(MirrorState& state, key_rules::Token token) {
+  switch (token) {
+    case key_rules::Token::Forward:
+      // The tokens held so far go on to the register behind what is queued, then this one.
+      state.KeyQueue += state.HeldTokens;
+      state.KeyQueue += state.Token;
+      state.HeldTokens.clear();
+      state.Token.clear();
+      break;
+    case key_rules::Token::Drop:
+      state.HeldTokens.clear();
+      state.Token.clear();
+      break;
+    case key_rules::Token::Hold:    // the epilogue holds it
+    case key_rules::Token::HandOn:  // the lookup takes it
+      break;
+  }
+}
+
+void TakeEntry(MirrorState& state, key_rules::Entry entry) {
+  switch (entry) {
+    case key_rules::Entry::Untouched:
+      return;
+    case key_rules::Entry::Ends:
+      ClearQuantity(state);
+      state.NewEntry = true;
+      state.MinusFlag = false;
+      break;
+    case key_rules::Entry::EndsNext:
+      state.NewEntry = true;
+      break;
+    case key_rules::Entry::GoesOn:
+      state.NewEntry = false;
+      state.ClearOnDigit = false;
+      break;
+  }
   state.HoldDisplay = false;
-  state.MinusFlag = false;
+}
+
+void ShowSymbol(Engine& engine, const char* symbol) {
+  engine.panel.Simbolo.Caption = symbol;
+  engine.panel.Simbolo.Visible = true;
+}
+
+// Keys that only add to the entry under way: the display keeps the typed digits.
+void ShowAfterDigits(MirrorState& state, char shown) {
+  state.DisplayText += shown;
+  state.ClearOnDigit = false;
 }
 
 // PLU alone after an article from the table rings the same article up again on its own key.
@@ -116,16 +137,11 @@ void RepeatArticle(MirrorState& state) {
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
   state.KeyQueue += DepartmentKey(department).value_or('I');
-  state.TxState = TxState::ItemEntry;
   state.KeysPending = true;
   state.SendNow = true;
-  state.HeldTokens.clear();
-  state.Token.clear();
 }
 
-void TakePayment(MirrorState& state) {
-  state.TxState = TxState::Payment;
-  ForwardTokens(state);
+void Pay(MirrorState& state) {
   if (state.TypedDigits.empty()) {
     // The whole sum paid: the sale is over.
     state.SaleTotal = 0;
@@ -137,34 +153,26 @@ void TakePayment(MirrorState& state) {
   }
 }
 
-void TakeCorrection(Engine& engine) {
+// A part payment taken back: the sum due is what it was before the tender.
+void TakeBackTender(Engine& engine) {
   MirrorState& state = engine.state;
   if (state.TxState == TxState::Payment && state.SaleTotal > 0) {
-    // A part payment taken back: the sum due is what it was before the tender.
     state.SaleTotal = AddClamped(state.SaleTotal, state.LastTender);
     state.DisplayText = DecimalText(state.SaleTotal);
     ShowSymbol(engine, kTotalSymbol);
     state.LastTender = 0;
   }
-  if (state.TxState != TxState::Payment) {
-    state.TxState = TxState::Correction;
-  }
-  ForwardTokens(state);
 }
 
 void ShowSubtotal(Engine& engine) {
   MirrorState& state = engine.state;
-  ForwardTokens(state);
   if (state.TypedDigits.empty() && state.SaleOpen) {
     state.DisplayText = DecimalText(state.SaleTotal);
     ShowSymbol(engine, kSubtotalSymbol);
-    state.TxState = TxState::Subtotal;
   }
-  EndEntry(state);
-  state.LastWasArticle = false;
 }
 
-// "3" "*" is a quantity of 3; "1" "." "5" "*" one of 1.5, the point having left 1 + 1.
+// "3" "*" is a quantity of 3; "1" "." "05" "*" one of 1.05, the point having left 1 + 1.
 void TakeQuantity(MirrorState& state) {
   if (state.QtyInt == 0) {
     state.QtyInt = state.Amount;
@@ -175,105 +183,78 @@ void TakeQuantity(MirrorState& state) {
   }
 }
 
-// Keys that only add to the entry under way: the display keeps the typed digits.
-void HoldEntryKey(MirrorState& state, char shown) {
-  state.DisplayText += shown;
-  state.ClearOnDigit = false;
-  state.HoldDisplay = false;
-}
-
-void ApplyRow(Engine& engine, KeyRow row) {
+void Act(Engine& engine, key_rules::Action action) {
   MirrorState& state = engine.state;
-  switch (row) {
-    case KeyRow::Clear:
-      ForwardTokens(state);
-      state.TxState = TxState::NoOperation;
+  switch (action) {
+    case key_rules::Action::None:
+      break;
+    case key_rules::Action::Clear:
       state.DisplayText = "0";
-      EndEntry(state);
       state.TypedDigits.clear();
       state.Amount = 0;
       break;
-    case KeyRow::Department:
-      ForwardTokens(state);
-      state.TxState = TxState::ItemEntry;
-      EndEntry(state);
-      state.LastWasArticle = false;
+    case key_rules::Action::Department:
       state.DeptNo = static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0]));
       break;
-    case KeyRow::RepeatArticle:
+    case key_rules::Action::Repeat:
       RepeatArticle(state);
       break;
-    case KeyRow::ArticleCode:
+    case key_rules::Action::LookUp:
       state.WorkText = state.TypedDigits;
       LookupArticle(engine);
       break;
-    case KeyRow::OwnPlu:
-      ForwardTokens(state);
-      state.TxState = TxState::ItemEntry;
-      EndEntry(state);
-      state.LastWasArticle = false;
+    case key_rules::Action::OwnPlu:
       state.DeptNo = ClampTo16(state.Amount);
       break;
-    case KeyRow::Payment:
-      TakePayment(state);
+    case key_rules::Action::Pay:
+      Pay(state);
       break;
-    case KeyRow::MinusEntry:
+    case key_rules::Action::StartMinus:
       // The digits that follow are the amount to take off: the display shows "-500".
-      state.TxState = AdjustmentState(state);
       state.DisplayText = "-";
-      state.NewEntry = true;
       state.ClearOnDigit = false;
-      state.HoldDisplay = false;
       state.MinusFlag = true;
       break;
-    case KeyRow::MinusForwarded:
-      ForwardTokens(state);
-      state.TxState = AdjustmentState(state);
-      state.NewEntry = true;
-      state.HoldDisplay = false;
-      break;
-    case KeyRow::Plus:
-      ForwardTokens(state);
-      state.TxState = AdjustmentState(state);
-      state.NewEntry = true;
-      state.HoldDisplay = false;
+    case key_rules::Action::EndMinus:
       state.MinusFlag = false;
       break;
-    case KeyRow::CorrectionHeld:
-      HoldEntryKey(state, ' ');
-      state.NewEntry = true;
+    case key_rules::Action::Blank:
+      ShowAfterDigits(state, ' ');
       break;
-    case KeyRow::Correction:
-      TakeCorrection(engine);
-      state.NewEntry = true;
-      state.HoldDisplay = false;
+    case key_rules::Action::TakeBack:
+      TakeBackTender(engine);
       break;
-    case KeyRow::Subtotal:
+    case key_rules::Action::ShowSubtotal:
       ShowSubtotal(engine);
       break;
-    case KeyRow::Point:
-      HoldEntryKey(state, '.');
+    case key_rules::Action::Point:
+      ShowAfterDigits(state, '.');
       ClearQuantity(state);
       state.QtyInt = AddClamped(state.Amount, 1);
-      state.NewEntry = false;
       break;
-    case KeyRow::Multiply:
-      HoldEntryKey(state, ' ');
+    case key_rules::Action::Quantity:
+      ShowAfterDigits(state, ' ');
       TakeQuantity(state);
-      state.NewEntry = false;
       break;
-    case KeyRow::Percent:
-      HoldEntryKey(state, ' ');
+    case key_rules::Action::Percent:
+      ShowAfterDigits(state, ' ');
       ClearQuantity(state);
-      state.NewEntry = false;
-      state.LastWasArticle = false;
       break;
-    case KeyRow::Other:
-      ForwardTokens(state);
-      state.TxState = TxState::NoOperation;
-      EndEntry(state);
-      state.LastWasArticle = false;
-      break;
+  }
+}
+
+void Apply(Engine& engine, const KeyRule& rule) {
+  MirrorState& state = engine.state;
+  const TxState next = NextState(rule.next, state);
+  TakeToken(state, rule.token);
+  TakeEntry(state, rule.entry);
+  if (rule.article == key_rules::Article::Forgotten) {
+    state.LastWasArticle = false;
+  }
+  Act(engine, rule.action);
+  // The lookup sets the state itself when it finds the article.
+  if (rule.next != key_rules::Next::Same) {
+    state.TxState = next;
   }
 }
 
@@ -290,7 +271,7 @@ void InterpretKey(Engine& engine) {
   engine.panel.Simbolo.Caption = " ";
   engine.panel.Simbolo.Visible = false;
 
-  ApplyRow(engine, ChooseRow(state, key));
+  Apply(engine, ChooseRule(state, key));
 
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
   state.PrevNotPercent = state.CurKey != "%";
