@@ -174,20 +174,28 @@ void TakePrintLine(Engine& engine) {
   ShowReceipt(engine);
   state.PrevLineHead = Head(state.RxText, state.SubtotalLabel.size());
 
-  if (state.TxState == TxState::ItemEntry) {
-    TakeItemLine(engine, isAmountLine);
-  }
-  if ((state.TxState == TxState::Adjustment || state.TxState == TxState::Correction) &&
-      isAmountLine) {
-    ExtractLineAmount(engine);
-  }
-  if (state.TxState == TxState::SubtotalAdjustment) {
-    // The line of an adjustment to the subtotal is not an item: only the lines after it count.
-    state.Amount = 0;
-    state.TxState = TxState::Adjustment;
-  }
-  if (state.TxState == TxState::Payment) {
-    TakePaymentLine(engine);
+  // What the line does depends on the operation under way when it arrived.
+  switch (state.TxState) {
+    case TxState::ItemEntry:
+      TakeItemLine(engine, isAmountLine);
+      break;
+    case TxState::Adjustment:
+    case TxState::Correction:
+      if (isAmountLine) {
+        ExtractLineAmount(engine);
+      }
+      break;
+    case TxState::SubtotalAdjustment:
+      // The line of an adjustment to the subtotal is not an item: only the lines after it count.
+      state.Amount = 0;
+      state.TxState = TxState::Adjustment;
+      break;
+    case TxState::Payment:
+      TakePaymentLine(engine);
+      break;
+    case TxState::NoOperation:
+    case TxState::Subtotal:
+      break;
   }
 
   engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(state.TxState)) +
