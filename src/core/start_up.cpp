@@ -1,6 +1,7 @@
 #include "articles/articles.h"
 #include "core/main_loop.h"
 #include "mirror/finger.h"
+#include "panel/symbol_field.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -40,8 +41,7 @@ void StartUp(Engine& engine) {
   state.Token.clear();
   state.TypedDigits.clear();
   state.DisplayText = "0";
-  panel.Simbolo.Caption = " ";
-  panel.Simbolo.Visible = false;
+  HideSymbol(panel);
 
   ReadDataFiles(engine);
   panel.Display.Caption = "0";

@@ -2,6 +2,7 @@
 
 #include "link/key_text.h"
 #include "link/link.h"
+#include "panel/symbol_field.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
 
@@ -75,8 +76,7 @@ void PrepareToReceive(Engine& engine) {
   }
   if (state.DisplayText.empty()) {
     state.DisplayText = "0";
-    engine.panel.Simbolo.Caption = " ";
-    engine.panel.Simbolo.Visible = false;
+    HideSymbol(engine.panel);
   }
 }
 

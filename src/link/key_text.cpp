@@ -1,5 +1,6 @@
 #include "link/key_text.h"
 
+#include "panel/symbol_field.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -9,8 +10,7 @@ void EchoDigit(Engine& engine, char digit) {
   if (state.ClearOnDigit) {
     state.DisplayText.clear();
     state.ClearOnDigit = false;
-    engine.panel.Simbolo.Caption = " ";
-    engine.panel.Simbolo.Visible = false;
+    HideSymbol(engine.panel);
   }
   state.DisplayText += digit;
 }

@@ -5,6 +5,7 @@
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
+#include "panel/symbol_field.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -17,8 +18,6 @@ using mirror_detail::SubtractClamped;
 
 namespace {
 
-constexpr const char* kTotalSymbol = "T.   ";
-constexpr const char* kSubtotalSymbol = "U.   ";
 // Numbers up to this one are PLUs of the register's own; above it they are article codes.
 constexpr std::int32_t kHighestOwnPlu = 2000;
 
@@ -117,11 +116,6 @@ void TakeEntry(MirrorState& state, key_rules::Entry entry) {
   state.HoldDisplay = false;
 }
 
-void ShowSymbol(Engine& engine, const char* symbol) {
-  engine.panel.Simbolo.Caption = symbol;
-  engine.panel.Simbolo.Visible = true;
-}
-
 // Keys that only add to the entry under way: the display keeps the typed digits.
 void ShowAfterDigits(MirrorState& state, char shown) {
   state.DisplayText += shown;
@@ -159,7 +153,7 @@ void TakeBackTender(Engine& engine) {
   if (state.TxState == TxState::Payment && state.SaleTotal > 0) {
     state.SaleTotal = AddClamped(state.SaleTotal, state.LastTender);
     state.DisplayText = DecimalText(state.SaleTotal);
-    ShowSymbol(engine, kTotalSymbol);
+    ShowSymbol(engine.panel, kTotalSymbol);
     state.LastTender = 0;
   }
 }
@@ -168,7 +162,7 @@ void ShowSubtotal(Engine& engine) {
   MirrorState& state = engine.state;
   if (state.TypedDigits.empty() && state.SaleOpen) {
     state.DisplayText = DecimalText(state.SaleTotal);
-    ShowSymbol(engine, kSubtotalSymbol);
+    ShowSymbol(engine.panel, kSubtotalSymbol);
   }
 }
 
@@ -268,8 +262,7 @@ void InterpretKey(Engine& engine) {
   if (state.NewEntry) {
     ClearQuantity(state);
   }
-  engine.panel.Simbolo.Caption = " ";
-  engine.panel.Simbolo.Visible = false;
+  HideSymbol(engine.panel);
 
   Apply(engine, ChooseRule(state, key));
 

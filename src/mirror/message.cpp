@@ -3,6 +3,7 @@
 
 #include "articles/articles.h"
 #include "mirror/mirror.h"
+#include "panel/symbol_field.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -16,8 +17,7 @@ std::string_view WithoutLastCharacter(std::string_view text) {
 
 // An error shows on the display until the next refresh puts DisplayText back.
 void ShowError(Engine& engine) {
-  engine.panel.Simbolo.Caption.assign(1, ' ');
-  engine.panel.Simbolo.Visible = false;
+  HideSymbol(engine.panel);
   engine.panel.Display.Caption.assign(WithoutLastCharacter(engine.state.RxText));
 }
 

@@ -5,6 +5,7 @@
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
+#include "panel/symbol_field.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
 
@@ -15,8 +16,6 @@ using mirror_detail::DecimalText;
 
 namespace {
 
-constexpr const char* kTotalSymbol = "T.   ";
-constexpr const char* kChangeSymbol = "R.   ";
 // The register prints the item's text in the first 11 columns; its amount field starts after.
 constexpr std::size_t kAmountFieldColumn = 12;
 constexpr std::size_t kShortestAmountLine = 18;
@@ -80,11 +79,6 @@ bool EndsInMarkedAmount(std::string_view line, std::string_view label) {
   return Head(line, label.size()) != label;
 }
 
-void ShowSymbol(Engine& engine, std::string caption) {
-  engine.panel.Simbolo.Caption = std::move(caption);
-  engine.panel.Simbolo.Visible = true;
-}
-
 void ScrollReceipt(Engine& engine) {
   MirrorState& state = engine.state;
   for (std::size_t line = 0; line + 1 < state.ReceiptLines.size(); ++line) {
@@ -117,7 +111,7 @@ void TakeItemLine(Engine& engine, bool isAmountLine) {
   }
   if (isAmountLine) {
     ExtractLineAmount(engine);
-    ShowSymbol(engine, (DecimalText(state.DeptNo) + "   ").substr(0, 4));
+    ShowSymbol(engine.panel, (DecimalText(state.DeptNo) + "   ").substr(0, 4));
   }
 }
 
@@ -130,16 +124,16 @@ void TakePaymentLine(Engine& engine) {
     state.SavedTotal = state.SaleTotal;
     ExtractLineAmount(engine);
     state.SaleTotal = state.SavedTotal;
-    ShowSymbol(engine, kTotalSymbol);
+    ShowSymbol(engine.panel, kTotalSymbol);
   }
   if (state.SaleTotal > 0) {
     state.DisplayText = DecimalText(state.SaleTotal);
     panel.Display.Caption = state.DisplayText;
-    ShowSymbol(engine, kTotalSymbol);
+    ShowSymbol(engine.panel, kTotalSymbol);
   } else if (state.SaleTotal < 0) {
     state.DisplayText = DecimalText(-std::int64_t{state.SaleTotal});
     panel.Display.Caption = state.DisplayText;
-    ShowSymbol(engine, kChangeSymbol);
+    ShowSymbol(engine.panel, kChangeSymbol);
     state.SaleTotal = 0;
     state.SaleOpen = false;
     state.HeaderLines = 0;

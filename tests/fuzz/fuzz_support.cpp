@@ -13,6 +13,7 @@
 
 #include "articles/article_code.h"
 #include "panel/key_layout.h"
+#include "panel/symbol_field.h"
 
 namespace tillview::fuzz {
 namespace {
@@ -32,8 +33,8 @@ bool EndsAWait(FuzzLink::Step step) {
 // The panel's symbol field shows a blank, a department of four characters, or one of the
 // register's marks for total, subtotal and change.
 bool IsSymbolCaption(const std::string& caption) {
-  return caption == " " || caption.size() == 4 || caption == "T.   " || caption == "U.   " ||
-         caption == "R.   ";
+  return caption == " " || caption.size() == 4 || caption == kTotalSymbol ||
+         caption == kSubtotalSymbol || caption == kChangeSymbol;
 }
 
 // The finger stands where the panel first puts it, on a key, or at the panel's corner for a
