@@ -11,6 +11,7 @@
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
+#include "state/key_queue.h"
 
 namespace tillview {
 namespace {
@@ -103,9 +104,7 @@ void QueueArticle(Engine& engine, std::size_t index) {
   if (!state.KeyQueue.empty()) {
     SendKeys(engine);
   }
-  state.KeyQueue += ArticleKeys(state, index);
-  state.KeysPending = true;
-  state.SendNow = true;
+  QueueKeysToSendNow(state, ArticleKeys(state, index));
   state.TxState = TxState::ItemEntry;
   state.DeptNo = state.Articles.ArtDept[index];
   state.LastArticle = static_cast<std::int16_t>(index);
@@ -127,10 +126,7 @@ bool IsNumber(std::string_view text) {
 // keys (paper feed, TOT, ...).
 void QueueCodeWithPlu(MirrorState& state, std::string_view text) {
   if (IsNumber(text)) {
-    state.KeyQueue += text;
-    state.KeyQueue += kPluKey;
-    state.KeysPending = true;
-    state.SendNow = true;
+    QueueKeysToSendNow(state, std::string(text) + kPluKey);
   }
   state.MinusFlag = false;
   state.LastWasArticle = false;

@@ -3,8 +3,13 @@
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "state/engine.h"
+#include "state/key_queue.h"
 
 namespace tillview {
+
+void StrikePanelKey(Engine& engine, std::string_view keyText) {
+  QueueKeys(engine.state, keyText);
+}
 
 void ClickDemoLabel(Engine& engine) {
   ToggleDemo(engine);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 namespace tillview {
 
 struct Engine;
 
 // What the panel's controls do when the user acts on them. They run only inside the event pump
 // of the wait for the register, never in the middle of another procedure.
+
+// A click on a key of the panel: its key text is queued for the register. Keys struck on the
+// register's own keyboard never come here.
+void StrikePanelKey(Engine& engine, std::string_view keyText);
 
 // A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.
 void ClickDemoLabel(Engine& engine);

@@ -7,6 +7,7 @@
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
+#include "state/key_queue.h"
 
 namespace tillview {
 namespace {
@@ -76,8 +77,7 @@ void PlayField(Engine& engine, double now) {
     const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
     state.DemoNextTime = static_cast<float>(now + pause);
   } else if (state.DemoCommand == "tasto") {
-    state.KeysPending = true;
-    state.KeyQueue += state.DemoArgument;
+    QueueKeys(state, state.DemoArgument);
   } else if (state.DemoCommand == "mess") {
     engine.panel.Pubblicita.Text = state.DemoArgument;
   }

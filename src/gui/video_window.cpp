@@ -104,10 +104,8 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
   if (key.KeyText.empty()) {
     return;  // NO SALE has a finger position but does nothing when clicked
   }
-  label->SetClickHandler([this, keyText = std::string(key.KeyText)] {
-    engine_.state.KeysPending = true;
-    engine_.state.KeyQueue += keyText;
-  });
+  label->SetClickHandler(
+      [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
 }
 
 void VideoWindow::ApplyPanel() {

@@ -7,6 +7,7 @@
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
+#include "state/key_queue.h"
 
 namespace tillview {
 
@@ -130,9 +131,7 @@ void RepeatArticle(MirrorState& state) {
     department = state.Articles.ArtDept[static_cast<std::size_t>(state.LastArticle)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
-  state.KeyQueue += DepartmentKey(department).value_or('I');
-  state.KeysPending = true;
-  state.SendNow = true;
+  QueueKeysToSendNow(state, std::string(1, DepartmentKey(department).value_or('I')));
 }
 
 void Pay(MirrorState& state) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "shop_folder.h"
 #include "test_engine.h"
 
@@ -64,9 +65,8 @@ TEST_F(ArticlePasses, AQuantityTypedBeforeTheCodeGoesIntoTheArticleKeys) {
 }
 
 TEST_F(ArticlePasses, CodeAndPluClickedOnThePanelAreRungUpOnTheNextPass) {
-  test.state.KeyQueue = "2001I";  // what clicking 2, 0, 0, 1 and PLU queues
-  test.state.KeysPending = true;
-  RunPass(test.engine);  // sent, then interpreted in the same pass
+  StrikePanelKey(test.engine, "2001I");  // 2, 0, 0, 1 and PLU clicked before the pass
+  RunPass(test.engine);                  // sent, then interpreted in the same pass
 
   EXPECT_EQ(test.link.AllWritten(), "2001I");
   EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
@@ -128,8 +128,7 @@ TEST(ArticleQuantities, TheFractionReachesTheRegisterAsTyped) {
 // After an article found by the lookup, the key that the lookup's own sending left in hand is the
 // one the interpreter counts as the last key: a percentage sent first is such a key.
 TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjustment) {
-  test.state.KeyQueue = "10%";  // clicked on the panel while the register was busy
-  test.state.KeysPending = true;
+  StrikePanelKey(test.engine, "10%");  // clicked on the panel while the register was busy
   test.link.Deliver("2001I");
   RunPass(test.engine);
 
@@ -152,8 +151,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 // middle of the pass: what that sending leaves is what the rest of the pass and the next start
 // from.
 TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigitsInHand) {
-  test.state.KeyQueue = "5";
-  test.state.KeysPending = true;
+  StrikePanelKey(test.engine, "5");
   test.link.Deliver("2001I");
   RunPass(test.engine);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/panel_events.h"
 #include "demo/demo_player.h"
 #include "shop_folder.h"
 #include "test_engine.h"
@@ -64,9 +65,8 @@ TEST(Overload, ClicksQueuedDuringOneWaitReachTheRegisterWhole) {
     // Three bursts of clicks, all taken while the register is quiet.
     const std::size_t third = keys.size() / 3;
     if (pump < 3) {
-      test.state.KeyQueue += keys.substr(third * static_cast<std::size_t>(pump),
-                                         pump == 2 ? std::string::npos : third);
-      test.state.KeysPending = true;
+      StrikePanelKey(test.engine, keys.substr(third * static_cast<std::size_t>(pump),
+                                              pump == 2 ? std::string::npos : third));
     }
     ++pump;
   };

@@ -35,8 +35,7 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
 TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
   TestEngine test;
   test.Start();
-  test.state.KeyQueue = "1500Q";
-  test.state.KeysPending = true;
+  StrikePanelKey(test.engine, "1500Q");
   test.link.Deliver("");  // the wait asked with keys waiting ends with nothing received
 
   RunPass(test.engine);

@@ -20,8 +20,7 @@ TEST(ReadLoop, AsksWithModeKeysWaitingOnlyWhileKeysArePending) {
   // A click during the wait: the very next read asks with the other mode.
   test.host.onPump = [&] {
     if (++pump == 2) {
-      test.state.KeyQueue += "5";
-      test.state.KeysPending = true;
+      StrikePanelKey(test.engine, "5");
     }
   };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "ecrsim_process.h"
 #include "fake_host.h"
 #include "link/library_link.h"
@@ -85,8 +86,7 @@ class RegisterEndToEnd : public ::testing::Test {
  private:
   void OnPump() {
     if (!clicks_.empty()) {
-      engine_->state.KeysPending = true;
-      engine_->state.KeyQueue += clicks_;
+      StrikePanelKey(*engine_, clicks_);
       clicks_.clear();
     }
     if (++pumpsThisPass_ > kPumpsBeforeSilence) {

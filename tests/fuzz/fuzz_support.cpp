@@ -1,4 +1,5 @@
 #include "fuzz_support.h"
+#include "core/panel_events.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -90,8 +91,7 @@ void ThrowOnFailure() {
 
 void FuzzHost::PumpEvents() {
   if (clickDue && engine != nullptr) {
-    engine->state.KeyQueue += clickKeys;
-    engine->state.KeysPending = true;
+    StrikePanelKey(*engine, clickKeys);
     clickDue = false;
   }
 }

@@ -53,8 +53,7 @@ TEST(OpenLink, ARefusedOpenShowsTheDeviceErrorThenClosesAndEndsTheProgram) {
 TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
   TestEngine test;
   test.Start();
-  test.state.KeyQueue = "1500Q";
-  test.state.KeysPending = true;
+  StrikePanelKey(test.engine, "1500Q");
 
   EXPECT_THROW(EndProgram(test.engine), ProgramEnded);
 

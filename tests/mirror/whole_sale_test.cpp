@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "test_engine.h"
 
 namespace tillview::testing {
@@ -286,8 +287,7 @@ TEST(WholeSale, ClickedOnThePanel) {
   std::string clicks;
   test.host.onPump = [&] {
     if (!clicks.empty()) {
-      test.state.KeysPending = true;
-      test.state.KeyQueue += clicks;
+      StrikePanelKey(test.engine, clicks);
       clicks.clear();
     }
   };

@@ -1,4 +1,5 @@
 #include "headless_tillview.h"
+#include "core/panel_events.h"
 
 #include <stdlib.h>
 #include <time.h>
@@ -7,7 +8,6 @@
 #include <system_error>
 
 #include "core/main_loop.h"
-#include "demo/demo_player.h"
 #include "link/library_link.h"
 #include "link/link.h"
 
@@ -57,13 +57,12 @@ void HeadlessTillview::PumpEvents() {
     onPump();
   }
   if (!clicks_.empty()) {
-    engine_->state.KeysPending = true;
-    engine_->state.KeyQueue += clicks_;
+    StrikePanelKey(*engine_, clicks_);
     clicks_.clear();
   }
   if (demoClicked_) {
     demoClicked_ = false;
-    ToggleDemo(*engine_);
+    ClickDemoLabel(*engine_);
   }
 }
 
