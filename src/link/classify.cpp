@@ -1,9 +1,8 @@
 #include <string>
 
-#include "link/key_text.h"
+#include "link/digit_run.h"
 #include "link/link.h"
 #include "panel/symbol_field.h"
-#include "readers/number_text.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -29,32 +28,18 @@ void ClassifyReceived(Engine& engine) {
   }
 
   const std::string& text = state.RxText;
-  const std::size_t length = text.size();
   std::string digitRun;
-  std::size_t position = 1;
   if (text.back() == '!') {
     // Whatever ends in "!" is a message, taken whole: its leading digits are not echoed.
     state.CurKey = "!";
   } else {
-    state.CurKey = text.substr(0, 1);
-    while (IsDigit(state.CurKey[0]) && position <= length) {
-      EchoDigit(engine, state.CurKey[0]);
-      digitRun += state.CurKey;
-      ++position;
-      if (position <= length) {
-        state.CurKey = text.substr(position - 1, 1);
-      }
-    }
+    digitRun = EchoLeadingDigits(engine, text);
   }
+  const bool allDigits = digitRun.size() == text.size();
+  TakeDigitRun(state, digitRun, allDigits, TenDigits::AmountBillion);
 
-  state.TypedDigits += digitRun;
-  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
-  state.FingerKey = state.CurKey;
-  MapDepartmentRun(digitRun, state.FingerKey);
-
-  if (position > length) {
+  if (allDigits) {
     state.LoopState = LoopState::Digits;
-    MapZeroKeys(digitRun, state.FingerKey);
     state.RxText.clear();
   } else if (IsPrintLineLetter(state.CurKey[0])) {
     state.LoopState = LoopState::PrintLine;
@@ -62,8 +47,9 @@ void ClassifyReceived(Engine& engine) {
   } else if (!IsKeyCharacter(state, state.FingerKey)) {
     state.LoopState = LoopState::Message;
   } else {
-    state.Token = text.substr(0, position);
-    state.RxText.erase(0, position);
+    // The token is its digits and the key character after them.
+    state.Token = text.substr(0, digitRun.size() + 1);
+    state.RxText.erase(0, digitRun.size() + 1);
   }
 }
 

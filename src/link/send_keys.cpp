@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "link/key_text.h"
+#include "link/digit_run.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
-#include "readers/number_text.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -49,34 +48,17 @@ void SendOrDropQueuedKeys(Engine& engine) {
 void SendKeys(Engine& engine) {
   MirrorState& state = engine.state;
   const std::string& queue = state.KeyQueue;
-  const auto queueLength = static_cast<std::int32_t>(
-      std::min<std::size_t>(queue.size(), std::numeric_limits<std::int32_t>::max()));
-
-  state.LoopState = LoopState::KeyInHand;
-  state.ScanIndex = 1;
-  std::string digitRun;
-  state.CurKey = queue.substr(0, 1);
 
   // Only the digits at the head of the queue are echoed; the first other key is the one the
   // mirror interprets in this pass.
-  while (!state.CurKey.empty() && IsDigit(state.CurKey[0]) && state.ScanIndex <= queueLength) {
-    EchoDigit(engine, state.CurKey[0]);
-    digitRun += state.CurKey;
-    ++state.ScanIndex;
-    if (state.ScanIndex <= queueLength) {
-      state.CurKey = queue.substr(static_cast<std::size_t>(state.ScanIndex) - 1, 1);
-    }
-  }
-
-  state.TypedDigits += digitRun;
-  if (state.TypedDigits.size() < 10) {
-    state.Amount = WholeNumberValue(state.TypedDigits);
-  }
-  state.FingerKey = state.CurKey;
-  MapDepartmentRun(digitRun, state.FingerKey);
-  if (state.ScanIndex > queueLength) {
+  state.LoopState = LoopState::KeyInHand;
+  const std::string digitRun = EchoLeadingDigits(engine, queue);
+  state.ScanIndex = static_cast<std::int32_t>(
+      std::min<std::size_t>(digitRun.size(), std::numeric_limits<std::int32_t>::max() - 1) + 1);
+  const bool allDigits = digitRun.size() == queue.size();
+  TakeDigitRun(state, digitRun, allDigits, TenDigits::KeepAmount);
+  if (allDigits) {
     state.LoopState = LoopState::Digits;
-    MapZeroKeys(digitRun, state.FingerKey);
   }
 
   WriteKeyQueue(engine);

@@ -1,0 +1,68 @@
+#include "link/digit_run.h"
+
+#include "panel/key_layout.h"
+#include "panel/symbol_field.h"
+#include "readers/number_text.h"
+#include "state/engine.h"
+
+namespace tillview {
+namespace {
+
+constexpr std::size_t kLongestAmount = 9;
+constexpr std::int32_t kAmountOfALongNumber = 1000000000;
+
+// Typing "0001" to "0008" before a key stands for the department keys "P" to "W".
+void PointAtDepartmentKey(std::string_view digitRun, std::string& fingerKey) {
+  if (digitRun.size() == 4 && digitRun.substr(0, 3) == "000" && digitRun[3] >= '1' &&
+      digitRun[3] <= '8') {
+    fingerKey = std::string(1, *DepartmentKey(digitRun[3] - '0'));
+  }
+}
+
+// A text of digits alone: "00" and "000" are keys of their own, "y" and "z".
+void PointAtZeroKey(std::string_view digitRun, std::string& fingerKey) {
+  if (digitRun == "00") {
+    fingerKey = "y";
+  } else if (digitRun == "000") {
+    fingerKey = "z";
+  }
+}
+
+}  // namespace
+
+std::string EchoLeadingDigits(Engine& engine, std::string_view text) {
+  MirrorState& state = engine.state;
+  std::size_t count = 0;
+  while (count < text.size() && IsDigit(text[count])) {
+    if (state.ClearOnDigit) {
+      state.DisplayText.clear();
+      state.ClearOnDigit = false;
+      HideSymbol(engine.panel);
+    }
+    state.DisplayText += text[count];
+    ++count;
+  }
+  if (text.empty()) {
+    state.CurKey.clear();
+  } else {
+    state.CurKey = text.substr(count < text.size() ? count : text.size() - 1, 1);
+  }
+  return std::string(text.substr(0, count));
+}
+
+void TakeDigitRun(MirrorState& state, std::string_view digitRun, bool wholeText,
+                  TenDigits tenDigits) {
+  state.TypedDigits += digitRun;
+  if (state.TypedDigits.size() <= kLongestAmount) {
+    state.Amount = WholeNumberValue(state.TypedDigits);
+  } else if (tenDigits == TenDigits::AmountBillion) {
+    state.Amount = kAmountOfALongNumber;
+  }
+  state.FingerKey = state.CurKey;
+  PointAtDepartmentKey(digitRun, state.FingerKey);
+  if (wholeText) {
+    PointAtZeroKey(digitRun, state.FingerKey);
+  }
+}
+
+}  // namespace tillview
