@@ -4,25 +4,18 @@
 
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "regilink.h"
 #include "state/engine.h"
 
 namespace tillview {
-namespace {
-
-constexpr std::int32_t kModeWait = 160;
-constexpr std::int32_t kModeKeysWaiting = 176;
-constexpr std::int32_t kWaitOver = 0;
-
-}  // namespace
-
 bool ReadOnce(Engine& engine) {
   MirrorState& state = engine.state;
-  state.ReadMode = state.KeysPending ? kModeKeysWaiting : kModeWait;
+  state.ReadMode = state.KeysPending ? REGILINK_MODE_KEYS_WAITING : REGILINK_MODE_WAIT;
   state.ReadLength = static_cast<std::int32_t>(kBufferSize);
   CallWithBuffer(state.RxBuffer, [&](char* buffer) {
     engine.link.Read(&state.ReadMode, &state.PortHandle, &state.ReadLength, buffer);
   });
-  return state.ReadMode == kWaitOver;
+  return state.ReadMode == REGILINK_WAIT_OVER;
 }
 
 void TakeReceivedText(Engine& engine) {

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <string>
 
+#include "regilink.h"
 #include "state/fixed_text.h"
 
 namespace tillview {
 
-// The register's buffers for EcrOpen, EcrRead and EcrWrite are 100 characters, unterminated.
-inline constexpr std::size_t kBufferSize = 100;
+// The library's buffers for EcrOpen, EcrRead and EcrWrite: 100 characters, unterminated.
+inline constexpr std::size_t kBufferSize = REGILINK_BUFFER_SIZE;
 // Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
 inline constexpr std::size_t kCharacterCodes = 257;
 // The article table has entries 0 to 1000; entry 0 is never used.
