@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/panel.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "state/engine.h"

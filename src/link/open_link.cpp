@@ -2,6 +2,7 @@
 
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "panel/panel.h"
 #include "state/engine.h"
 
 namespace tillview {
