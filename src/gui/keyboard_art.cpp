@@ -10,14 +10,15 @@
 #include "gui/fonts.h"
 #include "gui/twips.h"
 #include "panel/key_layout.h"
+#include "panel/panel_layout.h"
 
 namespace tillview {
 namespace {
 
-// Where the panel's controls lie, in pixels (their twips are fixed by the panel's layout).
-const QRectF kReceiptWindow(3, 16, 222, 209);
-const QRectF kDisplayWindow(288, 104, 289, 41);
-const QRectF kLogoArea(16, 376, 201, 57);
+// Where the panel's controls lie, in pixels.
+const QRectF kReceiptWindow(TwipsRect(kScontrinoArea));
+const QRectF kDisplayWindow(TwipsRect(kDisplayArea));
+const QRectF kLogoArea(TwipsRect(kDemoArea));
 
 // A key top is larger than the key label laid over it: the legend shows above the label.
 constexpr double kCapLeftMargin = 4;
@@ -216,7 +217,7 @@ void PaintKeys(QPainter& painter) {
     PaintCap(painter, CapRect(LabelRect(key.Left, key.Top)), KindOf(key.Name), key.Name,
              key.Legend);
   }
-  PaintCap(painter, CapRect(LabelRect(kOffKeyLeft, kOffKeyTop)), CapKind::Power, "OffKey",
+  PaintCap(painter, CapRect(LabelRect(kOffKeyArea.Left, kOffKeyArea.Top)), CapKind::Power, "OffKey",
            "ON/OFF");
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "panel/panel_layout.h"
+
 namespace tillview {
 
 // The panel is laid out in twips (1/1440 inch); at the usual 96 dots per inch a pixel is 15.
@@ -22,6 +24,10 @@ inline QPoint TwipsPoint(std::int32_t left, std::int32_t top) {
 inline QRect TwipsRect(std::int32_t left, std::int32_t top, std::int32_t width,
                        std::int32_t height) {
   return {TwipsPoint(left, top), QSize(TwipsToPixels(width), TwipsToPixels(height))};
+}
+
+inline QRect TwipsRect(const TwipsArea& area) {
+  return TwipsRect(area.Left, area.Top, area.Width, area.Height);
 }
 
 // The register's windows give their outer size, frame included. The frame they were drawn with

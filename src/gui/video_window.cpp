@@ -14,6 +14,7 @@
 #include "gui/panel_values.h"
 #include "gui/twips.h"
 #include "panel/key_layout.h"
+#include "panel/panel_layout.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -61,14 +62,14 @@ void VideoWindow::BuildControls() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
   scontrino_ = new PanelLabel(
-      this, QStringLiteral("Scontrino"), TwipsRect(45, 240, 3330, 3135),
+      this, QStringLiteral("Scontrino"), TwipsRect(kScontrinoArea),
       Style{PanelFont(kFaceCourierNew, 9.75, true), topLeft, Border::Single, Background::Opaque});
-  label1_ = new PanelLabel(this, QStringLiteral("Label1"), TwipsRect(4200, 600, 3495, 735),
+  label1_ = new PanelLabel(this, QStringLiteral("Label1"), TwipsRect(kLabel1Area),
                            Style{smallFont, topLeft, Border::None, Background::Opaque});
-  display_ = new PanelLabel(this, QStringLiteral("Display"), TwipsRect(4320, 1560, 4335, 615),
+  display_ = new PanelLabel(this, QStringLiteral("Display"), TwipsRect(kDisplayArea),
                             Style{displayFont, right, Border::Single, Background::Opaque});
   // The symbol field lies over the left end of the display, without a background of its own.
-  simbolo_ = new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(4320, 1560, 1335, 615),
+  simbolo_ = new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
                             Style{displayFont, right, Border::None, Background::Transparent});
 
   for (const KeyLabel& key : kKeyLabels) {
@@ -76,18 +77,16 @@ void VideoWindow::BuildControls() {
   }
 
   auto* offKey =
-      new ArtWidget(this, QStringLiteral("OffKey"),
-                    TwipsRect(kOffKeyLeft, kOffKeyTop, kKeyWidth, kKeyHeight), &PaintOnOffKey);
+      new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey);
   offKey->SetClickHandler([this] { EndProgram(engine_); });
 
   // A click area over the model logo.
-  auto* demo = new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(240, 5640, 3015, 855),
+  auto* demo = new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                               Style{font(), topLeft, Border::None, Background::Transparent});
   demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
 
   // The finger lies over everything else and lets clicks through to the key beneath it.
-  dito_ =
-      new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(1560, 4200, 480, 480), &PaintFinger);
+  dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

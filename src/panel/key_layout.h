@@ -5,11 +5,9 @@
 #include <optional>
 #include <string_view>
 
-namespace tillview {
+#include "panel/panel_layout.h"
 
-// Every key label of the panel is 615 x 375 twips.
-inline constexpr std::int32_t kKeyWidth = 615;
-inline constexpr std::int32_t kKeyHeight = 375;
+namespace tillview {
 
 // One key label of the panel: where it stands, what it shows, and what it stands for.
 struct KeyLabel {
@@ -25,10 +23,6 @@ struct KeyLabel {
 // The 34 keys that have a finger position, in the panel's order: the 33 clickable key labels and
 // KeyNS, which has a position but no click action.
 extern const std::array<KeyLabel, 34> kKeyLabels;
-
-// The on/off key lies on the picture's ON/OFF key; a click ends the program.
-inline constexpr std::int32_t kOffKeyLeft = 3720;
-inline constexpr std::int32_t kOffKeyTop = 3000;
 
 // Departments 1 to 8 have the key characters "P" to "W".
 inline constexpr char kFirstDepartmentKey = 'P';

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "panel/panel_layout.h"
+
 namespace tillview {
 
 // The program's title: the panel's caption, and the caption of its message box.
@@ -69,7 +71,7 @@ struct Panel {
   LabelData Scontrino{"         MY TILL ", true, Color::WindowBackground(),
                       Color::FromRgb(0, 0, 192)};
   LabelData Label1{"Label1", false, Color::WindowBackground(), Color::WindowText()};
-  ImageData Dito{1560, 4200, false};
+  ImageData Dito{kDitoArea.Left, kDitoArea.Top, false};
   bool VideoNormalState = false;  // set when StartUp restores the panel from minimised/maximised
 
   // The demonstration's banner window and its one text box.

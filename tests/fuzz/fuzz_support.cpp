@@ -14,6 +14,7 @@
 
 #include "articles/article_code.h"
 #include "panel/key_layout.h"
+#include "panel/panel_layout.h"
 #include "panel/symbol_field.h"
 
 namespace tillview::fuzz {
@@ -41,7 +42,8 @@ bool IsSymbolCaption(const std::string& caption) {
 // The finger stands where the panel first puts it, on a key, or at the panel's corner for a
 // character that is no key.
 bool IsFingerPosition(const MirrorState& state, const ImageData& finger) {
-  if ((finger.Left == 1560 && finger.Top == 4200) || (finger.Left == 0 && finger.Top == 0)) {
+  if ((finger.Left == kDitoArea.Left && finger.Top == kDitoArea.Top) ||
+      (finger.Left == 0 && finger.Top == 0)) {
     return true;
   }
   return std::any_of(kKeyLabels.begin(), kKeyLabels.end(), [&](const KeyLabel& key) {
