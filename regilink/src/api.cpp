@@ -1,9 +1,9 @@
 // The four functions of the library. Everything else in it is hidden (exports.map).
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "diagnostics.h"
 #include "handle_table.h"
 #include "port_settings.h"
 #include "regilink.h"
@@ -15,7 +15,7 @@ namespace regilink {
 namespace {
 
 std::int32_t Complain(const std::string& problem, std::int32_t status) {
-  std::fprintf(stderr, "regilink: %s\n", problem.c_str());
+  Diagnose(problem);
   return status;
 }
 

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "diagnostics.h"
 #include "regilink.h"
 #include "serial_device.h"
 
@@ -111,8 +112,8 @@ std::int32_t SerialPort::Write(const char* bytes, std::int32_t length) {
       if (fd_ < 0) {
         return REGILINK_EHANGUP;
       }
-      std::fprintf(stderr, "regilink: %s: %s took only %d of %d characters\n", portName_.c_str(),
-                   devicePath_.c_str(), written, length);
+      Diagnose(portName_ + ": " + devicePath_ + " took only " + std::to_string(written) + " of " +
+               std::to_string(length) + " characters");
       return REGILINK_EIO;
     }
   }
@@ -139,8 +140,7 @@ void SerialPort::HangUp() {
   framer_.DropPartial();
   reopenDelay_ = kFirstReopenDelay;
   nextReopen_ = Clock::now() + reopenDelay_;
-  std::fprintf(stderr, "regilink: %s: %s hung up; it is reopened when it comes back\n",
-               portName_.c_str(), devicePath_.c_str());
+  Diagnose(portName_ + ": " + devicePath_ + " hung up; it is reopened when it comes back");
 }
 
 bool SerialPort::Reopen() {
@@ -155,7 +155,7 @@ bool SerialPort::Reopen() {
   }
   fd_ = opening.fd;
   GatherItemsInTheKernel(fd_);
-  std::fprintf(stderr, "regilink: %s: %s is back\n", portName_.c_str(), devicePath_.c_str());
+  Diagnose(portName_ + ": " + devicePath_ + " is back");
   return true;
 }
 
