@@ -28,6 +28,7 @@ namespace tillview::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using harness::EcrsimChild;
 using namespace std::chrono_literals;
 
 std::int64_t Now() {

@@ -10,7 +10,7 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
-#include "ecrsim_process.h"
+#include "ecrsim_child.h"
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
@@ -81,7 +81,7 @@ class RegisterEndToEnd : public ::testing::Test {
   MirrorState& State() { return engine_->state; }
   Panel& Shown() { return engine_->panel; }
 
-  EcrsimProcess register_;
+  harness::EcrsimChild register_;
 
  private:
   void OnPump() {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "ecrsim_process.h"
+#include "ecrsim_child.h"
 #include "headless_tillview.h"
 
 namespace tillview::harness {
 namespace {
 
 using namespace std::chrono_literals;
-using tillview::testing::EcrsimProcess;
+using tillview::harness::EcrsimChild;
 
 struct OutOfPumps {};
 
@@ -29,7 +29,7 @@ std::string KeysEcrsimGot(const std::string& log) {
 // five times what one write to the library may carry. They reach the register whole and in
 // order, and the register's 150 item lines come back into the mirror's total.
 TEST(Overload, ALongTastoReachesTheRegisterWholeAndInOrder) {
-  EcrsimProcess ecrsim;
+  EcrsimChild ecrsim;
   ASSERT_FALSE(ecrsim.Device().empty()) << ecrsim.Log();
   std::string keys;
   int total = 0;

@@ -1,4 +1,4 @@
-#include "ecrsim_process.h"
+#include "ecrsim_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace tillview::testing {
+namespace tillview::harness {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -22,14 +22,14 @@ std::string EcrsimBesideThisProgram() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ecrsim").string();
 }
 
-int MillisecondsUntil(Clock::time_point deadline) {
+std::chrono::milliseconds LeftUntil(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  return left.count() > 0 ? left : 0ms;
 }
 
 }  // namespace
 
-EcrsimProcess::EcrsimProcess() {
+EcrsimChild::EcrsimChild() {
   int toChild[2];
   int fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -54,12 +54,13 @@ EcrsimProcess::EcrsimProcess() {
     return;
   }
   const std::string announcement = "ecrsim: register on ";
-  if (LogShows("\n", 5s) && log_.starts_with(announcement)) {
-    device_ = log_.substr(announcement.size(), log_.find('\n') - announcement.size());
+  const std::optional<std::string> first = ReadLine(5s);
+  if (first && first->starts_with(announcement)) {
+    device_ = first->substr(announcement.size());
   }
 }
 
-EcrsimProcess::~EcrsimProcess() {
+EcrsimChild::~EcrsimChild() {
   if (commands_ >= 0) {
     Type("quit");
     close(commands_);
@@ -80,26 +81,37 @@ EcrsimProcess::~EcrsimProcess() {
   }
 }
 
-void EcrsimProcess::Type(std::string_view command) {
+bool EcrsimChild::Type(std::string_view command) {
   const std::string line = std::string(command) + "\n";
-  if (write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-    log_ += "(the command \"" + std::string(command) + "\" did not reach ecrsim)\n";
+  return write(commands_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+std::optional<std::string> EcrsimChild::ReadLine(std::chrono::milliseconds limit) {
+  const Clock::time_point deadline = Clock::now() + limit;
+  for (;;) {
+    const std::size_t end = log_.find('\n', linesReadTo_);
+    if (end != std::string::npos) {
+      std::string line = log_.substr(linesReadTo_, end - linesReadTo_);
+      linesReadTo_ = end + 1;
+      return line;
+    }
+    if (!ReadMore(LeftUntil(deadline))) {
+      return std::nullopt;
+    }
   }
 }
 
-bool EcrsimProcess::LogShows(std::string_view text, std::chrono::milliseconds limit) {
+bool EcrsimChild::LogShows(std::string_view text, std::chrono::milliseconds limit) {
   const Clock::time_point deadline = Clock::now() + limit;
   while (log_.find(text) == std::string::npos) {
-    if (Clock::now() >= deadline ||
-        !ReadLog(std::chrono::milliseconds(MillisecondsUntil(deadline)))) {
+    if (!ReadMore(LeftUntil(deadline))) {
       return log_.find(text) != std::string::npos;
     }
   }
   return true;
 }
 
-// Takes what ecrsim has written; false when nothing came within the limit or it has ended.
-bool EcrsimProcess::ReadLog(std::chrono::milliseconds limit) {
+bool EcrsimChild::ReadMore(std::chrono::milliseconds limit) {
   pollfd watch{output_, POLLIN, 0};
   if (poll(&watch, 1, static_cast<int>(limit.count())) <= 0) {
     return false;
@@ -113,4 +125,4 @@ bool EcrsimProcess::ReadLog(std::chrono::milliseconds limit) {
   return true;
 }
 
-}  // namespace tillview::testing
+}  // namespace tillview::harness
