@@ -37,8 +37,11 @@ const std::filesystem::path& ShopFolder() {
 // Waits of a quiet register: reads that report nothing ready, then a wait that ends empty.
 void ScriptQuietRegister(FuzzLink& link, std::size_t reads, std::size_t readsPerWait) {
   for (std::size_t read = 1; read <= reads; ++read) {
-    link.Add(read % readsPerWait == 0 ? FuzzLink::Step::WaitOverEmpty
-                                      : FuzzLink::Step::NothingReady);
+    if (read % readsPerWait == 0) {
+      link.Deliver("");
+    } else {
+      link.NothingReady();
+    }
   }
 }
 

@@ -1,5 +1,4 @@
 #include "fuzz_support.h"
-#include "core/panel_events.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,24 +12,19 @@
 #include <system_error>
 
 #include "articles/article_code.h"
+#include "core/panel_events.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
 #include "panel/symbol_field.h"
+#include "regilink.h"
 
 namespace tillview::fuzz {
 namespace {
 
-constexpr std::int32_t kHandle = 7;
 constexpr std::int32_t kRegisterSpeed = 9600;
-constexpr std::int32_t kModeWait = 160;
-constexpr std::int32_t kModeKeysWaiting = 176;
 constexpr double kSecondsPerDay = 86400.0;
 
 bool throwOnFailure = false;
-
-bool EndsAWait(FuzzLink::Step step) {
-  return step == FuzzLink::Step::Deliver || step == FuzzLink::Step::DeliverLying;
-}
 
 // The panel's symbol field shows a blank, a department of four characters, or one of the
 // register's marks for total, subtotal and change.
@@ -106,63 +100,37 @@ void FuzzHost::EndProcess() {
   Fail("the program was ended");
 }
 
-void FuzzLink::Add(Step step, std::string text, std::int32_t length) {
-  script_.push_back({step, std::move(text), length});
+FuzzLink::FuzzLink(FuzzHost& host) : host_(host) {
+  keysEndTheWait = true;
+  onClick = [this](const std::string& keys) {
+    host_.clickKeys = keys;
+    host_.clickDue = true;
+  };
 }
 
 std::int32_t FuzzLink::Open(char* port, std::int32_t* handle, std::int32_t speed) {
   Require(port != nullptr && handle != nullptr, "EcrOpen gets a port buffer and a handle");
   Require(speed == kRegisterSpeed, "the link is opened at 9600 baud");
   lastPort.assign(port, kBufferSize);
-  *handle = kHandle;
-  return 0;
+  return ScriptedLink::Open(port, handle, speed);
 }
 
 std::int32_t FuzzLink::Close(std::int32_t handle) {
   Require(handle == 0, "EcrClose is called with 0");
-  return 0;
+  return ScriptedLink::Close(handle);
 }
 
 std::int32_t FuzzLink::Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
                             char* buffer) {
   Require(mode != nullptr && handle != nullptr && length != nullptr && buffer != nullptr,
           "EcrRead gets all four arguments");
-  Require(*mode == kModeWait || *mode == kModeKeysWaiting, "reads ask with mode 160 or 176");
+  Require(*mode == REGILINK_MODE_WAIT || *mode == REGILINK_MODE_KEYS_WAITING,
+          "reads ask with mode 160 or 176");
   Require(*length == static_cast<std::int32_t>(kBufferSize), "reads offer the whole buffer");
-  Require(*handle == kHandle, "reads use the handle of the open link");
+  Require(*handle == handleToGive, "reads use the handle of the open link");
   ++reads;
   host_.now = std::fmod(host_.now + secondsPerRead, kSecondsPerDay);
-
-  const bool keysWaiting = *mode == kModeKeysWaiting;
-  // With keys waiting, a wait in which nothing arrives ends at once, so that they go out.
-  if (script_.empty() || (keysWaiting && !EndsAWait(script_.front().step))) {
-    *mode = 0;
-    *length = 0;
-    return 0;
-  }
-  const ScriptStep next = std::move(script_.front());
-  script_.pop_front();
-  switch (next.step) {
-    case Step::Deliver:
-    case Step::DeliverLying: {
-      const std::size_t copied = std::min(next.text.size(), kBufferSize);
-      std::memcpy(buffer, next.text.data(), copied);
-      *mode = 0;
-      *length = next.step == Step::Deliver ? static_cast<std::int32_t>(copied) : next.length;
-      break;
-    }
-    case Step::Click:
-      host_.clickKeys = next.text;
-      host_.clickDue = true;
-      break;
-    case Step::NothingReady:
-      break;
-    case Step::WaitOverEmpty:
-      *mode = 0;
-      *length = 0;
-      break;
-  }
-  return 0;
+  return ScriptedLink::Read(mode, handle, length, buffer);
 }
 
 std::int32_t FuzzLink::Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
@@ -170,7 +138,7 @@ std::int32_t FuzzLink::Write(std::int32_t* status, std::int32_t* handle, std::in
   Require(status != nullptr && handle != nullptr && buffer != nullptr,
           "EcrWrite gets all four arguments");
   Require(*status == 0, "the write status is 0 before each write");
-  Require(*handle == kHandle, "writes use the handle of the open link");
+  Require(*handle == handleToGive, "writes use the handle of the open link");
   Require(length >= 0 && length <= static_cast<std::int32_t>(kBufferSize),
           "the library never gets a write of more than one buffer");
   // The library may look at the whole buffer: all 100 characters must be the program's own.
@@ -181,7 +149,7 @@ std::int32_t FuzzLink::Write(std::int32_t* status, std::int32_t* handle, std::in
                       [](char character) { return character == ' '; }),
           "the key text is padded with blanks to the buffer's end");
   keysWritten += keyCount;
-  return 0;
+  return ScriptedLink::Write(status, handle, length, buffer);
 }
 
 const std::filesystem::path& ScratchFolder() {

@@ -5,15 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scripted_link.h"
 #include "state/engine.h"
 #include "state/host.h"
-#include "state/register_link.h"
 
 namespace tillview::fuzz {
 
@@ -50,29 +49,15 @@ class FuzzHost : public Host {
   double now = 36000.0;
 };
 
-// A register in memory. Each read takes the next scripted step; a used-up script ends every
-// wait with nothing, as a quiet register does. Every write is checked against the library's
-// contract: a length of 0 to 100 and the rest of the buffer blank. Nothing grows with the number
-// of passes but the count of keys written.
-class FuzzLink : public RegisterLink {
+// The scripted register of the tests, with every call checked against the library's contract:
+// reads with mode 160 or 176 and the whole buffer on the open link's handle, writes of 0 to 100
+// keys with the rest of the buffer blank. Like the library, it ends a wait asked with keys
+// waiting at once when nothing arrives, and the clock moves on at every read. Nothing grows with
+// the number of passes but the count of keys written.
+class FuzzLink : public testing::ScriptedLink {
  public:
-  enum class Step {
-    Deliver,       // the wait ends with `text`
-    DeliverLying,  // the wait ends with `text` and reports `length`, true or not
-    NothingReady,  // the read reports nothing ready (the host may get a click meanwhile)
-    Click,         // nothing ready, and the panel is clicked during the pump
-    WaitOverEmpty  // the wait ends with nothing received
-  };
-  struct ScriptStep {
-    Step step = Step::Deliver;
-    std::string text;
-    std::int32_t length = 0;
-  };
+  explicit FuzzLink(FuzzHost& host);
 
-  explicit FuzzLink(FuzzHost& host) : host_(host) {}
-
-  void Add(Step step, std::string text = {}, std::int32_t length = 0);
-  bool ScriptUsedUp() const { return script_.empty(); }
   // The clock moves by this much on every read, as the library's short wait takes time.
   double secondsPerRead = 0.0;
 
@@ -89,7 +74,6 @@ class FuzzLink : public RegisterLink {
 
  private:
   FuzzHost& host_;
-  std::deque<ScriptStep> script_;
 };
 
 // A folder of this process's own for data files, removed when the process ends.

@@ -122,7 +122,7 @@ std::size_t DeliverInPieces(FuzzLink& link, std::string_view text) {
   std::size_t passes = 0;
   do {
     const std::string_view piece = text.substr(0, kBufferSize);
-    link.Add(FuzzLink::Step::Deliver, std::string(piece));
+    link.Deliver(std::string(piece));
     passes += 1 + piece.size();
     text.remove_prefix(piece.size());
   } while (!text.empty());
@@ -153,26 +153,23 @@ std::size_t ScriptRegister(FuzzLink& link, std::string_view input) {
         break;
       case 'l': {
         const auto length = static_cast<std::int8_t>(rest.empty() ? 0 : rest.front());
-        link.Add(FuzzLink::Step::DeliverLying, std::string(rest.substr(rest.empty() ? 0 : 1)),
-                 length);
+        link.DeliverWithLength(std::string(rest.substr(rest.empty() ? 0 : 1)), length);
         // The text in the buffer counts, whatever the register put there.
         passes += 1 + kBufferSize;
         break;
       }
       case 'k':
-        link.Add(FuzzLink::Step::Click, std::string(rest));
+        link.Click(std::string(rest));
         passes += 2;
         break;
       case 'n': {
         const std::size_t count = std::min(LeadingCount(rest), kMostQuietReads - quietReads);
         quietReads += count;
-        for (std::size_t read = 0; read < count; ++read) {
-          link.Add(FuzzLink::Step::NothingReady);
-        }
+        link.NothingReady(static_cast<int>(count));
         break;
       }
       case 'e':
-        link.Add(FuzzLink::Step::WaitOverEmpty);
+        link.Deliver("");
         passes += 2;
         break;
       default:

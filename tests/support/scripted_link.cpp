@@ -3,60 +3,78 @@
 #include <algorithm>
 #include <cstring>
 
+#include "regilink.h"
+#include "state/mirror_state.h"
+
 namespace tillview::testing {
 
 void ScriptedLink::Deliver(std::string text) {
-  script_.push_back({true, std::move(text), std::nullopt});
+  script_.push_back({Step::Deliver, std::move(text), std::nullopt});
+}
+
+void ScriptedLink::DeliverWithLength(std::string text, std::int32_t length) {
+  script_.push_back({Step::Deliver, std::move(text), length});
 }
 
 void ScriptedLink::NothingReady(int count) {
   for (int i = 0; i < count; ++i) {
-    script_.push_back({false, "", std::nullopt});
+    script_.push_back({Step::NothingReady, "", std::nullopt});
   }
 }
 
-void ScriptedLink::DeliverWithLength(std::string text, std::int32_t length) {
-  script_.push_back({true, std::move(text), length});
+void ScriptedLink::Click(std::string keys) {
+  script_.push_back({Step::Click, std::move(keys), std::nullopt});
 }
 
 std::int32_t ScriptedLink::Open(char* port, std::int32_t* handle, std::int32_t speed) {
-  openedPorts.emplace_back(port, 100);
+  openedPorts.emplace_back(port, kBufferSize);
   openSpeeds.push_back(speed);
   *handle = handleToGive;
-  return 0;
+  return REGILINK_OK;
 }
 
 std::int32_t ScriptedLink::Close(std::int32_t handle) {
   closedHandles.push_back(handle);
-  return 0;
+  return REGILINK_OK;
 }
 
 std::int32_t ScriptedLink::Read(std::int32_t* mode, std::int32_t* /*handle*/, std::int32_t* length,
                                 char* buffer) {
   readModes.push_back(*mode);
-  if (script_.empty()) {
-    *mode = 0;
+  const bool keysWaiting = *mode == REGILINK_MODE_KEYS_WAITING;
+  if (script_.empty() || (keysEndTheWait && keysWaiting && script_.front().step != Step::Deliver)) {
+    *mode = REGILINK_WAIT_OVER;
     *length = 0;
-    return 0;
+    return REGILINK_OK;
   }
   ScriptedRead next = std::move(script_.front());
   script_.pop_front();
-  if (!next.endsWait) {
-    return 0;
+  switch (next.step) {
+    case Step::Deliver: {
+      const std::size_t copied = std::min(next.text.size(), kBufferSize);
+      std::memcpy(buffer, next.text.data(), copied);
+      *mode = REGILINK_WAIT_OVER;
+      *length = next.length.value_or(static_cast<std::int32_t>(copied));
+      break;
+    }
+    case Step::Click:
+      if (onClick) {
+        onClick(next.text);
+      }
+      break;
+    case Step::NothingReady:
+      break;
   }
-  *mode = 0;
-  const std::size_t copied = std::min<std::size_t>(next.text.size(), 100);
-  std::memcpy(buffer, next.text.data(), copied);
-  *length = next.length.value_or(static_cast<std::int32_t>(copied));
-  return 0;
+  return REGILINK_OK;
 }
 
 std::int32_t ScriptedLink::Write(std::int32_t* /*status*/, std::int32_t* /*handle*/,
                                  std::int32_t length, char* buffer) {
   writeLengths.push_back(length);
-  const std::size_t kept = std::clamp<std::int32_t>(length, 0, 100);
+  const auto kept = static_cast<std::size_t>(
+      std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kBufferSize)));
   writes.emplace_back(buffer, kept);
-  return 0;
+  return REGILINK_OK;
 }
 
 std::string ScriptedLink::AllWritten() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,23 +11,31 @@
 
 namespace tillview::testing {
 
-// A register that answers reads from a script and records everything written to it.
-// Each scripted read either ends the wait with a text (mode 0) or reports nothing ready (the
-// mode comes back unchanged). With the script used up, a read ends the wait with nothing.
+// A register that answers reads from a script and records everything written to it, in the
+// library's place. Each read takes the next step of the script: it ends the wait with a text
+// (mode 0), or reports nothing ready (the mode comes back unchanged), perhaps with a click on the
+// panel during the event pump that follows. With the script used up, a read ends the wait with
+// nothing, as a quiet register does. The tests and the fuzz targets share it.
 class ScriptedLink : public RegisterLink {
  public:
-  struct ScriptedRead {
-    bool endsWait = true;
-    std::string text;
-    std::optional<std::int32_t> length;  // the length reported; none means the text's own
-  };
-
-  // The register sends `text` on the next read that ends a wait.
+  // The register sends `text` on the next read that ends a wait (at most 100 characters reach
+  // the buffer).
   void Deliver(std::string text);
-  // The next `count` reads report nothing ready.
-  void NothingReady(int count);
-  // The next read ends the wait reporting `length` characters of `text` (may lie).
+  // The next read ends the wait reporting `length` characters of `text`, true or not.
   void DeliverWithLength(std::string text, std::int32_t length);
+  // The next `count` reads report nothing ready.
+  void NothingReady(int count = 1);
+  // The next read reports nothing ready, and `keys` are clicked on the panel in the event pump
+  // that follows: onClick gets them.
+  void Click(std::string keys);
+
+  bool ScriptUsedUp() const { return script_.empty(); }
+
+  // Asked with keys waiting (mode 176), the real library ends a wait in which nothing arrived at
+  // once. Off by default: a test scripts every read; on, a step that delivers nothing is kept for
+  // a later read.
+  bool keysEndTheWait = false;
+  std::function<void(const std::string&)> onClick;
 
   std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override;
   std::int32_t Close(std::int32_t handle) override;
@@ -48,9 +57,15 @@ class ScriptedLink : public RegisterLink {
 
   // Everything written, joined in order.
   std::string AllWritten() const;
-  bool ScriptUsedUp() const { return script_.empty(); }
 
  private:
+  enum class Step { Deliver, NothingReady, Click };
+  struct ScriptedRead {
+    Step step = Step::Deliver;
+    std::string text;
+    std::optional<std::int32_t> length;  // the length reported; none means the text's own
+  };
+
   std::deque<ScriptedRead> script_;
 };
 
