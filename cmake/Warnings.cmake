@@ -1,6 +1,6 @@
 # Project-wide compiler settings: warnings everywhere, fatal when asked (CI and `make test`).
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-                    -Wformat=2 -Wimplicit-fallthrough)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wformat=2
+                    -Wimplicit-fallthrough $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(TILLVIEW_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

@@ -38,6 +38,14 @@
  * Diagnostics
  *   A refused open, a hang-up and a reconnection are told on standard error in one line
  *   beginning "regilink: ". Nothing else is printed.
+ *
+ * Examples
+ *   regilink/examples/send_and_receive.c    opens a port, writes keys and prints every item the
+ *                                           register sends back
+ *   regilink/examples/errors_and_hangups.c  tells what a refused open's code means, and goes on
+ *                                           through a register that goes away and comes back
+ *   The build makes them build/bin/regilink_send_and_receive and
+ *   build/bin/regilink_errors_and_hangups.
  */
 #ifndef REGILINK_H
 #define REGILINK_H
