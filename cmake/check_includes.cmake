@@ -13,6 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 # on the core; the core on the mirror and the demonstration; those on the articles and the link;
 # all of them on the ground (src/state), with the panel's plain data and the shared readers below
 # everything. The window also takes the link's loader of the library, and the panel data it shows.
+# The panel is plain data and includes nothing: the finger's logic, which reads the mirror's
+# state, lives with the mirror.
 set(may_include_gui core link state panel)
 set(may_include_core mirror demo articles link state panel readers)
 set(may_include_mirror articles link state panel readers)
