@@ -13,7 +13,14 @@
  *     REGILINK_COM2=sim                          the simulated register, inside the program
  *     REGILINK_COM2=/dev/ttyUSB0                 any serial device by its absolute path, such as
  *     REGILINK_COM2=/dev/serial/by-id/usb-...    a stable by-id name, or a pseudo-terminal
- *   Any other value refuses the open. The line runs at 9600 baud (the speed given to EcrOpen),
+ *   Any other value refuses the open. Without the variable, the per-user settings file
+ *   $XDG_CONFIG_HOME/regilink/ports (~/.config/regilink/ports when XDG_CONFIG_HOME is not set)
+ *   may set the port, one port a line, with blank lines and "#" comment lines allowed:
+ *     COM2=/dev/serial/by-id/usb-...
+ *     COM3=sim
+ *   The file is read as data at every EcrOpen, never run. A line that is no setting is ignored,
+ *   and so is a file that cannot be read, is no regular file or is larger than 64 KiB; each is
+ *   told on standard error with the file's name (and the line's number). The line runs at 9600 baud (the speed given to EcrOpen),
  *   8 data bits, no parity, 1 stop bit, no flow control. The port is this program's alone:
  *   another program cannot open it while it is open here (a program running as root is kept out
  *   by the lock that this library takes), and neither can a second EcrOpen of the same port.
@@ -36,8 +43,8 @@
  *   user-interface thread). Handles belong to the process; descriptors are closed on exec.
  *
  * Diagnostics
- *   A refused open, a hang-up and a reconnection are told on standard error in one line
- *   beginning "regilink: ". Nothing else is printed.
+ *   A refused open, a hang-up, a reconnection and an ignored setting are told on standard error
+ *   in one line beginning "regilink: ". Nothing else is printed.
  *
  * Examples
  *   regilink/examples/send_and_receive.c    opens a port, writes keys and prints every item the

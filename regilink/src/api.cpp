@@ -21,6 +21,9 @@ std::int32_t Complain(const std::string& problem, std::int32_t status) {
 
 std::int32_t Open(const char* portBuffer, std::int32_t baud, std::int32_t& handle) {
   const PortSetting setting = ResolvePort(portBuffer);
+  for (const std::string& complaint : setting.complaints) {
+    Diagnose(complaint);
+  }
   if (setting.status != REGILINK_OK) {
     return Complain(setting.problem, setting.status);
   }
