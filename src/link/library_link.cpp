@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "link/run_path.h"
 #include "regilink.h"
 
 namespace tillview {
@@ -70,31 +70,29 @@ class LoadedLibraryLink : public RegisterLink {
   WriteFunction write_;
 };
 
-// Where the library may come from: the absolute folders of LD_LIBRARY_PATH, then the program's
-// own folder. Empty and relative entries would make the loader search the working folder, where
+// Where the library may come from: the absolute folders of LD_LIBRARY_PATH, then those of the
+// program's run path (the private library folder of an installed program), then the program's own
+// folder. Empty and relative entries would make the loader search the working folder, where
 // anybody may plant a library, so they are passed over.
 std::vector<std::filesystem::path> LibraryFolders() {
-  std::vector<std::filesystem::path> folders;
-  if (const char* searchPath = std::getenv("LD_LIBRARY_PATH")) {
-    std::string_view rest = searchPath;
-    while (!rest.empty()) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view entry = rest.substr(0, colon);
-      if (!entry.empty() && entry.front() == '/') {
-        folders.emplace_back(entry);
-      }
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-  }
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path origin = error ? std::filesystem::path() : program.parent_path();
+  const char* searchPath = std::getenv("LD_LIBRARY_PATH");
+  std::vector<std::filesystem::path> folders =
+      ExpandRunPath(searchPath != nullptr ? searchPath : "", origin);
   if (!error) {
-    folders.push_back(program.parent_path());
+    for (std::filesystem::path& folder : ExpandRunPath(RunPathOf("/proc/self/exe"), origin)) {
+      folders.push_back(std::move(folder));
+    }
+    folders.push_back(origin);
   }
   return folders;
 }
 
-std::filesystem::path FindLibrary() {
+}  // namespace
+
+std::filesystem::path FindRegisterLibrary() {
   for (const std::filesystem::path& folder : LibraryFolders()) {
     std::filesystem::path candidate = folder / kRegisterLibraryName;
     if (access(candidate.c_str(), R_OK) == 0) {
@@ -103,6 +101,8 @@ std::filesystem::path FindLibrary() {
   }
   return {};
 }
+
+namespace {
 
 template <typename Function>
 Function LookUp(void* library, const char* name, std::string& reason) {
@@ -117,7 +117,7 @@ Function LookUp(void* library, const char* name, std::string& reason) {
 
 std::unique_ptr<RegisterLink> LoadRegisterLink(std::string& reason) {
   reason.clear();
-  const std::filesystem::path path = FindLibrary();
+  const std::filesystem::path path = FindRegisterLibrary();
   if (path.empty()) {
     reason = std::string("cannot find ") + kRegisterLibraryName +
              " beside the program or in LD_LIBRARY_PATH";
