@@ -1,0 +1,91 @@
+#include "ports/device_holders.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+namespace tillview {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsProcessNumber(std::string_view name) {
+  return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool HasDescriptorOn(const fs::path& process, dev_t device) {
+  std::error_code error;
+  for (fs::directory_iterator descriptor(process / "fd", error), end; !error && descriptor != end;
+       descriptor.increment(error)) {
+    struct stat opened {};
+    if (stat(descriptor->path().c_str(), &opened) == 0 && S_ISCHR(opened.st_mode) &&
+        opened.st_rdev == device) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// /proc/locks names each locked file by its file system's device and its inode:
+// "1: FLOCK  ADVISORY  WRITE 4242 00:05:85 0 EOF".
+void AddLockHolders(const struct stat& node, std::set<int>& pids) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    int pid = 0;
+    unsigned major = 0;
+    unsigned minor = 0;
+    unsigned long inode = 0;
+    if (std::sscanf(line.c_str(), "%*d: %*s %*s %*s %d %x:%x:%lu", &pid, &major, &minor, &inode) ==
+            4 &&
+        pid > 0 && makedev(major, minor) == node.st_dev && inode == node.st_ino) {
+      pids.insert(pid);
+    }
+  }
+}
+
+std::string ProgramName(int pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name.empty() ? "a program" : name;
+}
+
+}  // namespace
+
+std::vector<DeviceHolder> FindDeviceHolders(const fs::path& device) {
+  struct stat node {};
+  if (stat(device.c_str(), &node) != 0 || !S_ISCHR(node.st_mode)) {
+    return {};
+  }
+  std::set<int> pids;
+  std::error_code error;
+  for (fs::directory_iterator process("/proc", error), end; !error && process != end;
+       process.increment(error)) {
+    const std::string name = process->path().filename().string();
+    if (IsProcessNumber(name) && HasDescriptorOn(process->path(), node.st_rdev)) {
+      pids.insert(std::stoi(name));
+    }
+  }
+  AddLockHolders(node, pids);
+  std::vector<DeviceHolder> holders;
+  for (const int pid : pids) {
+    holders.push_back({pid, ProgramName(pid)});
+  }
+  return holders;
+}
+
+std::string DescribeHolders(const std::vector<DeviceHolder>& holders) {
+  std::string text;
+  for (const DeviceHolder& holder : holders) {
+    text += (text.empty() ? "" : ", ") + holder.program + " (process " +
+            std::to_string(holder.pid) + ")";
+  }
+  return text;
+}
+
+}  // namespace tillview

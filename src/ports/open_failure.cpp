@@ -1,0 +1,117 @@
+#include "ports/open_failure.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "port_settings.h"
+#include "regilink.h"
+
+namespace tillview {
+namespace {
+
+// The port's setting as the library finds it.
+regilink::PortSetting SettingOf(const std::string& portName) {
+  std::array<char, REGILINK_BUFFER_SIZE> buffer{};
+  std::copy_n(portName.begin(), std::min(portName.size(), buffer.size() - 1), buffer.begin());
+  return regilink::ResolvePort(buffer.data());
+}
+
+// "COM2 is /dev/ttyS1 (its default)", "COM2 is /dev/ttyUSB0, as REGILINK_COM2 says".
+std::string WhatThePortIs(const regilink::PortSetting& setting) {
+  const std::string is = setting.portName + " is " +
+                         (setting.simulated ? "the simulated register" : setting.devicePath);
+  return setting.origin.empty() ? is + " (its default)" : is + ", as " + setting.origin + " says";
+}
+
+std::string UserName() {
+  const passwd* user = getpwuid(geteuid());
+  return user != nullptr ? user->pw_name : "$USER";
+}
+
+// True when the user's account is in the group while this session is not: the group was joined
+// after the user logged in.
+bool JoinedSinceLogin(gid_t group) {
+  const passwd* user = getpwuid(geteuid());
+  if (user == nullptr) {
+    return false;
+  }
+  int count = 64;
+  std::vector<gid_t> account(static_cast<std::size_t>(count));
+  if (getgrouplist(user->pw_name, user->pw_gid, account.data(), &count) < 0) {
+    return false;
+  }
+  account.resize(static_cast<std::size_t>(count));
+  std::vector<gid_t> session(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+  session.resize(static_cast<std::size_t>(
+      std::max(getgroups(static_cast<int>(session.size()), session.data()), 0)));
+  const auto has = [group](const std::vector<gid_t>& groups) {
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+  };
+  return has(account) && !has(session) && getegid() != group;
+}
+
+std::string PermissionDenied(const regilink::PortSetting& setting) {
+  struct stat node {};
+  const bool known = stat(setting.devicePath.c_str(), &node) == 0;
+  const group* entry = known ? getgrgid(node.st_gid) : nullptr;
+  const std::string groupName = entry != nullptr ? entry->gr_name : "dialout";
+  const std::string said = WhatThePortIs(setting) +
+                           ", but you may not use it: it belongs to the group " + groupName + ".";
+  if (known && JoinedSinceLogin(node.st_gid)) {
+    return said + " You have joined that group since you logged in: log out and in again.";
+  }
+  return said + " Add yourself to that group with\n\n    sudo usermod -aG " + groupName + " " +
+         UserName() + "\n\nthen log out and in again.";
+}
+
+std::string InUse(const regilink::PortSetting& setting) {
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
+  const std::string by = holders.empty() ? "another program" : DescribeHolders(holders);
+  return WhatThePortIs(setting) + ", but it is in use by " + by +
+         ". Close that program, or choose another port.";
+}
+
+std::string NoSuchDevice(const regilink::PortSetting& setting, const SerialPortRoots& roots) {
+  const std::string ports = PortNames(ListSerialPorts(roots));
+  return WhatThePortIs(setting) + ", but there is no such serial device. " +
+         (ports.empty() ? "No serial port was found on this computer: is the register's cable "
+                          "plugged in?"
+                        : "The serial ports on this computer are: " + ports + ".");
+}
+
+}  // namespace
+
+std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots& roots) {
+  if (!failure.libraryProblem.empty()) {
+    return "Tillview cannot reach any register: " + failure.libraryProblem + ".";
+  }
+  const regilink::PortSetting setting = SettingOf(failure.portName);
+  if (setting.status != REGILINK_OK) {
+    if (setting.portName.empty()) {
+      return "\"" + failure.portName +
+             "\" is no port: the file \"porta\" in the shop folder holds the port's number, "
+             "such as 2 for COM2.";
+    }
+    return "The setting " + setting.problem + ".";
+  }
+  switch (failure.status) {
+    case REGILINK_EACCES:
+      return PermissionDenied(setting);
+    case REGILINK_EBUSY:
+      return InUse(setting);
+    case REGILINK_ENODEV:
+      return NoSuchDevice(setting, roots);
+    default:
+      return WhatThePortIs(setting) + ", but it could not be set up as a serial line (error " +
+             std::to_string(failure.status) + ").";
+  }
+}
+
+}  // namespace tillview

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ports/device_holders.h"
+
+namespace tillview {
+
+// Where serial devices are looked for.
+struct SerialPortRoots {
+  std::filesystem::path byIdFolder = "/dev/serial/by-id";   // udev's stable names of adapters
+  std::filesystem::path ttyClassFolder = "/sys/class/tty";  // the kernel's terminals
+  std::filesystem::path deviceFolder = "/dev";
+};
+
+// This machine's roots. The environment variable TILLVIEW_SERIAL_BY_ID, when it names a folder by
+// its absolute path, takes the place of /dev/serial/by-id: a test makes its links there, and a
+// site whose udev rules name adapters elsewhere can point at them.
+SerialPortRoots SystemSerialPortRoots();
+
+// One serial port as a user may choose it.
+struct SerialPort {
+  std::filesystem::path name;    // what to choose: a by-id name, or the device itself
+  std::filesystem::path device;  // the device that the name leads to
+  bool mayOpen = false;          // this user may read and write the device
+  std::string group;             // the device's group ("dialout")
+  std::vector<DeviceHolder> holders;
+};
+
+// The by-id names first, sorted, each leading to a character device; then the kernel's other
+// serial devices that some hardware stands behind (not the legacy ports without a UART, nor
+// terminals of the console), in natural order ("ttyS2" before "ttyS10"), each only once.
+std::vector<SerialPort> ListSerialPorts(const SerialPortRoots& roots);
+
+// One port a line, for --list-ports:
+//   /dev/serial/by-id/usb-FTDI_...-if00-port0 -> /dev/ttyUSB0  may open: yes  in use: no
+//   /dev/ttyS0  may open: no (group dialout)  in use: by minicom (process 4242)
+std::string DescribeSerialPorts(const std::vector<SerialPort>& ports);
+
+// The names of the ports, joined by ", "; "" when there are none.
+std::string PortNames(const std::vector<SerialPort>& ports);
+
+}  // namespace tillview

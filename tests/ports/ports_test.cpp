@@ -1,0 +1,123 @@
+// The serial ports found: by-id names first with the device each leads to, whether this user may
+// open it and who holds it.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ports/device_holders.h"
+#include "ports/serial_ports.h"
+#include "pseudo_terminal.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string OwnProgramName() {
+  std::ifstream comm("/proc/self/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+// A by-id folder and a kernel terminal folder of the test's own making.
+struct TestRoots {
+  TestRoots() {
+    fs::create_directories(ById());
+    fs::create_directories(Terminals());
+    roots.byIdFolder = ById();
+    roots.ttyClassFolder = Terminals();
+  }
+  fs::path ById() const { return folder.Path() / "by-id"; }
+  fs::path Terminals() const { return folder.Path() / "class-tty"; }
+
+  ShopFolder folder;
+  SerialPortRoots roots;
+};
+
+TEST(SerialPorts, ByIdNamesComeFirstWithTheirDevices) {
+  TestRoots test;
+  PseudoTerminal adapter;
+  PseudoTerminal other;
+  ASSERT_FALSE(adapter.Device().empty());
+  fs::create_symlink(adapter.Device(), test.ById() / "usb-Tillview_Register_0001-if00-port0");
+  fs::create_symlink(other.Device(), test.ById() / "usb-Tillview_Register_0002-if00-port0");
+  fs::create_symlink("/nonexistent-tillview-device", test.ById() / "usb-Gone-if00-port0");
+  fs::create_symlink("/etc/hostname", test.ById() / "not-a-device");
+  // The kernel's terminals: one with hardware behind it, reached by a by-id name already; a
+  // legacy port without a UART; a console terminal without a device.
+  const fs::path terminal = test.Terminals() / fs::path(adapter.Device()).filename();
+  fs::create_directories(terminal / "device");
+  fs::create_directories(test.Terminals() / "ttyS3" / "device");
+  std::ofstream(test.Terminals() / "ttyS3" / "type") << "0\n";
+  fs::create_directories(test.Terminals() / "tty1");
+  test.roots.deviceFolder = "/dev/pts";
+
+  const std::vector<SerialPort> ports = ListSerialPorts(test.roots);
+  ASSERT_EQ(ports.size(), 2U) << DescribeSerialPorts(ports);
+  EXPECT_EQ(ports[0].name, test.ById() / "usb-Tillview_Register_0001-if00-port0");
+  EXPECT_EQ(ports[0].device, adapter.Device());
+  EXPECT_EQ(ports[1].device, other.Device());
+  EXPECT_EQ(ports[0].mayOpen, access(adapter.Device().c_str(), R_OK | W_OK) == 0);
+  EXPECT_TRUE(ports[0].holders.empty());
+}
+
+TEST(SerialPorts, TheOtherDevicesFollowInNaturalOrder) {
+  TestRoots test;
+  std::vector<PseudoTerminal> terminals(3);
+  std::vector<std::string> numbers;
+  for (const PseudoTerminal& terminal : terminals) {
+    const std::string number = fs::path(terminal.Device()).filename();
+    fs::create_directories(test.Terminals() / number / "device");
+    numbers.push_back(number);
+  }
+  test.roots.deviceFolder = "/dev/pts";
+  std::sort(numbers.begin(), numbers.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+
+  const std::vector<SerialPort> ports = ListSerialPorts(test.roots);
+  ASSERT_EQ(ports.size(), 3U);
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    EXPECT_EQ(ports[i].name, "/dev/pts/" + numbers[i]);
+    EXPECT_EQ(ports[i].device, ports[i].name);
+  }
+}
+
+TEST(SerialPorts, TellWhoHoldsADevice) {
+  PseudoTerminal terminal;
+  EXPECT_TRUE(FindDeviceHolders(terminal.Device()).empty());
+  const int held = open(terminal.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(terminal.Device());
+  ASSERT_EQ(holders.size(), 1U);
+  EXPECT_EQ(holders[0].pid, getpid());
+  EXPECT_EQ(holders[0].program, OwnProgramName());
+  EXPECT_EQ(DescribeHolders(holders),
+            OwnProgramName() + " (process " + std::to_string(getpid()) + ")");
+  close(held);
+  EXPECT_TRUE(FindDeviceHolders(terminal.Device()).empty());
+  EXPECT_TRUE(FindDeviceHolders("/etc/hostname").empty());
+}
+
+TEST(SerialPorts, DescribedOneALine) {
+  std::vector<SerialPort> ports(2);
+  ports[0] = {"/dev/serial/by-id/usb-X-if00-port0", "/dev/ttyUSB0", true, "dialout", {}};
+  ports[1] = {"/dev/ttyS0", "/dev/ttyS0", false, "dialout", {{4242, "minicom"}, {4343, "cu"}}};
+  EXPECT_EQ(DescribeSerialPorts(ports),
+            "/dev/serial/by-id/usb-X-if00-port0 -> /dev/ttyUSB0  may open: yes  in use: no\n"
+            "/dev/ttyS0  may open: no (group dialout)  in use: by minicom (process 4242), cu "
+            "(process 4343)\n");
+  EXPECT_EQ(DescribeSerialPorts({}), "no serial ports found\n");
+  EXPECT_EQ(PortNames(ports), "/dev/serial/by-id/usb-X-if00-port0, /dev/ttyS0");
+}
+
+}  // namespace
+}  // namespace tillview::testing
