@@ -125,18 +125,6 @@ std::optional<fs::path> AbsoluteFolderFrom(const char* variable) {
   return fs::path(value);
 }
 
-// Makes the missing folders of `folder`, each private to the user, as the XDG base folders are.
-std::string MakeFolders(const fs::path& folder) {
-  fs::path made;
-  for (const fs::path& part : folder) {
-    made /= part;
-    if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-      return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
-    }
-  }
-  return {};
-}
-
 // The file's lines with the port set to `value`.
 std::string WithSetting(std::string_view text, const std::string& portName,
                         std::string_view value) {
@@ -238,6 +226,17 @@ fs::path PortSettingsFile() {
   return *configHome / "regilink" / "ports";
 }
 
+std::string MakePrivateFolders(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      return "cannot make the folder " + made.string() + ": " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
 PortSettings ReadPortSettings(const fs::path& file) {
   PortSettings settings;
   const FileContent content = ReadBounded(file);
@@ -279,7 +278,7 @@ std::string WritePortSetting(const fs::path& file, std::string_view portName,
   if (file.empty() || !file.is_absolute()) {
     return "no settings file: neither XDG_CONFIG_HOME nor HOME names a folder";
   }
-  if (std::string problem = MakeFolders(file.parent_path()); !problem.empty()) {
+  if (std::string problem = MakePrivateFolders(file.parent_path()); !problem.empty()) {
     return problem;
   }
   const FileContent content = ReadBounded(file);

@@ -48,4 +48,8 @@ PortSettings ReadPortSettings(const std::filesystem::path& file);
 std::string WritePortSetting(const std::filesystem::path& file, std::string_view portName,
                              std::string_view value);
 
+// Makes the missing folders of `folder`, each private to the user as the XDG base folders are.
+// Returns why one could not be made, or "".
+std::string MakePrivateFolders(const std::filesystem::path& folder);
+
 }  // namespace regilink

@@ -1,5 +1,17 @@
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/run_without_panel.h"
 #include "gui/tillview_app.h"
 
 int main(int argc, char** argv) {
-  return tillview::RunTillview(argc, argv);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const tillview::CommandLine line = tillview::ParseCommandLine(arguments);
+  if (const std::optional<int> status = tillview::RunWithoutPanel(line, std::cout, std::cerr)) {
+    return *status;
+  }
+  return tillview::RunTillview(argv[0], arguments, line);
 }

@@ -1,10 +1,14 @@
 #include "gui/tillview_app.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "cli/port_override.h"
+#include "cli/shop_folder.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
 #include "gui/qt_host.h"
@@ -14,18 +18,48 @@
 
 namespace tillview {
 
-int RunTillview(int argc, char** argv) {
-  QApplication application(argc, argv);
+namespace {
+
+// Says on standard error, and in a message box for a user who started Tillview from the menu, why
+// it cannot start.
+int RefuseToStart(const std::string& problem) {
+  QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationName),
+                        QString::fromStdString("Tillview cannot start: " + problem + "."));
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int RunTillview(const char* programName, [[maybe_unused]] const std::vector<std::string>& arguments,
+                const CommandLine& line) {
+  const ShopFolderChoice shop = ChooseShopFolder(line);
+  for (const std::string& said : {shop.note, shop.problem}) {
+    if (!said.empty()) {
+      std::cerr << "tillview: " << said << '\n';
+    }
+  }
+  // The window toolkit takes no options of ours: it sees the program's name alone.
+  static int toolkitArgumentCount = 1;
+  static char* toolkitArguments[] = {const_cast<char*>(programName), nullptr};
+  QApplication application(toolkitArgumentCount, toolkitArguments);
   ApplyApplicationLook(application);
+  if (!shop.problem.empty()) {
+    return RefuseToStart(shop.problem);
+  }
 
   std::string reason;
-  std::unique_ptr<RegisterLink> link = LoadRegisterLink(reason);
+  std::unique_ptr<RegisterLink> library = LoadRegisterLink(reason);
   if (!reason.empty()) {
     std::cerr << "tillview: " << reason << '\n';
   }
+  std::unique_ptr<RegisterLink> overridden;
+  if (line.port) {
+    overridden = std::make_unique<PortOverrideLink>(*library, *line.port);
+  }
+  RegisterLink& link = overridden ? *overridden : *library;
 
   QtHost host;
-  Engine engine(*link, host);
+  Engine engine(link, host, shop.folder);
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
   host.SetPanelView([&video, &banner] {

@@ -4,7 +4,6 @@
 #include "settings_file.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "as_nobody.h"
 #include "link_test_support.h"
 #include "regilink.h"
 #include "shop_folder.h"
@@ -146,35 +146,16 @@ TEST(SettingsFile, ReadsSettingsAndTellsWhatItIgnores) {
 
 TEST(SettingsFile, AFileThisUserMayNotReadIsIgnoredAndTold) {
   ShopFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   const fs::path file = folder.Path() / "ports";
   WriteFile(file, "COM2=sim\n");
   ASSERT_EQ(chmod(file.c_str(), 0), 0);
-  // Root reads any file: the reading is tried as nobody in a child process.
-  int said[2];
-  ASSERT_EQ(pipe(said), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(said[0]);
-    if (geteuid() == 0 &&
-        (chmod(folder.Path().c_str(), 0755) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
-      _exit(100);
-    }
+  EXPECT_TRUE(tillview::testing::HoldsAsNobody([&file] {
     const PortSettings settings = ReadPortSettings(file);
-    const std::string told = AllComplaints(settings);
-    const bool ok = write(said[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
-    _exit(ok && settings.values.empty() ? 0 : 101);
-  }
-  close(said[1]);
-  std::string told;
-  char chunk[512];
-  for (ssize_t count; (count = read(said[0], chunk, sizeof chunk)) > 0;) {
-    told.append(chunk, static_cast<std::size_t>(count));
-  }
-  close(said[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(told, file.string() + " cannot be read: Permission denied; its settings are ignored\n");
+    return settings.values.empty() &&
+           AllComplaints(settings) ==
+               file.string() + " cannot be read: Permission denied; its settings are ignored\n";
+  }));
 }
 
 // Sets an environment variable for one test, and puts back what was there.

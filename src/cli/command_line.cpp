@@ -1,0 +1,222 @@
+#include "cli/command_line.h"
+
+#include <span>
+#include <string_view>
+
+#include "settings_file.h"
+
+namespace tillview {
+namespace {
+
+// Takes one option, with its value when it has one, into the command line; says what is wrong
+// with it, or "".
+using TakeOption = std::string (*)(CommandLine& line, const std::string& value);
+
+struct Option {
+  std::string_view name;       // "--shop"
+  std::string_view valueName;  // "DIR"; empty for an option without a value
+  std::string_view help;
+  TakeOption take;
+};
+
+std::string TakeShop(CommandLine& line, const std::string& folder) {
+  if (folder.empty()) {
+    return "--shop needs a folder";
+  }
+  line.shopFolder = folder;
+  return {};
+}
+
+std::string TakeUserShop(CommandLine& line, const std::string&) {
+  line.userShop = true;
+  return {};
+}
+
+std::string TakePort(CommandLine& line, const std::string& value) {
+  if (!regilink::IsPortValue(value)) {
+    return "--port \"" + value +
+           "\": give sim (the simulated register) or a device by its absolute path, such as "
+           "/dev/ttyUSB0";
+  }
+  line.port = value;
+  return {};
+}
+
+std::string TakeListPorts(CommandLine& line, const std::string&) {
+  line.action = StartAction::kListPorts;
+  return {};
+}
+
+std::string TakeHelp(CommandLine& line, const std::string&) {
+  line.action = StartAction::kShowHelp;
+  return {};
+}
+
+std::string TakeVersion(CommandLine& line, const std::string&) {
+  line.action = StartAction::kShowVersion;
+  return {};
+}
+
+constexpr Option kOptions[] = {
+    {"--shop", "DIR", "work in the shop folder DIR (by default the working folder)", TakeShop},
+    {"--user-shop", "",
+     "work in your own shop folder, $XDG_DATA_HOME/tillview (~/.local/share/tillview), made when "
+     "missing; the menu entry starts Tillview so",
+     TakeUserShop},
+    {"--port", "VALUE",
+     "for this run, the register is on VALUE: sim (the simulated register) or a serial device by "
+     "its absolute path, such as /dev/serial/by-id/...",
+     TakePort},
+    {"--list-ports", "",
+     "list the serial ports (by-id names first), whether you may open each and which program "
+     "holds it, and exit",
+     TakeListPorts},
+    {"--help", "", "show this help and exit", TakeHelp},
+    {"--version", "", "show the version and where the register-interface library is, and exit",
+     TakeVersion},
+};
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+bool Answered(const CommandLine& line) {
+  return line.action == StartAction::kShowHelp || line.action == StartAction::kShowVersion;
+}
+
+CommandLine Mistake(std::string problem) {
+  CommandLine line;
+  line.action = StartAction::kUsageError;
+  line.problem = std::move(problem);
+  return line;
+}
+
+// Words wrapped to lines of at most `width` characters, each line after the first indented by
+// `indent` blanks; the first line goes on from column `indent`.
+std::string Wrapped(std::string_view words, std::size_t indent, std::size_t width) {
+  std::string text;
+  std::size_t column = indent;
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    if (column > indent && column + 1 + word.size() > width) {
+      text += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      text += ' ';
+      ++column;
+    }
+    text.append(word);
+    column += word.size();
+  }
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (std::size_t i = 0; i < arguments.size() && !Answered(line); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      if (i + 1 < arguments.size()) {
+        return Mistake("unexpected argument '" + arguments[i + 1] + "'");
+      }
+      break;
+    }
+    if (!argument.starts_with("--")) {
+      return Mistake(argument.starts_with("-") && argument != "-"
+                         ? "unrecognized option '" + argument + "'"
+                         : "unexpected argument '" + argument + "'");
+    }
+    const std::size_t equals = argument.find('=');
+    const Option* option = FindOption(std::string_view(argument).substr(0, equals));
+    if (option == nullptr) {
+      return Mistake("unrecognized option '" + argument.substr(0, equals) + "'");
+    }
+    std::string value;
+    if (option->valueName.empty()) {
+      if (equals != std::string::npos) {
+        return Mistake("option '" + std::string(option->name) + "' takes no value");
+      }
+    } else if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return Mistake("option '" + std::string(option->name) + "' needs a value: " +
+                     std::string(option->name) + " " + std::string(option->valueName));
+    }
+    if (std::string problem = option->take(line, value); !problem.empty()) {
+      return Mistake(std::move(problem));
+    }
+  }
+  if (!Answered(line) && line.shopFolder && line.userShop) {
+    return Mistake("--shop and --user-shop name two shop folders; give one");
+  }
+  return line;
+}
+
+std::string UsageText() {
+  constexpr std::size_t kHelpColumn = 22;
+  constexpr std::size_t kWidth = 78;
+  std::string text =
+      "Usage: tillview [OPTION]...\n"
+      "Mirror a cash register on a serial port: its keyboard, display and receipt.\n"
+      "\n"
+      "Options:\n";
+  for (const Option& option : kOptions) {
+    std::string head = "  " + std::string(option.name);
+    if (!option.valueName.empty()) {
+      head += " " + std::string(option.valueName);
+    }
+    if (head.size() + 2 > kHelpColumn) {
+      head += "\n" + std::string(kHelpColumn, ' ');
+    } else {
+      head.resize(kHelpColumn, ' ');
+    }
+    text += head + Wrapped(option.help, kHelpColumn, kWidth) + "\n";
+  }
+  text +=
+      "\n"
+      "The register is on the port \"COM\" and the number in the shop folder's file\n"
+      "\"porta\" (COM2 without it). COM<n> is /dev/ttyS<n-1>, unless the environment\n"
+      "variable REGILINK_COM<n> or the file ~/.config/regilink/ports names another\n"
+      "device or sim.\n";
+  return text;
+}
+
+std::vector<std::string> ArgumentsWithoutPort(const std::vector<std::string>& arguments) {
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") {
+      kept.insert(kept.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+      break;
+    }
+    const std::size_t equals = argument.find('=');
+    const Option* option = argument.starts_with("--")
+                               ? FindOption(std::string_view(argument).substr(0, equals))
+                               : nullptr;
+    const bool valueFollows = option != nullptr && !option->valueName.empty() &&
+                              equals == std::string::npos && i + 1 < arguments.size();
+    if (option == nullptr || option->name != "--port") {
+      kept.push_back(argument);
+      if (valueFollows) {
+        kept.push_back(arguments[i + 1]);
+      }
+    }
+    if (valueFollows) {
+      ++i;
+    }
+  }
+  return kept;
+}
+
+}  // namespace tillview

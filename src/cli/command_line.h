@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tillview {
+
+// What one start of Tillview is asked to do.
+enum class StartAction { kRunPanel, kShowHelp, kShowVersion, kListPorts, kUsageError };
+
+// The command line, parsed.
+struct CommandLine {
+  StartAction action = StartAction::kRunPanel;
+  std::optional<std::string> shopFolder;  // --shop DIR
+  bool userShop = false;                  // --user-shop
+  std::optional<std::string> port;        // --port VALUE
+  std::string problem;                    // what was wrong, for kUsageError
+};
+
+// Parses the arguments that follow the program's name, as GNU programs do: "--name VALUE" or
+// "--name=VALUE"; "--" ends the options. --help and --version are answered at once, whatever
+// follows them. Tillview takes no other arguments.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage: a line, what Tillview is, and its options from the table of options.
+std::string UsageText();
+
+// The arguments without --port and its value: after the user has chosen a port, Tillview starts
+// again on the choice, not on what this run was told.
+std::vector<std::string> ArgumentsWithoutPort(const std::vector<std::string>& arguments);
+
+}  // namespace tillview
