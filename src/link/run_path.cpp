@@ -146,7 +146,7 @@ std::vector<std::filesystem::path> ExpandRunPath(std::string_view runPath,
     runPath = colon == std::string_view::npos ? std::string_view() : runPath.substr(colon + 1);
     const std::optional<std::string> folder = WithOrigin(entry, origin);
     if (folder && !folder->empty() && folder->front() == '/') {
-      folders.emplace_back(*folder);
+      folders.push_back(std::filesystem::path(*folder).lexically_normal());
     }
   }
   return folders;

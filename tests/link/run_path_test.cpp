@@ -20,7 +20,8 @@ TEST(RunPath, ItsFoldersWithTheProgramsFolderPutIn) {
   };
   const Case cases[] = {
       {"$ORIGIN", "/usr/bin", {"/usr/bin"}},
-      {"$ORIGIN/../lib/tillview", "/usr/bin", {"/usr/bin/../lib/tillview"}},
+      {"$ORIGIN/../lib/tillview", "/usr/bin", {"/usr/lib/tillview"}},
+      {"/opt/./regilink/", "/usr/bin", {"/opt/regilink/"}},
       {"${ORIGIN}/lib:/opt/regilink", "/opt/till/bin", {"/opt/till/bin/lib", "/opt/regilink"}},
       // Empty and relative entries name the working folder; other substitutions are not ours.
       {"", "/usr/bin", {}},
