@@ -16,6 +16,8 @@ void ApplyApplicationLook(QApplication& application) {
     QApplication::setPalette(fusion->standardPalette());
   }
   QApplication::setWindowIcon(MakeWindowIcon());
+  // Desktops match the windows to the menu entry, and its icon, by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TILLVIEW_APP_ID));
   application.setQuitOnLastWindowClosed(false);
 }
 

@@ -1,10 +1,10 @@
 #include "gui/keyboard_art.h"
 
+#include <QDirIterator>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <string_view>
 
 #include "gui/fonts.h"
@@ -326,34 +326,10 @@ void PaintOnOffKey(QPainter& painter, const QRectF& area) {
 
 QIcon MakeWindowIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    // The display on its post, the receipt, then the body with its keys.
-    painter.setPen(QPen(QColor(30, 30, 34), 1));
-    painter.setBrush(QColor(44, 46, 50));
-    painter.drawRoundedRect(QRectF(15, 2.5, 15, 8), 1.5, 1.5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(120, 230, 140));
-    painter.drawRect(QRectF(17, 4.5, 11, 4));
-    painter.setBrush(QColor(255, 255, 255));
-    painter.setPen(QPen(QColor(140, 140, 140), 0.8));
-    painter.drawRect(QRectF(4, 5, 8, 10));
-    painter.setPen(QPen(QColor(30, 30, 34), 1));
-    painter.setBrush(QColor(220, 214, 200));
-    painter.drawRoundedRect(QRectF(1.5, 13.5, 29, 17), 3, 3);
-    painter.setPen(Qt::NoPen);
-    for (int row = 0; row < 3; ++row) {
-      for (int column = 0; column < 5; ++column) {
-        painter.setBrush(column == 4 && row == 2 ? QColor(220, 70, 50) : QColor(70, 74, 84));
-        painter.drawRoundedRect(QRectF(5 + column * 4.8, 16.5 + row * 4.5, 3.4, 3), 0.8, 0.8);
-      }
-    }
-    painter.end();
-    icon.addPixmap(pixmap);
+  for (QDirIterator size(QStringLiteral(":/hicolor"), {QStringLiteral("*.png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+       size.hasNext();) {
+    icon.addFile(size.next());
   }
   return icon;
 }
