@@ -5,7 +5,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILLVIEW_WARNINGS_AS_ERRORS=ON
 
-.PHONY: run test test-sanitize fuzz bench build setup format clean
+.PHONY: run test test-sanitize fuzz bench build package setup format clean
 
 setup:
 	@scripts/setup
@@ -20,6 +20,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package tillview_<version>_amd64.deb, in the build folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup
@@ -46,7 +50,7 @@ bench: build
 	scripts/measure-performance $(BUILD_DIR)
 
 format:
-	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR)
