@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "ports/open_failure.h"
+
+class QWidget;
+
+namespace tillview {
+
+// How the user left the device-error box.
+enum class DeviceErrorChoice {
+  kEnd,             // OK: the program ends
+  kStartOnNewPort,  // a port was chosen and written to the settings file
+};
+
+// The message box of a link that cannot be opened: the caption and text as the program gives
+// them ("COM2Device Error !"), with OK as the default button; under them, why the port would
+// not open and what to do, in plain words, and a button that opens the port chooser. A chooser
+// that is cancelled comes back to the box.
+DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, const QString& text,
+                                     const OpenFailure& failure, const SerialPortRoots& roots);
+
+}  // namespace tillview

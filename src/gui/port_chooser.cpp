@@ -1,0 +1,117 @@
+#include "gui/port_chooser.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings_file.h"
+
+namespace tillview {
+namespace {
+
+constexpr int kValueRole = Qt::UserRole;
+constexpr const char* kSimulated = "sim";
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// "/dev/serial/by-id/usb-..." and, below it, "/dev/ttyUSB0 · you may open it · free".
+QString Describe(const SerialPort& port) {
+  QStringList facts;
+  if (port.name != port.device) {
+    facts << Text(port.device.string());
+  }
+  facts << (port.mayOpen ? QStringLiteral("you may open it")
+                         : QStringLiteral("you may not open it (group %1)").arg(Text(port.group)));
+  facts << (port.holders.empty()
+                ? QStringLiteral("free")
+                : QStringLiteral("in use by ") + Text(DescribeHolders(port.holders)));
+  return Text(port.name.string()) + QStringLiteral("\n    ") + facts.join(QStringLiteral(" · "));
+}
+
+}  // namespace
+
+PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* parent)
+    : QDialog(parent),
+      portName_(std::move(portName)),
+      roots_(std::move(roots)),
+      list_(new QListWidget(this)),
+      use_(new QPushButton(QStringLiteral("&Use This Port"), this)) {
+  setWindowTitle(QStringLiteral("Tillview: the Register's Port"));
+  auto* question = new QLabel(
+      QStringLiteral("Which port is the register on? Tillview opens it as %1 from now on and "
+                     "starts again on it.")
+          .arg(Text(portName_)),
+      this);
+  question->setWordWrap(true);
+  auto* hint = new QLabel(
+      QStringLiteral("Is the register's adapter missing? Plug it in and choose Look Again."), this);
+  hint->setWordWrap(true);
+  list_->setObjectName(QStringLiteral("ports"));
+  list_->setMinimumSize(520, 220);
+  list_->setSpacing(2);
+
+  auto* buttons = new QDialogButtonBox(this);
+  use_->setObjectName(QStringLiteral("useThisPort"));
+  use_->setDefault(true);
+  buttons->addButton(use_, QDialogButtonBox::AcceptRole);
+  QPushButton* lookAgain =
+      buttons->addButton(QStringLiteral("&Look Again"), QDialogButtonBox::ActionRole);
+  lookAgain->setObjectName(QStringLiteral("lookAgain"));
+  buttons->addButton(QDialogButtonBox::Cancel);
+  connect(use_, &QPushButton::clicked, this, &PortChooser::UseSelected);
+  connect(lookAgain, &QPushButton::clicked, this, &PortChooser::FillList);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(list_, &QListWidget::itemActivated, this, &PortChooser::UseSelected);
+  connect(list_, &QListWidget::currentItemChanged, this,
+          [this](QListWidgetItem* current) { use_->setEnabled(current != nullptr); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(question);
+  layout->addWidget(list_);
+  layout->addWidget(hint);
+  layout->addWidget(buttons);
+  FillList();
+}
+
+void PortChooser::FillList() {
+  list_->clear();
+  QListWidgetItem* ready = nullptr;
+  for (const SerialPort& port : ListSerialPorts(roots_)) {
+    auto* item = new QListWidgetItem(Describe(port), list_);
+    item->setData(kValueRole, Text(port.name.string()));
+    if (ready == nullptr && port.mayOpen && port.holders.empty()) {
+      ready = item;
+    }
+  }
+  auto* simulated = new QListWidgetItem(
+      QStringLiteral("The simulated register\n    to try Tillview without a register"), list_);
+  simulated->setData(kValueRole, QString::fromLatin1(kSimulated));
+  // A port the user may open and nobody holds is the likely one; without one, nothing is chosen
+  // for the user, least of all the simulated register.
+  list_->setCurrentItem(ready);
+  use_->setEnabled(ready != nullptr);
+}
+
+void PortChooser::UseSelected() {
+  const QListWidgetItem* item = list_->currentItem();
+  if (item == nullptr) {
+    return;
+  }
+  const std::string value = item->data(kValueRole).toString().toStdString();
+  const std::string problem =
+      regilink::WritePortSetting(regilink::PortSettingsFile(), portName_, value);
+  if (!problem.empty()) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Tillview cannot keep the choice: %1.").arg(Text(problem)));
+    return;
+  }
+  chosen_ = value;
+  accept();
+}
+
+}  // namespace tillview
