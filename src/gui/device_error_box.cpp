@@ -14,6 +14,8 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
   for (;;) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
     box.setInformativeText(reason);
+    // Wide enough for a by-id name on one line.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 34em; }"));
     // Another port helps only when the library is there and the port has a name to set.
     QPushButton* choose = nullptr;
     if (failure.libraryProblem.empty() && regilink::PortNumberOf(failure.portName)) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/device_error_box.h"
 #include "gui/panel_values.h"
 
 namespace tillview {
@@ -25,6 +26,19 @@ void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, PanelText(caption), PanelText(text), QMessageBox::Ok,
                   messageParent_);
   box.exec();
+}
+
+void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
+                             const LinkFailure& failure) {
+  if (showPanel_) {
+    showPanel_();
+  }
+  const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_};
+  const DeviceErrorChoice choice = ShowDeviceErrorBox(
+      messageParent_, PanelText(caption), PanelText(text), why, SystemSerialPortRoots());
+  if (choice == DeviceErrorChoice::kStartOnNewPort && startAgain_) {
+    startAgain_(why.portName);
+  }
 }
 
 void QtHost::EndProcess() {

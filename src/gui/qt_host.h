@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "state/host.h"
 
@@ -16,15 +17,28 @@ class QtHost : public Host {
   void SetPanelView(std::function<void()> showPanel) { showPanel_ = std::move(showPanel); }
   // The window over which message boxes are centred.
   void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
+  // Why the register-interface library could not be loaded, when it could not: a port that
+  // would not open is then told so.
+  void SetLibraryProblem(std::string problem) { libraryProblem_ = std::move(problem); }
+  // Starts the program again on the port just chosen for `portName`; returns only when it
+  // cannot.
+  void SetStartAgain(std::function<void(const std::string& portName)> startAgain) {
+    startAgain_ = std::move(startAgain);
+  }
 
   void PumpEvents() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
+  // The device-error box with the reason in plain words and the port chooser.
+  void ShowLinkFailure(std::string_view caption, std::string_view text,
+                       const LinkFailure& failure) override;
   [[noreturn]] void EndProcess() override;
   double TimeOfDay() override;
 
  private:
   std::function<void()> showPanel_;
   QWidget* messageParent_ = nullptr;
+  std::string libraryProblem_;
+  std::function<void(const std::string& portName)> startAgain_;
 };
 
 }  // namespace tillview

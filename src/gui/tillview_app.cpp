@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/port_override.h"
+#include "cli/restart.h"
 #include "cli/shop_folder.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
@@ -30,7 +31,7 @@ int RefuseToStart(const std::string& problem) {
 
 }  // namespace
 
-int RunTillview(const char* programName, [[maybe_unused]] const std::vector<std::string>& arguments,
+int RunTillview(const char* programName, const std::vector<std::string>& arguments,
                 const CommandLine& line) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   for (const std::string& said : {shop.note, shop.problem}) {
@@ -59,6 +60,12 @@ int RunTillview(const char* programName, [[maybe_unused]] const std::vector<std:
   RegisterLink& link = overridden ? *overridden : *library;
 
   QtHost host;
+  host.SetLibraryProblem(reason);
+  host.SetStartAgain([programName, &arguments](const std::string& portName) {
+    std::cerr << "tillview: " << portName << " is set; starting again on it\n";
+    const std::string problem = RestartOnPortSetting(programName, arguments, portName);
+    std::cerr << "tillview: " << problem << '\n';
+  });
   Engine engine(link, host, shop.folder);
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);

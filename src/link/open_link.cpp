@@ -16,12 +16,15 @@ void OpenLink(Engine& engine) {
   CloseLink(engine);
   state.WorkText = "COM" + state.PortNumber;
   state.TxBuffer.Assign(state.WorkText + '\0');
+  std::int32_t status = 0;
   CallWithBuffer(state.TxBuffer, [&](char* buffer) {
-    engine.link.Open(buffer, &state.PortHandle, kRegisterSpeed);
+    status = engine.link.Open(buffer, &state.PortHandle, kRegisterSpeed);
   });
   if (state.PortHandle < 0) {
-    // No blank between the port and the text: the register's own wording.
-    engine.host.ShowMessage(kProgramTitle, state.WorkText + "Device Error !");
+    // No blank between the port and the text: the register's own wording. The library's return
+    // code goes with it, so that the user can be told why.
+    engine.host.ShowLinkFailure(kProgramTitle, state.WorkText + "Device Error !",
+                                {state.WorkText, status});
     CloseLink(engine);
     engine.host.EndProcess();
   }

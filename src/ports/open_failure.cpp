@@ -83,7 +83,7 @@ std::string NoSuchDevice(const regilink::PortSetting& setting, const SerialPortR
   return WhatThePortIs(setting) + ", but there is no such serial device. " +
          (ports.empty() ? "No serial port was found on this computer: is the register's cable "
                           "plugged in?"
-                        : "The serial ports on this computer are: " + ports + ".");
+                        : "The serial ports on this computer are:" + ports);
 }
 
 }  // namespace

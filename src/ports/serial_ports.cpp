@@ -128,7 +128,7 @@ std::string DescribeSerialPorts(const std::vector<SerialPort>& ports) {
 std::string PortNames(const std::vector<SerialPort>& ports) {
   std::string names;
   for (const SerialPort& port : ports) {
-    names += (names.empty() ? "" : ", ") + port.name.string();
+    names += "\n" + port.name.string();
   }
   return names;
 }

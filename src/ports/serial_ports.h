@@ -39,7 +39,7 @@ std::vector<SerialPort> ListSerialPorts(const SerialPortRoots& roots);
 //   /dev/ttyS0  may open: no (group dialout)  in use: by minicom (process 4242)
 std::string DescribeSerialPorts(const std::vector<SerialPort>& ports);
 
-// The names of the ports, joined by ", "; "" when there are none.
+// The names of the ports, one a line, each after a line end; "" when there are none.
 std::string PortNames(const std::vector<SerialPort>& ports);
 
 }  // namespace tillview

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tillview {
@@ -17,6 +18,18 @@ class Host {
 
   // Shows a modal message box with one acknowledgement button; returns when it is closed.
   virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
+
+  // The register's port would not open: `portName` ("COM2") and the library's return code, which
+  // says why. The box is the message box above; a host may add the reason in plain words and a
+  // way to another port, and may start the program again on it instead of returning.
+  struct LinkFailure {
+    std::string_view portName;
+    std::int32_t status;
+  };
+  virtual void ShowLinkFailure(std::string_view caption, std::string_view text,
+                               const LinkFailure& /*failure*/) {
+    ShowMessage(caption, text);
+  }
 
   // Ends the process at once: no further pass, handler or event runs. Never returns.
   [[noreturn]] virtual void EndProcess() = 0;

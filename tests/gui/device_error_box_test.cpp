@@ -17,10 +17,13 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gui/application_look.h"
 #include "gui/device_error_box.h"
 #include "gui/port_chooser.h"
+#include "gui/qt_host.h"
+#include "panel/panel.h"
 #include "pseudo_terminal.h"
 #include "regilink.h"
 
@@ -115,7 +118,7 @@ class DeviceErrorBoxTest : public QObject {
     QCOMPARE(text, QStringLiteral("COM2Device Error !"));
     QVERIFY(okIsDefault);
     QCOMPARE(reason, QStringLiteral("COM2 is /dev/ttyS1 (its default), but there is no such serial "
-                                    "device. The serial ports on this computer are: %1.")
+                                    "device. The serial ports on this computer are:\n%1")
                          .arg(QString::fromStdString(
                              (roots_.byIdFolder / "usb-Tillview_Register-if00-port0").string())));
     QVERIFY(!fs::exists(folder_ / "config"));
@@ -235,6 +238,44 @@ class DeviceErrorBoxTest : public QObject {
                                 {"COM2", REGILINK_ENODEV, "cannot find libregilink.so.1"}, roots_),
              DeviceErrorChoice::kEnd);
     QVERIFY(!hasChooser);
+  }
+
+  // The program's own path: the engine's device error reaches the host, the user chooses the
+  // simulated register, and the host starts the program again on it.
+  void theHostStartsAgainOnThePortChosen() {
+    setenv("TILLVIEW_SERIAL_BY_ID", roots_.byIdFolder.c_str(), 1);
+    QtHost host;
+    std::vector<std::string> startedAgainOn;
+    host.SetStartAgain([&](const std::string& portName) { startedAgainOn.push_back(portName); });
+    QString reason;
+    ModalScript script({
+        [&](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          if (box != nullptr) {
+            reason = box->informativeText();
+          }
+          return ClickIn<QMessageBox>(modal, "choosePort");
+        },
+        [](QWidget* modal) {
+          auto* chooser = dynamic_cast<PortChooser*>(modal);
+          if (chooser == nullptr) {
+            return false;
+          }
+          auto* list = chooser->findChild<QListWidget*>(QStringLiteral("ports"));
+          list->setCurrentRow(list->count() - 1);
+          Click(ButtonNamed(chooser, "useThisPort"));
+          return true;
+        },
+    });
+    host.ShowLinkFailure(kProgramTitle, "COM2Device Error !", {"COM2", REGILINK_EBUSY});
+    unsetenv("TILLVIEW_SERIAL_BY_ID");
+    QVERIFY(script.Done());
+    QCOMPARE(startedAgainOn, std::vector<std::string>{"COM2"});
+    QVERIFY2(reason.startsWith(QStringLiteral("COM2 is /dev/ttyS1 (its default), but it is in use "
+                                              "by another program.")),
+             qPrintable(reason));
+    const std::string settings = Contents(folder_ / "config" / "regilink" / "ports");
+    QVERIFY2(settings.ends_with("\nCOM2=sim\n"), settings.c_str());
   }
 
   void theWindowIconIsTheMenuEntrysInEverySize() {

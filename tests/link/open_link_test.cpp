@@ -50,6 +50,33 @@ TEST(OpenLink, ARefusedOpenShowsTheDeviceErrorThenClosesAndEndsTheProgram) {
   EXPECT_TRUE(link.readModes.empty()) << "the main loop is never entered";
 }
 
+// A host that hears why the port would not open.
+class LinkFailureHost : public FakeHost {
+ public:
+  void ShowLinkFailure(std::string_view caption, std::string_view text,
+                       const LinkFailure& failure) override {
+    portName = failure.portName;
+    status = failure.status;
+    Host::ShowLinkFailure(caption, text, failure);
+  }
+  std::string portName;
+  std::int32_t status = 0;
+};
+
+TEST(OpenLink, TheDeviceErrorCarriesThePortAndTheLibrarysReason) {
+  RefusingLink link;
+  LinkFailureHost host;
+  Engine engine(link, host, "/nonexistent-tillview-test-folder");
+  StartUp(engine);
+
+  EXPECT_THROW(OpenLink(engine), ProgramEnded);
+
+  EXPECT_EQ(host.portName, "COM2");
+  EXPECT_EQ(host.status, -2);
+  EXPECT_EQ(host.messages, 1);
+  EXPECT_EQ(host.messageText, "COM2Device Error !");
+}
+
 TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
   TestEngine test;
   test.Start();

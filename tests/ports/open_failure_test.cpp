@@ -59,8 +59,8 @@ TEST_F(OpenFailureWords, NoSuchDeviceNamesThePortsThatExist) {
   fs::create_symlink(adapter.Device(), name);
   EXPECT_EQ(Explain(REGILINK_ENODEV),
             "COM7 is /dev/ttyUSB9, as REGILINK_COM7 says, but there is no such serial device. The "
-            "serial ports on this computer are: " +
-                name.string() + ".");
+            "serial ports on this computer are:\n" +
+                name.string());
 }
 
 TEST_F(OpenFailureWords, SayWhereThePortWasSet) {

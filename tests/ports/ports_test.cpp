@@ -116,7 +116,7 @@ TEST(SerialPorts, DescribedOneALine) {
             "/dev/ttyS0  may open: no (group dialout)  in use: by minicom (process 4242), cu "
             "(process 4343)\n");
   EXPECT_EQ(DescribeSerialPorts({}), "no serial ports found\n");
-  EXPECT_EQ(PortNames(ports), "/dev/serial/by-id/usb-X-if00-port0, /dev/ttyS0");
+  EXPECT_EQ(PortNames(ports), "\n/dev/serial/by-id/usb-X-if00-port0\n/dev/ttyS0");
 }
 
 }  // namespace

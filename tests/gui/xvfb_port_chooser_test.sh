@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, as a shop meets it the first time: its port does not
+# open, the device-error box says why, Choose Port lists the register's adapter (ecrsim on a
+# pseudo-terminal, reached by a by-id style name), and the choice is written to the settings file
+# and Tillview starts again on it, in the same process, and reaches the register. Screenshots of
+# the box and the chooser are kept in the artefact folder.
+#
+#   xvfb_port_chooser_test.sh <tillview program> <ecrsim program> <artefact folder>
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
+  done
+  mkdir -p "$3"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$(realpath "$1")" \
+    "$(realpath "$2")" "$(realpath "$3")"
+fi
+program=$2
+ecrsim=$3
+artifacts=$4
+
+work=$(mktemp -d)
+tillview_pid=
+ecrsim_pid=
+cleanup() {
+  for pid in $tillview_pid $ecrsim_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  import -window root "$artifacts/port-chooser-failure.png" || true
+  cat "$artifacts/port-chooser-xvfb.log" || true
+  exit 1
+}
+
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
+    sleep 0.1
+  done
+}
+
+# The register: ecrsim on a pseudo-terminal, and a stable name for it as udev would make one.
+mkfifo "$work/ecrsim-in"
+"$ecrsim" --pty <"$work/ecrsim-in" >"$work/ecrsim.log" 2>&1 &
+ecrsim_pid=$!
+exec 3>"$work/ecrsim-in"
+has_device() { grep -q "^ecrsim: register on " "$work/ecrsim.log"; }
+wait_until 10 "ecrsim names its pseudo-terminal" has_device
+device=$(sed -n 's/^ecrsim: register on //p' "$work/ecrsim.log")
+mkdir -p "$work/by-id" "$work/shop" "$work/config"
+by_id="$work/by-id/usb-Tillview_Test_Register_0001-if00-port0"
+ln -s "$device" "$by_id"
+
+# A shop on COM7, which is /dev/ttyS6 by default: no such device here.
+echo 7 >"$work/shop/porta"
+(cd "$work/shop" && exec env -u REGILINK_COM7 XDG_CONFIG_HOME="$work/config" \
+  TILLVIEW_SERIAL_BY_ID="$work/by-id" "$program") >"$artifacts/port-chooser-xvfb.log" 2>&1 &
+tillview_pid=$!
+
+window_named() { window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
+# The message box has the panel's caption: it is the window of that name that is not the panel.
+panel_size=634x453
+box_shown() {
+  local candidate
+  for candidate in $(xdotool search --name "Registratore di Cassa" 2>/dev/null); do
+    if [ "$(size_of "$candidate")" != "$panel_size" ]; then
+      window=$candidate
+      return 0
+    fi
+  done
+  return 1
+}
+# The window's own picture, cut from the screen.
+keep() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$artifacts/$1"
+}
+
+panel_window() {
+  local candidate
+  for candidate in $(xdotool search --name "Registratore di Cassa" 2>/dev/null); do
+    if [ "$(size_of "$candidate")" = "$panel_size" ]; then
+      echo "$candidate"
+    fi
+  done
+}
+
+wait_until 20 "the device-error box appears" box_shown
+sleep 0.5
+keep device-error-xvfb.png
+xdotool windowfocus "$window"
+xdotool key alt+c
+
+wait_until 10 "the port chooser appears" window_named "the Register's Port"
+sleep 0.5
+keep port-chooser-xvfb.png
+xdotool windowfocus "$window"
+# The adapter is held by ecrsim, as a register's line is, so nothing is chosen for the user.
+xdotool key Home Return
+
+written() { grep -qx "COM7=$by_id" "$work/config/regilink/ports" 2>/dev/null; }
+wait_until 10 "the choice is written to the settings file" written
+
+# Started again in the same process, which only the new program can do: the panel appears and
+# reaches the register on the chosen port. (The X server may give the new panel the old one's
+# window number, so the click is repeated until the new program takes it.)
+starting_again() { grep -q "starting again" "$artifacts/port-chooser-xvfb.log"; }
+wait_until 10 "Tillview starts again" starting_again
+panel_shown() { window=$(panel_window) && [ -n "$window" ] && ! box_shown; }
+wait_until 20 "Tillview shows its panel again" panel_shown
+reached() {
+  kill -0 "$tillview_pid" || fail "the program ended instead of starting again"
+  window=$(panel_window)
+  xdotool windowfocus "$window" mousemove --window "$window" 324 268 click 1
+  sleep 0.5
+  grep -q "PC -> register: 7" "$work/ecrsim.log"
+}
+wait_until 20 "a click on 7 reaches the register on the chosen port" reached
+
+echo "PASS: the box, the chooser, the settings file and the start again on the chosen port"
