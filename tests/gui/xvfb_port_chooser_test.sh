@@ -39,15 +39,8 @@ fail() {
   exit 1
 }
 
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
-    sleep 0.1
-  done
-}
+# shellcheck source=tests/gui/wait_until.sh
+source "$(dirname "$0")/wait_until.sh"
 
 # The register: ecrsim on a pseudo-terminal, and a stable name for it as udev would make one.
 mkfifo "$work/ecrsim-in"

@@ -37,16 +37,8 @@ fail() {
   exit 1
 }
 
-# Repeats a check every tenth of a second until it holds, or fails after `seconds`.
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what (not within ${seconds}s)"
-    sleep 0.1
-  done
-}
+# shellcheck source=tests/gui/wait_until.sh
+source "$(dirname "$0")/wait_until.sh"
 
 # Pixel places below are the panel's own, from the window's top left.
 screenshot() { import -window root "$work/now.png"; }

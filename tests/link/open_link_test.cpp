@@ -35,21 +35,6 @@ TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
   EXPECT_EQ(test.host.messages, 0);
 }
 
-TEST(OpenLink, ARefusedOpenShowsTheDeviceErrorThenClosesAndEndsTheProgram) {
-  RefusingLink link;
-  FakeHost host;
-  Engine engine(link, host, "/nonexistent-tillview-test-folder");
-  StartUp(engine);
-
-  EXPECT_THROW(OpenLink(engine), ProgramEnded);
-
-  EXPECT_EQ(host.messages, 1);
-  EXPECT_EQ(host.messageText, "COM2Device Error !");
-  EXPECT_EQ(host.messageCaption, kProgramTitle);
-  EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0}));
-  EXPECT_TRUE(link.readModes.empty()) << "the main loop is never entered";
-}
-
 // A host that hears why the port would not open.
 class LinkFailureHost : public FakeHost {
  public:
@@ -63,7 +48,7 @@ class LinkFailureHost : public FakeHost {
   std::int32_t status = 0;
 };
 
-TEST(OpenLink, TheDeviceErrorCarriesThePortAndTheLibrarysReason) {
+TEST(OpenLink, ARefusedOpenShowsTheDeviceErrorThenClosesAndEndsTheProgram) {
   RefusingLink link;
   LinkFailureHost host;
   Engine engine(link, host, "/nonexistent-tillview-test-folder");
@@ -71,10 +56,14 @@ TEST(OpenLink, TheDeviceErrorCarriesThePortAndTheLibrarysReason) {
 
   EXPECT_THROW(OpenLink(engine), ProgramEnded);
 
-  EXPECT_EQ(host.portName, "COM2");
-  EXPECT_EQ(host.status, -2);
   EXPECT_EQ(host.messages, 1);
   EXPECT_EQ(host.messageText, "COM2Device Error !");
+  EXPECT_EQ(host.messageCaption, kProgramTitle);
+  // The library's reason goes with it, for the host to tell.
+  EXPECT_EQ(host.portName, "COM2");
+  EXPECT_EQ(host.status, -2);
+  EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0}));
+  EXPECT_TRUE(link.readModes.empty()) << "the main loop is never entered";
 }
 
 TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
