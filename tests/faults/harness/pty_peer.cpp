@@ -67,6 +67,10 @@ void PtyPeer::Unplug() {
     close(master_);
     master_ = -1;
   }
+  // A name left behind would lead to the next pseudo-terminal that takes the number, which may
+  // be another program's: the PC would reconnect to that one.
+  std::error_code ignored;
+  std::filesystem::remove(name_, ignored);
 }
 
 bool PtyPeer::PcAttached() const {

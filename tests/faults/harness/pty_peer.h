@@ -10,8 +10,9 @@ namespace tillview::harness {
 // The register's end of a serial line, played on the master side of a pseudo-terminal. Tillview
 // reaches it under a stable name, as it reaches a USB adapter by its /dev/serial/by-id name: a
 // symbolic link that points at the slave side of whichever pseudo-terminal is plugged in. Unplug
-// closes the master side, so the slave side hangs up and its device node goes away, like an
-// adapter pulled out; Plug makes a fresh pseudo-terminal and points the name at it.
+// closes the master side, so the slave side hangs up and its device node goes away, and removes
+// the name, as udev removes an adapter's by-id name when it is pulled out; Plug makes a fresh
+// pseudo-terminal and points the name at it.
 class PtyPeer {
  public:
   PtyPeer();  // plugged in
