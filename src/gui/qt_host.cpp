@@ -33,7 +33,8 @@ void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
   if (showPanel_) {
     showPanel_();
   }
-  const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_};
+  const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_,
+                        portOnCommandLine_};
   const DeviceErrorChoice choice = ShowDeviceErrorBox(
       messageParent_, PanelText(caption), PanelText(text), why, SystemSerialPortRoots());
   if (choice == DeviceErrorChoice::kStartOnNewPort && startAgain_) {

@@ -17,9 +17,12 @@ class QtHost : public Host {
   void SetPanelView(std::function<void()> showPanel) { showPanel_ = std::move(showPanel); }
   // The window over which message boxes are centred.
   void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
-  // Why the register-interface library could not be loaded, when it could not: a port that
-  // would not open is then told so.
-  void SetLibraryProblem(std::string problem) { libraryProblem_ = std::move(problem); }
+  // What the device-error box tells besides the library's code: why the register-interface
+  // library could not be loaded, when it could not, and whether --port named the device.
+  void SetLinkFacts(std::string libraryProblem, bool portOnCommandLine) {
+    libraryProblem_ = std::move(libraryProblem);
+    portOnCommandLine_ = portOnCommandLine;
+  }
   // Starts the program again on the port just chosen for `portName`; returns only when it
   // cannot.
   void SetStartAgain(std::function<void(const std::string& portName)> startAgain) {
@@ -38,6 +41,7 @@ class QtHost : public Host {
   std::function<void()> showPanel_;
   QWidget* messageParent_ = nullptr;
   std::string libraryProblem_;
+  bool portOnCommandLine_ = false;
   std::function<void(const std::string& portName)> startAgain_;
 };
 

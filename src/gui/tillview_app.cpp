@@ -60,7 +60,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   RegisterLink& link = overridden ? *overridden : *library;
 
   QtHost host;
-  host.SetLibraryProblem(reason);
+  host.SetLinkFacts(reason, line.port.has_value());
   host.SetStartAgain([programName, &arguments](const std::string& portName) {
     std::cerr << "tillview: " << portName << " is set; starting again on it\n";
     const std::string problem = RestartOnPortSetting(programName, arguments, portName);

@@ -23,11 +23,13 @@ regilink::PortSetting SettingOf(const std::string& portName) {
   return regilink::ResolvePort(buffer.data());
 }
 
-// "COM2 is /dev/ttyS1 (its default)", "COM2 is /dev/ttyUSB0, as REGILINK_COM2 says".
-std::string WhatThePortIs(const regilink::PortSetting& setting) {
+// "COM2 is /dev/ttyS1 (its default)", "COM2 is /dev/ttyUSB0, as REGILINK_COM2 says". --port
+// sets the port through the environment, but the user gave it as --port.
+std::string WhatThePortIs(const regilink::PortSetting& setting, const OpenFailure& failure) {
   const std::string is = setting.portName + " is " +
                          (setting.simulated ? "the simulated register" : setting.devicePath);
-  return setting.origin.empty() ? is + " (its default)" : is + ", as " + setting.origin + " says";
+  const std::string origin = failure.portOnCommandLine ? "--port" : setting.origin;
+  return origin.empty() ? is + " (its default)" : is + ", as " + origin + " says";
 }
 
 std::string UserName() {
@@ -57,12 +59,12 @@ bool JoinedSinceLogin(gid_t group) {
   return has(account) && !has(session) && getegid() != group;
 }
 
-std::string PermissionDenied(const regilink::PortSetting& setting) {
+std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFailure& failure) {
   struct stat node {};
   const bool known = stat(setting.devicePath.c_str(), &node) == 0;
   const group* entry = known ? getgrgid(node.st_gid) : nullptr;
   const std::string groupName = entry != nullptr ? entry->gr_name : "dialout";
-  const std::string said = WhatThePortIs(setting) +
+  const std::string said = WhatThePortIs(setting, failure) +
                            ", but you may not use it: it belongs to the group " + groupName + ".";
   if (known && JoinedSinceLogin(node.st_gid)) {
     return said + " You have joined that group since you logged in: log out and in again.";
@@ -71,16 +73,17 @@ std::string PermissionDenied(const regilink::PortSetting& setting) {
          UserName() + "\n\nthen log out and in again.";
 }
 
-std::string InUse(const regilink::PortSetting& setting) {
+std::string InUse(const regilink::PortSetting& setting, const OpenFailure& failure) {
   const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
   const std::string by = holders.empty() ? "another program" : DescribeHolders(holders);
-  return WhatThePortIs(setting) + ", but it is in use by " + by +
+  return WhatThePortIs(setting, failure) + ", but it is in use by " + by +
          ". Close that program, or choose another port.";
 }
 
-std::string NoSuchDevice(const regilink::PortSetting& setting, const SerialPortRoots& roots) {
+std::string NoSuchDevice(const regilink::PortSetting& setting, const OpenFailure& failure,
+                         const SerialPortRoots& roots) {
   const std::string ports = PortNames(ListSerialPorts(roots));
-  return WhatThePortIs(setting) + ", but there is no such serial device. " +
+  return WhatThePortIs(setting, failure) + ", but there is no such serial device. " +
          (ports.empty() ? "No serial port was found on this computer: is the register's cable "
                           "plugged in?"
                         : "The serial ports on this computer are:" + ports);
@@ -103,13 +106,14 @@ std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots
   }
   switch (failure.status) {
     case REGILINK_EACCES:
-      return PermissionDenied(setting);
+      return PermissionDenied(setting, failure);
     case REGILINK_EBUSY:
-      return InUse(setting);
+      return InUse(setting, failure);
     case REGILINK_ENODEV:
-      return NoSuchDevice(setting, roots);
+      return NoSuchDevice(setting, failure, roots);
     default:
-      return WhatThePortIs(setting) + ", but it could not be set up as a serial line (error " +
+      return WhatThePortIs(setting, failure) +
+             ", but it could not be set up as a serial line (error " +
              std::to_string(failure.status) + ").";
   }
 }

@@ -9,9 +9,10 @@ namespace tillview {
 
 // A port that the register-interface library would not open.
 struct OpenFailure {
-  std::string portName;        // as the program named it: "COM2"
-  std::int32_t status = 0;     // EcrOpen's return code, REGILINK_E...
-  std::string libraryProblem;  // why the library itself could not be loaded, or ""
+  std::string portName;            // as the program named it: "COM2"
+  std::int32_t status = 0;         // EcrOpen's return code, REGILINK_E...
+  std::string libraryProblem;      // why the library itself could not be loaded, or ""
+  bool portOnCommandLine = false;  // --port named the device for this run
 };
 
 // Why the port could not be opened and what to do about it, in plain words, for the user who

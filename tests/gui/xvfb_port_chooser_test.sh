@@ -54,13 +54,30 @@ mkdir -p "$work/by-id" "$work/shop" "$work/config"
 by_id="$work/by-id/usb-Tillview_Test_Register_0001-if00-port0"
 ln -s "$device" "$by_id"
 
-# A shop on COM7, which is /dev/ttyS6 by default: no such device here.
+window_named() { window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+
+# A shop folder that does not exist: said on standard error and in a message box, after which
+# Tillview ends with 1, having made nothing.
+"$program" --shop "$work/no-shop" >"$work/no-shop.log" 2>&1 &
+tillview_pid=$!
+wait_until 20 "the message box of a missing shop folder appears" window_named "^Tillview$"
+xdotool windowfocus "$window" key Return
+status=0
+wait "$tillview_pid" || status=$?
+tillview_pid=
+[ "$status" -eq 1 ] || fail "a missing shop folder ends Tillview with $status"
+grep -qx "tillview: the shop folder $work/no-shop does not exist" "$work/no-shop.log" ||
+  fail "a missing shop folder is not told: $(cat "$work/no-shop.log")"
+[ ! -e "$work/no-shop" ] || fail "the missing shop folder was made"
+
+# A shop on COM7, on a device that does not exist, named both by --port and by REGILINK_COM7:
+# neither may stand in the way of the port the user chooses.
 echo 7 >"$work/shop/porta"
-(cd "$work/shop" && exec env -u REGILINK_COM7 XDG_CONFIG_HOME="$work/config" \
-  TILLVIEW_SERIAL_BY_ID="$work/by-id" "$program") >"$artifacts/port-chooser-xvfb.log" 2>&1 &
+(cd "$work/shop" && exec env REGILINK_COM7=/dev/tillview-missing-device-too \
+  XDG_CONFIG_HOME="$work/config" TILLVIEW_SERIAL_BY_ID="$work/by-id" \
+  "$program" --port /dev/tillview-missing-device) >"$artifacts/port-chooser-xvfb.log" 2>&1 &
 tillview_pid=$!
 
-window_named() { window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 # The message box has the panel's caption: it is the window of that name that is not the panel.
 panel_size=634x453

@@ -68,6 +68,10 @@ TEST_F(OpenFailureWords, SayWhereThePortWasSet) {
   EXPECT_TRUE(Explain(REGILINK_EIO)
                   .starts_with("COM7 is /dev/ttyUSB3, as " +
                                (folder_.Path() / "regilink" / "ports").string() + " says"));
+  // --port reaches the library through the environment, but the user gave it as --port.
+  setenv("REGILINK_COM7", "/dev/ttyUSB4", 1);
+  EXPECT_TRUE(ExplainOpenFailure({"COM7", REGILINK_EIO, "", true}, roots_)
+                  .starts_with("COM7 is /dev/ttyUSB4, as --port says, but"));
   EXPECT_EQ(Explain(REGILINK_EIO, "COM8"),
             "COM8 is /dev/ttyS7 (its default), but it could not be set up as a serial line (error "
             "-7).");
