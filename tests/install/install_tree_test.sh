@@ -66,8 +66,14 @@ done
 export PKG_CONFIG_PATH="$prefix/lib/$arch/pkgconfig"
 work="$prefix/example"
 mkdir "$work"
+# A library built with the sanitizers (make test-sanitize) wants their run-time in the program.
+sanitizers=()
+if readelf -d "$prefix/$private/libregilink.so.1" | grep -q "libasan"; then
+  sanitizers=("-fsanitize=address,undefined")
+fi
 # shellcheck disable=SC2046 # pkg-config's words are separate arguments
-cc -std=c99 -Wall -Werror "$prefix/share/doc/tillview/examples/send_and_receive.c" \
+cc -std=c99 -Wall -Werror "${sanitizers[@]}" \
+  "$prefix/share/doc/tillview/examples/send_and_receive.c" \
   $(pkg-config --cflags --libs regilink) -o "$work/send_and_receive"
 printed=$(cd "$work" && env -u LD_LIBRARY_PATH REGILINK_COM2=sim ./send_and_receive COM2 1500P 1)
 echo "$printed" | grep -q "^bDEPT 1 .*1\.500$" || fail "the example rang up nothing: $printed"
