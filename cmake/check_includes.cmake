@@ -12,10 +12,11 @@ cmake_minimum_required(VERSION 3.25)
 # Which folders each folder may include besides its own. Dependencies point one way: the window
 # on the core; the core on the mirror and the demonstration; those on the articles and the link;
 # all of them on the ground (src/state), with the panel's plain data and the shared readers below
-# everything. The window also takes the link's loader of the library, and the panel data it shows.
+# everything. The window also takes the link's loader of the library, the panel data it shows, and
+# for the device-error box the command line, the port list and the library's port settings.
 # The panel is plain data and includes nothing: the finger's logic, which reads the mirror's
 # state, lives with the mirror.
-set(may_include_gui core link state panel)
+set(may_include_gui core link state panel cli ports regilink)
 set(may_include_core mirror demo articles link state panel readers)
 set(may_include_mirror articles link state panel readers)
 set(may_include_demo articles link state panel readers)
@@ -27,10 +28,15 @@ set(may_include_readers "")
 set(may_include_regilink sim)
 set(may_include_sim "")
 set(may_include_tools regilink sim)
+# Beside the engine, for the program's start and its window: the command line, which hands the
+# link a port for one run and finds the library, and the serial ports with the plain words of a
+# port that would not open; both read the library's port settings.
+set(may_include_cli state link ports regilink)
+set(may_include_ports regilink)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 
-set(folders gui core mirror demo articles link state panel readers regilink sim tools)
+set(folders gui core mirror demo articles link state panel readers cli ports regilink sim tools)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_includes: give -DSOURCE_DIR=<the repository>")
@@ -48,8 +54,8 @@ function(folder_of path out)
 endfunction()
 
 # The folder an include names: "link/link.h" names link; a header beside the including file
-# names its own folder; the library's headers, public ("regilink.h") or inner ones that ecrsim
-# shares, name regilink.
+# names its own folder; the library's headers, public ("regilink.h"), inner ones that ecrsim
+# shares, or those of its port settings that the program shares, name regilink.
 function(folder_included header source_dir own out)
   set(folder "")
   if(header MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
@@ -57,7 +63,8 @@ function(folder_included header source_dir own out)
   elseif(NOT header MATCHES "/" AND EXISTS "${source_dir}/${header}")
     set(folder "${own}")
   elseif(NOT header MATCHES "/" AND (EXISTS "${SOURCE_DIR}/regilink/include/${header}" OR
-                                     EXISTS "${SOURCE_DIR}/regilink/src/${header}"))
+                                     EXISTS "${SOURCE_DIR}/regilink/src/${header}" OR
+                                     EXISTS "${SOURCE_DIR}/regilink/settings/${header}"))
     set(folder regilink)
   endif()
   set(${out} "${folder}" PARENT_SCOPE)

@@ -41,6 +41,8 @@ plant(src/articles/planted.cpp "#include \"nowhere.h\"\n"
       "src/articles/planted\\.cpp:1: cannot tell which folder \"nowhere\\.h\" belongs to")
 plant(sim/src/planted.cpp "#include \"regilink.h\"\n"
       "sim/src/planted\\.cpp:1: sim may not include regilink\\.h")
+plant(src/ports/planted.cpp "#include \"ports/serial_ports.h\"\n#include \"state/engine.h\"\n"
+      "src/ports/planted\\.cpp:2: ports may not include state/engine\\.h")
 plant(src/mirror/planted.cpp
       "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/engine.h\"\n"
       passes)
