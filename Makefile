@@ -50,7 +50,7 @@ bench: build
 	scripts/measure-performance $(BUILD_DIR)
 
 format:
-	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' -o -name '*.c' | xargs clang-format -i
+	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR)

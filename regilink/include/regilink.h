@@ -20,8 +20,9 @@
  *     COM3=sim
  *   The file is read as data at every EcrOpen, never run. A line that is no setting is ignored,
  *   and so is a file that cannot be read, is no regular file or is larger than 64 KiB; each is
- *   told on standard error with the file's name (and the line's number). The line runs at 9600 baud (the speed given to EcrOpen),
- *   8 data bits, no parity, 1 stop bit, no flow control. The port is this program's alone:
+ *   told on standard error with the file's name (and the line's number).
+ *   The line runs at 9600 baud (the speed given to EcrOpen), 8 data bits, no parity, 1 stop bit,
+ *   no flow control. The port is this program's alone:
  *   another program cannot open it while it is open here (a program running as root is kept out
  *   by the lock that this library takes), and neither can a second EcrOpen of the same port.
  *
