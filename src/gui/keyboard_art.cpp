@@ -177,7 +177,8 @@ void PaintPrinter(QPainter& painter) {
   painter.setBrush(QColor(28, 28, 30));
   painter.drawRoundedRect(slot, 2, 2);
 
-  // The printer cover below, with its grille and the power lamp.
+  // The printer cover below, with its grille and the legend of the link lamp, which the panel
+  // lays over it.
   PaintShadedPanel(painter, QRectF(6, 242, 216, 122), {228, 224, 212}, {196, 190, 176},
                    {160, 152, 138}, 8);
   painter.setPen(Qt::NoPen);
@@ -185,11 +186,9 @@ void PaintPrinter(QPainter& painter) {
   for (int row = 0; row < 7; ++row) {
     painter.drawRoundedRect(QRectF(24, 256 + row * 12, 150, 4), 2, 2);
   }
-  painter.setBrush(QColor(60, 200, 90));
-  painter.drawEllipse(QPointF(198, 262), 4, 4);
   painter.setPen(QColor(90, 84, 72));
   painter.setFont(PanelFont(kFaceArial, 5.25, true));
-  painter.drawText(QRectF(184, 270, 28, 10), Qt::AlignCenter, QStringLiteral("ON"));
+  painter.drawText(QRectF(180, 271, 36, 10), Qt::AlignCenter, QStringLiteral("LINK"));
 }
 
 void PaintDisplayBezel(QPainter& painter) {

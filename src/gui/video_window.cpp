@@ -10,6 +10,7 @@
 #include "gui/art_widget.h"
 #include "gui/fonts.h"
 #include "gui/keyboard_art.h"
+#include "gui/link_lamp.h"
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/twips.h"
@@ -71,6 +72,8 @@ void VideoWindow::BuildControls() {
   // The symbol field lies over the left end of the display, without a background of its own.
   simbolo_ = new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
                             Style{displayFont, right, Border::None, Background::Transparent});
+  // On the printer's cover.
+  lamp_ = new LinkLamp(this, QRect(190, 254, 16, 16));
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -125,6 +128,9 @@ void VideoWindow::ApplyPanel() {
   }
   if (all || panel.Label1 != shown_.Label1) {
     label1_->Apply(panel.Label1);
+  }
+  if (all || panel.LinkLamp != shown_.LinkLamp) {
+    lamp_->Apply(panel.LinkLamp);
   }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(TwipsPoint(panel.Dito.Left, panel.Dito.Top));

@@ -13,6 +13,7 @@ namespace tillview {
 struct Engine;
 class ArtWidget;
 struct KeyLabel;
+class LinkLamp;
 class PanelLabel;
 
 // The panel "Video": the register's keyboard with its display, symbol field and receipt window.
@@ -45,6 +46,7 @@ class VideoWindow : public QWidget {
   PanelLabel* scontrino_ = nullptr;
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
+  LinkLamp* lamp_ = nullptr;
 
   Panel shown_;             // the panel data as last applied
   bool shownOnce_ = false;  // nothing applied yet

@@ -63,6 +63,24 @@ struct TextBoxData {
   friend bool operator==(const TextBoxData&, const TextBoxData&) = default;
 };
 
+// Whether the register's device is there, as the library's return codes tell it.
+enum class LinkState : std::uint8_t {
+  NotOpened,  // before the link is opened
+  Present,    // the device answers
+  Away,       // the device went away; the library looks for it again
+};
+
+// The lamp on the printer's cover: the link at a glance.
+struct LinkLampData {
+  LinkState State = LinkState::NotOpened;
+  std::string Port;           // "COM2"
+  std::string Device;         // what the port leads to, as the library names it; empty if unknown
+  double Since = 0.0;         // the time of day (seconds since midnight) the state began
+  std::uint32_t Refused = 0;  // keys refused while the device was away: each makes the lamp blink
+
+  friend bool operator==(const LinkLampData&, const LinkLampData&) = default;
+};
+
 // The panel's controls as plain data: the engine writes them exactly as the register's behaviour
 // says, and the window applies them to its widgets each time events are pumped.
 struct Panel {
@@ -73,6 +91,7 @@ struct Panel {
   LabelData Label1{"Label1", false, Color::WindowBackground(), Color::WindowText()};
   ImageData Dito{kDitoArea.Left, kDitoArea.Top, false};
   bool VideoNormalState = false;  // set when StartUp restores the panel from minimised/maximised
+  LinkLampData LinkLamp;
 
   // The demonstration's banner window and its one text box.
   bool BannerVisible = false;
