@@ -13,6 +13,10 @@ ArtWidget::ArtWidget(QWidget* parent, const QString& name, const QRect& geometry
 void ArtWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter_(painter, QRectF(rect()));
+  if (ShownPressed()) {
+    painter.fillRect(rect(), QColor(0, 0, 0, 48));  // pressed: in the shade
+  }
+  PaintFocusFrame(painter);
 }
 
 }  // namespace tillview

@@ -59,6 +59,9 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
   PaintBorder(painter);
   const int inset = BorderWidth(style_.border);
   QRectF textArea = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+  if (ShownPressed() && style_.border == Border::Key) {
+    textArea.translate(1, 1);  // a pressed key top sinks
+  }
   painter.setClipRect(textArea);
   painter.setPen(foreColor_);
   // Trailing blanks count: the symbol field right-aligns captions such as "T.   ".
@@ -74,6 +77,7 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
     }
   }
   painter.drawText(textArea, flags, caption_);
+  PaintFocusFrame(painter);
 }
 
 void PanelLabel::PaintBorder(QPainter& painter) const {
@@ -85,17 +89,22 @@ void PanelLabel::PaintBorder(QPainter& painter) const {
       painter.setPen(QColor(64, 64, 64));
       painter.drawRect(outline);
       return;
-    case Border::Key:
-      // A raised key top: a dark outline, light upper-left and shaded lower-right edges.
+    case Border::Key: {
+      // A raised key top: a dark outline, light upper-left and shaded lower-right edges; pressed,
+      // the shading turns round.
+      const bool pressed = ShownPressed();
+      const QColor light(240, 240, 240);
+      const QColor shade(128, 128, 128);
       painter.setPen(QColor(48, 48, 48));
       painter.drawRect(outline);
-      painter.setPen(QColor(240, 240, 240));
+      painter.setPen(pressed ? shade : light);
       painter.drawLine(1, 1, width() - 3, 1);
       painter.drawLine(1, 1, 1, height() - 3);
-      painter.setPen(QColor(128, 128, 128));
+      painter.setPen(pressed ? light : shade);
       painter.drawLine(2, height() - 2, width() - 2, height() - 2);
       painter.drawLine(width() - 2, 2, width() - 2, height() - 2);
       return;
+    }
   }
 }
 

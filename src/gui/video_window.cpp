@@ -2,17 +2,21 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/art_widget.h"
 #include "gui/fonts.h"
+#include "gui/key_navigation.h"
 #include "gui/keyboard_art.h"
 #include "gui/link_lamp.h"
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
+#include "gui/pc_keyboard.h"
 #include "gui/twips.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
@@ -38,6 +42,17 @@ QColor KeyTextColor(std::string_view name) {
   return kKeyTextGrey;
 }
 
+// "Department 1 (DEP1)" and the PC keys that strike the key.
+QString KeyToolTip(const KeyLabel& key) {
+  const QString title = FromView(key.Words) + " (" + FromView(key.Caption) + ")";
+  const QString pcKeys = PcKeysOf(key.Name);
+  if (pcKeys.isEmpty()) {
+    return title + "\nOn the register's own keyboard only";
+  }
+  const bool several = pcKeys.contains(QStringLiteral(" or "));
+  return title + (several ? "\nPC keys: " : "\nPC key: ") + pcKeys;
+}
+
 }  // namespace
 
 VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
@@ -50,6 +65,11 @@ VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   setFont(PanelFont(kFaceSansSerif, 9.75, true));
   setWindowIcon(MakeWindowIcon());
   BuildControls();
+  ChainKeysForTheKeyboard();
+  // The window holds the focus until the keyboard moves it onto a key, so that a stray Space
+  // strikes nothing. A click on the window's background takes it back there.
+  setFocusPolicy(Qt::ClickFocus);
+  setFocus();
   ApplyPanel();
 }
 
@@ -82,11 +102,15 @@ void VideoWindow::BuildControls() {
   auto* offKey =
       new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey);
   offKey->SetClickHandler([this] { EndProgram(engine_); });
+  offKey->MakeKey(QStringLiteral("Off"),
+                  QStringLiteral("Off: closes the link to the register and ends Tillview"));
 
   // A click area over the model logo.
   auto* demo = new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                               Style{font(), topLeft, Border::None, Background::Transparent});
   demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
+  demo->MakeKey(QStringLiteral("Demonstration"),
+                QStringLiteral("Starts and stops the demonstration"));
 
   // The finger lies over everything else and lets clicks through to the key beneath it.
   dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
@@ -103,11 +127,73 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
                         PanelLabel::Background::Opaque, PanelLabel::Overflow::Squeeze});
   label->SetCaption(FromView(key.Caption));
   label->SetColors(kKeyGrey, KeyTextColor(key.Name));
+  label->MakeKey(FromView(key.Words), KeyToolTip(key));
   if (key.KeyText.empty()) {
     return;  // NO SALE has a finger position but does nothing when clicked
   }
   label->SetClickHandler(
       [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
+}
+
+void VideoWindow::ChainKeysForTheKeyboard() {
+  for (QObject* child : children()) {
+    auto* control = dynamic_cast<ClickableWidget*>(child);
+    if (control != nullptr && control->IsKey()) {
+      keys_.push_back(control);
+    }
+  }
+  SortInReadingOrder(keys_);
+  // The logo, then the off key, come after the keys: Tab and Space do not end the program by
+  // chance.
+  const auto last = [this](const char* name) {
+    const auto found = std::find_if(keys_.begin(), keys_.end(),
+                                    [name](QWidget* key) { return key->objectName() == name; });
+    std::rotate(found, found + 1, keys_.end());
+  };
+  last("Demo");
+  last("OffKey");
+  for (std::size_t index = 1; index < keys_.size(); ++index) {
+    setTabOrder(keys_[index - 1], keys_[index]);
+  }
+}
+
+void VideoWindow::keyPressEvent(QKeyEvent* event) {
+  const std::string_view panelKey = PanelKeyFor(event->key(), event->modifiers());
+  if (!panelKey.empty()) {
+    event->accept();
+    // A register's key strikes once however long it is held.
+    if (!event->isAutoRepeat()) {
+      StrikeKey(panelKey);
+    }
+    return;
+  }
+  if (IsArrowKey(event->key()) && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    MoveFocus(static_cast<Qt::Key>(event->key()));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void VideoWindow::StrikeKey(std::string_view name) {
+  const QString wanted = FromView(name);
+  for (QWidget* key : keys_) {
+    if (key->objectName() == wanted) {
+      static_cast<ClickableWidget*>(key)->Strike();
+      return;
+    }
+  }
+}
+
+void VideoWindow::MoveFocus(Qt::Key arrow) {
+  QWidget* const focused = focusWidget();
+  const bool onAKey = std::find(keys_.begin(), keys_.end(), focused) != keys_.end();
+  QWidget* next = onAKey ? NeighbourOf(focused, arrow, keys_) : keys_.front();
+  if (next != nullptr) {
+    // The focus frame shows from now on, as after Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    next->setFocus(Qt::TabFocusReason);
+  }
 }
 
 void VideoWindow::ApplyPanel() {

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <string_view>
 #include <vector>
 
 #include "panel/panel.h"
@@ -12,12 +13,14 @@ namespace tillview {
 
 struct Engine;
 class ArtWidget;
+class ClickableWidget;
 struct KeyLabel;
 class LinkLamp;
 class PanelLabel;
 
 // The panel "Video": the register's keyboard with its display, symbol field and receipt window.
-// It shows the engine's panel data and turns clicks into key text for the register.
+// It shows the engine's panel data and turns clicks, and keys typed on the PC keyboard, into key
+// text for the register.
 class VideoWindow : public QWidget {
  public:
   explicit VideoWindow(Engine& engine);
@@ -33,10 +36,15 @@ class VideoWindow : public QWidget {
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The PC keyboard strikes panel keys; the arrow keys move the focus between them.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
   void AddKeyLabel(const KeyLabel& key);
+  void ChainKeysForTheKeyboard();
+  void StrikeKey(std::string_view name);
+  void MoveFocus(Qt::Key arrow);
   void RunFirstActivation();
   const QPixmap& DrawnKeyboard();
 
@@ -47,6 +55,8 @@ class VideoWindow : public QWidget {
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
+  // The controls the keyboard reaches, in the order Tab visits them.
+  std::vector<QWidget*> keys_;
 
   Panel shown_;             // the panel data as last applied
   bool shownOnce_ = false;  // nothing applied yet

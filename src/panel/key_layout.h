@@ -18,6 +18,7 @@ struct KeyLabel {
   std::int32_t Top;          // twips
   std::string_view KeyText;  // what a click appends to KeyQueue; empty for a key without click
   char FingerKey;            // the key character under which the finger points at this key
+  std::string_view Words;    // what the key does, in words, as a screen reader says it
 };
 
 // The 34 keys that have a finger position, in the panel's order: the 33 clickable key labels and

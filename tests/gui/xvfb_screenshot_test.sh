@@ -31,30 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/now.png" ] && cp "$work/now.png" "$artifacts/panel-xvfb-failure.png"
-  exit 1
-}
-
-# shellcheck source=tests/gui/wait_until.sh
-source "$(dirname "$0")/wait_until.sh"
-
-# Pixel places below are the panel's own, from the window's top left.
-screenshot() { import -window root "$work/now.png"; }
-# Dark pixels in a rectangle of the latest screenshot.
-dark_pixels() {
-  convert "$work/now.png" -crop "$3x$4+$((window_x + $1))+$((window_y + $2))" +repage \
-    -colorspace Gray -threshold 40% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
-}
-# One pixel of the latest screenshot as "r g b".
-pixel() {
-  convert "$work/now.png" -crop "1x1+$((window_x + $1))+$((window_y + $2))" +repage \
-    -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
-}
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-}
+# shellcheck source=tests/gui/xvfb_helpers.sh
+source "$(dirname "$0")/xvfb_helpers.sh"
 
 # The display's last two digit cells (the display font's digits are 26 pixels wide).
 last_digit() { dark_pixels 550 106 27 37; }
@@ -64,16 +42,7 @@ cp -r "$shop"/. "$work"/
 (cd "$work" && REGILINK_COM2=sim exec "$program") >"$artifacts/tillview-xvfb.log" 2>&1 &
 tillview_pid=$!
 
-find_window() { window=$(xdotool search --name "ARCO" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
-wait_until 20 "the panel window appears" find_window
-eval "$(xdotool getwindowgeometry --shell "$window")"
-window_x=$X
-window_y=$Y
-# No window manager runs here: give the panel the focus, which activates it.
-xdotool windowfocus "$window"
-
-started() { screenshot && [ "$(pixel 300 110)" = "192 192 192" ]; }
-wait_until 20 "the start-up paints the display light grey" started
+wait_for_panel
 zero=$(last_digit)
 [ "$zero" -gt 50 ] || fail "the display shows no 0 after the start-up ($zero dark pixels)"
 [ "$(second_digit)" -eq 0 ] || fail "the display shows more than one digit after the start-up"
@@ -103,7 +72,7 @@ wait_until 10 "a second click on 7 shows 77" sevens_shown
 click 492 436
 printed() { screenshot && [ "$(dark_pixels 6 120 216 100)" -gt 100 ] && finger_at 472 437; }
 wait_until 10 "the register's print lines reach the receipt window after DEP1" printed
-convert "$work/now.png" -crop "634x453+$window_x+$window_y" +repage "$artifacts/panel-xvfb.png"
+save_panel "$artifacts/panel-xvfb.png"
 
 finger_gone() { screenshot && ! finger_at 472 437; }
 wait_until 30 "the finger hides after a long wait" finger_gone

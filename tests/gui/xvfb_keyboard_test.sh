@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real program, the real register-interface library and ecrsim on a pseudo-terminal, under a
+# virtual X server: keys typed on the PC keyboard reach the register; Tab and the arrow keys move
+# a focus frame over the keys. A screenshot of the focus frame is kept in the artefact folder.
+#
+#   xvfb_keyboard_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
+  done
+  mkdir -p "$4"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$(realpath "$1")" \
+    "$(realpath "$2")" "$(realpath "$3")" "$(realpath "$4")"
+fi
+program=$2
+ecrsim=$3
+shop=$4
+artifacts=$5
+
+work=$(mktemp -d)
+tillview_pid=
+cleanup() {
+  exec 7>&- 2>/dev/null || true
+  for pid in "$tillview_pid" "$ecrsim_pid"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=tests/gui/xvfb_helpers.sh
+source "$(dirname "$0")/xvfb_helpers.sh"
+
+start_ecrsim
+cp -r "$shop"/. "$work"/
+(cd "$work" && REGILINK_COM2="$work/register" exec "$program") >"$artifacts/tillview-keyboard.log" 2>&1 &
+tillview_pid=$!
+wait_for_panel
+
+# Typed faster than anybody types (a key every 15 ms): all reach the register, in order. (A key
+# pressed again in the very millisecond it was released looks to the toolkit like a held key
+# repeating, and a held key strikes once.)
+xdotool type --delay 15 1500
+xdotool key F2 Return
+sale_received() { [ "$(keys_received)" = "1500QX" ]; }
+wait_until 10 "typed 1500, F2 and Enter reach the register as 1500QX" \
+  sale_received
+printed() { screenshot && [ "$(dark_pixels 6 120 216 100)" -gt 100 ]; }
+wait_until 10 "the register's receipt reaches the receipt window" printed
+
+# The focus frame: deep blue just inside the key's edge. Tab moves onto the first key, ".", at
+# (304, 200); Down then Right onto 8 at (360, 256).
+frame_on() { [ "$(pixel $(($1 + 1)) $(($2 + 12)))" = "0 70 210" ]; }
+xdotool key Tab
+frame_on_point() { screenshot && frame_on 304 200; }
+wait_until 10 "Tab puts the focus frame on the point key" frame_on_point
+xdotool key Down Right
+frame_on_eight() { screenshot && frame_on 360 256 && ! frame_on 304 200; }
+wait_until 10 "the arrow keys move the focus frame onto 8" frame_on_eight
+save_panel "$artifacts/panel-focus-xvfb.png"
+xdotool key space
+eight_received() { [ "$(keys_received)" = "1500QX8" ]; }
+wait_until 10 "Space strikes the focused key 8" eight_received
+xdotool key Escape
+
+kill -0 "$tillview_pid" || fail "the program ended by itself"
+echo "PASS: typed keys reached the register"
