@@ -1,7 +1,9 @@
 #include "gui/panel_label.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <utility>
 
 #include "gui/panel_values.h"
 
@@ -31,9 +33,15 @@ PanelLabel::PanelLabel(QWidget* parent, const QString& name, const QRect& geomet
 }
 
 void PanelLabel::SetCaption(const QString& caption) {
-  if (caption_ != caption) {
-    caption_ = caption;
-    update();
+  if (caption_ == caption) {
+    return;
+  }
+  const QString before = std::exchange(caption_, caption);
+  update();
+  // The display, the symbol field and the receipt tell a screen reader what they now show.
+  if (!IsKey()) {
+    QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
+    QAccessible::updateAccessibility(&changed);
   }
 }
 

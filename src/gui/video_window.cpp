@@ -14,6 +14,7 @@
 #include "gui/key_navigation.h"
 #include "gui/keyboard_art.h"
 #include "gui/link_lamp.h"
+#include "gui/panel_accessibility.h"
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/pc_keyboard.h"
@@ -64,6 +65,7 @@ VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   move(TwipsPoint(555, 330));
   setFont(PanelFont(kFaceSansSerif, 9.75, true));
   setWindowIcon(MakeWindowIcon());
+  InstallPanelAccessibility();
   BuildControls();
   ChainKeysForTheKeyboard();
   // The window holds the focus until the keyboard moves it onto a key, so that a stray Space
@@ -92,6 +94,10 @@ void VideoWindow::BuildControls() {
   // The symbol field lies over the left end of the display, without a background of its own.
   simbolo_ = new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
                             Style{displayFont, right, Border::None, Background::Transparent});
+  display_->setAccessibleName(QStringLiteral("Display"));
+  simbolo_->setAccessibleName(QStringLiteral("Symbol field"));
+  scontrino_->setAccessibleName(QStringLiteral("Receipt"));
+  label1_->setAccessibleName(QStringLiteral("Diagnostic text"));
   // On the printer's cover.
   lamp_ = new LinkLamp(this, QRect(190, 254, 16, 16));
 
@@ -115,6 +121,7 @@ void VideoWindow::BuildControls() {
   // The finger lies over everything else and lets clicks through to the key beneath it.
   dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  dito_->setAccessibleName(QStringLiteral("Finger on the key used last"));
 }
 
 void VideoWindow::AddKeyLabel(const KeyLabel& key) {
