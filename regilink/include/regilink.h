@@ -144,6 +144,24 @@ REGILINK_API int32_t EcrRead(int32_t* mode, int32_t* handle, int32_t* length, ch
  */
 REGILINK_API int32_t EcrWrite(int32_t* status, int32_t* handle, int32_t length, char* buffer);
 
+/*
+ * Optional extensions. A program that loads the library at run time looks these up by name and
+ * does without them when they are absent: another vendor's library has only the four functions
+ * above.
+ */
+
+/*
+ * EcrDeviceName - what an open link leads to, for a person to read: the device by the path it
+ * is opened by ("/dev/ttyUSB0", "/dev/serial/by-id/usb-...", "/dev/pts/7"), or "simulated
+ * register".
+ *   handle    the link.
+ *   buffer    receives the name and a NUL; a name too long for it is cut.
+ *   capacity  the buffer's size in bytes, at least 1.
+ * Returns REGILINK_OK; REGILINK_EINVAL for a null buffer or a capacity below 1;
+ * REGILINK_EBADHANDLE for a handle that is not open (the buffer then holds the empty text).
+ */
+REGILINK_API int32_t EcrDeviceName(int32_t handle, char* buffer, int32_t capacity);
+
 #ifdef __cplusplus
 }
 #endif

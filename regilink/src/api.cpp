@@ -1,5 +1,7 @@
-// The four functions of the library. Everything else in it is hidden (exports.map).
+// The functions of the library: its four and its optional extensions. Everything else in it is
+// hidden (exports.map).
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -121,6 +123,18 @@ REGILINK_API int32_t EcrWrite(int32_t* status, int32_t* handle, int32_t length, 
     *status = result;
   }
   return result;
+}
+
+REGILINK_API int32_t EcrDeviceName(int32_t handle, char* buffer, int32_t capacity) {
+  if (buffer == nullptr || capacity < 1) {
+    return REGILINK_EINVAL;
+  }
+  const regilink::Port* port = OpenPorts().Find(handle);
+  const std::string name = port != nullptr ? port->DeviceName() : std::string();
+  const std::size_t kept = std::min(name.size(), static_cast<std::size_t>(capacity) - 1);
+  std::memcpy(buffer, name.data(), kept);
+  buffer[kept] = '\0';
+  return port != nullptr ? REGILINK_OK : REGILINK_EBADHANDLE;
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace regilink {
 
@@ -35,6 +36,9 @@ class Port {
 
   // Writes every one of the bytes, or returns why not.
   virtual std::int32_t Write(const char* bytes, std::int32_t length) = 0;
+
+  // What the port leads to, for a person to read.
+  virtual std::string DeviceName() const = 0;
 };
 
 // Sleeps until the deadline (at once when it has passed).

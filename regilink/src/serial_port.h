@@ -22,6 +22,7 @@ class SerialPort : public Port {
 
   ReadResult Read(bool keysWaiting, char* buffer, std::int32_t capacity) override;
   std::int32_t Write(const char* bytes, std::int32_t length) override;
+  std::string DeviceName() const override { return devicePath_; }
 
  private:
   bool ReceiveBefore(Clock::time_point deadline);

@@ -12,6 +12,7 @@ class SimulatedPort : public Port {
  public:
   ReadResult Read(bool keysWaiting, char* buffer, std::int32_t capacity) override;
   std::int32_t Write(const char* bytes, std::int32_t length) override;
+  std::string DeviceName() const override { return "simulated register"; }
 
  private:
   tillview::sim::RegisterModel model_;

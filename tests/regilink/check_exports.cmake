@@ -1,4 +1,4 @@
-# The library must export its four functions and nothing else.
+# The library must export its four functions and its optional extensions, nothing else.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -11,6 +11,6 @@ foreach(line IN LISTS lines)
   list(APPEND names "${name}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "EcrClose;EcrOpen;EcrRead;EcrWrite")
+if(NOT names STREQUAL "EcrClose;EcrDeviceName;EcrOpen;EcrRead;EcrWrite")
   message(FATAL_ERROR "libregilink exports: ${names}")
 endif()

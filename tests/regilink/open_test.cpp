@@ -208,5 +208,30 @@ TEST_F(OpenTest, NullPointersAndBadSpeeds) {
   EXPECT_EQ(EcrRead(&mode, &handle, &length, buffer), REGILINK_EINVAL);
 }
 
+// The optional extension that names what a link leads to.
+TEST_F(OpenTest, NamesTheDeviceALinkLeadsTo) {
+  PtyRegister peer;
+  const std::int32_t serial = OpenOn(3, peer.DevicePath());
+  const std::int32_t simulated = OpenOn(4, "sim");
+  char name[64];
+  ASSERT_EQ(EcrDeviceName(serial, name, sizeof name), REGILINK_OK);
+  EXPECT_EQ(std::string(name), peer.DevicePath());
+  ASSERT_EQ(EcrDeviceName(simulated, name, sizeof name), REGILINK_OK);
+  EXPECT_EQ(std::string(name), "simulated register");
+
+  // Cut to the buffer, always ended by its NUL.
+  char shortBuffer[5] = {'x', 'x', 'x', 'x', 'x'};
+  ASSERT_EQ(EcrDeviceName(simulated, shortBuffer, sizeof shortBuffer), REGILINK_OK);
+  EXPECT_EQ(std::string(shortBuffer), "simu");
+  char oneByte[1] = {'x'};
+  ASSERT_EQ(EcrDeviceName(simulated, oneByte, 1), REGILINK_OK);
+  EXPECT_EQ(oneByte[0], '\0');
+
+  EXPECT_EQ(EcrDeviceName(simulated, nullptr, 10), REGILINK_EINVAL);
+  EXPECT_EQ(EcrDeviceName(simulated, name, 0), REGILINK_EINVAL);
+  EXPECT_EQ(EcrDeviceName(99, name, sizeof name), REGILINK_EBADHANDLE);
+  EXPECT_EQ(std::string(name), "");
+}
+
 }  // namespace
 }  // namespace regilink::testing
