@@ -21,22 +21,9 @@ shop=$4
 artifacts=$5
 
 work=$(mktemp -d)
-tillview_pid=
-bus_pid=
-cleanup() {
-  exec 7>&- 2>/dev/null || true
-  for pid in "$tillview_pid" "$ecrsim_pid" "$bus_pid"; do
-    if [ -n "$pid" ]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/gui/xvfb_helpers.sh
 source "$(dirname "$0")/xvfb_helpers.sh"
+trap cleanup EXIT
 
 # The accessibility bus of the session, switched on as a screen reader switches it on.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &

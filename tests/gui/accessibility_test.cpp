@@ -121,10 +121,7 @@ class AccessibilityTest : public QObject {
 
   void logoAndOffKeyAreButtons() {
     QTemporaryDir folder;
-    QFile script(folder.filePath("Demo"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("mess Benvenuti\n");
-    script.close();
+    QVERIFY(WriteDemoScript(folder));
     PanelUnderTest panel(folder.path().toStdString());
     QAccessibleInterface* demo = Accessible(panel.Control("Demo"));
     QCOMPARE(demo->role(), QAccessible::Button);

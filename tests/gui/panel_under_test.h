@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -33,5 +35,12 @@ struct PanelUnderTest {
   TestEngine test;
   VideoWindow window;
 };
+
+// Writes a demonstration script of one message into `folder`, so that the logo has something to
+// start. False when it cannot be written.
+inline bool WriteDemoScript(const QTemporaryDir& folder) {
+  QFile script(folder.filePath(QStringLiteral("Demo")));
+  return script.open(QIODevice::WriteOnly) && script.write("mess Benvenuti\n") > 0;
+}
 
 }  // namespace tillview::testing

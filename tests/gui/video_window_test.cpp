@@ -179,10 +179,7 @@ class VideoWindowTest : public QObject {
 
   void demoLabelStartsAndStopsTheDemonstration() {
     QTemporaryDir folder;
-    QFile script(folder.filePath("Demo"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("mess Benvenuti\n");
-    script.close();
+    QVERIFY(WriteDemoScript(folder));
     PanelUnderTest panel(folder.path().toStdString());
     panel.Click("Demo");
     QVERIFY(panel.test.state.DemoRunning);

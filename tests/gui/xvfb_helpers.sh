@@ -4,6 +4,22 @@
 # The caller sets `work` (a scratch folder) and `artifacts`, and after find_window also has
 # `window`, `window_x` and `window_y`. Pixel places are the panel's own, from the window's top left.
 
+# Ends the processes the test started, by their ids, and removes the scratch folder: the trap
+# on EXIT of every test that sources this file.
+tillview_pid=
+ecrsim_pid=
+bus_pid=
+cleanup() {
+  exec 7>&- 2>/dev/null || true
+  for pid in "$tillview_pid" "$ecrsim_pid" "$bus_pid"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+
 fail() {
   echo "FAIL: $*"
   if [ -n "${ecrsim_log:-}" ]; then
@@ -53,7 +69,6 @@ wait_for_panel() {
 # $work/ecrsim-<n>.log. The register is reached under the stable name $work/register, which is
 # pointed at the new pseudo-terminal, as a /dev/serial/by-id name points at a plugged-in adapter.
 ecrsim_count=0
-ecrsim_pid=
 start_ecrsim() {
   ecrsim_count=$((ecrsim_count + 1))
   ecrsim_log=$work/ecrsim-$ecrsim_count.log

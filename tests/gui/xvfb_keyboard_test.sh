@@ -20,21 +20,9 @@ shop=$4
 artifacts=$5
 
 work=$(mktemp -d)
-tillview_pid=
-cleanup() {
-  exec 7>&- 2>/dev/null || true
-  for pid in "$tillview_pid" "$ecrsim_pid"; do
-    if [ -n "$pid" ]; then
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/gui/xvfb_helpers.sh
 source "$(dirname "$0")/xvfb_helpers.sh"
+trap cleanup EXIT
 
 start_ecrsim
 cp -r "$shop"/. "$work"/

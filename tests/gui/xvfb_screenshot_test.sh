@@ -21,18 +21,9 @@ shop=$3
 artifacts=$4
 
 work=$(mktemp -d)
-tillview_pid=
-cleanup() {
-  if [ -n "$tillview_pid" ]; then
-    kill "$tillview_pid" 2>/dev/null || true
-    wait "$tillview_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=tests/gui/xvfb_helpers.sh
 source "$(dirname "$0")/xvfb_helpers.sh"
+trap cleanup EXIT
 
 # The display's last two digit cells (the display font's digits are 26 pixels wide).
 last_digit() { dark_pixels 550 106 27 37; }
