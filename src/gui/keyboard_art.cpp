@@ -188,7 +188,7 @@ void PaintPrinter(QPainter& painter) {
   }
   painter.setPen(QColor(90, 84, 72));
   painter.setFont(PanelFont(kFaceArial, 5.25, true));
-  painter.drawText(QRectF(180, 271, 36, 10), Qt::AlignCenter, QStringLiteral("LINK"));
+  painter.drawText(QRectF(180, 272, 36, 10), Qt::AlignCenter, QStringLiteral("LINK"));
 }
 
 void PaintDisplayBezel(QPainter& painter) {

@@ -92,8 +92,8 @@ QString LinkLamp::ToolTipText() const {
   }
   if (shown_.State == LinkState::Away) {
     text += QStringLiteral(
-        "\nThe library looks for the device again; until it is back, keys "
-        "struck on the panel are refused.");
+        "\nThe library looks for the device again;\n"
+        "keys struck on the panel meanwhile are refused.");
   }
   return text;
 }

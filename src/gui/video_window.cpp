@@ -99,7 +99,7 @@ void VideoWindow::BuildControls() {
   scontrino_->setAccessibleName(QStringLiteral("Receipt"));
   label1_->setAccessibleName(QStringLiteral("Diagnostic text"));
   // On the printer's cover.
-  lamp_ = new LinkLamp(this, QRect(190, 254, 16, 16));
+  lamp_ = new LinkLamp(this, QRect(188, 250, 20, 20));
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);

@@ -34,17 +34,24 @@ class UnavailableLink : public RegisterLink {
   }
 };
 
-// The library's four functions, looked up by name in the loaded file.
+// The library's four functions, looked up by name in the loaded file, and the optional extension
+// that names a link's device, which another vendor's library lacks.
 class LoadedLibraryLink : public RegisterLink {
  public:
   using OpenFunction = decltype(&EcrOpen);
   using CloseFunction = decltype(&EcrClose);
   using ReadFunction = decltype(&EcrRead);
   using WriteFunction = decltype(&EcrWrite);
+  using DeviceNameFunction = decltype(&EcrDeviceName);
 
   LoadedLibraryLink(void* library, OpenFunction open, CloseFunction close, ReadFunction read,
                     WriteFunction write)
-      : library_(library), open_(open), close_(close), read_(read), write_(write) {}
+      : library_(library),
+        open_(open),
+        close_(close),
+        read_(read),
+        write_(write),
+        deviceName_(reinterpret_cast<DeviceNameFunction>(dlsym(library, "EcrDeviceName"))) {}
   ~LoadedLibraryLink() override { dlclose(library_); }
   LoadedLibraryLink(const LoadedLibraryLink&) = delete;
   LoadedLibraryLink& operator=(const LoadedLibraryLink&) = delete;
@@ -61,6 +68,13 @@ class LoadedLibraryLink : public RegisterLink {
                      char* buffer) override {
     return write_(status, handle, length, buffer);
   }
+  std::string DeviceName(std::int32_t handle) override {
+    char name[256] = {};
+    if (deviceName_ == nullptr || deviceName_(handle, name, sizeof name) != REGILINK_OK) {
+      return {};
+    }
+    return name;
+  }
 
  private:
   void* library_;
@@ -68,6 +82,7 @@ class LoadedLibraryLink : public RegisterLink {
   CloseFunction close_;
   ReadFunction read_;
   WriteFunction write_;
+  DeviceNameFunction deviceName_;  // null when the library lacks it
 };
 
 // Where the library may come from: the absolute folders of LD_LIBRARY_PATH, then those of the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tillview {
 
 struct Engine;
@@ -11,6 +13,17 @@ struct Engine;
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
 // handle, shows "<port>Device Error !" and ends the program; otherwise leaves LoopState 2.
 void OpenLink(Engine& engine);
+
+// The link lamp. The library's return codes say whether the register's device is there: the
+// lamp turns red at REGILINK_EHANGUP from EcrRead or EcrWrite and green again at REGILINK_OK;
+// other codes say nothing of the device. A library that always returns 0 leaves it green. Each
+// change notes its time of day.
+
+// The link is open: the lamp names its port and device and turns green.
+void ShowLinkOpened(Engine& engine);
+
+// Takes what a return code of EcrRead or EcrWrite says of the device.
+void NoteLinkStatus(Engine& engine, std::int32_t status);
 
 // Forgets the handle and closes every link of the library (EcrClose with 0), as before an open
 // and when the program ends.

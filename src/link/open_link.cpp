@@ -28,6 +28,7 @@ void OpenLink(Engine& engine) {
     CloseLink(engine);
     engine.host.EndProcess();
   }
+  ShowLinkOpened(engine);
   state.LoopState = LoopState::KeyInHand;
 }
 

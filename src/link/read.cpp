@@ -12,9 +12,11 @@ bool ReadOnce(Engine& engine) {
   MirrorState& state = engine.state;
   state.ReadMode = state.KeysPending ? REGILINK_MODE_KEYS_WAITING : REGILINK_MODE_WAIT;
   state.ReadLength = static_cast<std::int32_t>(kBufferSize);
+  std::int32_t status = REGILINK_OK;
   CallWithBuffer(state.RxBuffer, [&](char* buffer) {
-    engine.link.Read(&state.ReadMode, &state.PortHandle, &state.ReadLength, buffer);
+    status = engine.link.Read(&state.ReadMode, &state.PortHandle, &state.ReadLength, buffer);
   });
+  NoteLinkStatus(engine, status);
   return state.ReadMode == REGILINK_WAIT_OVER;
 }
 

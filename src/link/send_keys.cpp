@@ -6,6 +6,7 @@
 #include "link/digit_run.h"
 #include "link/library_buffer.h"
 #include "link/link.h"
+#include "regilink.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -22,9 +23,11 @@ void WriteKeyQueue(Engine& engine) {
     state.WriteStatus = 0;
     state.WriteLength = static_cast<std::int32_t>(piece.size());
     state.TxBuffer.Assign(piece);
+    std::int32_t status = REGILINK_OK;
     CallWithBuffer(state.TxBuffer, [&](char* buffer) {
-      engine.link.Write(&state.WriteStatus, &state.PortHandle, state.WriteLength, buffer);
+      status = engine.link.Write(&state.WriteStatus, &state.PortHandle, state.WriteLength, buffer);
     });
+    NoteLinkStatus(engine, status);
     start += piece.size();
   } while (start < queue.size());
 }

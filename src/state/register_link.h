@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tillview {
 
@@ -18,6 +19,10 @@ class RegisterLink {
                             char* buffer) = 0;
   virtual std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
                              char* buffer) = 0;
+
+  // What the open link `handle` leads to, for a person to read ("/dev/ttyUSB0"), through an
+  // optional extension of the library; empty when the library cannot say.
+  virtual std::string DeviceName(std::int32_t /*handle*/) { return {}; }
 };
 
 }  // namespace tillview

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/link_lamp.h"
+#include "link/link.h"
 #include "panel_under_test.h"
+#include "regilink.h"
 
 namespace tillview::testing {
 namespace {
@@ -15,6 +19,16 @@ const QColor kRed(230, 40, 36);
 LinkLamp* LampOf(const PanelUnderTest& panel) {
   return panel.window.findChild<LinkLamp*>(QStringLiteral("LinkLamp"));
 }
+
+// A library whose writes find the device gone while its reads still find it there.
+class HangsUpOnWrite : public ScriptedLink {
+ public:
+  std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
+                     char* buffer) override {
+    ScriptedLink::Write(status, handle, length, buffer);
+    return REGILINK_EHANGUP;
+  }
+};
 
 // The colour at the lamp's centre as drawn.
 QColor DrawnColor(LinkLamp* lamp) {
@@ -32,7 +46,7 @@ class LinkLampTest : public QObject {
 
   void lampLiesOnThePrintersCover() {
     PanelUnderTest panel;
-    QCOMPARE(LampOf(panel)->geometry(), QRect(190, 254, 16, 16));
+    QCOMPARE(LampOf(panel)->geometry(), QRect(188, 250, 20, 20));
     QVERIFY(LampOf(panel)->isVisibleTo(&panel.window));
   }
 
@@ -48,8 +62,8 @@ class LinkLampTest : public QObject {
     QTest::newRow("device away")
         << int(LinkState::Away) << kRed
         << "Register link: device away since 09:05:07\nPort: COM2\nDevice: /dev/ttyUSB0\n"
-           "The library looks for the device again; until it is back, keys struck on the panel "
-           "are refused.";
+           "The library looks for the device again;\nkeys struck on the panel meanwhile are "
+           "refused.";
   }
 
   void colourAndTooltipFollowTheLinkState() {
@@ -97,6 +111,79 @@ class LinkLampTest : public QObject {
     QTRY_COMPARE(LampOf(panel)->ShownColor(), kRed);
     QTRY_VERIFY(!LampOf(panel)->Blinking());
     QCOMPARE(LampOf(panel)->ShownColor(), kRed);
+  }
+
+  // The engine learns the device's state from the library's return codes.
+  void lampFollowsTheReturnCodesOfTheReads() {
+    PanelUnderTest panel;
+    TestEngine& test = panel.test;
+    test.link.deviceName = "/dev/serial/by-id/usb-FTDI-if00-port0";
+    panel.window.ApplyPanel();
+    QCOMPARE(LampOf(panel)->ShownColor(), kGrey);
+
+    test.host.now = 8 * 3600;
+    test.Start();
+    panel.window.ApplyPanel();
+    QCOMPARE(LampOf(panel)->ShownColor(), kGreen);
+    QCOMPARE(LampOf(panel)->toolTip(),
+             QStringLiteral("Register link: connected since 08:00:00\nPort: COM2\n"
+                            "Device: /dev/serial/by-id/usb-FTDI-if00-port0"));
+
+    // The device goes away at 08:30: the reads report REGILINK_EHANGUP.
+    test.host.now = 8.5 * 3600;
+    test.link.ReportFromNowOn(REGILINK_EHANGUP);
+    RunPass(test.engine);
+    panel.window.ApplyPanel();
+    QCOMPARE(test.panel.LinkLamp.State, LinkState::Away);
+    QCOMPARE(LampOf(panel)->ShownColor(), kRed);
+    QVERIFY(LampOf(panel)->toolTip().startsWith("Register link: device away since 08:30:00"));
+
+    // Still away later: since when does not move.
+    test.host.now = 9 * 3600;
+    RunPass(test.engine);
+    QCOMPARE(test.panel.LinkLamp.Since, 8.5 * 3600);
+
+    // Back at 09:15.
+    test.host.now = 9.25 * 3600;
+    test.link.ReportFromNowOn(REGILINK_OK);
+    RunPass(test.engine);
+    panel.window.ApplyPanel();
+    QCOMPARE(LampOf(panel)->ShownColor(), kGreen);
+    QVERIFY(LampOf(panel)->toolTip().startsWith("Register link: connected since 09:15:00"));
+  }
+
+  // Codes that say nothing of the device leave the lamp as it is, and a library that always
+  // returns 0 leaves it green however long it runs.
+  void otherCodesLeaveTheLampAlone() {
+    PanelUnderTest panel;
+    TestEngine& test = panel.test;
+    test.Start();
+    for (const std::int32_t code : {REGILINK_EIO, REGILINK_EBADHANDLE, REGILINK_EINVAL}) {
+      test.link.ReportFromNowOn(code);
+      RunPass(test.engine);
+      QCOMPARE(test.panel.LinkLamp.State, LinkState::Present);
+    }
+    test.link.ReportFromNowOn(REGILINK_OK);
+    for (const char* item : {"1500P", "aCAFFE          1.500", "12", "E03!"}) {
+      test.link.NothingReady(3);
+      test.link.Deliver(item);
+      RunPass(test.engine);
+    }
+    QCOMPARE(test.panel.LinkLamp.State, LinkState::Present);
+    QCOMPARE(test.panel.LinkLamp.Since, 36000.0);
+  }
+
+  void aWriteThatFindsTheDeviceGoneTurnsTheLampRed() {
+    HangsUpOnWrite link;
+    FakeHost host;
+    Engine engine(link, host, "/nonexistent-tillview-test-folder");
+    VideoWindow window(engine);
+    StartUp(engine);
+    OpenLink(engine);
+    StrikePanelKey(engine, "5");
+    RunPass(engine);
+    QCOMPARE(link.AllWritten(), std::string("5"));
+    QCOMPARE(engine.panel.LinkLamp.State, LinkState::Away);
   }
 };
 

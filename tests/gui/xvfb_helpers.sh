@@ -81,8 +81,10 @@ start_ecrsim() {
   wait_until 10 "ecrsim makes its pseudo-terminal" announced
   ln -sfn "$(sed -n 's/^ecrsim: register on //p' "$ecrsim_log")" "$work/register"
 }
-# Quits ecrsim: its pseudo-terminal goes, as an adapter pulled out.
+# Quits ecrsim: its pseudo-terminal goes, as an adapter pulled out, and the stable name with it
+# (left behind, it would point at a pseudo-terminal number that any process may be given next).
 stop_ecrsim() {
+  rm -f "$work/register"
   echo quit >&7
   exec 7>&-
   wait "$ecrsim_pid" 2>/dev/null || true

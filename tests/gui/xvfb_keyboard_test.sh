@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program, the real register-interface library and ecrsim on a pseudo-terminal, under a
 # virtual X server: keys typed on the PC keyboard reach the register; Tab and the arrow keys move
-# a focus frame over the keys. A screenshot of the focus frame is kept in the artefact folder.
+# a focus frame over the keys; the link lamp turns red when the register's pseudo-terminal goes
+# away and green again when it is back. Screenshots of the focus frame and of the red lamp are
+# kept in the artefact folder.
 #
 #   xvfb_keyboard_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -30,6 +32,19 @@ cp -r "$shop"/. "$work"/
 tillview_pid=$!
 wait_for_panel
 
+# The lamp's glass at the centre of the lamp, (198, 260).
+lamp_is() {
+  local red green blue
+  read -r red green blue <<<"$(pixel 198 260)"
+  case $1 in
+    green) [ "$green" -gt 150 ] && [ "$red" -lt 120 ] && [ "$blue" -lt 140 ] ;;
+    red) [ "$red" -gt 180 ] && [ "$green" -lt 120 ] && [ "$blue" -lt 120 ] ;;
+    dark) [ "$red" -lt 120 ] && [ "$green" -lt 100 ] ;;
+  esac
+}
+lamp_shows() { screenshot && lamp_is "$1"; }
+wait_until 10 "the lamp is green once the link is open" lamp_shows green
+
 # Typed faster than anybody types (a key every 15 ms): all reach the register, in order. (A key
 # pressed again in the very millisecond it was released looks to the toolkit like a held key
 # repeating, and a held key strikes once.)
@@ -56,5 +71,28 @@ eight_received() { [ "$(keys_received)" = "1500QX8" ]; }
 wait_until 10 "Space strikes the focused key 8" eight_received
 xdotool key Escape
 
+# The register's pseudo-terminal goes away: the lamp turns red.
+stop_ecrsim
+wait_until 10 "the lamp turns red when the register goes away" lamp_shows red
+# The lamp's tooltip says so, over the panel in the screenshot kept: pale yellow below the
+# pointer.
+xdotool mousemove --window "$window" 197 259 sleep 0.3 mousemove --window "$window" 198 260
+tooltip_pixels() {
+  convert "$work/now.png" -crop "240x50+$((window_x + 200))+$((window_y + 280))" +repage \
+    -fuzz 2% -fill white -opaque "rgb(255,255,220)" -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+tooltip_shown() { screenshot && [ "$(tooltip_pixels)" -gt 2000 ]; }
+wait_until 10 "the lamp's tooltip appears" tooltip_shown
+save_panel "$artifacts/panel-lamp-red.png"
+xdotool mousemove --window "$window" 600 20
+
+start_ecrsim
+wait_until 10 "the lamp turns green when the register is back" lamp_shows green
+xdotool key 2 F1
+back_received() { [ "$(keys_received)" = "2P" ]; }
+wait_until 10 "keys typed after the return reach the register as 2P" \
+  back_received
+
 kill -0 "$tillview_pid" || fail "the program ended by itself"
-echo "PASS: typed keys reached the register"
+echo "PASS: typed keys reached the register; the lamp followed the link"

@@ -26,6 +26,14 @@ void ScriptedLink::Click(std::string keys) {
   script_.push_back({Step::Click, std::move(keys), std::nullopt});
 }
 
+void ScriptedLink::ReportFromNowOn(std::int32_t status) {
+  script_.push_back({Step::Status, "", std::nullopt, status});
+}
+
+std::string ScriptedLink::DeviceName(std::int32_t handle) {
+  return handle == handleToGive ? deviceName : std::string();
+}
+
 std::int32_t ScriptedLink::Open(char* port, std::int32_t* handle, std::int32_t speed) {
   openedPorts.emplace_back(port, kBufferSize);
   openSpeeds.push_back(speed);
@@ -45,7 +53,7 @@ std::int32_t ScriptedLink::Read(std::int32_t* mode, std::int32_t* /*handle*/, st
   if (script_.empty() || (keysEndTheWait && keysWaiting && script_.front().step != Step::Deliver)) {
     *mode = REGILINK_WAIT_OVER;
     *length = 0;
-    return REGILINK_OK;
+    return status_;
   }
   ScriptedRead next = std::move(script_.front());
   script_.pop_front();
@@ -62,10 +70,13 @@ std::int32_t ScriptedLink::Read(std::int32_t* mode, std::int32_t* /*handle*/, st
         onClick(next.text);
       }
       break;
+    case Step::Status:
+      status_ = next.status;
+      break;
     case Step::NothingReady:
       break;
   }
-  return REGILINK_OK;
+  return status_;
 }
 
 std::int32_t ScriptedLink::Write(std::int32_t* /*status*/, std::int32_t* /*handle*/,
@@ -74,7 +85,7 @@ std::int32_t ScriptedLink::Write(std::int32_t* /*status*/, std::int32_t* /*handl
   const auto kept = static_cast<std::size_t>(
       std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kBufferSize)));
   writes.emplace_back(buffer, kept);
-  return REGILINK_OK;
+  return status_;
 }
 
 std::string ScriptedLink::AllWritten() const {

@@ -28,6 +28,10 @@ class ScriptedLink : public RegisterLink {
   // The next read reports nothing ready, and `keys` are clicked on the panel in the event pump
   // that follows: onClick gets them.
   void Click(std::string keys);
+  // From the next read on, every read and write returns `status`, as the library reports the
+  // device away (REGILINK_EHANGUP) or there again (REGILINK_OK); that read reports nothing
+  // ready. Before any such step, every call returns REGILINK_OK.
+  void ReportFromNowOn(std::int32_t status);
 
   bool ScriptUsedUp() const { return script_.empty(); }
 
@@ -54,19 +58,24 @@ class ScriptedLink : public RegisterLink {
 
   // What Open stores in the handle.
   std::int32_t handleToGive = 7;
+  // What the link leads to, as the library's optional extension names it; empty: not named.
+  std::string deviceName;
+  std::string DeviceName(std::int32_t handle) override;
 
   // Everything written, joined in order.
   std::string AllWritten() const;
 
  private:
-  enum class Step { Deliver, NothingReady, Click };
+  enum class Step { Deliver, NothingReady, Click, Status };
   struct ScriptedRead {
     Step step = Step::Deliver;
     std::string text;
     std::optional<std::int32_t> length;  // the length reported; none means the text's own
+    std::int32_t status = 0;             // what calls return from a Status step on
   };
 
   std::deque<ScriptedRead> script_;
+  std::int32_t status_ = 0;  // what reads and writes return
 };
 
 }  // namespace tillview::testing
