@@ -9,8 +9,9 @@ struct Engine;
 // What the panel's controls do when the user acts on them. They run only inside the event pump
 // of the wait for the register, never in the middle of another procedure.
 
-// A click on a key of the panel: its key text is queued for the register. Keys struck on the
-// register's own keyboard never come here.
+// A click on a key of the panel, or a key typed on the PC keyboard for it: its key text is
+// queued for the register, unless the register's device is away. Keys struck on the register's
+// own keyboard never come here.
 void StrikePanelKey(Engine& engine, std::string_view keyText);
 
 // A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.

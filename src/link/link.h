@@ -25,6 +25,9 @@ void ShowLinkOpened(Engine& engine);
 // Takes what a return code of EcrRead or EcrWrite says of the device.
 void NoteLinkStatus(Engine& engine, std::int32_t status);
 
+// Whether the register's device is away, as the lamp shows it.
+bool RegisterAway(const Engine& engine);
+
 // Forgets the handle and closes every link of the library (EcrClose with 0), as before an open
 // and when the program ends.
 void CloseLink(Engine& engine);

@@ -37,4 +37,8 @@ void NoteLinkStatus(Engine& engine, std::int32_t status) {
   }
 }
 
+bool RegisterAway(const Engine& engine) {
+  return engine.panel.LinkLamp.State == LinkState::Away;
+}
+
 }  // namespace tillview

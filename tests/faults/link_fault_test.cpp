@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <string>
 
 #include "headless_tillview.h"
+#include "panel/panel.h"
 #include "pty_peer.h"
 #include "sim/register_model.h"
 
@@ -134,17 +136,24 @@ TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     register_.PullOut();
     const double cpuAtPull = ProcessCpuSeconds();
     const double wallAtPull = WallSeconds();
-    // Tillview goes on: it reads, pumps its events and takes a click, whose keys the library
-    // drops because the register is away.
+    // Tillview goes on: it reads and pumps its events. The library reports the register away,
+    // the lamp turns red, and a click meanwhile is refused (the library would drop its keys,
+    // yet the mirror would count them): the display keeps the sale's amount.
+    const std::string shownBefore = tillview_.Shown().Display.Caption;
     tillview_.Click("5P");
     const long pumpsAtPull = tillview_.Pumps();
     RunUntil([&] { return tillview_.Pumps() - pumpsAtPull >= kPumpsWhileAway; },
              kPumpsWhileAway + 1);
-    ASSERT_FALSE(tillview_.State().KeysPending);  // the click was taken and sent
-    EXPECT_EQ(tillview_.Shown().Display.Caption, "5");
+    EXPECT_EQ(tillview_.Shown().LinkLamp.State, LinkState::Away);
+    EXPECT_EQ(tillview_.Shown().LinkLamp.Refused, static_cast<std::uint32_t>(pull));
+    EXPECT_FALSE(tillview_.State().KeysPending);
+    EXPECT_EQ(tillview_.State().KeyQueue, "");
+    EXPECT_EQ(tillview_.Shown().Display.Caption, shownBefore);
 
     register_.PlugBackIn();
     ASSERT_TRUE(RunUntil([&] { return register_.TillviewAttached(); }, kPumpsToReconnect));
+    ASSERT_TRUE(RunUntil([&] { return tillview_.Shown().LinkLamp.State == LinkState::Present; },
+                         kPumpsForASale));
     awayCpu += ProcessCpuSeconds() - cpuAtPull;
     awayWall += WallSeconds() - wallAtPull;
   }

@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "core/main_loop.h"
@@ -29,6 +31,11 @@ class HangsUpOnWrite : public ScriptedLink {
     return REGILINK_EHANGUP;
   }
 };
+
+void TypeKey(QWidget* window, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(window, &press);
+}
 
 // The colour at the lamp's centre as drawn.
 QColor DrawnColor(LinkLamp* lamp) {
@@ -184,6 +191,41 @@ class LinkLampTest : public QObject {
     RunPass(engine);
     QCOMPARE(link.AllWritten(), std::string("5"));
     QCOMPARE(engine.panel.LinkLamp.State, LinkState::Away);
+  }
+
+  // While the device is away, a key clicked or typed on the panel is refused: the register
+  // would never get it, yet the mirror would count it. The lamp blinks to say why.
+  void keysStruckWhileTheDeviceIsAwayAreRefused() {
+    PanelUnderTest panel;
+    TestEngine& test = panel.test;
+    test.Start();
+    test.link.ReportFromNowOn(REGILINK_EHANGUP);
+    RunPass(test.engine);
+    const std::string displayBefore = test.panel.Display.Caption;
+
+    panel.Click("Key5");
+    TypeKey(&panel.window, Qt::Key_F1);
+    QAccessible::queryAccessibleInterface(panel.Control("KeyTot"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(test.state.KeyQueue, std::string());
+    QVERIFY(!test.state.KeysPending);
+    QCOMPARE(test.panel.LinkLamp.Refused, 3U);
+    panel.window.ApplyPanel();
+    QVERIFY(LampOf(panel)->Blinking());
+
+    RunPass(test.engine);
+    QCOMPARE(test.link.AllWritten(), std::string());
+    QCOMPARE(test.panel.Display.Caption, displayBefore);
+
+    // Back: keys go out again.
+    test.link.ReportFromNowOn(REGILINK_OK);
+    RunPass(test.engine);
+    panel.Click("Key5");
+    TypeKey(&panel.window, Qt::Key_F1);
+    RunPass(test.engine);
+    QCOMPARE(test.link.AllWritten(), std::string("5P"));
+    QCOMPARE(test.panel.LinkLamp.Refused, 3U);
   }
 };
 

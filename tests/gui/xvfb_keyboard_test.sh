@@ -2,8 +2,8 @@
 # The real program, the real register-interface library and ecrsim on a pseudo-terminal, under a
 # virtual X server: keys typed on the PC keyboard reach the register; Tab and the arrow keys move
 # a focus frame over the keys; the link lamp turns red when the register's pseudo-terminal goes
-# away and green again when it is back. Screenshots of the focus frame and of the red lamp are
-# kept in the artefact folder.
+# away, refuses keys meanwhile, and turns green again when it is back. Screenshots of the focus
+# frame and of the red lamp are kept in the artefact folder.
 #
 #   xvfb_keyboard_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -71,10 +71,33 @@ eight_received() { [ "$(keys_received)" = "1500QX8" ]; }
 wait_until 10 "Space strikes the focused key 8" eight_received
 xdotool key Escape
 
-# The register's pseudo-terminal goes away: the lamp turns red.
+# The register's pseudo-terminal goes away: the lamp turns red, and a key typed meanwhile is
+# refused, with a blink, instead of showing on the display as if the register had it.
 stop_ecrsim
 wait_until 10 "the lamp turns red when the register goes away" lamp_shows red
-# The lamp's tooltip says so, over the panel in the screenshot kept: pale yellow below the
+display_before=$(dark_pixels 288 104 289 41)
+# A blink lasts a little over a second: a key is typed again if the screenshots missed its dark
+# phases.
+blinked() { screenshot && lamp_is dark; }
+refused_with_a_blink() {
+  local keys_typed=0
+  while [ "$keys_typed" -lt 3 ]; do
+    xdotool key 5
+    keys_typed=$((keys_typed + 1))
+    local deadline=$((SECONDS + 2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      blinked && return 0
+    done
+  done
+  return 1
+}
+refused_with_a_blink || fail "a key typed while the register is away makes the lamp blink"
+sleep 1.5 # the blink is over
+wait_until 5 "the lamp is red again after the blink" lamp_shows red
+[ "$(dark_pixels 288 104 289 41)" = "$display_before" ] ||
+  fail "a key typed while the register is away changed the display"
+
+# The lamp's tooltip says why, over the panel in the screenshot kept: pale yellow below the
 # pointer.
 xdotool mousemove --window "$window" 197 259 sleep 0.3 mousemove --window "$window" 198 260
 tooltip_pixels() {
