@@ -2,7 +2,7 @@
 """Tillview's panel as a screen reader finds it on the accessibility bus (AT-SPI).
 
 Lists the panel's keys by name and checks that every key is there as a push button; reads the
-display's text; presses keys through their "press" action and waits until the display tells
+link lamp's state and the display's text; presses keys through their "press" action and waits until the display tells
 the bus that its text changed. The keys' arrival at the register is checked by the caller.
 
     accessibility_bus.py KEY_NAME...   the keys to press, by name, such as "Seven"
@@ -80,6 +80,12 @@ def main(names_to_press):
     unnamed = [node.get_role_name() for node in nodes if not node.get_name()]
     if unnamed:
         fail("unnamed controls: " + ", ".join(unnamed))
+
+    lamp = next((node for node in nodes if node.get_role() == Atspi.Role.STATUS_BAR), None)
+    if lamp is None or lamp.get_name() != "Register link: connected":
+        fail("no status bar saying \"Register link: connected\": "
+             + (lamp.get_name() if lamp else "none"))
+    print(f"the lamp says {lamp.get_name()!r}: {lamp.get_description()!r}")
 
     display = next((node for node in nodes
                     if node.get_role() == Atspi.Role.LABEL and node.get_name() == "Display"),
