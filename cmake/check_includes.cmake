@@ -15,10 +15,12 @@ cmake_minimum_required(VERSION 3.25)
 # everything. The window also takes the link's loader of the library, the panel data it shows, and
 # for the device-error box the command line, the port list and the library's port settings.
 # The panel is plain data and includes nothing: the finger's logic, which reads the mirror's
-# state, lives with the mirror.
+# state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
+# the interface in the ground; nothing of the engine includes the journal itself.
 set(may_include_gui core link state panel cli ports regilink)
 set(may_include_core mirror demo articles link state panel readers)
 set(may_include_mirror articles link state panel readers)
+set(may_include_journal state panel)
 set(may_include_demo articles link state panel readers)
 set(may_include_articles link state panel readers)
 set(may_include_link state panel readers regilink)
@@ -36,7 +38,8 @@ set(may_include_ports regilink)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 
-set(folders gui core mirror demo articles link state panel readers cli ports regilink sim tools)
+set(folders gui core mirror journal demo articles link state panel readers cli ports regilink sim
+    tools)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_includes: give -DSOURCE_DIR=<the repository>")

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "journal/journal_reader.h"
+
+namespace tillview::journal {
+
+// The header row of the export.
+inline constexpr std::string_view kCsvHeader =
+    "sequence,time,receipt,type,text,amount,amount_use,department,sale_total";
+
+// Writes the print lines of the days `from` to `to` (both included; all days when not given) as
+// CSV (RFC 4180: CRLF line ends, fields quoted where they must be): a header row, then one row a
+// line, in order. Texts are the register's code page 1252 turned into UTF-8; times are local with
+// their offset from UTC.
+void ExportLinesCsv(JournalReader& reader, std::optional<LocalDate> from,
+                    std::optional<LocalDate> to, std::ostream& out);
+
+// The export of the journal in `shopFolder`. A shop without a journal exports the header row
+// alone. False, with the reason, when the journal cannot be read.
+bool ExportShopJournalCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,
+                          std::optional<LocalDate> to, std::ostream& out, std::string& problem);
+
+// One CSV field: quoted when it holds a comma, a double quote, a carriage return or a line feed.
+std::string CsvField(std::string_view text);
+
+}  // namespace tillview::journal

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "state/journal.h"
+#include "journal/journal_time.h"
+
+namespace tillview::journal {
+
+// One row of the journal: a print line, or an item of the traffic in either direction. Every row
+// carries the journal's own sequence number, which rises by one from row to row across both
+// kinds, so that the rows can be read back (or sent on) in the order they came.
+struct JournalEntry {
+  enum class Kind : std::uint8_t { kPrintLine, kTraffic };
+
+  Kind kind = Kind::kPrintLine;
+  UtcMillis at = 0;  // when it reached the PC, or left it
+  std::string text;  // byte for byte; a print line without its type letter
+
+  // Print lines.
+  char typeLetter = 0;
+  AmountUse use = AmountUse::kNone;
+  std::int32_t amount = 0;
+  std::optional<std::int16_t> department;
+  std::int32_t saleTotal = 0;
+  std::int32_t change = 0;  // not kept per line: it goes into the receipt
+
+  // Traffic.
+  TrafficDirection direction = TrafficDirection::kFromRegister;
+
+  // Given when the row is written.
+  std::int64_t sequence = 0;
+  std::optional<std::int64_t> receipt;  // none for lines before the journal's first receipt
+};
+
+// A receipt: from the first header line after a line that is not one, to the next such header.
+struct ReceiptRow {
+  std::int64_t number = 0;  // the receipt's number in the journal, from 1
+  UtcMillis startedAt = 0;
+  UtcMillis endedAt = 0;
+  std::int64_t total = 0;     // what the mirror added to the sale from its lines
+  std::int64_t tendered = 0;  // what was tendered
+  std::int64_t change = 0;    // the change shown
+  std::int64_t lastSequence = 0;
+};
+
+// Where a journal left off: what numbering goes on from.
+struct JournalTail {
+  std::int64_t lastSequence = 0;
+  std::optional<ReceiptRow> lastReceipt;
+  bool lastLineWasHeader = false;
+};
+
+inline constexpr char kHeaderLetter = 'h';
+inline constexpr char kTenderLetter = 'd';
+
+}  // namespace tillview::journal

@@ -1,0 +1,253 @@
+#include "journal/journal_reader.h"
+
+#include "journal/journal_schema.h"
+
+namespace tillview::journal {
+namespace {
+
+constexpr const char* kLineColumns =
+    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total FROM line ";
+
+LineRow LineOf(const Statement& row) {
+  LineRow line;
+  line.sequence = row.Int(0);
+  line.at = ParseUtc(row.Text(1)).value_or(0);
+  const std::string type = row.Text(2);
+  line.typeLetter = type.empty() ? ' ' : type[0];
+  line.text = row.Text(3);
+  line.receipt = row.OptionalInt(4);
+  line.use = row.IsNull(5) ? AmountUse::kNone : UseNamed(row.Text(6));
+  line.amount = row.Int(5);
+  line.department = row.OptionalInt(7);
+  line.saleTotal = row.Int(8);
+  return line;
+}
+
+ReceiptRow ReceiptOf(const Statement& row) {
+  return {row.Int(0),
+          ParseUtc(row.Text(1)).value_or(0),
+          ParseUtc(row.Text(2)).value_or(0),
+          row.Int(3),
+          row.Int(4),
+          row.Int(5),
+          row.Int(6)};
+}
+
+// The day's bounds as the journal writes its times.
+struct DayBounds {
+  std::string from;
+  std::string to;
+};
+
+DayBounds BoundsOf(LocalDate day) {
+  return {FormatUtc(StartOfLocalDay(day)), FormatUtc(StartOfLocalDay(NextDay(day)))};
+}
+
+// LIKE's own characters in a search text stand for themselves.
+std::string LikePattern(std::string_view typed) {
+  std::string pattern = "%";
+  for (const char character : typed) {
+    if (character == '%' || character == '_' || character == '\\') {
+      pattern += '\\';
+    }
+    pattern += character;
+  }
+  return pattern + "%";
+}
+
+}  // namespace
+
+std::optional<std::int64_t> AmountOfSearch(std::string_view typed) {
+  const bool negative = !typed.empty() && typed[0] == '-';
+  std::int64_t value = 0;
+  int digits = 0;
+  for (std::size_t i = negative ? 1 : 0; i < typed.size(); ++i) {
+    const char character = typed[i];
+    if (character >= '0' && character <= '9') {
+      if (++digits > 18) {
+        return std::nullopt;
+      }
+      value = value * 10 + (character - '0');
+    } else if (character != '.' && character != ',') {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+bool JournalReader::Open(const std::filesystem::path& file, std::string& problem) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    problem = "there is no journal " + file.string() + " yet";
+    connection_.Close();
+    return false;
+  }
+  int systemError = 0;
+  const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+  if (code != SQLITE_OK) {
+    problem = "cannot open " + file.string() + ": " + sqlite3_errstr(code);
+    return false;
+  }
+  int queryCode = SQLITE_OK;
+  const std::int64_t applicationId =
+      connection_.QueryInt("PRAGMA application_id", &queryCode).value_or(0);
+  if (queryCode != SQLITE_OK || applicationId != kApplicationId) {
+    problem = file.string() + " is not a Tillview journal" +
+              (queryCode != SQLITE_OK ? std::string(": ") + connection_.LastError() : "");
+    connection_.Close();
+    return false;
+  }
+  return true;
+}
+
+std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {
+  std::vector<ReceiptRow> receipts;
+  const DayBounds bounds = BoundsOf(day);
+  Statement query(connection_.Handle(),
+                  "SELECT number, started_at, ended_at, total, tendered, change, last_seq "
+                  "FROM receipt WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number");
+  query.BindText(1, bounds.from);
+  query.BindText(2, bounds.to);
+  while (query.Step() == SQLITE_ROW) {
+    receipts.push_back(ReceiptOf(query));
+  }
+  return receipts;
+}
+
+std::vector<LineRow> JournalReader::LinesOf(std::int64_t receipt) {
+  std::vector<LineRow> lines;
+  Statement query(connection_.Handle(),
+                  std::string(kLineColumns) + "WHERE receipt = ?1 ORDER BY seq");
+  query.Bind(1, receipt);
+  while (query.Step() == SQLITE_ROW) {
+    lines.push_back(LineOf(query));
+  }
+  return lines;
+}
+
+void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
+                                const std::function<void(const LineRow&)>& take) {
+  Statement query(connection_.Handle(),
+                  std::string(kLineColumns) + "WHERE at >= ?1 AND at < ?2 ORDER BY seq");
+  query.BindText(1, FormatUtc(from));
+  query.BindText(2, FormatUtc(to));
+  while (query.Step() == SQLITE_ROW) {
+    take(LineOf(query));
+  }
+}
+
+std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  if (typed.empty()) {
+    return lines;
+  }
+  Statement query(connection_.Handle(),
+                  std::string(kLineColumns) +
+                      "WHERE amount = ?1 OR CAST(text AS TEXT) LIKE ?2 ESCAPE '\\' "
+                      "ORDER BY seq DESC LIMIT ?3");
+  query.Bind(1, AmountOfSearch(typed));
+  // LIKE folds upper and lower case only on text, so the blob is read as text here.
+  query.BindText(2, LikePattern(typed));
+  query.Bind(3, static_cast<std::int64_t>(most));
+  while (query.Step() == SQLITE_ROW) {
+    lines.push_back(LineOf(query));
+  }
+  return lines;
+}
+
+DaySummary JournalReader::SummaryOf(LocalDate day) {
+  DaySummary summary;
+  const DayBounds bounds = BoundsOf(day);
+  Statement receipts(connection_.Handle(),
+                     "SELECT count(*), coalesce(sum(total), 0) FROM receipt "
+                     "WHERE started_at >= ?1 AND started_at < ?2");
+  receipts.BindText(1, bounds.from);
+  receipts.BindText(2, bounds.to);
+  if (receipts.Step() == SQLITE_ROW) {
+    summary.receipts = receipts.Int(0);
+    summary.total = receipts.Int(1);
+  }
+
+  Statement departments(connection_.Handle(),
+                        "SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
+                        "AND amount_use = 'sale' GROUP BY department ORDER BY department");
+  departments.BindText(1, bounds.from);
+  departments.BindText(2, bounds.to);
+  while (departments.Step() == SQLITE_ROW) {
+    if (departments.IsNull(0)) {
+      summary.withoutDepartment = departments.Int(1);
+    } else {
+      summary.byDepartment.emplace_back(departments.Int(0), departments.Int(1));
+    }
+  }
+
+  Statement hours(connection_.Handle(),
+                  "SELECT CAST(strftime('%H', at, 'localtime') AS INTEGER), sum(amount) FROM line "
+                  "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale' GROUP BY 1");
+  hours.BindText(1, bounds.from);
+  hours.BindText(2, bounds.to);
+  while (hours.Step() == SQLITE_ROW) {
+    const std::int64_t hour = hours.Int(0);
+    if (hour >= 0 && hour < 24) {
+      summary.byHour[static_cast<std::size_t>(hour)] += hours.Int(1);
+    }
+  }
+  return summary;
+}
+
+std::optional<LocalDate> JournalReader::DayOfQuery(std::string_view sql, UtcMillis bound) {
+  Statement query(connection_.Handle(), sql);
+  query.BindText(1, FormatUtc(bound));
+  if (query.Step() != SQLITE_ROW || query.IsNull(0)) {
+    return std::nullopt;
+  }
+  const std::optional<UtcMillis> at = ParseUtc(query.Text(0));
+  if (!at) {
+    return std::nullopt;
+  }
+  return LocalDateOf(*at);
+}
+
+std::optional<LocalDate> JournalReader::DayWithLinesBefore(LocalDate day) {
+  return DayOfQuery("SELECT max(at) FROM line WHERE at < ?1", StartOfLocalDay(day));
+}
+
+std::optional<LocalDate> JournalReader::DayWithLinesAfter(LocalDate day) {
+  return DayOfQuery("SELECT min(at) FROM line WHERE at >= ?1", StartOfLocalDay(NextDay(day)));
+}
+
+std::optional<LocalDate> JournalReader::FirstDay() {
+  return DayOfQuery("SELECT min(at) FROM line WHERE at >= ?1", 0);
+}
+
+std::optional<LocalDate> JournalReader::LastDay() {
+  return DayOfQuery("SELECT max(at) FROM line WHERE at >= ?1", 0);
+}
+
+std::int64_t JournalReader::LastSequence() {
+  return connection_
+      .QueryInt(
+          "SELECT max(coalesce((SELECT max(seq) FROM line), 0), "
+          "coalesce((SELECT max(seq) FROM traffic), 0))")
+      .value_or(0);
+}
+
+std::vector<RegisterItem> JournalReader::RegisterSide(UtcMillis from, UtcMillis to) {
+  std::vector<RegisterItem> items;
+  Statement query(connection_.Handle(),
+                  "SELECT seq, at, type, text FROM line WHERE at >= ?1 AND at < ?2 "
+                  "UNION ALL SELECT seq, at, '', text FROM traffic "
+                  "WHERE direction = 'in' AND at >= ?1 AND at < ?2 ORDER BY 1");
+  query.BindText(1, FormatUtc(from));
+  query.BindText(2, FormatUtc(to));
+  while (query.Step() == SQLITE_ROW) {
+    items.push_back(
+        {query.Int(0), ParseUtc(query.Text(1)).value_or(0), query.Text(2) + query.Text(3)});
+  }
+  return items;
+}
+
+}  // namespace tillview::journal

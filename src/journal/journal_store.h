@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "journal/journal_entry.h"
+
+namespace tillview::journal {
+
+// What kept a store from doing what it was asked.
+enum class StoreTrouble {
+  kNone,
+  kLocked,        // another program holds the journal
+  kFull,          // no room left on the disk
+  kUnwritable,    // the folder or the file may not be written
+  kDamaged,       // not a database, not a journal, or corrupt: to be moved aside
+  kNewerVersion,  // written by a newer program: left alone
+  kOther,
+};
+
+struct StoreOutcome {
+  StoreTrouble trouble = StoreTrouble::kNone;
+  std::string detail;  // the store's own words, for the log
+
+  bool Ok() const { return trouble == StoreTrouble::kNone; }
+};
+
+// Where the journal's rows are kept. The rows come numbered; a store writes each batch whole or
+// not at all, in the order given. One store is the local file; others (a server the local
+// journal is forwarded to) may follow behind the same interface.
+class JournalStore {
+ public:
+  virtual ~JournalStore() = default;
+
+  // Opens (making it when there is none) and reads where the journal left off.
+  virtual StoreOutcome Open(JournalTail& tail) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Writes the rows and the receipts they changed, in one transaction.
+  virtual StoreOutcome Append(std::span<const JournalEntry> entries,
+                              std::span<const ReceiptRow> receipts) = 0;
+
+  // Keeps a damaged journal under a dated name beside it, so that a new one can start; nothing is
+  // deleted. Closes the store first. Gives the name it was kept under, or says why it could not.
+  virtual StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) = 0;
+
+  // The journal's place, for messages.
+  virtual std::string Where() const = 0;
+};
+
+}  // namespace tillview::journal

@@ -1,0 +1,168 @@
+#include "journal/journal_time.h"
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace tillview::journal {
+namespace {
+
+constexpr std::int64_t kMillisPerSecond = 1000;
+
+// Whole seconds and the milliseconds after them, rounding towards the past.
+struct SplitMoment {
+  time_t seconds;
+  int millis;
+};
+
+SplitMoment Split(UtcMillis moment) {
+  std::int64_t seconds = moment / kMillisPerSecond;
+  std::int64_t millis = moment % kMillisPerSecond;
+  if (millis < 0) {
+    millis += kMillisPerSecond;
+    --seconds;
+  }
+  return {static_cast<time_t>(seconds), static_cast<int>(millis)};
+}
+
+tm LocalCalendar(UtcMillis moment) {
+  const SplitMoment split = Split(moment);
+  tm calendar{};
+  localtime_r(&split.seconds, &calendar);
+  return calendar;
+}
+
+// Reads exactly `width` digits at `position`.
+std::optional<int> Digits(std::string_view text, std::size_t position, std::size_t width) {
+  if (position + width > text.size()) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (std::size_t i = position; i < position + width; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+bool IsRealDay(int year, int month, int day) {
+  return std::chrono::year_month_day(std::chrono::year(year),
+                                     std::chrono::month(static_cast<unsigned>(month)),
+                                     std::chrono::day(static_cast<unsigned>(day)))
+      .ok();
+}
+
+}  // namespace
+
+UtcMillis NowUtcMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<UtcMillis>(now.tv_sec) * kMillisPerSecond + now.tv_nsec / 1'000'000;
+}
+
+std::string FormatUtc(UtcMillis moment) {
+  const SplitMoment split = Split(moment);
+  tm calendar{};
+  gmtime_r(&split.seconds, &calendar);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", calendar.tm_year + 1900,
+                calendar.tm_mon + 1, calendar.tm_mday, calendar.tm_hour, calendar.tm_min,
+                calendar.tm_sec, split.millis);
+  return text;
+}
+
+std::optional<UtcMillis> ParseUtc(std::string_view text) {
+  // YYYY-MM-DDTHH:MM:SS.mmmZ
+  if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != '.' || text[23] != 'Z') {
+    return std::nullopt;
+  }
+  const auto year = Digits(text, 0, 4);
+  const auto month = Digits(text, 5, 2);
+  const auto day = Digits(text, 8, 2);
+  const auto hour = Digits(text, 11, 2);
+  const auto minute = Digits(text, 14, 2);
+  const auto second = Digits(text, 17, 2);
+  const auto millis = Digits(text, 20, 3);
+  if (!year || !month || !day || !hour || !minute || !second || !millis ||
+      !IsRealDay(*year, *month, *day) || *hour > 23 || *minute > 59 || *second > 60) {
+    return std::nullopt;
+  }
+  const std::chrono::sys_days date = std::chrono::year_month_day(
+      std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+      std::chrono::day(static_cast<unsigned>(*day)));
+  const std::int64_t seconds =
+      std::int64_t{date.time_since_epoch().count()} * 86400 + *hour * 3600 + *minute * 60 + *second;
+  return seconds * kMillisPerSecond + *millis;
+}
+
+std::optional<LocalDate> ParseLocalDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return std::nullopt;
+  }
+  const auto year = Digits(text, 0, 4);
+  const auto month = Digits(text, 5, 2);
+  const auto day = Digits(text, 8, 2);
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
+      !IsRealDay(*year, *month, *day)) {
+    return std::nullopt;
+  }
+  return LocalDate{*year, *month, *day};
+}
+
+std::string FormatLocalDate(LocalDate date) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+LocalDate LocalDateOf(UtcMillis moment) {
+  const tm calendar = LocalCalendar(moment);
+  return {calendar.tm_year + 1900, calendar.tm_mon + 1, calendar.tm_mday};
+}
+
+LocalDate NextDay(LocalDate date) {
+  const std::chrono::sys_days next =
+      std::chrono::sys_days(std::chrono::year_month_day(
+          std::chrono::year(date.year), std::chrono::month(static_cast<unsigned>(date.month)),
+          std::chrono::day(static_cast<unsigned>(date.day)))) +
+      std::chrono::days(1);
+  const std::chrono::year_month_day ymd(next);
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+UtcMillis StartOfLocalDay(LocalDate date) {
+  tm calendar{};
+  calendar.tm_year = date.year - 1900;
+  calendar.tm_mon = date.month - 1;
+  calendar.tm_mday = date.day;
+  calendar.tm_isdst = -1;
+  const time_t start = mktime(&calendar);
+  return static_cast<UtcMillis>(start) * kMillisPerSecond;
+}
+
+std::string FormatLocalTime(UtcMillis moment) {
+  const tm calendar = LocalCalendar(moment);
+  const long offsetMinutes = calendar.tm_gmtoff / 60;
+  const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  char text[112];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld",
+                calendar.tm_year + 1900, calendar.tm_mon + 1, calendar.tm_mday, calendar.tm_hour,
+                calendar.tm_min, calendar.tm_sec, Split(moment).millis,
+                offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return text;
+}
+
+std::string FormatLocalClock(UtcMillis moment) {
+  const tm calendar = LocalCalendar(moment);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", calendar.tm_hour, calendar.tm_min,
+                calendar.tm_sec);
+  return text;
+}
+
+}  // namespace tillview::journal

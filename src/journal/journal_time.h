@@ -1,0 +1,44 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tillview::journal {
+
+// A moment as the journal keeps it: milliseconds since 1970-01-01 00:00 UTC.
+using UtcMillis = std::int64_t;
+
+UtcMillis NowUtcMillis();
+
+// "2025-05-12T08:15:03.123Z": fixed width, so that the texts sort as the moments do, and a form
+// SQLite's date and time functions read.
+std::string FormatUtc(UtcMillis moment);
+std::optional<UtcMillis> ParseUtc(std::string_view text);
+
+// A day of the shop's calendar, in the local time zone.
+struct LocalDate {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+
+  friend auto operator<=>(const LocalDate&, const LocalDate&) = default;
+};
+
+// "2025-05-12"; nothing for any other form or a day that does not exist.
+std::optional<LocalDate> ParseLocalDate(std::string_view text);
+std::string FormatLocalDate(LocalDate date);
+
+LocalDate LocalDateOf(UtcMillis moment);
+LocalDate NextDay(LocalDate date);
+// The first moment of the day (local midnight, or the first hour that exists on that day).
+UtcMillis StartOfLocalDay(LocalDate date);
+
+// "2025-05-12T10:15:03.123+02:00": the local time with its offset from UTC.
+std::string FormatLocalTime(UtcMillis moment);
+// "10:15:03": the local time of day.
+std::string FormatLocalClock(UtcMillis moment);
+
+}  // namespace tillview::journal

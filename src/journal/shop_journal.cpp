@@ -1,0 +1,238 @@
+#include "journal/shop_journal.h"
+
+#include <algorithm>
+#include <ostream>
+#include <span>
+#include <utility>
+
+namespace tillview::journal {
+namespace {
+
+std::string WordsFor(StoreTrouble trouble, const std::string& where) {
+  switch (trouble) {
+    case StoreTrouble::kLocked:
+      return "The journal is locked by another program: its lines wait and are written when it "
+             "is free.";
+    case StoreTrouble::kFull:
+      return "The disk is full: the journal's lines wait until there is room.";
+    case StoreTrouble::kUnwritable:
+      return "The journal " + where + " cannot be written: its lines wait.";
+    case StoreTrouble::kNewerVersion:
+      return "The journal " + where +
+             " was made by a newer Tillview and is left as it is: its lines wait.";
+    case StoreTrouble::kDamaged:
+      return "The journal " + where + " is damaged and cannot be moved aside: its lines wait.";
+    case StoreTrouble::kOther:
+    case StoreTrouble::kNone:
+      break;
+  }
+  return "The journal " + where + " cannot be written: its lines wait.";
+}
+
+}  // namespace
+
+ShopJournal::ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, StatusListener onStatus,
+                         std::ostream& log)
+    : ShopJournal(std::move(store), std::move(clock), std::move(onStatus), log, Settings{}) {}
+
+ShopJournal::ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, StatusListener onStatus,
+                         std::ostream& log, Settings settings)
+    : store_(std::move(store)),
+      clock_(std::move(clock)),
+      onStatus_(std::move(onStatus)),
+      log_(log),
+      settings_(settings) {
+  OpenStore(clock_());
+}
+
+void ShopJournal::TakePrintLine(const PrintLineRecord& line) {
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::kPrintLine;
+  entry.typeLetter = line.typeLetter;
+  entry.text.assign(line.text);
+  entry.use = line.use;
+  entry.amount = line.amount;
+  entry.department = line.department;
+  entry.saleTotal = line.saleTotal;
+  entry.change = line.change;
+  Take(std::move(entry));
+}
+
+void ShopJournal::TakeTraffic(TrafficDirection direction, std::string_view text) {
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::kTraffic;
+  entry.direction = direction;
+  entry.text.assign(text);
+  Take(std::move(entry));
+}
+
+void ShopJournal::Take(JournalEntry entry) {
+  const UtcMillis now = clock_();
+  entry.at = now;
+  if (waiting_.size() >= settings_.mostWaiting) {
+    // The store has failed for so long that memory runs short: the oldest rows give way, a tenth
+    // of them at once so that each item does not move them all.
+    const std::size_t given = std::max<std::size_t>(1, waiting_.size() / 10);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(given));
+    dropped_ += given;
+  }
+  waiting_.push_back(std::move(entry));
+  if (failing_ && now < retryAt_) {
+    return;
+  }
+  if (!store_->IsOpen() && !OpenStore(now)) {
+    return;
+  }
+  WriteWaiting();
+}
+
+// Opens the store and takes up the numbering where the journal left off; a damaged journal is
+// moved aside and a new one opened.
+bool ShopJournal::OpenStore(UtcMillis now) {
+  JournalTail tail;
+  StoreOutcome outcome = store_->Open(tail);
+  if (outcome.trouble == StoreTrouble::kDamaged && MoveDamagedAside(now, outcome)) {
+    outcome = store_->Open(tail);
+  }
+  if (!outcome.Ok()) {
+    Fail(now, outcome);
+    return false;
+  }
+  Adopt(tail);
+  return true;
+}
+
+bool ShopJournal::MoveDamagedAside(UtcMillis now, const StoreOutcome& damage) {
+  std::string keptAs;
+  const StoreOutcome moved = store_->MoveAside(now, keptAs);
+  if (!moved.Ok()) {
+    Fail(now, {StoreTrouble::kDamaged, damage.detail + "; " + moved.detail});
+    return false;
+  }
+  failing_ = false;
+  Tell("The journal was damaged: it is kept as " + keptAs + " and a new journal was started.",
+       damage.detail);
+  return true;
+}
+
+// A journal that has come further than this program knows is taken as it stands; one that is
+// behind (a new journal after a damaged one) goes on from the numbers already given, so that no
+// sequence number or receipt number is given twice.
+void ShopJournal::Adopt(const JournalTail& tail) {
+  if (tail.lastSequence < numbering_.lastSequence) {
+    return;
+  }
+  numbering_.lastSequence = tail.lastSequence;
+  numbering_.receipt = tail.lastReceipt;
+  numbering_.lastReceiptNumber = tail.lastReceipt ? tail.lastReceipt->number : 0;
+  numbering_.lastLineWasHeader = tail.lastLineWasHeader;
+}
+
+void ShopJournal::WriteWaiting() {
+  while (!waiting_.empty()) {
+    const std::size_t count = std::min(waiting_.size(), settings_.mostPerWrite);
+    const std::span<JournalEntry> batch(waiting_.data(), count);
+    Numbering numbering = numbering_;
+    changedReceipts_.clear();
+    for (JournalEntry& entry : batch) {
+      Number(entry, numbering, changedReceipts_);
+    }
+    if (numbering.receipt && numbering.receipt->lastSequence > numbering_.lastSequence) {
+      changedReceipts_.push_back(*numbering.receipt);  // the receipt in progress has new lines
+    }
+
+    StoreOutcome outcome = store_->Append(batch, changedReceipts_);
+    if (outcome.trouble == StoreTrouble::kDamaged) {
+      const UtcMillis now = clock_();
+      if (!MoveDamagedAside(now, outcome) || !OpenStore(now)) {
+        return;
+      }
+      continue;  // numbered afresh for the new journal
+    }
+    if (!outcome.Ok()) {
+      store_->Close();
+      Fail(clock_(), outcome);
+      return;
+    }
+    numbering_ = std::move(numbering);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+    if (failing_) {
+      Recover();
+    }
+    if (count == settings_.mostPerWrite) {
+      return;  // the rest of a long wait goes with the next items, so no pass waits long
+    }
+  }
+}
+
+// Gives the row its sequence number and receipt, and brings the receipt's figures up to date. A
+// receipt begins at the first header line after a line that is not one; a receipt that ends is
+// added to `changed`.
+void ShopJournal::Number(JournalEntry& entry, Numbering& numbering,
+                         std::vector<ReceiptRow>& changed) const {
+  entry.sequence = ++numbering.lastSequence;
+  entry.receipt.reset();
+  if (entry.kind != JournalEntry::Kind::kPrintLine) {
+    return;
+  }
+  const bool isHeader = entry.typeLetter == kHeaderLetter;
+  if (isHeader && !numbering.lastLineWasHeader) {
+    if (numbering.receipt) {
+      changed.push_back(*numbering.receipt);
+    }
+    numbering.receipt = ReceiptRow{};
+    numbering.receipt->number = ++numbering.lastReceiptNumber;
+    numbering.receipt->startedAt = entry.at;
+  }
+  numbering.lastLineWasHeader = isHeader;
+  if (!numbering.receipt) {
+    return;  // lines before the journal's first receipt belong to none
+  }
+  ReceiptRow& receipt = *numbering.receipt;
+  entry.receipt = receipt.number;
+  receipt.endedAt = entry.at;
+  receipt.lastSequence = entry.sequence;
+  if (entry.use == AmountUse::kSale) {
+    receipt.total += entry.amount;
+  } else if (entry.use == AmountUse::kTender) {
+    receipt.tendered += entry.amount;
+  }
+  if (entry.change != 0) {
+    // A register that prints the change before the tender line leaves the tender unread: what was
+    // tendered is at least the total and the change.
+    receipt.change = entry.change;
+    receipt.tendered = std::max(receipt.tendered, receipt.total + entry.change);
+  }
+}
+
+void ShopJournal::Fail(UtcMillis now, const StoreOutcome& outcome) {
+  failing_ = true;
+  retryAt_ = now + settings_.retryAfter;
+  Tell(WordsFor(outcome.trouble, store_->Where()), outcome.detail);
+}
+
+void ShopJournal::Recover() {
+  failing_ = false;
+  std::string detail = "every line that waited is written";
+  if (dropped_ > 0) {
+    detail += "; " + std::to_string(dropped_) + " could not be kept";
+  }
+  Tell("", detail);
+}
+
+void ShopJournal::Tell(std::string words, const std::string& detail) {
+  if (words == status_) {
+    return;
+  }
+  status_ = std::move(words);
+  log_ << "tillview: journal: " << (status_.empty() ? "writing again" : status_);
+  if (!detail.empty()) {
+    log_ << " (" << detail << ")";
+  }
+  log_ << '\n' << std::flush;
+  if (onStatus_) {
+    onStatus_(status_);
+  }
+}
+
+}  // namespace tillview::journal

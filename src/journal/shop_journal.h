@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/journal.h"
+#include "journal/journal_entry.h"
+#include "journal/journal_store.h"
+
+namespace tillview::journal {
+
+// The shop's journal as the engine feeds it: numbers every row, groups the print lines into
+// receipts, keeps the receipts' figures, and writes each item to the store before the engine goes
+// on. When the store fails, the rows wait in memory, in order, and are written when it works
+// again; the trouble is told once, in words, and the store is tried again after a while. A
+// damaged journal is moved aside and a new one started at once. Nothing is ever deleted.
+class ShopJournal : public Journal {
+ public:
+  using Clock = std::function<UtcMillis()>;
+  // Called with the words for the panel whenever they change; empty when all is well.
+  using StatusListener = std::function<void(const std::string& words)>;
+
+  struct Settings {
+    UtcMillis retryAfter = 5000;        // how long a failed store is left alone
+    std::size_t mostWaiting = 200'000;  // rows kept in memory while the store fails
+    std::size_t mostPerWrite = 2000;    // rows written at once when many wait
+  };
+
+  // Opens the store at once, so that trouble shows from the start. `log` takes one line for each
+  // change of the journal's state (standard error in the program).
+  ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, StatusListener onStatus,
+              std::ostream& log, Settings settings);
+  ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, StatusListener onStatus,
+              std::ostream& log);
+
+  void TakePrintLine(const PrintLineRecord& line) override;
+  void TakeTraffic(TrafficDirection direction, std::string_view text) override;
+
+  // The words last told; empty when the journal works.
+  const std::string& Status() const { return status_; }
+  // Rows not written yet.
+  std::size_t Waiting() const { return waiting_.size(); }
+  // Rows given up because too many waited.
+  std::uint64_t Dropped() const { return dropped_; }
+
+ private:
+  // Where the numbering stands: the last row written and the receipt in progress.
+  struct Numbering {
+    std::int64_t lastSequence = 0;
+    std::int64_t lastReceiptNumber = 0;
+    std::optional<ReceiptRow> receipt;
+    bool lastLineWasHeader = false;
+  };
+
+  void Take(JournalEntry entry);
+  void WriteWaiting();
+  bool OpenStore(UtcMillis now);
+  bool MoveDamagedAside(UtcMillis now, const StoreOutcome& damage);
+  void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
+  void Adopt(const JournalTail& tail);
+  void Fail(UtcMillis now, const StoreOutcome& outcome);
+  void Recover();
+  void Tell(std::string words, const std::string& detail);
+
+  std::unique_ptr<JournalStore> store_;
+  Clock clock_;
+  StatusListener onStatus_;
+  std::ostream& log_;
+  Settings settings_;
+
+  Numbering numbering_;
+  std::vector<JournalEntry> waiting_;  // oldest first
+  std::vector<ReceiptRow> changedReceipts_;
+  bool failing_ = false;
+  UtcMillis retryAt_ = 0;
+  std::uint64_t dropped_ = 0;
+  std::string status_;
+};
+
+}  // namespace tillview::journal

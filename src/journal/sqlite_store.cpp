@@ -1,0 +1,364 @@
+#include "journal/sqlite_store.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "journal/journal_schema.h"
+
+namespace tillview::journal {
+namespace {
+
+// The files SQLite keeps beside a database in write-ahead-log mode.
+constexpr std::array<const char*, 3> kFileSuffixes = {"", "-wal", "-shm"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+  return std::filesystem::path(file.string() + suffix);
+}
+
+bool AnyExists(const std::filesystem::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : kFileSuffixes) {
+    if (std::filesystem::exists(WithSuffix(file, suffix), ignored)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "journal-damaged-20250512T081503Z.sqlite", then "-2", "-3" ... until no such files exist.
+std::filesystem::path AsideName(const std::filesystem::path& file, UtcMillis now) {
+  std::string stamp = FormatUtc(now);  // 2025-05-12T08:15:03.123Z
+  stamp = stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) + "T" + stamp.substr(11, 2) +
+          stamp.substr(14, 2) + stamp.substr(17, 2) + "Z";
+  const std::string stem = file.stem().string() + "-damaged-" + stamp;
+  const std::string extension = file.extension().string();
+  for (int attempt = 1;; ++attempt) {
+    const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
+    const std::filesystem::path candidate = file.parent_path() / (stem + suffix + extension);
+    if (!AnyExists(candidate)) {
+      return candidate;
+    }
+  }
+}
+
+// Renames without ever replacing a file that is there.
+int RenameKeeping(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  return errno;
+}
+
+}  // namespace
+
+StoreTrouble TroubleOf(int code, int systemError) {
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return StoreTrouble::kFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return StoreTrouble::kUnwritable;
+    default:
+      break;
+  }
+  switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+      return StoreTrouble::kNone;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreTrouble::kLocked;
+    case SQLITE_FULL:
+      return StoreTrouble::kFull;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return StoreTrouble::kUnwritable;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return StoreTrouble::kDamaged;
+    default:
+      return StoreTrouble::kOther;
+  }
+}
+
+SqliteJournalStore::SqliteJournalStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+StoreOutcome SqliteJournalStore::Failure(int code, std::string_view doing) {
+  const int systemError = connection_.IsOpen() ? sqlite3_system_errno(connection_.Handle()) : 0;
+  std::string detail = std::string(doing) + ": " +
+                       (connection_.IsOpen() ? connection_.LastError() : sqlite3_errstr(code));
+  if (systemError != 0) {
+    detail += std::string(" (") + std::strerror(systemError) + ")";
+  }
+  return {TroubleOf(code, systemError), std::move(detail)};
+}
+
+StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
+  Close();
+  std::error_code ignored;
+  if (!std::filesystem::exists(file_, ignored) && AnyExists(file_)) {
+    // A log without its database would be played into the new one: keep it aside first.
+    return {StoreTrouble::kDamaged, "a write-ahead log without its journal"};
+  }
+  int systemError = 0;
+  const int code =
+      connection_.Open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &systemError);
+  if (code != SQLITE_OK) {
+    std::string detail = std::string("cannot open: ") + sqlite3_errstr(code);
+    if (systemError != 0) {
+      detail += std::string(" (") + std::strerror(systemError) + ")";
+    }
+    return {TroubleOf(code, systemError), std::move(detail)};
+  }
+  StoreOutcome outcome = MakeReady();
+  if (outcome.Ok()) {
+    outcome = Prepare();
+  }
+  if (outcome.Ok()) {
+    outcome = ReadTail(tail);
+  }
+  if (!outcome.Ok()) {
+    Close();
+  }
+  return outcome;
+}
+
+// Checks that the file is a journal of ours, puts it in write-ahead-log mode, and makes the
+// tables of a new one.
+StoreOutcome SqliteJournalStore::MakeReady() {
+  int code = SQLITE_OK;
+  const std::int64_t applicationId =
+      connection_.QueryInt("PRAGMA application_id", &code).value_or(0);
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read");
+  }
+  const std::int64_t version = connection_.QueryInt("PRAGMA user_version", &code).value_or(0);
+  const std::int64_t tables =
+      connection_.QueryInt("SELECT count(*) FROM sqlite_schema", &code).value_or(0);
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read");
+  }
+  const bool fresh = applicationId == 0 && tables == 0;
+  if (!fresh && applicationId != kApplicationId) {
+    return {StoreTrouble::kDamaged, "a database, but not a Tillview journal"};
+  }
+  if (version > kSchemaVersion) {
+    return {StoreTrouble::kNewerVersion,
+            "made by a newer Tillview (layout " + std::to_string(version) + ")"};
+  }
+  Statement walMode(connection_.Handle(), "PRAGMA journal_mode=WAL");
+  code = walMode.Step();
+  if (code != SQLITE_ROW) {
+    return Failure(code, "cannot use a write-ahead log");
+  }
+  if (walMode.Text(0) != "wal") {
+    return {StoreTrouble::kUnwritable, "cannot use a write-ahead log"};
+  }
+  walMode = Statement();
+  // Each commit is written to the log before it returns; the log is synced at checkpoints.
+  code = connection_.Execute("PRAGMA synchronous=NORMAL");
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot set up");
+  }
+  if (!fresh) {
+    return {};
+  }
+  const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema +
+                             "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                             ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+  code = connection_.Execute(create.c_str());
+  if (code != SQLITE_OK) {
+    StoreOutcome failure = Failure(code, "cannot make the journal's tables");
+    connection_.Execute("ROLLBACK");
+    return failure;
+  }
+  return {};
+}
+
+StoreOutcome SqliteJournalStore::Prepare() {
+  sqlite3* database = connection_.Handle();
+  begin_ = Statement(database, "BEGIN IMMEDIATE");
+  commit_ = Statement(database, "COMMIT");
+  rollback_ = Statement(database, "ROLLBACK");
+  insertLine_ = Statement(database,
+                          "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
+                          "department, sale_total) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  insertTraffic_ =
+      Statement(database, "INSERT INTO traffic (seq, at, direction, text) VALUES (?1, ?2, ?3, ?4)");
+  upsertReceipt_ = Statement(
+      database,
+      "INSERT INTO receipt (number, started_at, ended_at, total, tendered, change, last_seq) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (number) DO UPDATE SET "
+      "ended_at = excluded.ended_at, total = excluded.total, tendered = excluded.tendered, "
+      "change = excluded.change, last_seq = excluded.last_seq");
+  for (const Statement* statement :
+       {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_, &upsertReceipt_}) {
+    if (statement->PrepareCode() != SQLITE_OK) {
+      // A journal of our version whose tables are not ours is as good as damaged.
+      StoreOutcome failure = Failure(statement->PrepareCode(), "cannot prepare the journal");
+      if (failure.trouble == StoreTrouble::kOther) {
+        failure.trouble = StoreTrouble::kDamaged;
+      }
+      return failure;
+    }
+  }
+  return {};
+}
+
+StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
+  int code = SQLITE_OK;
+  const std::int64_t lastLine =
+      connection_.QueryInt("SELECT max(seq) FROM line", &code).value_or(0);
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read the last line");
+  }
+  const std::int64_t lastTraffic =
+      connection_.QueryInt("SELECT max(seq) FROM traffic", &code).value_or(0);
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read the last traffic");
+  }
+  tail = JournalTail{};
+  tail.lastSequence = std::max(lastLine, lastTraffic);
+
+  Statement lastType(connection_.Handle(), "SELECT type FROM line ORDER BY seq DESC LIMIT 1");
+  code = lastType.Step();
+  if (code == SQLITE_ROW) {
+    tail.lastLineWasHeader = lastType.Text(0) == std::string(1, kHeaderLetter);
+  } else if (code != SQLITE_DONE) {
+    return Failure(code, "cannot read the last line");
+  }
+
+  Statement lastReceipt(connection_.Handle(),
+                        "SELECT number, started_at, ended_at, total, tendered, change, last_seq "
+                        "FROM receipt ORDER BY number DESC LIMIT 1");
+  code = lastReceipt.Step();
+  if (code == SQLITE_ROW) {
+    tail.lastReceipt = ReceiptRow{lastReceipt.Int(0),
+                                  ParseUtc(lastReceipt.Text(1)).value_or(0),
+                                  ParseUtc(lastReceipt.Text(2)).value_or(0),
+                                  lastReceipt.Int(3),
+                                  lastReceipt.Int(4),
+                                  lastReceipt.Int(5),
+                                  lastReceipt.Int(6)};
+  } else if (code != SQLITE_DONE) {
+    return Failure(code, "cannot read the last receipt");
+  }
+  return {};
+}
+
+void SqliteJournalStore::Close() {
+  begin_ = Statement();
+  commit_ = Statement();
+  rollback_ = Statement();
+  insertLine_ = Statement();
+  insertTraffic_ = Statement();
+  upsertReceipt_ = Statement();
+  connection_.Close();
+}
+
+int SqliteJournalStore::Write(const JournalEntry& entry) {
+  const std::string at = FormatUtc(entry.at);
+  Statement& insert = entry.kind == JournalEntry::Kind::kPrintLine ? insertLine_ : insertTraffic_;
+  insert.Bind(1, entry.sequence);
+  insert.BindText(2, at);
+  if (entry.kind == JournalEntry::Kind::kPrintLine) {
+    insert.BindText(3, std::string_view(&entry.typeLetter, 1));
+    insert.BindBlob(4, entry.text);
+    insert.Bind(5, entry.receipt);
+    const std::optional<std::string_view> use = UseName(entry.use);
+    if (use) {
+      insert.Bind(6, std::int64_t{entry.amount});
+      insert.BindText(7, *use);
+    }
+    if (entry.department) {
+      insert.Bind(8, std::int64_t{*entry.department});
+    }
+    insert.Bind(9, std::int64_t{entry.saleTotal});
+  } else {
+    insert.BindText(
+        3, entry.direction == TrafficDirection::kFromRegister ? kDirectionIn : kDirectionOut);
+    insert.BindBlob(4, entry.text);
+  }
+  const int code = insert.Step();
+  insert.Reset();
+  return code;
+}
+
+int SqliteJournalStore::Write(const ReceiptRow& receipt) {
+  upsertReceipt_.Bind(1, receipt.number);
+  upsertReceipt_.BindText(2, FormatUtc(receipt.startedAt));
+  upsertReceipt_.BindText(3, FormatUtc(receipt.endedAt));
+  upsertReceipt_.Bind(4, receipt.total);
+  upsertReceipt_.Bind(5, receipt.tendered);
+  upsertReceipt_.Bind(6, receipt.change);
+  upsertReceipt_.Bind(7, receipt.lastSequence);
+  const int code = upsertReceipt_.Step();
+  upsertReceipt_.Reset();
+  return code;
+}
+
+StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
+                                        std::span<const ReceiptRow> receipts) {
+  if (!IsOpen()) {
+    return {StoreTrouble::kOther, "not open"};
+  }
+  int code = begin_.Step();
+  begin_.Reset();
+  if (code != SQLITE_DONE) {
+    return Failure(code, "cannot begin to write");
+  }
+  for (const JournalEntry& entry : entries) {
+    code = Write(entry);
+    if (code != SQLITE_DONE) {
+      break;
+    }
+  }
+  for (std::size_t i = 0; code == SQLITE_DONE && i < receipts.size(); ++i) {
+    code = Write(receipts[i]);
+  }
+  if (code == SQLITE_DONE) {
+    code = commit_.Step();
+    commit_.Reset();
+  }
+  if (code != SQLITE_DONE) {
+    StoreOutcome failure = Failure(code, "cannot write");
+    if (!sqlite3_get_autocommit(connection_.Handle())) {
+      rollback_.Step();
+      rollback_.Reset();
+    }
+    return failure;
+  }
+  return {};
+}
+
+StoreOutcome SqliteJournalStore::MoveAside(UtcMillis now, std::string& keptAs) {
+  Close();
+  const std::filesystem::path aside = AsideName(file_, now);
+  for (const char* suffix : kFileSuffixes) {
+    const std::filesystem::path from = WithSuffix(file_, suffix);
+    std::error_code ignored;
+    if (!std::filesystem::exists(from, ignored)) {
+      continue;
+    }
+    const int error = RenameKeeping(from, WithSuffix(aside, suffix));
+    if (error != 0) {
+      return {TroubleOf(SQLITE_CANTOPEN, error),
+              "cannot move " + from.string() + " aside: " + std::strerror(error)};
+    }
+  }
+  keptAs = aside.filename().string();
+  return {};
+}
+
+}  // namespace tillview::journal

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+
+#include "journal/journal_store.h"
+#include "journal/sqlite_connection.h"
+
+namespace tillview::journal {
+
+// The journal in one SQLite file with a write-ahead log. A commit is in the log before Append
+// returns, so a process that is killed loses nothing it had written; the log reaches the disk
+// itself at checkpoints. The store never waits for a lock: a journal another program holds is
+// reported at once, and the caller tries again later.
+class SqliteJournalStore : public JournalStore {
+ public:
+  explicit SqliteJournalStore(std::filesystem::path file);
+
+  StoreOutcome Open(JournalTail& tail) override;
+  void Close() override;
+  bool IsOpen() const override { return connection_.IsOpen(); }
+  StoreOutcome Append(std::span<const JournalEntry> entries,
+                      std::span<const ReceiptRow> receipts) override;
+  StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) override;
+  std::string Where() const override { return file_.string(); }
+
+ private:
+  StoreOutcome Failure(int code, std::string_view doing);
+  StoreOutcome MakeReady();
+  StoreOutcome ReadTail(JournalTail& tail);
+  StoreOutcome Prepare();
+  int Write(const JournalEntry& entry);
+  int Write(const ReceiptRow& receipt);
+
+  std::filesystem::path file_;
+  Connection connection_;
+  Statement begin_;
+  Statement commit_;
+  Statement rollback_;
+  Statement insertLine_;
+  Statement insertTraffic_;
+  Statement upsertReceipt_;
+};
+
+// The SQLite failure `code` as a trouble of the journal; `systemError` is the errno behind it.
+StoreTrouble TroubleOf(int code, int systemError);
+
+}  // namespace tillview::journal

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tillview {
+
+// What the mirror did with the amount at the end of a print line.
+enum class AmountUse : std::uint8_t {
+  kNone,    // no amount was taken from the line
+  kSale,    // added to the sale total: an item, an adjustment, a correction
+  kTender,  // shown as tendered, not counted in the sale
+};
+
+// A print line as the mirror took it.
+struct PrintLineRecord {
+  char typeLetter = 0;    // "a" to "h"; "h" the receipt's header lines, "d" tenders
+  std::string_view text;  // the printed text after the letter, byte for byte
+  AmountUse use = AmountUse::kNone;
+  std::int32_t amount = 0;                 // the amount taken, when `use` is not kNone
+  std::optional<std::int16_t> department;  // the department or PLU of an item line
+  std::int32_t saleTotal = 0;              // SaleTotal once the line was handled
+  std::int32_t change = 0;  // the change the display showed for this line; 0 for none
+};
+
+enum class TrafficDirection : std::uint8_t { kFromRegister, kToRegister };
+
+// The shop's journal as the engine feeds it: every print line the mirror takes, and every digit
+// run, key token and message received and key text written. The engine calls it once per item and
+// goes on at once: trouble with the journal stays inside it and never stops the mirror. An engine
+// without a journal keeps nothing.
+class Journal {
+ public:
+  virtual ~Journal() = default;
+
+  virtual void TakePrintLine(const PrintLineRecord& line) = 0;
+  virtual void TakeTraffic(TrafficDirection direction, std::string_view text) = 0;
+};
+
+}  // namespace tillview

@@ -1,0 +1,87 @@
+#include "journal/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "journal_fixture.h"
+#include "shop_days.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+class ExportingTheJournal : public RomeTime {};
+
+std::string Export(const std::filesystem::path& shop, std::optional<journal::LocalDate> from,
+                   std::optional<journal::LocalDate> to) {
+  std::ostringstream out;
+  std::string problem;
+  EXPECT_TRUE(journal::ExportShopJournalCsv(shop, from, to, out, problem)) << problem;
+  return out.str();
+}
+
+TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  till.now = At(kWednesday, 9, 0);
+  till.Line('a', "\x80 2,50\r\nNEXT");  // a euro sign, a comma and a line break in one line
+
+  // Monday's two receipts: rows 5 to 16 of the journal, traffic left out.
+  EXPECT_EQ(Export(shop.Path(), kMonday, kMonday),
+            "sequence,time,receipt,type,text,amount,amount_use,department,sale_total\r\n"
+            "5,2025-05-12T09:10:00.000+02:00,2,h,     TILLVIEW SHOP,,,,0\r\n"
+            "7,2025-05-12T09:10:00.060+02:00,2,b,CAF\xC3\x89 LATTE      1.800,1800,sale,1,1800\r\n"
+            "8,2025-05-12T09:10:00.090+02:00,2,b,DISC. 10%         -180,-180,sale,,1620\r\n"
+            "10,2025-05-12T09:10:00.150+02:00,2,d,CASH             1.620,1620,tender,,0\r\n"
+            "11,2025-05-12T11:40:00.000+02:00,3,h,     TILLVIEW SHOP,,,,0\r\n"
+            "12,2025-05-12T11:40:00.030+02:00,3,b,\"BREAD, \"\"RYE\"\"     2.500\",2500,sale,3,"
+            "2500\r\n"
+            "13,2025-05-12T11:40:00.060+02:00,3,b,coffee           1.500,1500,sale,1,4000\r\n"
+            "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0\r\n"
+            "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0\r\n");
+  const std::string wednesday = Export(shop.Path(), kWednesday, kWednesday);
+  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\r\nNEXT\",,,,0\r\n"), std::string::npos)
+      << wednesday;
+}
+
+TEST_F(ExportingTheJournal, TakesWholeDaysFromTheFirstToTheLast) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  auto rows = [](const std::string& csv) {
+    return std::count(csv.begin(), csv.end(), '\n') - 1;  // without the header
+  };
+  EXPECT_EQ(rows(Export(shop.Path(), std::nullopt, std::nullopt)), 4 + 9 + 2);
+  EXPECT_EQ(rows(Export(shop.Path(), kSunday, kMonday)), 4 + 9);
+  EXPECT_EQ(rows(Export(shop.Path(), kMonday, std::nullopt)), 9 + 2);
+  EXPECT_EQ(rows(Export(shop.Path(), std::nullopt, kSunday)), 4);
+  EXPECT_EQ(rows(Export(shop.Path(), kTuesday, kTuesday)), 0);
+  EXPECT_EQ(rows(Export(shop.Path(), kWednesday, kSunday)), 0);
+}
+
+TEST_F(ExportingTheJournal, AShopWithoutAJournalExportsTheHeaderAlone) {
+  ShopFolder shop;
+  EXPECT_EQ(Export(shop.Path(), std::nullopt, std::nullopt),
+            std::string(journal::kCsvHeader) + "\r\n");
+  shop.Write("journal.sqlite", std::string(5000, 'x'));
+  std::ostringstream out;
+  std::string problem;
+  EXPECT_FALSE(
+      journal::ExportShopJournalCsv(shop.Path(), std::nullopt, std::nullopt, out, problem));
+  EXPECT_NE(problem.find("is not a Tillview journal"), std::string::npos) << problem;
+}
+
+TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
+  EXPECT_EQ(journal::CsvField("PLAIN TEXT 1.500"), "PLAIN TEXT 1.500");
+  EXPECT_EQ(journal::CsvField(""), "");
+  EXPECT_EQ(journal::CsvField("A,B"), "\"A,B\"");
+  EXPECT_EQ(journal::CsvField("SAY \"HI\""), "\"SAY \"\"HI\"\"\"");
+  EXPECT_EQ(journal::CsvField("ONE\nTWO"), "\"ONE\nTWO\"");
+  EXPECT_EQ(journal::CsvField("CR\r"), "\"CR\r\"");
+}
+
+}  // namespace
+}  // namespace tillview::testing
