@@ -29,7 +29,7 @@ set(may_include_panel "")
 set(may_include_readers "")
 set(may_include_regilink sim)
 set(may_include_sim "")
-set(may_include_tools regilink sim)
+set(may_include_tools regilink sim journal)
 # Beside the engine, for the program's start and its window: the command line, which hands the
 # link a port for one run and finds the library, and the serial ports with the plain words of a
 # port that would not open; both read the library's port settings.

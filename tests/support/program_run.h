@@ -20,4 +20,7 @@ std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& name
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment);
 
+// A program built beside the running test program, such as "ecrsim".
+std::string ProgramBesideThisOne(const std::string& name);
+
 }  // namespace tillview::testing

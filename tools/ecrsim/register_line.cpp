@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,18 @@
 namespace ecrsim {
 
 RegisterLine RegisterLine::PseudoTerminal() {
+  RegisterLine line = PseudoTerminalAwaitingPc();
+  if (!line.problem_.empty()) {
+    return line;
+  }
+  line.heldSlave_ = open(line.pcSide_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (line.heldSlave_ < 0 || !regilink::ConfigureRawLine(line.heldSlave_, B9600)) {
+    line.problem_ = "cannot set up " + line.pcSide_ + ": " + std::strerror(errno);
+  }
+  return line;
+}
+
+RegisterLine RegisterLine::PseudoTerminalAwaitingPc() {
   RegisterLine line;
   line.fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   char name[128];
@@ -23,11 +36,13 @@ RegisterLine RegisterLine::PseudoTerminal() {
     return line;
   }
   line.pcSide_ = name;
-  line.heldSlave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (line.heldSlave_ < 0 || !regilink::ConfigureRawLine(line.heldSlave_, B9600)) {
-    line.problem_ = "cannot set up " + line.pcSide_ + ": " + std::strerror(errno);
-  }
   return line;
+}
+
+bool RegisterLine::PcAttached() const {
+  // A new pseudo-terminal echoes; the PC's library turns that off when it sets the line up.
+  termios settings{};
+  return fd_ >= 0 && tcgetattr(fd_, &settings) == 0 && (settings.c_lflag & ECHO) == 0;
 }
 
 RegisterLine RegisterLine::Device(const std::string& path) {

@@ -13,6 +13,9 @@ class RegisterLine {
   // close and reopen it without this end seeing a hang-up; it is set to raw mode at once, so
   // that nothing is echoed before the PC opens it.
   static RegisterLine PseudoTerminal();
+  // Makes a pseudo-terminal pair whose slave side is left to the PC: PcAttached tells when the PC
+  // has opened it and set it up, so that nothing is sent before it listens.
+  static RegisterLine PseudoTerminalAwaitingPc();
   // Opens a serial device at 9600 baud, 8N1, for this program alone.
   static RegisterLine Device(const std::string& path);
 
@@ -24,6 +27,8 @@ class RegisterLine {
   int Descriptor() const { return fd_; }
   // The device the PC opens (the slave side of a pseudo-terminal).
   const std::string& PcSide() const { return pcSide_; }
+  // Whether the PC has opened the slave side of a pseudo-terminal and set it to raw mode.
+  bool PcAttached() const;
   // Why the line could not be opened.
   const std::string& Problem() const { return problem_; }
 

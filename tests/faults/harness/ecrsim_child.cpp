@@ -29,7 +29,9 @@ std::chrono::milliseconds LeftUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-EcrsimChild::EcrsimChild() {
+EcrsimChild::EcrsimChild() : EcrsimChild(std::vector<std::string>{"--pty"}) {}
+
+EcrsimChild::EcrsimChild(const std::vector<std::string>& arguments) {
   int toChild[2];
   int fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -40,10 +42,12 @@ EcrsimChild::EcrsimChild() {
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
   const std::string program = EcrsimBesideThisProgram();
-  std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>("--pty"),
-                               nullptr};
-  const int spawned =
-      posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(), environ);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);

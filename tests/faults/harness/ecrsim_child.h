@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tillview::harness {
 
@@ -14,8 +15,10 @@ namespace tillview::harness {
 // LogShows) while another types.
 class EcrsimChild {
  public:
-  // Starts it and waits for the line that names its pseudo-terminal.
+  // Starts it (with --pty, or the arguments given) and waits for the line that names its
+  // pseudo-terminal.
   EcrsimChild();
+  explicit EcrsimChild(const std::vector<std::string>& arguments);
   // Quits it, and ends it by its process id if it does not quit within a few seconds.
   ~EcrsimChild();
   EcrsimChild(const EcrsimChild&) = delete;

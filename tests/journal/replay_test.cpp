@@ -1,0 +1,139 @@
+// ecrsim --replay plays a journal's register side back on a pseudo-terminal: what the register
+// sent, in order, with its pauses shortened by the speed asked for, and nothing the PC wrote.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ecrsim_child.h"
+#include "journal_fixture.h"
+#include "program_run.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The PC's end of the line, opened raw as the register-interface library opens it.
+class PcEnd {
+ public:
+  explicit PcEnd(const std::string& device) {
+    fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios settings{};
+    if (fd_ >= 0 && tcgetattr(fd_, &settings) == 0) {
+      cfmakeraw(&settings);
+      tcsetattr(fd_, TCSANOW, &settings);
+    }
+  }
+  ~PcEnd() {
+    if (fd_ >= 0) {
+      close(fd_);
+    }
+  }
+  PcEnd(const PcEnd&) = delete;
+  PcEnd& operator=(const PcEnd&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The next item up to its carriage return and when it was complete; empty after `limit`.
+  std::string NextItem(std::chrono::milliseconds limit, Clock::time_point& completeAt) {
+    const Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+      const std::size_t end = pending_.find('\r');
+      if (end != std::string::npos) {
+        std::string item = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        return item;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      pollfd watch{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&watch, 1, static_cast<int>(left.count())) <= 0) {
+        return {};
+      }
+      char chunk[256];
+      const ssize_t count = read(fd_, chunk, sizeof chunk);
+      if (count > 0) {
+        pending_.append(chunk, static_cast<std::size_t>(count));
+        completeAt = Clock::now();
+      }
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  std::string pending_;
+};
+
+TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  till.Traffic(TrafficDirection::kFromRegister, "1500P");
+  till.now += 200;
+  till.Line('h', "     TILLVIEW SHOP");
+  till.Line('b', "DEPT 1 \xC9          1.500", AmountUse::kSale, 1500, 1, 1500);
+  till.Traffic(TrafficDirection::kToRegister, "X");  // the PC's: not played
+  till.now += 1600;
+  till.Traffic(TrafficDirection::kFromRegister, "E03 ");
+  till.Close();
+
+  harness::EcrsimChild ecrsim({"--replay", till.File().string(), "--speed", "8"});
+  ASSERT_FALSE(ecrsim.Device().empty()) << ecrsim.Log();
+  ASSERT_TRUE(ecrsim.LogShows("replaying 4 items", 5s)) << ecrsim.Log();
+  PcEnd pc(ecrsim.Device());
+  ASSERT_TRUE(pc.IsOpen());
+
+  std::vector<std::string> items;
+  std::vector<Clock::time_point> times;
+  for (int i = 0; i < 4; ++i) {
+    Clock::time_point at;
+    items.push_back(pc.NextItem(10s, at));
+    times.push_back(at);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"1500P", "h     TILLVIEW SHOP",
+                                             "bDEPT 1 \xC9          1.500", "E03 "}));
+  // 1.66 s of the day at eight times its pace: about 0.2 s before the error, never less.
+  const auto pause = times[3] - times[2];
+  EXPECT_GE(pause, 1660ms / 8 - 10ms);
+  EXPECT_LT(pause, 1660ms) << "played faster than it was recorded";
+  EXPECT_TRUE(ecrsim.LogShows("ecrsim: replay done", 5s)) << ecrsim.Log();
+}
+
+TEST(Replay, RefusesWhatItCannotPlay) {
+  ShopFolder shop;
+  shop.Write("journal.sqlite", std::string(4096, '?'));
+  std::filesystem::create_directory(shop.Path() / "empty");
+  JournalUnderTest empty(shop.Path() / "empty");  // a journal without a line
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const std::string journal = (shop.Path() / "journal.sqlite").string();
+  const std::vector<Case> cases = {
+      {{"--replay", (shop.Path() / "missing.sqlite").string()}, "there is no journal"},
+      {{"--replay", journal}, "is not a Tillview journal"},
+      {{"--replay", empty.File().string()}, "holds nothing the register sent"},
+      {{"--replay", journal, "--speed", "0"}, "the speed is a number above 0"},
+      {{"--replay", journal, "--speed", "fast"}, "the speed is a number above 0"},
+      {{"--replay", journal, "--day", "12.05.2025"}, "the day is written YYYY-MM-DD"},
+      {{"--replay", journal, "--loop"}, "--loop needs a value"},
+      {{"--replay"}, "--replay needs a journal"},
+  };
+  for (const Case& row : cases) {
+    const ProgramRun run =
+        RunProgram(ProgramBesideThisOne("ecrsim"), row.arguments, EnvironmentWithout({}));
+    EXPECT_NE(run.status, 0) << row.says;
+    EXPECT_NE(run.errors.find(row.says), std::string::npos) << run.errors;
+    EXPECT_EQ(run.out.find("register on"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace tillview::testing
