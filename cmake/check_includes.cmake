@@ -17,7 +17,7 @@ cmake_minimum_required(VERSION 3.25)
 # The panel is plain data and includes nothing: the finger's logic, which reads the mirror's
 # state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
 # the interface in the ground; nothing of the engine includes the journal itself.
-set(may_include_gui core link state panel cli ports regilink)
+set(may_include_gui core journal link state panel cli ports regilink)
 set(may_include_core mirror demo articles link state panel readers)
 set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel)

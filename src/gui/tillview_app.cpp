@@ -12,8 +12,10 @@
 #include "cli/shop_folder.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
+#include "gui/journal_access.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
+#include "journal/journal_schema.h"
 #include "link/library_link.h"
 #include "state/engine.h"
 
@@ -69,9 +71,11 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   Engine engine(link, host, shop.folder);
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
-  host.SetPanelView([&video, &banner] {
+  JournalAccess journal(video, engine.workFolder / journal::kJournalFileName);
+  host.SetPanelView([&video, &banner, &journal, &engine] {
     video.ApplyPanel();
     banner.ApplyPanel();
+    journal.ShowStatus(engine.panel.JournalStatus);
   });
   host.SetMessageParent(&video);
   video.show();

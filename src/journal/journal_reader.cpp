@@ -1,6 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_schema.h"
+#include "panel/windows1252.h"
 
 namespace tillview::journal {
 namespace {
@@ -43,16 +44,13 @@ DayBounds BoundsOf(LocalDate day) {
   return {FormatUtc(StartOfLocalDay(day)), FormatUtc(StartOfLocalDay(NextDay(day)))};
 }
 
-// LIKE's own characters in a search text stand for themselves.
-std::string LikePattern(std::string_view typed) {
-  std::string pattern = "%";
-  for (const char character : typed) {
-    if (character == '%' || character == '_' || character == '\\') {
-      pattern += '\\';
-    }
-    pattern += character;
-  }
-  return pattern + "%";
+// fold1252(text): the text with its letters made capital, for searches without regard to case.
+void FoldCase(sqlite3_context* context, int /*count*/, sqlite3_value** values) {
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(values[0]));
+  const int size = sqlite3_value_bytes(values[0]);
+  const std::string folded = UpperCase1252(
+      std::string_view(bytes != nullptr ? bytes : "", static_cast<std::size_t>(size)));
+  sqlite3_result_blob64(context, folded.data(), folded.size(), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -100,6 +98,9 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     connection_.Close();
     return false;
   }
+  sqlite3_create_function(connection_.Handle(), "fold1252", 1,
+                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &FoldCase,
+                          nullptr, nullptr);
   return true;
 }
 
@@ -144,13 +145,11 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
   if (typed.empty()) {
     return lines;
   }
-  Statement query(connection_.Handle(),
-                  std::string(kLineColumns) +
-                      "WHERE amount = ?1 OR CAST(text AS TEXT) LIKE ?2 ESCAPE '\\' "
-                      "ORDER BY seq DESC LIMIT ?3");
+  Statement query(connection_.Handle(), std::string(kLineColumns) +
+                                            "WHERE amount = ?1 OR instr(fold1252(text), ?2) > 0 "
+                                            "ORDER BY seq DESC LIMIT ?3");
   query.Bind(1, AmountOfSearch(typed));
-  // LIKE folds upper and lower case only on text, so the blob is read as text here.
-  query.BindText(2, LikePattern(typed));
+  query.BindBlob(2, UpperCase1252(typed));
   query.Bind(3, static_cast<std::int64_t>(most));
   while (query.Step() == SQLITE_ROW) {
     lines.push_back(LineOf(query));

@@ -57,8 +57,8 @@ class JournalReader {
   std::vector<LineRow> LinesOf(std::int64_t receipt);
   // The lines from `from` up to the start of `to`, in order.
   void ForEachLine(UtcMillis from, UtcMillis to, const std::function<void(const LineRow&)>& take);
-  // Lines whose text holds `typed` (code page 1252, upper and lower case alike) or, when it reads
-  // as an amount ("1.500", "1500", "-250"), whose amount is that; the newest first.
+  // Lines whose text holds `typed` (code page 1252, small and capital letters alike) or, when it
+  // reads as an amount ("1.500", "1500", "-250"), whose amount is that; the newest first.
   std::vector<LineRow> Search(std::string_view typed, std::size_t most);
   DaySummary SummaryOf(LocalDate day);
 

@@ -93,6 +93,9 @@ struct Panel {
   bool VideoNormalState = false;  // set when StartUp restores the panel from minimised/maximised
   LinkLampData LinkLamp;
 
+  // Trouble with the shop's journal, in words; empty while it works.
+  std::string JournalStatus;
+
   // The demonstration's banner window and its one text box.
   bool BannerVisible = false;
   TextBoxData Pubblicita{"Elenco di caratteristiche", false, kWhite, Color::WindowText()};

@@ -51,6 +51,23 @@ std::size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// The capital of a small letter of the page; any other byte stays.
+char UpperCaseOf(unsigned char code) {
+  if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7)) {
+    return static_cast<char>(code - 0x20);
+  }
+  switch (code) {
+    case 0x9A:  // s with caron
+    case 0x9C:  // oe
+    case 0x9E:  // z with caron
+      return static_cast<char>(code - 0x10);
+    case 0xFF:  // y with diaeresis
+      return static_cast<char>(0x9F);
+    default:
+      return static_cast<char>(code);
+  }
+}
+
 }  // namespace
 
 char16_t UnicodeOf1252(unsigned char code) {
@@ -91,6 +108,14 @@ std::string Utf8To1252(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string UpperCase1252(std::string_view text) {
+  std::string upper(text);
+  for (char& character : upper) {
+    character = UpperCaseOf(static_cast<unsigned char>(character));
+  }
+  return upper;
 }
 
 }  // namespace tillview

@@ -19,4 +19,8 @@ std::string Utf8From1252(std::string_view text);
 // taken byte for byte.
 std::string Utf8To1252(std::string_view text);
 
+// The text with its small letters made capital, the accented ones included ("caf\xE9" becomes
+// "CAF\xC9"), so that texts can be compared without regard to case.
+std::string UpperCase1252(std::string_view text);
+
 }  // namespace tillview

@@ -78,7 +78,8 @@ TEST_F(ReadingTheJournal, SearchesTextAndAmountsAcrossDaysNewestFirst) {
       {"10%", {"DISC. 10%         -180"}},
       {"%", {"DISC. 10%         -180"}},  // not "anything"
       {"_", {}},
-      {"caf\xC9", {"CAF\xC9 LATTE      1.800"}},
+      {"caf\xE9", {"CAF\xC9 LATTE      1.800"}},  // small and capital, accents too
+      {"\t", {}},
       {"nothing like it", {}},
       {"", {}},
   };

@@ -28,5 +28,11 @@ TEST(Windows1252, TakesWhatThePageLacksAsAQuestionMark) {
   EXPECT_EQ(Utf8To1252("\xE9t\xE9"), "\xE9t\xE9");  // not UTF-8 at all
 }
 
+TEST(Windows1252, MakesSmallLettersCapitalAccentsIncluded) {
+  EXPECT_EQ(UpperCase1252("caf\xE9 cr\xE8me \x9A\x9C\x9E\xFF"),
+            "CAF\xC9 CR\xC8ME \x8A\x8C\x8E\x9F");
+  EXPECT_EQ(UpperCase1252("\xDF \xF7 1.500 \xB5"), "\xDF \xF7 1.500 \xB5");  // sharp s, division
+}
+
 }  // namespace
 }  // namespace tillview::testing

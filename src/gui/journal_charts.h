@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "journal/journal_reader.h"
+
+class QChartView;
+
+namespace tillview {
+
+// Bar charts of one day: the total of each department (and of PLU numbers and of the lines with
+// no department, such as discounts), and the total of each hour from the first to the last hour
+// that sold.
+void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary);
+void ShowHourTotals(QChartView& view, const journal::DaySummary& summary);
+
+// What a department number of the journal is called: departments 1 to 8 have keys; other
+// numbers are PLUs.
+QString DepartmentName(std::int64_t department);
+
+}  // namespace tillview

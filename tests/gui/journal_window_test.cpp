@@ -1,0 +1,232 @@
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <sstream>
+
+#include "gui/application_look.h"
+#include "gui/journal_access.h"
+#include "gui/journal_window.h"
+#include "journal/csv_export.h"
+#include "journal_fixture.h"
+#include "panel_under_test.h"
+#include "shop_days.h"
+
+namespace tillview::testing {
+namespace {
+
+QStringList Row(const QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int column = 0; column < item->columnCount(); ++column) {
+    texts.append(item->text(column));
+  }
+  return texts;
+}
+
+QStringList Categories(const QChartView* view) {
+  const auto axes = view->chart()->axes(Qt::Horizontal);
+  return axes.isEmpty() ? QStringList() : static_cast<QBarCategoryAxis*>(axes[0])->categories();
+}
+
+QList<qreal> Bars(const QChartView* view) {
+  const auto series = view->chart()->series();
+  if (series.isEmpty()) {
+    return {};
+  }
+  const QBarSet* bars = static_cast<QBarSeries*>(series[0])->barSets().value(0);
+  QList<qreal> values;
+  for (int i = 0; bars != nullptr && i < bars->count(); ++i) {
+    values.append(bars->at(i));
+  }
+  return values;
+}
+
+// A journal of three shop days in Rome and the window on it.
+struct WindowOnThreeDays {
+  WindowOnThreeDays() : till(folder.path().toStdString()), window(till.File()) {
+    RecordThreeShopDays(till);
+  }
+  template <class Widget>
+  Widget* Find(const char* name) const {
+    return window.findChild<Widget*>(QString::fromLatin1(name));
+  }
+  QTreeWidget* Receipts() const { return Find<QTreeWidget>("Receipts"); }
+  QString LinesShown() const { return Find<QPlainTextEdit>("ReceiptLines")->toPlainText(); }
+
+  QTemporaryDir folder;
+  JournalUnderTest till;
+  JournalWindow window;
+};
+
+}  // namespace
+
+class JournalWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    ApplyApplicationLook(*qApp);
+    qputenv("TZ", "Europe/Rome");
+    tzset();
+  }
+
+  void showsTheReceiptsOfADayAndTheLinesOfTheChosenOne() {
+    WindowOnThreeDays shop;
+    shop.window.ShowDay(kMonday);
+    QTreeWidget* receipts = shop.Receipts();
+    QCOMPARE(receipts->topLevelItemCount(), 2);
+    QCOMPARE(Row(receipts->topLevelItem(0)),
+             QStringList({"2", "09:10:00", "09:10:00", "1620", "1620", "0"}));
+    QCOMPARE(Row(receipts->topLevelItem(1)),
+             QStringList({"3", "11:40:00", "11:40:00", "4000", "5000", "1000"}));
+    // The latest receipt is shown first, as the register printed it.
+    QCOMPARE(receipts->currentItem(), receipts->topLevelItem(1));
+    QCOMPARE(shop.LinesShown(), QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
+                                               "coffee           1.500\nTOTAL            4.000\n"
+                                               "CASH             5.000"));
+    receipts->setCurrentItem(receipts->topLevelItem(0));
+    QVERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
+    QCOMPARE(shop.Find<QPlainTextEdit>("ReceiptLines")->font().family(),
+             QStringLiteral("Liberation Mono"));
+  }
+
+  void searchFindsLinesAcrossDaysAndOpensTheirReceipt() {
+    WindowOnThreeDays shop;
+    shop.window.ShowDay(kWednesday);
+    shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("COFFEE"));
+    QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
+    QTreeWidget* hits = shop.Find<QTreeWidget>("SearchHits");
+    QCOMPARE(hits->topLevelItemCount(), 2);
+    QCOMPARE(Row(hits->topLevelItem(0)),
+             QStringList({"2025-05-12", "11:40:00", "3", "coffee           1.500", "1500"}));
+    QCOMPARE(Row(hits->topLevelItem(1)).mid(0, 3), QStringList({"2025-05-11", "18:30:00", "1"}));
+    emit hits->itemActivated(hits->topLevelItem(1), 0);
+    QCOMPARE(shop.window.Day(), kSunday);
+    QCOMPARE(shop.Receipts()->currentItem()->text(0), QStringLiteral("1"));
+    QCOMPARE(shop.Find<QTabWidget>("")->currentIndex(), 0);
+
+    shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("caf\u00E9"));
+    QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
+    QCOMPARE(hits->topLevelItemCount(), 1);
+    QCOMPARE(hits->topLevelItem(0)->text(3), QStringLiteral("CAF\u00C9 LATTE      1.800"));
+  }
+
+  void summaryChartsTheDayByDepartmentAndHour() {
+    WindowOnThreeDays shop;
+    shop.window.ShowDay(kMonday);
+    QCOMPARE(shop.Find<QLabel>("DayTotals")->text(),
+             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+    const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
+    QCOMPARE(Categories(departments), QStringList({"Dept 1", "Dept 3", "Other"}));
+    QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
+    const QChartView* hours = shop.Find<QChartView>("HourChart");
+    QCOMPARE(Categories(hours), QStringList({"09", "10", "11"}));
+    QCOMPARE(Bars(hours), QList<qreal>({1620, 0, 4000}));
+    shop.window.ShowDay(kTuesday);
+    QCOMPARE(Bars(departments), QList<qreal>());
+  }
+
+  void stepsToTheDaysWithLines() {
+    WindowOnThreeDays shop;
+    shop.window.ShowDay(kMonday);
+    QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
+    QCOMPARE(shop.window.Day(), kWednesday);
+    QCOMPARE(shop.Find<QDateEdit>("Day")->date(), QDate(2025, 5, 14));
+    QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
+    QCOMPARE(shop.window.Day(), kWednesday);
+    QTest::mouseClick(shop.Find<QPushButton>("EarlierDay"), Qt::LeftButton);
+    QCOMPARE(shop.window.Day(), kMonday);
+    shop.Find<QDateEdit>("Day")->setDate(QDate(2025, 5, 11));
+    QCOMPARE(shop.window.Day(), kSunday);
+    QCOMPARE(shop.Receipts()->topLevelItemCount(), 1);
+    shop.window.ShowLatestDay();  // nothing today: the last day of the journal
+    QCOMPARE(shop.window.Day(), kWednesday);
+  }
+
+  void readsAgainWhenTheJournalGrows() {
+    QTemporaryDir folder;
+    JournalWindow window(std::filesystem::path(folder.path().toStdString()) / "journal.sqlite");
+    window.ShowDay(kMonday);
+    const QLabel* foot = window.findChild<QLabel*>(QStringLiteral("JournalStatus"));
+    QVERIFY(foot->text().contains(QStringLiteral("there is no journal")));
+
+    JournalUnderTest till(folder.path().toStdString());
+    RecordThreeShopDays(till);
+    window.RefreshIfChanged();
+    QTreeWidget* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
+    QCOMPARE(receipts->topLevelItemCount(), 2);
+    QVERIFY(foot->text().isEmpty());
+
+    till.now = At(kMonday, 12, 5);
+    till.Line('h', "     TILLVIEW SHOP");
+    window.RefreshIfChanged();
+    QCOMPARE(receipts->topLevelItemCount(), 3);
+
+    window.SetJournalStatus(QStringLiteral("The disk is full."));
+    QCOMPARE(foot->text(), QStringLiteral("The disk is full."));
+    QCOMPARE(receipts->topLevelItemCount(), 3);
+  }
+
+  void exportWritesTheDaysChosen() {
+    WindowOnThreeDays shop;
+    shop.window.ShowDay(kMonday);
+    shop.Find<QDateEdit>("ExportFrom")->setDate(QDate(2025, 5, 11));
+    shop.Find<QDateEdit>("ExportTo")->setDate(QDate(2025, 5, 12));
+    const QString file = shop.folder.filePath(QStringLiteral("export.csv"));
+    QVERIFY(shop.window.ExportTo(file));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    std::ostringstream expected;
+    std::string problem;
+    QVERIFY(journal::ExportShopJournalCsv(shop.till.folder, kSunday, kMonday, expected, problem));
+    QCOMPARE(written.readAll().toStdString(), expected.str());
+    QVERIFY(!shop.window.ExportTo(shop.folder.filePath(QStringLiteral("missing/export.csv"))));
+  }
+
+  void panelOpensTheJournalWithF12AndItsMenu() {
+    QTemporaryDir folder;
+    JournalUnderTest till(folder.path().toStdString());
+    RecordThreeShopDays(till);
+    PanelUnderTest panel;
+    JournalAccess access(panel.window, till.File());
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QTest::keyClick(&panel.window, Qt::Key_F12);
+    QVERIFY(access.Window() != nullptr);
+    QVERIFY(access.Window()->isVisible());
+    QCOMPARE(access.Window()->Day(), kWednesday);
+    access.Window()->hide();
+
+    emit panel.window.customContextMenuRequested(QPoint(10, 10));
+    QVERIFY(access.Menu()->isVisible());  // popped up, not run in a loop of its own
+    QCOMPARE(access.Menu()->actions().size(), 1);
+    access.Menu()->actions()[0]->trigger();
+    QVERIFY(access.Window()->isVisible());
+
+    access.ShowStatus("The journal is locked by another program.");
+    QCOMPARE(panel.Control("Scontrino")->toolTip(),
+             QStringLiteral("The journal is locked by another program."));
+    QCOMPARE(access.Window()->findChild<QLabel*>(QStringLiteral("JournalStatus"))->text(),
+             QStringLiteral("The journal is locked by another program."));
+    access.ShowStatus("");
+    QCOMPARE(panel.Control("Scontrino")->toolTip(), QString());
+  }
+};
+
+}  // namespace tillview::testing
+
+QTEST_MAIN(tillview::testing::JournalWindowTest)
+#include "journal_window_test.moc"
