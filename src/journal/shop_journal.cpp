@@ -198,10 +198,11 @@ void ShopJournal::Number(JournalEntry& entry, Numbering& numbering,
     receipt.tendered += entry.amount;
   }
   if (entry.change != 0) {
-    // A register that prints the change before the tender line leaves the tender unread: what was
-    // tendered is at least the total and the change.
+    // Whatever the tender lines said (a register that prints its change first leaves its tender
+    // line unread, and a tender taken back may print as any kind of line), what was tendered is
+    // the total and the change.
     receipt.change = entry.change;
-    receipt.tendered = std::max(receipt.tendered, receipt.total + entry.change);
+    receipt.tendered = receipt.total + entry.change;
   }
 }
 
