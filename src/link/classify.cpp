@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "link/digit_run.h"
 #include "link/link.h"
@@ -14,6 +15,12 @@ bool IsPrintLineLetter(char character) {
 
 bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
   return !key.empty() && state.KeyX[static_cast<unsigned char>(key[0])] != 0;
+}
+
+void JournalReceived(Engine& engine, std::string_view item) {
+  if (engine.journal != nullptr) {
+    engine.journal->TakeTraffic(TrafficDirection::kFromRegister, item);
+  }
 }
 
 }  // namespace
@@ -40,15 +47,18 @@ void ClassifyReceived(Engine& engine) {
 
   if (allDigits) {
     state.LoopState = LoopState::Digits;
+    JournalReceived(engine, text);
     state.RxText.clear();
   } else if (IsPrintLineLetter(state.CurKey[0])) {
-    state.LoopState = LoopState::PrintLine;
+    state.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
     state.RxText.erase(0, 1);
   } else if (!IsKeyCharacter(state, state.FingerKey)) {
     state.LoopState = LoopState::Message;
+    JournalReceived(engine, text);
   } else {
     // The token is its digits and the key character after them.
     state.Token = text.substr(0, digitRun.size() + 1);
+    JournalReceived(engine, state.Token);
     state.RxText.erase(0, digitRun.size() + 1);
   }
 }

@@ -65,6 +65,9 @@ void SendKeys(Engine& engine) {
   }
 
   WriteKeyQueue(engine);
+  if (engine.journal != nullptr && !queue.empty()) {
+    engine.journal->TakeTraffic(TrafficDirection::kToRegister, queue);
+  }
   state.KeyQueue.clear();
   state.KeysPending = false;
   state.SendNow = false;

@@ -97,9 +97,15 @@ void ShowReceipt(Engine& engine) {
   engine.panel.Scontrino.Caption = std::move(window);
 }
 
+// The amount ExtractLineAmount just took, for the journal.
+void NoteAmount(const MirrorState& state, AmountUse use, PrintLineRecord& record) {
+  record.use = use;
+  record.amount = state.Amount;
+}
+
 // Item entry: the three header lines of a receipt open the sale; an item's amount goes into the
 // total and its department into the symbol field.
-void TakeItemLine(Engine& engine, bool isAmountLine) {
+void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
   if (!state.SaleOpen) {
     if (state.CurKey == "h") {
@@ -111,18 +117,21 @@ void TakeItemLine(Engine& engine, bool isAmountLine) {
   }
   if (isAmountLine) {
     ExtractLineAmount(engine);
+    NoteAmount(state, AmountUse::kSale, record);
+    record.department = state.DeptNo;
     ShowSymbol(engine.panel, (DecimalText(state.DeptNo) + "   ").substr(0, 4));
   }
 }
 
 // Payment: a tender line shows what was tendered without counting it; then the display shows
 // what is still due, or the change, which closes the sale.
-void TakePaymentLine(Engine& engine) {
+void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
   Panel& panel = engine.panel;
   if (state.CurKey == "d" && panel.Simbolo.Caption != kChangeSymbol) {
     state.SavedTotal = state.SaleTotal;
     ExtractLineAmount(engine);
+    NoteAmount(state, AmountUse::kTender, record);
     state.SaleTotal = state.SavedTotal;
     ShowSymbol(engine.panel, kTotalSymbol);
   }
@@ -131,6 +140,7 @@ void TakePaymentLine(Engine& engine) {
     panel.Display.Caption = state.DisplayText;
     ShowSymbol(engine.panel, kTotalSymbol);
   } else if (state.SaleTotal < 0) {
+    record.change = mirror_detail::ClampTo32(-std::int64_t{state.SaleTotal});
     state.DisplayText = DecimalText(-std::int64_t{state.SaleTotal});
     panel.Display.Caption = state.DisplayText;
     ShowSymbol(engine.panel, kChangeSymbol);
@@ -163,6 +173,10 @@ void TakePrintLine(Engine& engine) {
       BlankWhenZero(StateNumber(state.TxState)) + "  " + BlankWhenZero(state.SaleTotal);
   engine.panel.Label1.Caption = traceOnArrival;
 
+  PrintLineRecord record;
+  record.typeLetter = state.CurKey.empty() ? ' ' : state.CurKey[0];
+  record.text = state.RxText;
+
   ScrollReceipt(engine);
   const bool isAmountLine = IsAmountLine(state);
   ShowReceipt(engine);
@@ -171,12 +185,13 @@ void TakePrintLine(Engine& engine) {
   // What the line does depends on the operation under way when it arrived.
   switch (state.TxState) {
     case TxState::ItemEntry:
-      TakeItemLine(engine, isAmountLine);
+      TakeItemLine(engine, isAmountLine, record);
       break;
     case TxState::Adjustment:
     case TxState::Correction:
       if (isAmountLine) {
         ExtractLineAmount(engine);
+        NoteAmount(state, AmountUse::kSale, record);
       }
       break;
     case TxState::SubtotalAdjustment:
@@ -185,7 +200,7 @@ void TakePrintLine(Engine& engine) {
       state.TxState = TxState::Adjustment;
       break;
     case TxState::Payment:
-      TakePaymentLine(engine);
+      TakePaymentLine(engine, record);
       break;
     case TxState::NoOperation:
     case TxState::Subtotal:
@@ -194,6 +209,12 @@ void TakePrintLine(Engine& engine) {
 
   engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(state.TxState)) +
                                 "  " + DecimalText(state.SaleTotal);
+  // The journal has the line before the window can show it: the window takes the panel data at
+  // the next event pump, after this pass.
+  if (engine.journal != nullptr) {
+    record.saleTotal = state.SaleTotal;
+    engine.journal->TakePrintLine(record);
+  }
   state.RxText.clear();
 }
 

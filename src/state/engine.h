@@ -4,6 +4,7 @@
 
 #include "panel/panel.h"
 #include "state/host.h"
+#include "state/journal.h"
 #include "state/mirror_state.h"
 #include "state/register_link.h"
 
@@ -22,6 +23,8 @@ struct Engine {
   Host& host;
   // The folder of the data files "art", "porta", "subtot" and "Demo": the working folder.
   std::filesystem::path workFolder;
+  // The shop's journal, told every item that passes; none keeps nothing.
+  Journal* journal = nullptr;
   // The start-up runs once in the life of the program, at the panel's first activation.
   bool started = false;
 };
