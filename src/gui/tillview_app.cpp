@@ -16,6 +16,7 @@
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
+#include "journal/shop_journal.h"
 #include "link/library_link.h"
 #include "state/engine.h"
 
@@ -69,13 +70,19 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
     std::cerr << "tillview: " << problem << '\n';
   });
   Engine engine(link, host, shop.folder);
+  // Every line the register prints is kept in the shop folder's journal; its trouble shows on the
+  // panel and on standard error.
+  const std::unique_ptr<journal::ShopJournal> shopJournal = journal::OpenShopJournal(
+      engine.workFolder,
+      [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr);
+  engine.journal = shopJournal.get();
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
-  JournalAccess journal(video, engine.workFolder / journal::kJournalFileName);
-  host.SetPanelView([&video, &banner, &journal, &engine] {
+  JournalAccess journalAccess(video, engine.workFolder / journal::kJournalFileName);
+  host.SetPanelView([&video, &banner, &journalAccess, &engine] {
     video.ApplyPanel();
     banner.ApplyPanel();
-    journal.ShowStatus(engine.panel.JournalStatus);
+    journalAccess.ShowStatus(engine.panel.JournalStatus);
   });
   host.SetMessageParent(&video);
   video.show();

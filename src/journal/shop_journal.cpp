@@ -5,6 +5,9 @@
 #include <span>
 #include <utility>
 
+#include "journal/journal_schema.h"
+#include "journal/sqlite_store.h"
+
 namespace tillview::journal {
 namespace {
 
@@ -234,6 +237,14 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
   if (onStatus_) {
     onStatus_(status_);
   }
+}
+
+std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
+                                             ShopJournal::StatusListener onStatus,
+                                             std::ostream& log) {
+  return std::make_unique<ShopJournal>(
+      std::make_unique<SqliteJournalStore>(shopFolder / kJournalFileName), NowUtcMillis,
+      std::move(onStatus), log);
 }
 
 }  // namespace tillview::journal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -81,5 +82,10 @@ class ShopJournal : public Journal {
   std::uint64_t dropped_ = 0;
   std::string status_;
 };
+
+// The journal "journal.sqlite" of a shop folder, on the system's clock.
+std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
+                                             ShopJournal::StatusListener onStatus,
+                                             std::ostream& log);
 
 }  // namespace tillview::journal
