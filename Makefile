@@ -47,6 +47,7 @@ bench: build
 	$(BUILD_DIR)/bin/latency_bench
 	$(BUILD_DIR)/bin/flood_bench
 	$(BUILD_DIR)/bin/idle_bench
+	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
 	scripts/measure-performance $(BUILD_DIR)
 
 format:

@@ -9,12 +9,20 @@
 
 #include "state/engine.h"
 #include "state/host.h"
+#include "state/journal.h"
 #include "state/register_link.h"
 
 namespace tillview::harness {
 
 // Thrown by EndProcess, so that the caller sees the program end instead of the process ending.
 struct ProgramEnded {};
+
+// The shop folder a HeadlessTillview works in.
+struct HeadlessShop {
+  std::map<std::string, std::string> files;  // name -> content, written at the start
+  std::filesystem::path folder;              // none: a fresh folder, removed at the end
+  bool journal = false;                      // keep the shop's journal there, as the program does
+};
 
 // Tillview's engine without its windows, pass by pass: the register-interface library is loaded
 // as the program loads it (libregilink.so.1 beside the program), on COM2, which REGILINK_COM2
@@ -25,6 +33,7 @@ class HeadlessTillview : public Host {
  public:
   explicit HeadlessTillview(const std::string& device,
                             const std::map<std::string, std::string>& shopFiles = {});
+  HeadlessTillview(const std::string& device, const HeadlessShop& shop);
   ~HeadlessTillview() override;
   HeadlessTillview(const HeadlessTillview&) = delete;
   HeadlessTillview& operator=(const HeadlessTillview&) = delete;
@@ -42,6 +51,7 @@ class HeadlessTillview : public Host {
   void ClickDemo() { demoClicked_ = true; }
 
   Engine& TheEngine() { return *engine_; }
+  const std::filesystem::path& Folder() const { return folder_; }
   MirrorState& State() { return engine_->state; }
   const MirrorState& State() const { return engine_->state; }
   const Panel& Shown() const { return engine_->panel; }
@@ -58,6 +68,8 @@ class HeadlessTillview : public Host {
 
  private:
   std::filesystem::path folder_;
+  bool ownFolder_ = true;
+  std::unique_ptr<Journal> journal_;
   std::string loadProblem_;
   std::unique_ptr<RegisterLink> link_;
   std::unique_ptr<Engine> engine_;

@@ -1,0 +1,216 @@
+// The program is killed (SIGKILL) at random moments while ecrsim floods it with print lines. Each
+// time the journal opens cleanly and holds, in order, a run of the lines ecrsim sent from the
+// first on, without a gap or a line twice, and at least every line the program had taken before
+// it was killed. The program starts again on the same journal for the next kill.
+//
+// Fifty kills take some fifteen seconds; TILLVIEW_JOURNAL_KILLS asks for another number (make bench
+// asks for two hundred).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journal/journal_schema.h"
+#include "journal/sqlite_connection.h"
+#include "program_run.h"
+#include "shop_folder.h"
+
+extern char** environ;
+
+namespace tillview::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A child process whose standard output goes to a file, and whose standard input is a pipe.
+class Child {
+ public:
+  Child(const std::vector<std::string>& command, const std::filesystem::path& output) {
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    input_ = input[1];
+  }
+  ~Child() {
+    if (input_ >= 0) {
+      close(input_);
+    }
+    Kill();
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  void Type(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(input_, text.data(), text.size()) < 0) {
+      ADD_FAILURE() << "cannot type \"" << line << "\"";
+    }
+  }
+  void Kill() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// Waits until `file` holds `text`; false after ten seconds.
+bool FileShows(const std::filesystem::path& file, const std::string& text) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (FileText(file).find(text) != std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+// The texts of the journal's print lines in order, and the result of its integrity check.
+struct JournalContent {
+  std::string integrity;
+  std::vector<std::string> lines;
+};
+
+JournalContent ReadJournal(const std::filesystem::path& file) {
+  JournalContent content;
+  journal::Connection connection;
+  if (connection.Open(file, SQLITE_OPEN_READONLY) != SQLITE_OK) {
+    content.integrity = "cannot open";
+    return content;
+  }
+  journal::Statement check(connection.Handle(), "PRAGMA integrity_check");
+  content.integrity = check.Step() == SQLITE_ROW ? check.Text(0) : connection.LastError();
+  journal::Statement lines(connection.Handle(), "SELECT text FROM line ORDER BY seq");
+  while (lines.Step() == SQLITE_ROW) {
+    content.lines.push_back(lines.Text(0));
+  }
+  return content;
+}
+
+// The lines "taken ..." that the program reported, without the word.
+std::vector<std::string> Taken(const std::string& report) {
+  std::vector<std::string> taken;
+  std::size_t start = 0;
+  for (std::size_t end = report.find('\n'); end != std::string::npos;
+       start = end + 1, end = report.find('\n', start)) {
+    const std::string line = report.substr(start, end - start);
+    if (line.starts_with("taken ")) {
+      taken.push_back(line.substr(6));
+    }
+  }
+  return taken;
+}
+
+std::string FloodLine(int round, std::size_t number) {
+  char text[64];
+  std::snprintf(text, sizeof text, "R%02d %07zu", round, number);
+  return text;
+}
+
+int Kills() {
+  const char* asked = std::getenv("TILLVIEW_JOURNAL_KILLS");
+  const int kills = asked != nullptr ? std::atoi(asked) : 0;
+  return kills > 0 ? kills : 50;
+}
+
+TEST(JournalKill, EveryLineTakenBeforeAKillIsInTheJournalInOrder) {
+  ShopFolder shop;
+  const std::filesystem::path logs = shop.Path() / "logs";
+  std::filesystem::create_directory(logs);
+  const std::filesystem::path journalFile = shop.Path() / journal::kJournalFileName;
+  const unsigned seed = std::random_device()();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::uniform_int_distribution<int> killAfterMilliseconds(5, 300);
+
+  std::vector<std::string> expected;  // the journal's lines after the rounds so far
+  std::size_t mostInARound = 0;
+  for (int round = 1; round <= Kills(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::filesystem::path ecrsimLog = logs / ("ecrsim-" + std::to_string(round));
+    const std::filesystem::path programLog = logs / ("program-" + std::to_string(round));
+    Child ecrsim({ProgramBesideThisOne("ecrsim"), "--pty"}, ecrsimLog);
+    ASSERT_TRUE(ecrsim.Started());
+    ASSERT_TRUE(FileShows(ecrsimLog, "\n")) << FileText(ecrsimLog);
+    const std::string announcement = FileText(ecrsimLog);
+    const std::string device = announcement.substr(
+        announcement.find("/dev/"), announcement.find('\n') - announcement.find("/dev/"));
+    Child program({ProgramBesideThisOne("journal_kill_child"), device, shop.Path().string()},
+                  programLog);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(FileShows(programLog, "ready\n")) << FileText(programLog);
+
+    char flood[48];
+    std::snprintf(flood, sizeof flood, "flood 10000000 R%02d", round);
+    ecrsim.Type(flood);
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMilliseconds(random)));
+    program.Kill();
+    ecrsim.Kill();
+
+    const JournalContent journal = ReadJournal(journalFile);
+    ASSERT_EQ(journal.integrity, "ok");
+    ASSERT_GE(journal.lines.size(), expected.size());
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), journal.lines.begin()))
+        << "the lines of the earlier rounds changed";
+    const std::size_t kept = journal.lines.size() - expected.size();
+    for (std::size_t i = 0; i < kept; ++i) {
+      ASSERT_EQ(journal.lines[expected.size() + i], FloodLine(round, i + 1))
+          << "a gap, a line twice or out of order";
+    }
+    const std::vector<std::string> taken = Taken(FileText(programLog));
+    EXPECT_GE(kept, taken.size()) << "lines the program had taken are missing";
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      ASSERT_EQ(taken[i], FloodLine(round, i + 1)) << "the program took a line out of order";
+    }
+    const std::string sentLog = FileText(ecrsimLog);
+    EXPECT_NE(sentLog.find("register -> PC: b" + FloodLine(round, kept)), std::string::npos)
+        << "the journal holds lines that ecrsim did not send";
+    expected.insert(expected.end(),
+                    journal.lines.begin() + static_cast<std::ptrdiff_t>(expected.size()),
+                    journal.lines.end());
+    mostInARound = std::max(mostInARound, kept);
+  }
+  EXPECT_GT(mostInARound, 0U) << "no round took a line before its kill";
+}
+
+}  // namespace
+}  // namespace tillview::testing
