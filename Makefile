@@ -45,7 +45,9 @@ fuzz: setup
 bench: build
 	$(BUILD_DIR)/bin/engine_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true
 	$(BUILD_DIR)/bin/latency_bench
+	$(BUILD_DIR)/bin/latency_bench --journal
 	$(BUILD_DIR)/bin/flood_bench
+	$(BUILD_DIR)/bin/flood_bench --journal
 	$(BUILD_DIR)/bin/idle_bench
 	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
 	scripts/measure-performance $(BUILD_DIR)

@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "articles/articles.h"
 #include "core/main_loop.h"
+#include "journal/shop_journal.h"
 #include "link/link.h"
 #include "state/engine.h"
 #include "state/host.h"
@@ -92,9 +95,14 @@ class ShopOfAThousand {
   std::filesystem::path path_;
 };
 
-// The engine after its start-up, on the in-memory register, in the middle of a sale.
+// The engine after its start-up, on the in-memory register, in the middle of a sale; with the
+// shop's journal in its folder when asked, as the program keeps it.
 struct BenchEngine {
-  BenchEngine() : engine(link, host, shop.Path()) {
+  explicit BenchEngine(bool withJournal = false) : engine(link, host, shop.Path()) {
+    if (withJournal) {
+      journal = journal::OpenShopJournal(shop.Path(), nullptr, std::cerr);
+      engine.journal = journal.get();
+    }
     StartUp(engine);
     OpenLink(engine);
     if (engine.state.Articles.ArtCount != 1000) {
@@ -110,11 +118,12 @@ struct BenchEngine {
   RepeatingRegister link;
   QuietHost host;
   Engine engine;
+  std::unique_ptr<journal::ShopJournal> journal;
 };
 
 // One pass per iteration, each handling `item` as the register sends it.
-void RunPasses(benchmark::State& bench, std::string_view item) {
-  BenchEngine tillview;
+void RunPasses(benchmark::State& bench, std::string_view item, bool withJournal = false) {
+  BenchEngine tillview(withJournal);
   tillview.link.Send(item);
   for (auto _ : bench) {
     RunPass(tillview.engine);
@@ -133,6 +142,14 @@ void KeyToken(benchmark::State& bench) {
 // An item line of the receipt, its amount added to the sale.
 void PrintLineWithAmount(benchmark::State& bench) {
   RunPasses(bench, "bDEPT 1             1.500");
+}
+// The same two with the shop's journal: each pass commits its row to journal.sqlite in the shop
+// folder (on this machine's disk) before it ends.
+void KeyTokenJournalled(benchmark::State& bench) {
+  RunPasses(bench, "1500P", true);
+}
+void PrintLineWithAmountJournalled(benchmark::State& bench) {
+  RunPasses(bench, "bDEPT 1             1.500", true);
 }
 // An error the register shows: E03, a department key with no price.
 void ErrorMessage(benchmark::State& bench) {
@@ -160,6 +177,8 @@ void LookupMissing(benchmark::State& bench) {
 
 BENCHMARK(KeyToken);
 BENCHMARK(PrintLineWithAmount);
+BENCHMARK(KeyTokenJournalled);
+BENCHMARK(PrintLineWithAmountJournalled);
 BENCHMARK(ErrorMessage);
 BENCHMARK(ScannedArticleFound);
 BENCHMARK(ScannedCodeMissing);

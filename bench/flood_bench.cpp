@@ -4,7 +4,8 @@
 // The processor time is that of the thread that runs the engine; the register's own thread is not
 // counted.
 //
-//   build/bin/flood_bench [seconds of each flood, 60 by default]
+//   build/bin/flood_bench [--journal] [seconds of each flood, 60 by default]
+//       --journal keeps the shop's journal as the program does, every item committed to it
 //   build/bin/flood_bench --serve SECONDS
 //       plays only the register, for another program (the real Tillview): prints the name of its
 //       pseudo-terminal, waits for the program to open it, floods at line rate for SECONDS.
@@ -20,9 +21,10 @@
 namespace tillview::bench {
 namespace {
 
-bool Flood(harness::FloodPace pace, int seconds) {
+bool Flood(harness::FloodPace pace, int seconds, bool withJournal) {
   harness::PtyPeer peer;
-  harness::HeadlessTillview tillview(peer.Path().string());
+  harness::HeadlessTillview tillview(peer.Path().string(),
+                                     harness::HeadlessShop{{}, {}, withJournal});
   if (!tillview.LoadProblem().empty() || !tillview.Start()) {
     std::fprintf(stderr, "flood_bench: cannot open the register: %s\n",
                  tillview.LoadProblem().c_str());
@@ -31,8 +33,8 @@ bool Flood(harness::FloodPace pace, int seconds) {
   const harness::FloodOutcome outcome =
       harness::RunFlood(tillview, peer, pace, {0, std::chrono::seconds(seconds)});
   const bool paced = pace == harness::FloodPace::kLineRate;
-  std::printf("%s for %.1f s\n", paced ? "At line rate (9600 baud)" : "Unpaced (no baud limit)",
-              outcome.seconds);
+  std::printf("%s%s for %.1f s\n", paced ? "At line rate (9600 baud)" : "Unpaced (no baud limit)",
+              withJournal ? ", journal on," : "", outcome.seconds);
   std::printf("  %llu items (%llu characters) sent, %llu handled in order, %.0f items/s\n",
               static_cast<unsigned long long>(outcome.sent),
               static_cast<unsigned long long>(outcome.characters),
@@ -76,13 +78,18 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--serve" && std::atoi(argv[2]) > 0) {
     return tillview::bench::Serve(std::atoi(argv[2]));
   }
-  const int seconds = argc == 2 ? std::atoi(argv[1]) : argc == 1 ? 60 : 0;
+  const bool withJournal = argc > 1 && std::string_view(argv[1]) == "--journal";
+  const int first = withJournal ? 2 : 1;
+  const int seconds = argc == first + 1 ? std::atoi(argv[first]) : argc == first ? 60 : 0;
   if (seconds <= 0) {
     std::fprintf(stderr,
-                 "usage: flood_bench [seconds of each flood] | flood_bench --serve SECONDS\n");
+                 "usage: flood_bench [--journal] [seconds of each flood] | flood_bench --serve "
+                 "SECONDS\n");
     return 2;
   }
-  const bool paced = tillview::bench::Flood(tillview::harness::FloodPace::kLineRate, seconds);
-  const bool unpaced = tillview::bench::Flood(tillview::harness::FloodPace::kUnlimited, seconds);
+  const bool paced =
+      tillview::bench::Flood(tillview::harness::FloodPace::kLineRate, seconds, withJournal);
+  const bool unpaced =
+      tillview::bench::Flood(tillview::harness::FloodPace::kUnlimited, seconds, withJournal);
   return paced && unpaced ? 0 : 1;
 }

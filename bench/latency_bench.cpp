@@ -2,7 +2,10 @@
 // register: Tillview's engine on the real libregilink.so.1, ecrsim at the far end of a
 // pseudo-terminal, sample after sample at random moments.
 //
-//   build/bin/latency_bench [samples of each kind, 1000 by default]
+//   build/bin/latency_bench [--journal] [samples of each kind, 1000 by default]
+//
+// --journal keeps the shop's journal as the program does: each item is committed to it in the
+// pass that handles it.
 //
 // register -> mirror: from the moment the command is typed to ecrsim (which then writes the item)
 //   to the end of the pass that handled the item; an upper bound of the time from ecrsim's last
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -154,13 +158,13 @@ bool PassHandled(const harness::HeadlessTillview& tillview, Kind kind, int numbe
   }
 }
 
-int Run(int samplesOfEachKind) {
+int Run(int samplesOfEachKind, bool withJournal) {
   EcrsimChild ecrsim;
   if (ecrsim.Device().empty()) {
     std::fprintf(stderr, "latency_bench: ecrsim did not start\n");
     return 1;
   }
-  harness::HeadlessTillview tillview(ecrsim.Device());
+  harness::HeadlessTillview tillview(ecrsim.Device(), harness::HeadlessShop{{}, {}, withJournal});
   if (!tillview.LoadProblem().empty() || !tillview.Start()) {
     std::fprintf(stderr, "latency_bench: cannot open %s: %s\n", ecrsim.Device().c_str(),
                  tillview.LoadProblem().c_str());
@@ -201,8 +205,9 @@ int Run(int samplesOfEachKind) {
   watcher.join();
 
   std::printf(
-      "Latency through libregilink.so.1 and ecrsim on a pseudo-terminal "
-      "(target: median under 3 ms, p99 under 10 ms)\n");
+      "Latency through libregilink.so.1 and ecrsim on a pseudo-terminal%s "
+      "(target: median under 3 ms, p99 under 10 ms)\n",
+      withJournal ? ", journal on" : "");
   Print("register -> mirror state", figures.toMirror);
   Print("register -> next event pump", figures.toPump);
   Print("click -> bytes at ecrsim", figures.clickToRegister);
@@ -216,10 +221,12 @@ int Run(int samplesOfEachKind) {
 }  // namespace tillview::bench
 
 int main(int argc, char** argv) {
-  const int samples = argc > 1 ? std::atoi(argv[1]) : 1000;
-  if (samples <= 0) {
-    std::fprintf(stderr, "usage: latency_bench [samples of each kind]\n");
+  const bool withJournal = argc > 1 && std::string_view(argv[1]) == "--journal";
+  const int first = withJournal ? 2 : 1;
+  const int samples = argc > first ? std::atoi(argv[first]) : 1000;
+  if (samples <= 0 || argc > first + 1) {
+    std::fprintf(stderr, "usage: latency_bench [--journal] [samples of each kind]\n");
     return 2;
   }
-  return tillview::bench::Run(samples);
+  return tillview::bench::Run(samples, withJournal);
 }
