@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ecrsim_child.h"
+#include "headless_tillview.h"
 #include "journal_fixture.h"
 #include "program_run.h"
 #include "shop_folder.h"
@@ -133,6 +134,113 @@ TEST(Replay, RefusesWhatItCannotPlay) {
     EXPECT_NE(run.errors.find(row.says), std::string::npos) << run.errors;
     EXPECT_EQ(run.out.find("register on"), std::string::npos) << run.out;
   }
+}
+
+// Thrown from the event pump when the register has been quiet too long for a test.
+struct RegisterQuiet {};
+
+// What the register sent, as the journal in `folder` kept it.
+std::vector<journal::RegisterItem> RegisterSide(const std::filesystem::path& folder) {
+  journal::JournalReader reader;
+  std::string problem;
+  if (!reader.Open(folder / journal::kJournalFileName, problem)) {
+    return {};
+  }
+  return reader.RegisterSide(0, journal::NowUtcMillis() + 86'400'000);
+}
+
+// Runs passes until the journal in the tillview's folder holds `items` items from the register;
+// false when the register is quiet for some five seconds before.
+bool RunUntilJournalled(harness::HeadlessTillview& tillview, std::size_t items) {
+  int quietPumps = 0;
+  tillview.onPump = [&quietPumps] {
+    if (++quietPumps > 2500) {
+      throw RegisterQuiet{};
+    }
+  };
+  try {
+    while (RegisterSide(tillview.Folder()).size() < items) {
+      quietPumps = 0;
+      tillview.RunPass();
+    }
+  } catch (const RegisterQuiet&) {
+    return false;
+  }
+  return true;
+}
+
+// The print lines of a journal with what the mirror took from them, and its receipts, without
+// their times and sequence numbers.
+std::vector<std::string> Kept(const std::filesystem::path& folder) {
+  journal::JournalReader reader;
+  std::string problem;
+  std::vector<std::string> kept;
+  if (!reader.Open(folder / journal::kJournalFileName, problem)) {
+    return kept;
+  }
+  reader.ForEachLine(0, journal::NowUtcMillis() + 86'400'000, [&](const journal::LineRow& line) {
+    kept.push_back(std::string(1, line.typeLetter) + line.text + " | receipt " +
+                   std::to_string(line.receipt.value_or(0)) + " | " +
+                   std::to_string(static_cast<int>(line.use)) + " " + std::to_string(line.amount) +
+                   " | dept " + std::to_string(line.department.value_or(-1)) + " | total " +
+                   std::to_string(line.saleTotal));
+  });
+  for (const journal::ReceiptRow& receipt :
+       reader.ReceiptsOf(journal::LocalDateOf(journal::NowUtcMillis()))) {
+    kept.push_back("receipt " + std::to_string(receipt.number) + ": " +
+                   std::to_string(receipt.total) + " " + std::to_string(receipt.tendered) + " " +
+                   std::to_string(receipt.change));
+  }
+  return kept;
+}
+
+TEST(Replay, ACapturedSalePlayedIntoAFreshShopGivesTheSameJournal) {
+  ShopFolder captured;
+  std::filesystem::create_directory(captured.Path() / "till");
+  std::filesystem::create_directory(captured.Path() / "replayed");
+  const std::filesystem::path till = captured.Path() / "till";
+  const std::filesystem::path replayed = captured.Path() / "replayed";
+  std::size_t sent = 0;
+  {
+    harness::EcrsimChild ecrsim;
+    ASSERT_FALSE(ecrsim.Device().empty()) << ecrsim.Log();
+    harness::HeadlessTillview tillview(ecrsim.Device(), harness::HeadlessShop{{}, till, true});
+    ASSERT_TRUE(tillview.LoadProblem().empty() && tillview.Start()) << tillview.LoadProblem();
+    for (const char* command : {"key 1500P", "key 3*700R", "key 10%-", "key =", "key 5000X",
+                                "error 03", "key 12", "key K", "key 2000Q", "key X"}) {
+      ecrsim.Type(command);
+    }
+    ASSERT_TRUE(ecrsim.LogShows("register -> PC: 2000Q\n", 5s)) << ecrsim.Log();
+    ASSERT_TRUE(
+        ecrsim.LogShows("register -> PC: dCASH               2.000\n"
+                        "register -> PC: a       THANK YOU\n",
+                        5s))
+        << ecrsim.Log();
+    const std::string log = ecrsim.Log();
+    for (std::size_t at = log.find("register -> PC: "); at != std::string::npos;
+         at = log.find("register -> PC: ", at + 1)) {
+      ++sent;
+    }
+    ASSERT_TRUE(RunUntilJournalled(tillview, sent));
+  }
+  const std::vector<std::string> original = Kept(till);
+  ASSERT_GT(original.size(), 15U);
+
+  harness::EcrsimChild replay({"--replay", (till / journal::kJournalFileName).string(), "--speed", "20"});
+  ASSERT_FALSE(replay.Device().empty()) << replay.Log();
+  harness::HeadlessTillview tillview(replay.Device(), harness::HeadlessShop{{}, replayed, true});
+  ASSERT_TRUE(tillview.LoadProblem().empty() && tillview.Start()) << tillview.LoadProblem();
+  ASSERT_TRUE(RunUntilJournalled(tillview, sent)) << replay.Log();
+  EXPECT_EQ(Kept(replayed), original);
+  std::vector<std::string> originalItems;
+  std::vector<std::string> replayedItems;
+  for (const journal::RegisterItem& item : RegisterSide(till)) {
+    originalItems.push_back(item.text);
+  }
+  for (const journal::RegisterItem& item : RegisterSide(replayed)) {
+    replayedItems.push_back(item.text);
+  }
+  EXPECT_EQ(replayedItems, originalItems);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ std::chrono::milliseconds LeftUntil(Clock::time_point deadline) {
 EcrsimChild::EcrsimChild() : EcrsimChild(std::vector<std::string>{"--pty"}) {}
 
 EcrsimChild::EcrsimChild(const std::vector<std::string>& arguments) {
+  // A command typed after ecrsim has ended fails instead of ending the test program.
+  signal(SIGPIPE, SIG_IGN);
   int toChild[2];
   int fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
