@@ -7,15 +7,45 @@
 #include <QChartView>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace tillview {
 namespace {
 
 constexpr std::int64_t kLastDepartmentKey = 8;
 
-// One bar for each category; the value axis starts at 0 (or below, for a day of refunds).
-void ShowBars(QChartView& view, const QString& title, const QStringList& categories,
-              const QList<qreal>& values) {
+// A range from 0 (or below, for refunds) that ends on round numbers, with its step.
+struct RoundRange {
+  qreal low;
+  qreal high;
+  int ticks;
+};
+
+RoundRange RangeOf(const QList<qreal>& values) {
+  qreal low = 0;
+  qreal high = 1;
+  for (const qreal value : values) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  // A step of 1, 2, 2.5 or 5 times a power of ten, some six to the range.
+  const qreal rough = (high - low) / 6;
+  const qreal power = std::pow(10.0, std::floor(std::log10(rough)));
+  qreal step = power;
+  for (const qreal factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    step = factor * power;
+    if (step >= rough) {
+      break;
+    }
+  }
+  const RoundRange range{std::floor(low / step) * step, std::ceil(high / step) * step, 0};
+  return {range.low, range.high,
+          static_cast<int>(std::lround((range.high - range.low) / step)) + 1};
+}
+
+// One bar for each category, named by `axisTitle`.
+void ShowBars(QChartView& view, const QString& title, const QString& axisTitle,
+              const QStringList& categories, const QList<qreal>& values) {
   auto* chart = new QChart();
   chart->setTitle(title);
   chart->legend()->hide();
@@ -28,14 +58,14 @@ void ShowBars(QChartView& view, const QString& title, const QStringList& categor
 
   auto* categoryAxis = new QBarCategoryAxis();
   categoryAxis->append(categories);
+  categoryAxis->setTitleText(axisTitle);
   chart->addAxis(categoryAxis, Qt::AlignBottom);
   series->attachAxis(categoryAxis);
   auto* valueAxis = new QValueAxis();
-  const qreal highest = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-  const qreal lowest = values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
-  valueAxis->setRange(std::min<qreal>(0, lowest), std::max<qreal>(1, highest));
+  const RoundRange range = RangeOf(values);
+  valueAxis->setRange(range.low, range.high);
+  valueAxis->setTickCount(range.ticks);
   valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-  valueAxis->applyNiceNumbers();
   chart->addAxis(valueAxis, Qt::AlignLeft);
   series->attachAxis(valueAxis);
 
@@ -48,9 +78,9 @@ void ShowBars(QChartView& view, const QString& title, const QStringList& categor
 
 QString DepartmentName(std::int64_t department) {
   if (department >= 1 && department <= kLastDepartmentKey) {
-    return QStringLiteral("Dept %1").arg(department);
+    return QString::number(department);
   }
-  return QStringLiteral("PLU %1").arg(department);
+  return QStringLiteral("P%1").arg(department);
 }
 
 void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary) {
@@ -61,10 +91,13 @@ void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary) 
     values.append(static_cast<qreal>(amount));
   }
   if (summary.withoutDepartment != 0) {
-    categories.append(QStringLiteral("Other"));
+    categories.append(QStringLiteral("Adj."));
     values.append(static_cast<qreal>(summary.withoutDepartment));
   }
-  ShowBars(view, QStringLiteral("Sales by department"), categories, values);
+  ShowBars(view, QStringLiteral("Sales by department"), QStringLiteral("Department"), categories,
+           values);
+  view.setToolTip(QStringLiteral(
+      "Departments 1 to 8; P and a number: a PLU; Adj.: discounts, surcharges and corrections"));
 }
 
 void ShowHourTotals(QChartView& view, const journal::DaySummary& summary) {
@@ -80,7 +113,7 @@ void ShowHourTotals(QChartView& view, const journal::DaySummary& summary) {
       values.append(static_cast<qreal>(*hour));
     }
   }
-  ShowBars(view, QStringLiteral("Sales by hour"), categories, values);
+  ShowBars(view, QStringLiteral("Sales by hour"), QStringLiteral("Hour"), categories, values);
 }
 
 }  // namespace tillview

@@ -8,14 +8,14 @@ class QChartView;
 
 namespace tillview {
 
-// Bar charts of one day: the total of each department (and of PLU numbers and of the lines with
-// no department, such as discounts), and the total of each hour from the first to the last hour
-// that sold.
+// Bar charts of one day: the total of each department (and of PLU numbers, and of the lines with
+// no department such as discounts: "Adj."), and the total of each hour from the first to the last
+// hour that sold.
 void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary);
 void ShowHourTotals(QChartView& view, const journal::DaySummary& summary);
 
-// What a department number of the journal is called: departments 1 to 8 have keys; other
-// numbers are PLUs.
+// What a department number of the journal is called on the chart: departments 1 to 8 have keys
+// and go by their number; other numbers are PLUs ("P12").
 QString DepartmentName(std::int64_t department);
 
 }  // namespace tillview

@@ -130,7 +130,7 @@ class JournalWindowTest : public QObject {
     QCOMPARE(shop.Find<QLabel>("DayTotals")->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
-    QCOMPARE(Categories(departments), QStringList({"Dept 1", "Dept 3", "Other"}));
+    QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
     QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
     const QChartView* hours = shop.Find<QChartView>("HourChart");
     QCOMPARE(Categories(hours), QStringList({"09", "10", "11"}));
