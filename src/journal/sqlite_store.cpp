@@ -130,7 +130,17 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
   }
   if (!outcome.Ok()) {
     Close();
+    return outcome;
   }
+  // The checkpointer takes the place of SQLite's own checkpoints after a commit.
+  checkpointer_ = std::make_unique<Checkpointer>(file_);
+  sqlite3_wal_hook(
+      connection_.Handle(),
+      [](void* checkpointer, sqlite3* /*database*/, const char* /*name*/, int pages) {
+        static_cast<Checkpointer*>(checkpointer)->LogHasPages(pages);
+        return SQLITE_OK;
+      },
+      checkpointer_.get());
   return outcome;
 }
 
@@ -258,6 +268,10 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
 }
 
 void SqliteJournalStore::Close() {
+  if (connection_.IsOpen()) {
+    sqlite3_wal_hook(connection_.Handle(), nullptr, nullptr);
+  }
+  checkpointer_.reset();
   begin_ = Statement();
   commit_ = Statement();
   rollback_ = Statement();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
+#include "journal/checkpointer.h"
 #include "journal/journal_store.h"
 #include "journal/sqlite_connection.h"
 
@@ -9,7 +11,8 @@ namespace tillview::journal {
 
 // The journal in one SQLite file with a write-ahead log. A commit is in the log before Append
 // returns, so a process that is killed loses nothing it had written; the log reaches the disk
-// itself at checkpoints. The store never waits for a lock: a journal another program holds is
+// itself at checkpoints, which a thread of the store's own makes, so that Append never waits for
+// the disk to sync. The store never waits for a lock either: a journal another program holds is
 // reported at once, and the caller tries again later.
 class SqliteJournalStore : public JournalStore {
  public:
@@ -39,6 +42,7 @@ class SqliteJournalStore : public JournalStore {
   Statement insertLine_;
   Statement insertTraffic_;
   Statement upsertReceipt_;
+  std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 // The SQLite failure `code` as a trouble of the journal; `systemError` is the errno behind it.
