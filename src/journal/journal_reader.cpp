@@ -1,6 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_schema.h"
+#include "journal/stored_rows.h"
 #include "panel/windows1252.h"
 
 namespace tillview::journal {
@@ -24,24 +25,12 @@ LineRow LineOf(const Statement& row) {
   return line;
 }
 
-ReceiptRow ReceiptOf(const Statement& row) {
-  return {row.Int(0),
-          ParseUtc(row.Text(1)).value_or(0),
-          ParseUtc(row.Text(2)).value_or(0),
-          row.Int(3),
-          row.Int(4),
-          row.Int(5),
-          row.Int(6)};
-}
-
-// The day's bounds as the journal writes its times.
-struct DayBounds {
-  std::string from;
-  std::string to;
-};
-
-DayBounds BoundsOf(LocalDate day) {
-  return {FormatUtc(StartOfLocalDay(day)), FormatUtc(StartOfLocalDay(NextDay(day)))};
+// A query of one day: ?1 and ?2 are bound to the day's bounds as the journal writes its times.
+Statement QueryOfDay(sqlite3* database, const std::string& sql, LocalDate day) {
+  Statement query(database, sql);
+  query.BindText(1, FormatUtc(StartOfLocalDay(day)));
+  query.BindText(2, FormatUtc(StartOfLocalDay(NextDay(day))));
+  return query;
 }
 
 // fold1252(text): the text with its letters made capital, for searches without regard to case.
@@ -106,14 +95,12 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
 
 std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {
   std::vector<ReceiptRow> receipts;
-  const DayBounds bounds = BoundsOf(day);
-  Statement query(connection_.Handle(),
-                  "SELECT number, started_at, ended_at, total, tendered, change, last_seq "
-                  "FROM receipt WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number");
-  query.BindText(1, bounds.from);
-  query.BindText(2, bounds.to);
+  Statement query = QueryOfDay(
+      connection_.Handle(),
+      std::string(kReceiptColumns) + "WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number",
+      day);
   while (query.Step() == SQLITE_ROW) {
-    receipts.push_back(ReceiptOf(query));
+    receipts.push_back(ReceiptRowOf(query));
   }
   return receipts;
 }
@@ -159,22 +146,20 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
 
 DaySummary JournalReader::SummaryOf(LocalDate day) {
   DaySummary summary;
-  const DayBounds bounds = BoundsOf(day);
-  Statement receipts(connection_.Handle(),
-                     "SELECT count(*), coalesce(sum(total), 0) FROM receipt "
-                     "WHERE started_at >= ?1 AND started_at < ?2");
-  receipts.BindText(1, bounds.from);
-  receipts.BindText(2, bounds.to);
+  Statement receipts = QueryOfDay(connection_.Handle(),
+                                  "SELECT count(*), coalesce(sum(total), 0) FROM receipt "
+                                  "WHERE started_at >= ?1 AND started_at < ?2",
+                                  day);
   if (receipts.Step() == SQLITE_ROW) {
     summary.receipts = receipts.Int(0);
     summary.total = receipts.Int(1);
   }
 
-  Statement departments(connection_.Handle(),
-                        "SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
-                        "AND amount_use = 'sale' GROUP BY department ORDER BY department");
-  departments.BindText(1, bounds.from);
-  departments.BindText(2, bounds.to);
+  Statement departments =
+      QueryOfDay(connection_.Handle(),
+                 "SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
+                 "AND amount_use = 'sale' GROUP BY department ORDER BY department",
+                 day);
   while (departments.Step() == SQLITE_ROW) {
     if (departments.IsNull(0)) {
       summary.withoutDepartment = departments.Int(1);
@@ -183,11 +168,11 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
     }
   }
 
-  Statement hours(connection_.Handle(),
-                  "SELECT CAST(strftime('%H', at, 'localtime') AS INTEGER), sum(amount) FROM line "
-                  "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale' GROUP BY 1");
-  hours.BindText(1, bounds.from);
-  hours.BindText(2, bounds.to);
+  Statement hours =
+      QueryOfDay(connection_.Handle(),
+                 "SELECT CAST(strftime('%H', at, 'localtime') AS INTEGER), sum(amount) FROM line "
+                 "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale' GROUP BY 1",
+                 day);
   while (hours.Step() == SQLITE_ROW) {
     const std::int64_t hour = hours.Int(0);
     if (hour >= 0 && hour < 24) {

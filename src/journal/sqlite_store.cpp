@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/stored_rows.h"
 
 namespace tillview::journal {
 namespace {
@@ -250,17 +251,10 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
   }
 
   Statement lastReceipt(connection_.Handle(),
-                        "SELECT number, started_at, ended_at, total, tendered, change, last_seq "
-                        "FROM receipt ORDER BY number DESC LIMIT 1");
+                        std::string(kReceiptColumns) + "ORDER BY number DESC LIMIT 1");
   code = lastReceipt.Step();
   if (code == SQLITE_ROW) {
-    tail.lastReceipt = ReceiptRow{lastReceipt.Int(0),
-                                  ParseUtc(lastReceipt.Text(1)).value_or(0),
-                                  ParseUtc(lastReceipt.Text(2)).value_or(0),
-                                  lastReceipt.Int(3),
-                                  lastReceipt.Int(4),
-                                  lastReceipt.Int(5),
-                                  lastReceipt.Int(6)};
+    tail.lastReceipt = ReceiptRowOf(lastReceipt);
   } else if (code != SQLITE_DONE) {
     return Failure(code, "cannot read the last receipt");
   }

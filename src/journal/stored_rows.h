@@ -1,0 +1,15 @@
+#pragma once
+
+#include "journal/journal_entry.h"
+#include "journal/sqlite_connection.h"
+
+namespace tillview::journal {
+
+// A query of whole receipts: the columns ReceiptRowOf reads, followed by the caller's conditions.
+inline constexpr const char* kReceiptColumns =
+    "SELECT number, started_at, ended_at, total, tendered, change, last_seq FROM receipt ";
+
+// The receipt in the row a query of kReceiptColumns stands on.
+ReceiptRow ReceiptRowOf(const Statement& row);
+
+}  // namespace tillview::journal
