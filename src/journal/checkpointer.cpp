@@ -11,6 +11,19 @@ namespace {
 constexpr int kLongLog = 1000;
 constexpr std::chrono::seconds kEvery{5};
 
+// A connection checkpoints only once it has read the database and seen that it keeps a log.
+bool Open(Connection& connection, const std::filesystem::path& file) {
+  if (connection.Open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
+    return false;
+  }
+  int code = SQLITE_OK;
+  connection.QueryInt("PRAGMA user_version", &code);
+  if (code != SQLITE_OK) {
+    connection.Close();
+  }
+  return connection.IsOpen();
+}
+
 }  // namespace
 
 Checkpointer::Checkpointer(std::filesystem::path file)
@@ -46,7 +59,7 @@ void Checkpointer::Run() {
     }
     due_ = false;
     lock.unlock();
-    if (connection.IsOpen() || connection.Open(file_, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
+    if (connection.IsOpen() || Open(connection, file_)) {
       sqlite3_wal_checkpoint_v2(connection.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                 nullptr);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "journal/sqlite_connection.h"
@@ -216,6 +218,24 @@ const FiguresCase kFiguresCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiptFigures, ::testing::ValuesIn(kFiguresCases), CaseName());
+
+TEST(ShopJournal, CopiesALongLogIntoTheDatabaseOnItsOwn) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  const std::string text(200, 'x');
+  // Each commit adds a few pages to the log; a thousand pages make it long.
+  for (int line = 0; line < 1500; ++line) {
+    till.Line('b', text);
+  }
+  const std::filesystem::path file = till.File();
+  std::uintmax_t size = 0;
+  for (int tries = 0; tries < 1000 && size < 256 * 1024; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    size = std::filesystem::file_size(file);
+  }
+  EXPECT_GE(size, 256U * 1024) << "the lines are still only in the log";
+  EXPECT_EQ(till.Lines().size(), 1500U);
+}
 
 }  // namespace
 }  // namespace tillview::testing
