@@ -31,9 +31,9 @@ set(may_include_regilink sim)
 set(may_include_sim "")
 set(may_include_tools regilink sim journal)
 # Beside the engine, for the program's start and its window: the command line, which hands the
-# link a port for one run and finds the library, and the serial ports with the plain words of a
-# port that would not open; both read the library's port settings.
-set(may_include_cli state link ports regilink)
+# link a port for one run, finds the library and exports the journal, and the serial ports with
+# the plain words of a port that would not open; both read the library's port settings.
+set(may_include_cli state link ports journal regilink)
 set(may_include_ports regilink)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)

@@ -47,6 +47,29 @@ std::string TakeListPorts(CommandLine& line, const std::string&) {
   return {};
 }
 
+std::string TakeExportJournal(CommandLine& line, const std::string&) {
+  line.action = StartAction::kExportJournal;
+  return {};
+}
+
+// A day of the shop's calendar, as --from and --to take it.
+std::string TakeDay(std::optional<journal::LocalDate>& day, std::string_view option,
+                    const std::string& value) {
+  day = journal::ParseLocalDate(value);
+  if (!day) {
+    return std::string(option) + " \"" + value + "\": give a day as YYYY-MM-DD, such as 2025-05-12";
+  }
+  return {};
+}
+
+std::string TakeFrom(CommandLine& line, const std::string& value) {
+  return TakeDay(line.from, "--from", value);
+}
+
+std::string TakeTo(CommandLine& line, const std::string& value) {
+  return TakeDay(line.to, "--to", value);
+}
+
 std::string TakeHelp(CommandLine& line, const std::string&) {
   line.action = StartAction::kShowHelp;
   return {};
@@ -71,6 +94,12 @@ constexpr Option kOptions[] = {
      "list the serial ports (by-id names first), whether you may open each and which program "
      "holds it, and exit",
      TakeListPorts},
+    {"--export-journal", "",
+     "write the print lines of the shop folder's journal to standard output as CSV (UTF-8, a "
+     "header row), all days or those of --from and --to, and exit",
+     TakeExportJournal},
+    {"--from", "DATE", "with --export-journal, the first day (YYYY-MM-DD) to export", TakeFrom},
+    {"--to", "DATE", "with --export-journal, the last day (YYYY-MM-DD) to export", TakeTo},
     {"--help", "", "show this help and exit", TakeHelp},
     {"--version", "", "show the version and where the register-interface library is, and exit",
      TakeVersion},
@@ -159,6 +188,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!Answered(line) && line.shopFolder && line.userShop) {
     return Mistake("--shop and --user-shop name two shop folders; give one");
+  }
+  if (!Answered(line) && (line.from || line.to) && line.action != StartAction::kExportJournal) {
+    return Mistake("--from and --to choose the days of --export-journal");
+  }
+  if (line.from && line.to && *line.to < *line.from) {
+    return Mistake("--from " + journal::FormatLocalDate(*line.from) + " comes after --to " +
+                   journal::FormatLocalDate(*line.to));
   }
   return line;
 }

@@ -4,18 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal_time.h"
+
 namespace tillview {
 
 // What one start of Tillview is asked to do.
-enum class StartAction { kRunPanel, kShowHelp, kShowVersion, kListPorts, kUsageError };
+enum class StartAction {
+  kRunPanel,
+  kShowHelp,
+  kShowVersion,
+  kListPorts,
+  kExportJournal,
+  kUsageError
+};
 
 // The command line, parsed.
 struct CommandLine {
   StartAction action = StartAction::kRunPanel;
-  std::optional<std::string> shopFolder;  // --shop DIR
-  bool userShop = false;                  // --user-shop
-  std::optional<std::string> port;        // --port VALUE
-  std::string problem;                    // what was wrong, for kUsageError
+  std::optional<std::string> shopFolder;   // --shop DIR
+  bool userShop = false;                   // --user-shop
+  std::optional<std::string> port;         // --port VALUE
+  std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
+  std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
+  std::string problem;                     // what was wrong, for kUsageError
 };
 
 // Parses the arguments that follow the program's name, as GNU programs do: "--name VALUE" or

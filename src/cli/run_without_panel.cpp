@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "cli/shop_folder.h"
+#include "journal/csv_export.h"
 #include "link/library_link.h"
 #include "ports/serial_ports.h"
 
@@ -9,6 +11,18 @@ namespace tillview {
 namespace {
 
 constexpr int kUsageStatus = 2;
+
+// The journal of the shop folder that the command line names, as CSV on `out`.
+int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& errors) {
+  const ShopFolderChoice shop = ChooseShopFolder(line);
+  std::string problem = shop.problem;
+  if (problem.empty() &&
+      journal::ExportShopJournalCsv(shop.folder, line.from, line.to, out, problem)) {
+    return 0;
+  }
+  errors << "tillview: cannot export the journal: " << problem << '\n';
+  return 1;
+}
 
 void ShowVersion(std::ostream& out) {
   out << "tillview " << TILLVIEW_VERSION << '\n';
@@ -33,6 +47,8 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
     case StartAction::kListPorts:
       out << DescribeSerialPorts(ListSerialPorts(SystemSerialPortRoots()));
       return 0;
+    case StartAction::kExportJournal:
+      return ExportJournal(line, out, errors);
     case StartAction::kUsageError:
       errors << "tillview: " << line.problem << "\n\n" << UsageText();
       return kUsageStatus;

@@ -8,7 +8,8 @@
 namespace tillview {
 
 // Does what the command line asks that needs no window: the help, the version, the list of
-// serial ports, or the usage after a mistake (on `errors`, with status 2). Returns the exit
+// serial ports, the export of the shop's journal, or the usage after a mistake (on `errors`, with
+// status 2). Returns the exit
 // status, or nothing when the panel is to run.
 std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
                                    std::ostream& errors);

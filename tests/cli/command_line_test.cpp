@@ -91,6 +91,74 @@ TEST(CommandLine, OptionsAndMistakes) {
   }
 }
 
+TEST(CommandLine, ExportsTheJournalOfTheDaysAsked) {
+  using journal::LocalDate;
+  const struct {
+    Arguments arguments;
+    StartAction action;
+    std::optional<LocalDate> from;
+    std::optional<LocalDate> to;
+    std::string problem;
+  } cases[] = {
+      {{"--export-journal"}, StartAction::kExportJournal, {}, {}, ""},
+      {{"--shop", "s", "--export-journal", "--from", "2025-05-11", "--to=2025-05-12"},
+       StartAction::kExportJournal,
+       LocalDate{2025, 5, 11},
+       LocalDate{2025, 5, 12},
+       ""},
+      {{"--to", "2024-02-29", "--export-journal"},
+       StartAction::kExportJournal,
+       {},
+       LocalDate{2024, 2, 29},
+       ""},
+      {{"--from", "2025-05-12", "--to", "2025-05-12", "--export-journal"},
+       StartAction::kExportJournal,
+       LocalDate{2025, 5, 12},
+       LocalDate{2025, 5, 12},
+       ""},
+      {{"--export-journal", "--from", "12.05.2025"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "--from \"12.05.2025\": give a day as YYYY-MM-DD, such as 2025-05-12"},
+      {{"--export-journal", "--to", "2025-02-29"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "--to \"2025-02-29\": give a day as YYYY-MM-DD, such as 2025-05-12"},
+      {{"--export-journal", "--from"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "option '--from' needs a value: --from DATE"},
+      {{"--from", "2025-05-12"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "--from and --to choose the days of --export-journal"},
+      {{"--export-journal", "--from", "2025-05-13", "--to", "2025-05-12"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "--from 2025-05-13 comes after --to 2025-05-12"},
+      {{"--export-journal=csv"},
+       StartAction::kUsageError,
+       {},
+       {},
+       "option '--export-journal' takes no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.problem, c.problem);
+    if (c.action != StartAction::kUsageError) {
+      EXPECT_EQ(line.from, c.from);
+      EXPECT_EQ(line.to, c.to);
+    }
+  }
+}
+
 TEST(CommandLine, APortIsSimOrADeviceByItsAbsolutePath) {
   const std::string values[] = {"dev/ttyUSB0", "./ttyUSB0",     "ttyS0", "SIM", "",
                                 "COM2",        "/dev/tty\nUSB0"};
@@ -108,7 +176,8 @@ TEST(CommandLine, TheUsageNamesEveryOptionInLinesThatFitATerminal) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: tillview [OPTION]...\n"));
   for (const char* option :
-       {"--shop DIR", "--user-shop", "--port VALUE", "--list-ports", "--help", "--version"}) {
+       {"--shop DIR", "--user-shop", "--port VALUE", "--list-ports", "--export-journal",
+        "--from DATE", "--to DATE", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   }
   std::size_t start = 0;

@@ -8,10 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "journal/csv_export.h"
+#include "journal_fixture.h"
 #include "program_run.h"
 #include "pseudo_terminal.h"
+#include "shop_days.h"
 #include "shop_folder.h"
 
 namespace tillview::testing {
@@ -84,6 +88,53 @@ TEST(Program, ListsAByIdNameMadeForAPseudoTerminal) {
   EXPECT_TRUE(inUse.out.starts_with(listed + "by " + OwnProgramName() + " (process " +
                                     std::to_string(getpid()) + ")\n"))
       << inUse.out;
+}
+
+// The shop's journal as CSV on standard output, for a shop folder given with --shop; the days are
+// those of the time zone the program runs in.
+class ExportedJournal : public RomeTime {};
+
+TEST_F(ExportedJournal, IsWrittenOnStandardOutputForTheDaysAsked) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  till.Close();
+  std::vector<std::string> environment = EnvironmentWithout({"DISPLAY", "TZ"});
+  environment.push_back("TZ=Europe/Rome");
+
+  std::ostringstream expected;
+  std::string problem;
+  ASSERT_TRUE(journal::ExportShopJournalCsv(shop.Path(), kMonday, kWednesday, expected, problem));
+  const ProgramRun some = Tillview({"--export-journal", "--shop", shop.Path().string(), "--from",
+                                    "2025-05-12", "--to", "2025-05-14"},
+                                   environment);
+  EXPECT_EQ(some.status, 0) << some.errors;
+  EXPECT_EQ(some.out, expected.str());
+  EXPECT_EQ(some.errors, "");
+
+  const ProgramRun all =
+      Tillview({"--shop=" + shop.Path().string(), "--export-journal"}, environment);
+  EXPECT_EQ(all.status, 0) << all.errors;
+  EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 1 + 15);
+}
+
+TEST(Program, ExportsAShopWithoutAJournalAsAHeaderAndSaysWhyItCannotExport) {
+  ShopFolder shop;
+  const ProgramRun empty = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(empty.status, 0) << empty.errors;
+  EXPECT_EQ(empty.out, std::string(journal::kCsvHeader) + "\r\n");
+
+  shop.Write("journal.sqlite", std::string(4096, '?'));
+  const ProgramRun notAJournal = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(notAJournal.status, 1);
+  EXPECT_NE(notAJournal.errors.find("tillview: cannot export the journal: "), std::string::npos)
+      << notAJournal.errors;
+  EXPECT_NE(notAJournal.errors.find("is not a Tillview journal"), std::string::npos);
+
+  const ProgramRun noFolder =
+      Tillview({"--export-journal", "--shop", (shop.Path() / "missing").string()});
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.out, "");
 }
 
 #endif  // TILLVIEW_PROGRAM
