@@ -1,6 +1,7 @@
 /*
  * regilink.h - the register-interface library libregilink.so.1: four C functions that reach a
- * cash register on a serial port, or the simulated register.
+ * cash register on a serial port, or the simulated register, and optional extensions, among them
+ * a descriptor that lets a program sleep until the register has something for it.
  *
  * Conventions
  *   All integers are 32-bit signed. Text buffers are REGILINK_BUFFER_SIZE (100) bytes with no
@@ -44,8 +45,9 @@
  *   user-interface thread). Handles belong to the process; descriptors are closed on exec.
  *
  * Diagnostics
- *   A refused open, a hang-up, a reconnection and an ignored setting are told on standard error
- *   in one line beginning "regilink: ". Nothing else is printed.
+ *   A refused open, a hang-up, a reconnection, an ignored setting and a wait descriptor that the
+ *   system refuses are told on standard error in one line beginning "regilink: ". Nothing else
+ *   is printed.
  *
  * Examples
  *   regilink/examples/send_and_receive.c    opens a port, writes keys and prints every item the
@@ -126,7 +128,10 @@ REGILINK_API int32_t EcrClose(int32_t handle);
  * none is ready: with mode 176 the wait is over at once with length 0; otherwise the call waits
  * about 2 ms for one, and returns with nothing ready if none came. The same holds while the
  * device is away (REGILINK_EHANGUP) and for a handle that is not open (REGILINK_EBADHANDLE), so
- * that a caller's polling loop never spins.
+ * that a caller's polling loop never spins. A call that found something else to do returns at
+ * once instead of waiting: the one that notices the hang-up (REGILINK_EHANGUP), one that makes a
+ * due attempt to reopen the device (REGILINK_EHANGUP while it is still away, REGILINK_OK once it
+ * is back).
  */
 REGILINK_API int32_t EcrRead(int32_t* mode, int32_t* handle, int32_t* length, char* buffer);
 
@@ -161,6 +166,31 @@ REGILINK_API int32_t EcrWrite(int32_t* status, int32_t* handle, int32_t length, 
  * REGILINK_EBADHANDLE for a handle that is not open (the buffer then holds the empty text).
  */
 REGILINK_API int32_t EcrDeviceName(int32_t handle, char* buffer, int32_t capacity);
+
+/*
+ * EcrWaitDescriptor - a descriptor to sleep on instead of calling EcrRead again and again.
+ *   handle      the link.
+ *   descriptor  receives a file descriptor that is readable (POLLIN for poll(), select() or epoll)
+ *               whenever EcrRead has something to report: an item or a piece of one, the device
+ *               hanging up, or an attempt to reopen a device that went away that is due. It is
+ *               the same for every call while the link is open, and EcrClose closes it. It
+ *               belongs to the library: wait on it, but never read, write or close it. -1 on
+ *               failure.
+ * Reading stays EcrRead's job, and only EcrRead makes the descriptor quiet again: it stays
+ * readable until a call has reported what there was (an item taken from the device with others
+ * behind it keeps it readable until the last one is delivered). While it is not readable, a call
+ * of EcrRead would only wait and report nothing ready, except with mode 176, which ends the wait
+ * at once as always: a program with keys to write calls EcrRead without waiting for the
+ * descriptor. Now and then the descriptor may be readable when a call still finds nothing to
+ * deliver (a piece of an item that is not complete yet); that call then waits as usual.
+ * So a program can sleep on this descriptor together with its own events and call EcrRead only
+ * when it is readable or keys are waiting: it then wakes for nothing while the register is quiet,
+ * and only for the reconnection schedule while the device is away.
+ * Returns REGILINK_OK; REGILINK_EINVAL for a null pointer; REGILINK_EBADHANDLE for a handle that
+ * is not open; REGILINK_EIO when the system refused what the descriptor needs (told on standard
+ * error): the program then polls with EcrRead as with the four functions alone.
+ */
+REGILINK_API int32_t EcrWaitDescriptor(int32_t handle, int32_t* descriptor);
 
 #ifdef __cplusplus
 }

@@ -137,4 +137,17 @@ REGILINK_API int32_t EcrDeviceName(int32_t handle, char* buffer, int32_t capacit
   return port != nullptr ? REGILINK_OK : REGILINK_EBADHANDLE;
 }
 
+REGILINK_API int32_t EcrWaitDescriptor(int32_t handle, int32_t* descriptor) {
+  if (descriptor == nullptr) {
+    return REGILINK_EINVAL;
+  }
+  *descriptor = -1;
+  regilink::Port* port = OpenPorts().Find(handle);
+  if (port == nullptr) {
+    return REGILINK_EBADHANDLE;
+  }
+  *descriptor = port->DescriptorToWaitOn();
+  return *descriptor >= 0 ? REGILINK_OK : REGILINK_EIO;
+}
+
 }  // extern "C"

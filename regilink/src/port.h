@@ -8,7 +8,7 @@ namespace regilink {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a read waits when nothing is ready: short enough for a polling loop to stay lively,
+// How long a read waits when it has nothing to do: short enough for a polling loop to stay lively,
 // long enough that the loop costs almost no processor time.
 inline constexpr std::chrono::milliseconds kReadWait{2};
 
@@ -20,7 +20,8 @@ struct ReadResult {
 };
 
 // The end of a read that has nothing to deliver: with keys waiting, the wait ends at once and
-// empty, so that the caller can write them; otherwise the read has waited and reports nothing.
+// empty, so that the caller can write them; otherwise the read reports nothing ready, after its
+// short wait or after the work it did instead.
 inline ReadResult NothingToDeliver(bool keysWaiting, std::int32_t status) {
   return ReadResult{keysWaiting, 0, status};
 }
@@ -39,6 +40,10 @@ class Port {
 
   // What the port leads to, for a person to read.
   virtual std::string DeviceName() const = 0;
+
+  // The descriptor that is readable whenever Read has something to report (EcrWaitDescriptor),
+  // made at the first call and the same until the port is closed; -1 when the system refused it.
+  virtual int DescriptorToWaitOn() = 0;
 };
 
 // Sleeps until the deadline (at once when it has passed).

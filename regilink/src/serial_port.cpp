@@ -45,18 +45,37 @@ SerialPort::~SerialPort() {
 }
 
 ReadResult SerialPort::Read(bool keysWaiting, char* buffer, std::int32_t capacity) {
+  const ReadResult result = ReadItem(keysWaiting, buffer, capacity);
+  KeepWaitDescriptorInStep();
+  return result;
+}
+
+// A read that has done something returns at once: it delivered an item, noticed the hang-up, or
+// made an attempt to reopen the device that was due. Only a read with nothing at all to do waits
+// its short while, so that a polling caller does not spin.
+ReadResult SerialPort::ReadItem(bool keysWaiting, char* buffer, std::int32_t capacity) {
   const Clock::time_point deadline =
       Clock::now() + (keysWaiting ? Clock::duration::zero() : Clock::duration(kReadWait));
   while (!framer_.HasItem()) {
-    if (fd_ < 0 && !Reopen()) {
-      PauseUntil(keysWaiting ? Clock::now() : deadline);
-      return NothingToDeliver(keysWaiting, REGILINK_EHANGUP);
+    if (fd_ < 0) {
+      switch (ReopenWhenDue()) {
+        case Reopening::kNotDue:
+          PauseUntil(keysWaiting ? Clock::now() : deadline);
+          return NothingToDeliver(keysWaiting, REGILINK_EHANGUP);
+        case Reopening::kFailed:
+          return NothingToDeliver(keysWaiting, REGILINK_EHANGUP);
+        case Reopening::kBack:
+          return NothingToDeliver(keysWaiting, REGILINK_OK);  // freshly opened: nothing yet
+      }
     }
     const bool received = ReceiveBefore(deadline);
     if (framer_.HasItem()) {
       break;
     }
-    if (fd_ >= 0 && (!received || Clock::now() >= deadline)) {
+    if (fd_ < 0) {
+      return NothingToDeliver(keysWaiting, REGILINK_EHANGUP);
+    }
+    if (!received || Clock::now() >= deadline) {
       return NothingToDeliver(keysWaiting, REGILINK_OK);  // a piece of an item stays for later
     }
   }
@@ -96,7 +115,13 @@ bool SerialPort::ReadAvailable() {
 }
 
 std::int32_t SerialPort::Write(const char* bytes, std::int32_t length) {
-  if (fd_ < 0 && !Reopen()) {
+  const std::int32_t status = WriteAll(bytes, length);
+  KeepWaitDescriptorInStep();
+  return status;
+}
+
+std::int32_t SerialPort::WriteAll(const char* bytes, std::int32_t length) {
+  if (fd_ < 0 && ReopenWhenDue() != Reopening::kBack) {
     return REGILINK_EHANGUP;  // dropped: stale keys must never reach the register later
   }
   const Clock::time_point deadline = Clock::now() + kWriteTimeout;
@@ -135,6 +160,9 @@ bool SerialPort::WaitWritable(Clock::time_point deadline) {
 }
 
 void SerialPort::HangUp() {
+  if (wait_) {
+    wait_->WatchDevice(-1);  // before the number is closed and perhaps given to another file
+  }
   CloseSerialDevice(fd_);
   fd_ = -1;
   framer_.DropPartial();
@@ -143,20 +171,40 @@ void SerialPort::HangUp() {
   Diagnose(portName_ + ": " + devicePath_ + " hung up; it is reopened when it comes back");
 }
 
-bool SerialPort::Reopen() {
+SerialPort::Reopening SerialPort::ReopenWhenDue() {
   if (Clock::now() < nextReopen_) {
-    return false;
+    return Reopening::kNotDue;
   }
   reopenDelay_ = std::min<Clock::duration>(reopenDelay_ * 2, kLongestReopenDelay);
   nextReopen_ = Clock::now() + reopenDelay_;
   const DeviceOpening opening = OpenSerialDevice(devicePath_, speed_);
   if (opening.fd < 0) {
-    return false;
+    return Reopening::kFailed;
   }
   fd_ = opening.fd;
   GatherItemsInTheKernel(fd_);
   Diagnose(portName_ + ": " + devicePath_ + " is back");
-  return true;
+  return Reopening::kBack;
+}
+
+int SerialPort::DescriptorToWaitOn() {
+  if (!wait_) {
+    wait_ = std::make_unique<WaitDescriptor>();
+    KeepWaitDescriptorInStep();
+  }
+  return wait_->Descriptor();
+}
+
+// The descriptor says what the next read would find: the device while it is there (readable at a
+// complete item or a hang-up), the items already taken from it, the next reconnection while it is
+// away.
+void SerialPort::KeepWaitDescriptorInStep() {
+  if (!wait_) {
+    return;
+  }
+  wait_->WatchDevice(fd_);
+  wait_->SetItemsHeld(framer_.HasItem());
+  wait_->SetReopenTime(fd_ < 0 ? std::optional<Clock::time_point>(nextReopen_) : std::nullopt);
 }
 
 void PauseUntil(Clock::time_point deadline) {

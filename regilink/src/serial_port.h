@@ -2,10 +2,12 @@
 
 #include <termios.h>
 
+#include <memory>
 #include <string>
 
 #include "item_framer.h"
 #include "port.h"
+#include "wait_descriptor.h"
 
 namespace regilink {
 
@@ -23,13 +25,19 @@ class SerialPort : public Port {
   ReadResult Read(bool keysWaiting, char* buffer, std::int32_t capacity) override;
   std::int32_t Write(const char* bytes, std::int32_t length) override;
   std::string DeviceName() const override { return devicePath_; }
+  int DescriptorToWaitOn() override;
 
  private:
+  enum class Reopening { kNotDue, kFailed, kBack };
+
+  ReadResult ReadItem(bool keysWaiting, char* buffer, std::int32_t capacity);
+  std::int32_t WriteAll(const char* bytes, std::int32_t length);
   bool ReceiveBefore(Clock::time_point deadline);
   bool ReadAvailable();
   bool WaitWritable(Clock::time_point deadline);
   void HangUp();
-  bool Reopen();
+  Reopening ReopenWhenDue();
+  void KeepWaitDescriptorInStep();
 
   std::string portName_;
   std::string devicePath_;
@@ -38,6 +46,7 @@ class SerialPort : public Port {
   ItemFramer framer_;
   Clock::time_point nextReopen_{};
   Clock::duration reopenDelay_{};
+  std::unique_ptr<WaitDescriptor> wait_;  // made when a program first asks for it
 };
 
 }  // namespace regilink

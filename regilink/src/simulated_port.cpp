@@ -8,7 +8,9 @@ namespace regilink {
 
 ReadResult SimulatedPort::Read(bool keysWaiting, char* buffer, std::int32_t capacity) {
   if (framer_.HasItem()) {
-    return ReadResult{true, framer_.TakeItem(buffer, capacity), REGILINK_OK};
+    const ReadResult result{true, framer_.TakeItem(buffer, capacity), REGILINK_OK};
+    KeepWaitDescriptorInStep();
+    return result;
   }
   if (!keysWaiting) {
     PauseUntil(Clock::now() + kReadWait);
@@ -21,7 +23,22 @@ std::int32_t SimulatedPort::Write(const char* bytes, std::int32_t length) {
   for (const std::string& item : model_.TakeOutput()) {
     framer_.Feed(item + "\r");
   }
+  KeepWaitDescriptorInStep();
   return REGILINK_OK;
+}
+
+int SimulatedPort::DescriptorToWaitOn() {
+  if (!wait_) {
+    wait_ = std::make_unique<WaitDescriptor>();
+    KeepWaitDescriptorInStep();
+  }
+  return wait_->Descriptor();
+}
+
+void SimulatedPort::KeepWaitDescriptorInStep() {
+  if (wait_) {
+    wait_->SetItemsHeld(framer_.HasItem());
+  }
 }
 
 }  // namespace regilink

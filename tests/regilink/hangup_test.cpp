@@ -16,7 +16,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // The register's device as a stable name, like /dev/serial/by-id/...: a link that the test
-// points at whichever pseudo-terminal plays the register.
+// points at whichever pseudo-terminal plays the register. Like a by-id name, which udev removes
+// when the adapter is pulled out, it goes before the device does: left behind, it would name the
+// next pseudo-terminal that takes the same number, which may be another program's, and the
+// library, looking for its register again, would open that one.
 class StableName {
  public:
   StableName() {
@@ -31,6 +34,7 @@ class StableName {
     rmdir(folder_.c_str());
   }
   const std::string& Path() const { return path_; }
+  void Remove() const { unlink(path_.c_str()); }
   void PointAt(const std::string& device) const {
     const std::string fresh = path_ + ".new";
     ASSERT_EQ(symlink(device.c_str(), fresh.c_str()), 0);
@@ -53,6 +57,7 @@ TEST_F(HangUpTest, ALostDeviceIsWaitedForWithoutSpinningAndReopenedWithoutReplay
   ASSERT_EQ(ReadItem(handle), "K");
 
   ::testing::internal::CaptureStderr();
+  name.Remove();
   first->HangUp();
   Received received{};
   for (int reads = 0; reads < 1000 && received.status != REGILINK_EHANGUP; ++reads) {
@@ -99,6 +104,7 @@ TEST_F(HangUpTest, AnItemCutOffByTheHangUpIsNotDeliveredHalf) {
   first->Send("bHALF A LI");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ReadOnce(handle, 176).text, "");
+  name.Remove();
   first->HangUp();
   auto second = std::make_unique<PtyRegister>();
   name.PointAt(second->DevicePath());
@@ -111,6 +117,55 @@ TEST_F(HangUpTest, AnItemCutOffByTheHangUpIsNotDeliveredHalf) {
   ASSERT_EQ(received.status, REGILINK_OK);
   second->Send("bWHOLE\r");
   EXPECT_EQ(ReadItem(handle), "bWHOLE");  // not glued to the item that was cut off
+}
+
+// A program sleeping on the wait descriptor wakes when the device hangs up and then only for the
+// reconnection schedule: after each read the descriptor is quiet until the next attempt is due.
+TEST_F(HangUpTest, TheWaitDescriptorWakesForTheHangUpAndEachAttemptToReopen) {
+  StableName name;
+  auto first = std::make_unique<PtyRegister>();
+  name.PointAt(first->DevicePath());
+  const std::int32_t handle = OpenOn(7, name.Path());
+  std::int32_t descriptor = -1;
+  ASSERT_EQ(EcrWaitDescriptor(handle, &descriptor), REGILINK_OK);
+  // Quiet right after a read, unless the test was held up past the next attempt (at least
+  // `nextAttempt` after the read): then it is rightly readable.
+  const auto quietUntilDue = [&](std::chrono::steady_clock::time_point readAt,
+                                 std::chrono::milliseconds nextAttempt) {
+    return !Readable(descriptor) || std::chrono::steady_clock::now() - readAt >= nextAttempt;
+  };
+
+  ::testing::internal::CaptureStderr();
+  name.Remove();
+  first->HangUp();
+  ASSERT_TRUE(Readable(descriptor, 2s));
+  auto readAt = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReadOnce(handle).status, REGILINK_EHANGUP);
+  EXPECT_TRUE(quietUntilDue(readAt, 50ms));
+
+  // The first attempts, some 50, 100 and 200 ms apart, while the register is still away.
+  for (const auto nextAttempt : {100ms, 200ms, 400ms}) {
+    ASSERT_TRUE(Readable(descriptor, 3s));
+    readAt = std::chrono::steady_clock::now();
+    const Received attempt = ReadOnce(handle);
+    EXPECT_EQ(attempt.status, REGILINK_EHANGUP);
+    EXPECT_EQ(attempt.mode, 160);
+    EXPECT_TRUE(quietUntilDue(readAt, nextAttempt));
+  }
+
+  auto second = std::make_unique<PtyRegister>();
+  name.PointAt(second->DevicePath());
+  ASSERT_TRUE(Readable(descriptor, 3s));
+  EXPECT_EQ(ReadOnce(handle).status, REGILINK_OK);  // back, and quiet until it sends
+  EXPECT_FALSE(Readable(descriptor));
+  std::int32_t same = -1;
+  EXPECT_EQ(EcrWaitDescriptor(handle, &same), REGILINK_OK);
+  EXPECT_EQ(same, descriptor);
+  second->Send("bBACK AGAIN\r");
+  ASSERT_TRUE(Readable(descriptor, 2s));
+  EXPECT_EQ(ReadOnce(handle).text, "bBACK AGAIN");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("is back"), std::string::npos) << said;
 }
 
 }  // namespace

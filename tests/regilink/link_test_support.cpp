@@ -1,5 +1,7 @@
 #include "link_test_support.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -47,6 +49,11 @@ std::int32_t WriteKeys(std::int32_t handle, std::string_view keys) {
   buffer.resize(REGILINK_BUFFER_SIZE, ' ');
   std::int32_t status = 0;
   return EcrWrite(&status, &handle, static_cast<std::int32_t>(keys.size()), buffer.data());
+}
+
+bool Readable(std::int32_t descriptor, std::chrono::milliseconds limit) {
+  pollfd watch{descriptor, POLLIN, 0};
+  return poll(&watch, 1, static_cast<int>(limit.count())) == 1 && (watch.revents & POLLIN) != 0;
 }
 
 void LinkTest::TearDown() {

@@ -37,6 +37,12 @@ std::optional<std::string> ReadItem(std::int32_t handle,
 
 std::int32_t WriteKeys(std::int32_t handle, std::string_view keys);
 
+// Whether a link's wait descriptor is readable, or becomes readable within `limit`. What a
+// register sends reaches the PC's side of a pseudo-terminal a moment later, so a test that
+// expects it gives it a generous while.
+bool Readable(std::int32_t descriptor,
+              std::chrono::milliseconds limit = std::chrono::milliseconds(0));
+
 // Closes every link and forgets the REGILINK_COM<n> settings a test made.
 class LinkTest : public ::testing::Test {
  protected:
