@@ -17,6 +17,8 @@ constexpr double kSecondsPerDay = 86400.0;
 // The time of day wraps at midnight, so a due time more than half a day ahead can only mean that
 // the clock has wrapped since the pause began. Pauses are held below that.
 constexpr double kLongestPause = kSecondsPerDay / 2.0;
+// How far past its time a wait that sleeps until the next field wakes.
+constexpr double kStepMargin = 0.001;
 
 constexpr Color kBannerYellow = Color::FromRgb(255, 255, 0);
 constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
@@ -48,10 +50,18 @@ void StartDemo(Engine& engine) {
   engine.panel.Pubblicita.Visible = true;
 }
 
-bool NextFieldIsDue(MirrorState& state, double now) {
-  if (state.DemoNextTime - now > kLongestPause) {
-    state.DemoNextTime -= static_cast<float>(kSecondsPerDay);
+// The time of day after which the next field plays, on the clock of `now`: a due time more than
+// the longest pause ahead was set before midnight.
+float NextFieldTime(const MirrorState& state, double now) {
+  float due = state.DemoNextTime;
+  if (due - now > kLongestPause) {
+    due -= static_cast<float>(kSecondsPerDay);
   }
+  return due;
+}
+
+bool NextFieldIsDue(MirrorState& state, double now) {
+  state.DemoNextTime = NextFieldTime(state, now);
   return now > state.DemoNextTime;  // equal is not enough
 }
 
@@ -92,6 +102,16 @@ void ToggleDemo(Engine& engine) {
   } else {
     StartDemo(engine);
   }
+}
+
+double SecondsUntilDemoStep(Engine& engine) {
+  const double now = engine.host.TimeOfDay();
+  const double due = NextFieldTime(engine.state, now);
+  if (now > due) {
+    return 0.0;
+  }
+  // A millisecond past its time: the clock of the time of day counts whole milliseconds.
+  return due - now + kStepMargin;
 }
 
 void DemoStep(Engine& engine) {

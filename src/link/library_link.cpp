@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 #include <vector>
 
@@ -34,8 +35,9 @@ class UnavailableLink : public RegisterLink {
   }
 };
 
-// The library's four functions, looked up by name in the loaded file, and the optional extension
-// that names a link's device, which another vendor's library lacks.
+// The library's four functions, looked up by name in the loaded file, and the optional
+// extensions it has (another vendor's library lacks them): the name of a link's device, and the
+// descriptor to sleep on.
 class LoadedLibraryLink : public RegisterLink {
  public:
   using OpenFunction = decltype(&EcrOpen);
@@ -43,6 +45,7 @@ class LoadedLibraryLink : public RegisterLink {
   using ReadFunction = decltype(&EcrRead);
   using WriteFunction = decltype(&EcrWrite);
   using DeviceNameFunction = decltype(&EcrDeviceName);
+  using WaitDescriptorFunction = decltype(&EcrWaitDescriptor);
 
   LoadedLibraryLink(void* library, OpenFunction open, CloseFunction close, ReadFunction read,
                     WriteFunction write)
@@ -51,7 +54,9 @@ class LoadedLibraryLink : public RegisterLink {
         close_(close),
         read_(read),
         write_(write),
-        deviceName_(reinterpret_cast<DeviceNameFunction>(dlsym(library, "EcrDeviceName"))) {}
+        deviceName_(reinterpret_cast<DeviceNameFunction>(dlsym(library, "EcrDeviceName"))),
+        waitDescriptor_(
+            reinterpret_cast<WaitDescriptorFunction>(dlsym(library, "EcrWaitDescriptor"))) {}
   ~LoadedLibraryLink() override { dlclose(library_); }
   LoadedLibraryLink(const LoadedLibraryLink&) = delete;
   LoadedLibraryLink& operator=(const LoadedLibraryLink&) = delete;
@@ -75,6 +80,19 @@ class LoadedLibraryLink : public RegisterLink {
     }
     return name;
   }
+  std::optional<int> WaitDescriptor(std::int32_t handle) override {
+    if (waitDescriptor_ == nullptr) {
+      return std::nullopt;
+    }
+    std::int32_t descriptor = -1;
+    const std::int32_t status = waitDescriptor_(handle, &descriptor);
+    if (status != REGILINK_OK || descriptor < 0) {
+      std::cerr << "tillview: the library gave no wait descriptor (code " << status
+                << "); polling the register instead\n";
+      return std::nullopt;
+    }
+    return descriptor;
+  }
 
  private:
   void* library_;
@@ -82,7 +100,8 @@ class LoadedLibraryLink : public RegisterLink {
   CloseFunction close_;
   ReadFunction read_;
   WriteFunction write_;
-  DeviceNameFunction deviceName_;  // null when the library lacks it
+  DeviceNameFunction deviceName_;          // null when the library lacks it
+  WaitDescriptorFunction waitDescriptor_;  // null when the library lacks it
 };
 
 // Where the library may come from: the absolute folders of LD_LIBRARY_PATH, then those of the

@@ -6,12 +6,13 @@ namespace tillview {
 
 struct Engine;
 
-// The register-interface boundary. Each of the library's four functions is called from one
-// function here: Open from OpenLink, Close from CloseLink, Write from SendKeys' writer and Read
-// from ReadOnce.
+// The register-interface boundary. Each of the library's functions is called from one function
+// here: Open and the wait descriptor from OpenLink, Close from CloseLink, Write from SendKeys'
+// writer and Read from ReadOnce.
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
-// handle, shows "<port>Device Error !" and ends the program; otherwise leaves LoopState 2.
+// handle, shows "<port>Device Error !" and ends the program; otherwise leaves LoopState 2, and
+// takes the link's wait descriptor when the library offers one.
 void OpenLink(Engine& engine);
 
 // The link lamp. The library's return codes say whether the register's device is there: the
@@ -28,8 +29,8 @@ void NoteLinkStatus(Engine& engine, std::int32_t status);
 // Whether the register's device is away, as the lamp shows it.
 bool RegisterAway(const Engine& engine);
 
-// Forgets the handle and closes every link of the library (EcrClose with 0), as before an open
-// and when the program ends.
+// Forgets the handle and the wait descriptor and closes every link of the library (EcrClose with
+// 0), as before an open and when the program ends.
 void CloseLink(Engine& engine);
 
 // Writes KeyQueue to the register, echoing its leading digits on the display mirror and leaving

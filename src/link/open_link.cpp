@@ -30,10 +30,12 @@ void OpenLink(Engine& engine) {
   }
   ShowLinkOpened(engine);
   state.LoopState = LoopState::KeyInHand;
+  engine.waitDescriptor = engine.link.WaitDescriptor(state.PortHandle).value_or(-1);
 }
 
 void CloseLink(Engine& engine) {
   engine.state.PortHandle = 0;
+  engine.waitDescriptor = -1;
   engine.link.Close(0);
 }
 

@@ -27,6 +27,10 @@ struct Engine {
   Journal* journal = nullptr;
   // The start-up runs once in the life of the program, at the panel's first activation.
   bool started = false;
+  // The open link's wait descriptor, on which the wait for the register sleeps; -1 when the
+  // program polls the register instead (no link, a library with the four functions only, or a
+  // descriptor that failed).
+  int waitDescriptor = -1;
 };
 
 }  // namespace tillview

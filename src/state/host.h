@@ -1,20 +1,31 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tillview {
 
 // What the engine needs from the program that hosts it: the window toolkit's event pump, its
-// modal message box, the end of the process and the time of day. The Qt program supplies the
-// real ones; tests supply fakes.
+// modal message box, the end of the process and the clocks. The Qt program supplies the real
+// ones; tests supply fakes.
 class Host {
  public:
+  using Clock = std::chrono::steady_clock;
+
   virtual ~Host() = default;
 
   // Dispatches pending user-interface events and returns. Handlers run here and only here: they
   // may queue keys, start or stop the demonstration, or end the program.
   virtual void PumpEvents() = 0;
+
+  // Sleeps until a user-interface event comes, `descriptor` becomes readable or `deadline`
+  // passes (without a deadline there is no timer at all), then dispatches the pending events as
+  // PumpEvents does; handlers run here too. False when the descriptor can no longer be waited on
+  // (closed, or reporting an error): the caller then stops using it. This default is for a host
+  // without events of its own: it sleeps in poll() and then pumps.
+  virtual bool WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline);
 
   // Shows a modal message box with one acknowledgement button; returns when it is closed.
   virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
@@ -36,6 +47,13 @@ class Host {
 
   // Seconds since midnight, with fractions.
   virtual double TimeOfDay() = 0;
+
+  // A clock that only moves forward, for the wait's timed duties.
+  virtual Clock::time_point SteadyNow() { return Clock::now(); }
 };
+
+// Whether a descriptor that the wait sleeps on has failed: closed, or reporting an error or a
+// hang-up, which a descriptor that only ever becomes readable never does when it is sound.
+bool DescriptorFailed(short pollEvents);
 
 }  // namespace tillview

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tillview {
 
 // The four functions of the register-interface library, behind an interface so that tests can
-// put a scripted register in the library's place. Arguments are exactly those of the C
-// functions: by-reference arguments point at the caller's own fields, text buffers are 100
-// characters without a terminator.
+// put a scripted register in the library's place, and its optional extensions. Arguments are
+// exactly those of the C functions: by-reference arguments point at the caller's own fields, text
+// buffers are 100 characters without a terminator.
 class RegisterLink {
  public:
   virtual ~RegisterLink() = default;
@@ -23,6 +24,11 @@ class RegisterLink {
   // What the open link `handle` leads to, for a person to read ("/dev/ttyUSB0"), through an
   // optional extension of the library; empty when the library cannot say.
   virtual std::string DeviceName(std::int32_t /*handle*/) { return {}; }
+
+  // The open link's wait descriptor (EcrWaitDescriptor): readable whenever Read has something to
+  // report, for the program to sleep on instead of polling. Nothing when the library does not
+  // offer it (another vendor's library has only the four functions) or could not make one.
+  virtual std::optional<int> WaitDescriptor(std::int32_t /*handle*/) { return std::nullopt; }
 };
 
 }  // namespace tillview

@@ -85,6 +85,7 @@ TEST(ReadLoop, HidesTheFingerAfter1500ReadsThatBringNothing) {
     ReceiveAndClassify(test.engine);
 
     EXPECT_EQ(test.panel.Dito.Visible, idleReads < 1500);
+    EXPECT_TRUE(test.host.sleeps.empty()) << "a library with the four functions alone is polled";
   }
 }
 

@@ -16,8 +16,17 @@ namespace tillview::testing {
 // (mode 0), or reports nothing ready (the mode comes back unchanged), perhaps with a click on the
 // panel during the event pump that follows. With the script used up, a read ends the wait with
 // nothing, as a quiet register does. The tests and the fuzz targets share it.
+//
+// Like a library with the four functions alone it offers no wait descriptor, so the program polls
+// it, unless a test asks for one: then the descriptor is readable exactly while the next step of
+// the script delivers text or reports a new status.
 class ScriptedLink : public RegisterLink {
  public:
+  ScriptedLink() = default;
+  ~ScriptedLink() override;
+  ScriptedLink(const ScriptedLink&) = delete;
+  ScriptedLink& operator=(const ScriptedLink&) = delete;
+
   // The register sends `text` on the next read that ends a wait (at most 100 characters reach
   // the buffer).
   void Deliver(std::string text);
@@ -35,6 +44,13 @@ class ScriptedLink : public RegisterLink {
 
   bool ScriptUsedUp() const { return script_.empty(); }
 
+  // Offers a wait descriptor from now on, as our library does.
+  void OfferWaitDescriptor();
+  // The descriptor fails: closed behind the program's back, or reporting an error (a pipe whose
+  // other end is gone takes its number).
+  enum class DescriptorFault { kClosed, kError };
+  void BreakWaitDescriptor(DescriptorFault fault);
+
   // Asked with keys waiting (mode 176), the real library ends a wait in which nothing arrived at
   // once. Off by default: a test scripts every read; on, a step that delivers nothing is kept for
   // a later read.
@@ -47,6 +63,7 @@ class ScriptedLink : public RegisterLink {
                     char* buffer) override;
   std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
                      char* buffer) override;
+  std::optional<int> WaitDescriptor(std::int32_t handle) override;
 
   // What the program did.
   std::vector<std::string> openedPorts;  // the 100-byte port buffers handed to Open
@@ -74,8 +91,14 @@ class ScriptedLink : public RegisterLink {
     std::int32_t status = 0;             // what calls return from a Status step on
   };
 
+  // The descriptor is readable while the script's next step delivers.
+  void SignalWhatIsReady();
+
   std::deque<ScriptedRead> script_;
   std::int32_t status_ = 0;  // what reads and writes return
+  int waitDescriptor_ = -1;  // an eventfd, when offered
+  bool signalled_ = false;
+  bool broken_ = false;
 };
 
 }  // namespace tillview::testing
