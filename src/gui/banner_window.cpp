@@ -38,6 +38,10 @@ BannerWindow::BannerWindow(const Panel& panel) : QWidget(nullptr), panel_(panel)
   ApplyPanel();
 }
 
+bool BannerWindow::PanelChanged() const {
+  return !shownOnce_ || !(panel_.Pubblicita == shownText_) || panel_.BannerVisible != shownVisible_;
+}
+
 void BannerWindow::ApplyPanel() {
   const TextBoxData& text = panel_.Pubblicita;
   if (!shownOnce_ || text != shownText_) {

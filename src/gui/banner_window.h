@@ -14,6 +14,8 @@ class BannerWindow : public QWidget {
  public:
   explicit BannerWindow(const Panel& panel);
 
+  // Whether the banner's part of the panel data changed since it was last shown.
+  bool PanelChanged() const;
   // Shows the banner's part of the panel data: only what changed since the last call.
   void ApplyPanel();
 

@@ -1,8 +1,12 @@
 #include "gui/qt_host.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,19 +14,53 @@
 #include "gui/panel_values.h"
 
 namespace tillview {
+namespace {
+
+// A Qt timer counts whole milliseconds: a duty is woken for at its time or just after.
+int Milliseconds(Host::Clock::duration left) {
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left);
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(milliseconds.count(), 0));
+}
+
+}  // namespace
+
+QtHost::QtHost() {
+  for (QTimer* timer : {&frameTimer_, &dutyTimer_}) {
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+  }
+  QObject::connect(&frameTimer_, &QTimer::timeout, [this] { ShowPanelNow(); });
+}
+
+QtHost::~QtHost() = default;
 
 void QtHost::PumpEvents() {
-  if (showPanel_) {
-    showPanel_();
-  }
+  ShowPanelAtMostOnceAFrame();
   QCoreApplication::processEvents();
+}
+
+bool QtHost::WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline) {
+  ShowPanelAtMostOnceAFrame();
+  if (deadline && *deadline <= SteadyNow()) {
+    QCoreApplication::processEvents();
+    return true;
+  }
+  WatchDescriptor(descriptor);
+  notifier_->setEnabled(true);
+  if (deadline) {
+    dutyTimer_.start(Milliseconds(*deadline - SteadyNow()));
+  }
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  dutyTimer_.stop();
+  // Off outside the wait: nobody would read what it signals, and a modal message box's own event
+  // loop would wake for it again and again.
+  notifier_->setEnabled(false);
+  return true;  // the wait looks at the descriptor itself before it sleeps again
 }
 
 void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
   // The panel shows what the engine did before the message stops it.
-  if (showPanel_) {
-    showPanel_();
-  }
+  ShowPanelNow();
   QMessageBox box(QMessageBox::NoIcon, PanelText(caption), PanelText(text), QMessageBox::Ok,
                   messageParent_);
   box.exec();
@@ -30,9 +68,7 @@ void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
 
 void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
                              const LinkFailure& failure) {
-  if (showPanel_) {
-    showPanel_();
-  }
+  ShowPanelNow();
   const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_,
                         portOnCommandLine_};
   const DeviceErrorChoice choice = ShowDeviceErrorBox(
@@ -49,6 +85,43 @@ void QtHost::EndProcess() {
 
 double QtHost::TimeOfDay() {
   return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+void QtHost::ShowPanelAtMostOnceAFrame() {
+  if (!view_.changed || !view_.changed()) {
+    return;
+  }
+  const Clock::duration sinceShown = SteadyNow() - lastShown_;
+  if (sinceShown >= Frame()) {
+    ShowPanelNow();
+  } else if (!frameTimer_.isActive()) {
+    frameTimer_.start(Milliseconds(Frame() - sinceShown));
+  }
+}
+
+void QtHost::ShowPanelNow() {
+  frameTimer_.stop();
+  if (view_.show) {
+    view_.show();
+  }
+  lastShown_ = SteadyNow();
+}
+
+// One refresh of the screen; 60 a second where the screen does not say.
+Host::Clock::duration QtHost::Frame() {
+  if (frame_ == Clock::duration::zero()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen != nullptr ? std::clamp(screen->refreshRate(), 24.0, 240.0) : 60.0;
+    frame_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  }
+  return frame_;
+}
+
+void QtHost::WatchDescriptor(int descriptor) {
+  if (!notifier_ || notifier_->socket() != descriptor) {
+    notifier_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    notifier_->setEnabled(false);
+  }
 }
 
 }  // namespace tillview

@@ -1,20 +1,36 @@
 #pragma once
 
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "state/host.h"
 
+class QSocketNotifier;
 class QWidget;
 
 namespace tillview {
 
-// The engine's host in the Qt program: the event pump shows the panel data and dispatches the
-// pending events; the process ends at once, without unwinding.
+// The engine's host in the Qt program. The event pump shows the panel data in the windows and
+// dispatches the pending events; the wait sleeps in Qt's event loop on the user's events, the
+// register's descriptor (a socket notifier) and a timer for the next timed duty. The process
+// ends at once, without unwinding.
 class QtHost : public Host {
  public:
-  // What the pump does before it dispatches events: show the panel data in the windows.
-  void SetPanelView(std::function<void()> showPanel) { showPanel_ = std::move(showPanel); }
+  // The windows that show the panel data: whether the data changed since they last showed it,
+  // and showing it.
+  struct PanelView {
+    std::function<bool()> changed;
+    std::function<void()> show;
+  };
+
+  QtHost();
+  ~QtHost() override;
+  QtHost(const QtHost&) = delete;
+  QtHost& operator=(const QtHost&) = delete;
+
+  void SetPanelView(PanelView view) { view_ = std::move(view); }
   // The window over which message boxes are centred.
   void SetMessageParent(QWidget* parent) { messageParent_ = parent; }
   // What the device-error box tells besides the library's code: why the register-interface
@@ -30,6 +46,7 @@ class QtHost : public Host {
   }
 
   void PumpEvents() override;
+  bool WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline) override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
   // The device-error box with the reason in plain words and the port chooser.
   void ShowLinkFailure(std::string_view caption, std::string_view text,
@@ -38,11 +55,23 @@ class QtHost : public Host {
   double TimeOfDay() override;
 
  private:
-  std::function<void()> showPanel_;
+  // However fast the register sends, the windows take the panel data at most once a frame: a
+  // change within a frame of the last one shown is shown when that frame is over.
+  void ShowPanelAtMostOnceAFrame();
+  void ShowPanelNow();
+  Clock::duration Frame();
+  void WatchDescriptor(int descriptor);
+
+  PanelView view_;
   QWidget* messageParent_ = nullptr;
   std::string libraryProblem_;
   bool portOnCommandLine_ = false;
   std::function<void(const std::string& portName)> startAgain_;
+  Clock::time_point lastShown_{};
+  Clock::duration frame_{};
+  QTimer frameTimer_;
+  QTimer dutyTimer_;
+  std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace tillview

@@ -79,11 +79,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
   JournalAccess journalAccess(video, engine.workFolder / journal::kJournalFileName);
-  host.SetPanelView([&video, &banner, &journalAccess, &engine] {
-    video.ApplyPanel();
-    banner.ApplyPanel();
-    journalAccess.ShowStatus(engine.panel.JournalStatus);
-  });
+  // The journal's trouble is part of the panel data, so the video window's change covers it.
+  host.SetPanelView({[&video, &banner] { return video.PanelChanged() || banner.PanelChanged(); },
+                     [&video, &banner, &journalAccess, &engine] {
+                       video.ApplyPanel();
+                       banner.ApplyPanel();
+                       journalAccess.ShowStatus(engine.panel.JournalStatus);
+                     }});
   host.SetMessageParent(&video);
   video.show();
   // Desktops activate a window that appears; ask for it too, for an X server without a window

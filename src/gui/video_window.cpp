@@ -203,9 +203,13 @@ void VideoWindow::MoveFocus(Qt::Key arrow) {
   }
 }
 
+bool VideoWindow::PanelChanged() const {
+  return !shownOnce_ || !(shown_ == engine_.panel);
+}
+
 void VideoWindow::ApplyPanel() {
   const Panel& panel = engine_.panel;
-  if (shownOnce_ && shown_ == panel) {
+  if (!PanelChanged()) {
     return;
   }
   const bool all = !shownOnce_;

@@ -25,8 +25,9 @@ class VideoWindow : public QWidget {
  public:
   explicit VideoWindow(Engine& engine);
 
-  // Shows the engine's panel data: only what changed since the last call, since the read loop
-  // calls this several hundred times a second.
+  // Whether the engine's panel data changed since it was last shown.
+  bool PanelChanged() const;
+  // Shows the engine's panel data: only what changed since the last call.
   void ApplyPanel();
 
   // Replaces the keyboard picture by an image file. A missing or unreadable file changes nothing.

@@ -1,3 +1,5 @@
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -5,7 +7,10 @@
 #include <QTest>
 #include <QTime>
 #include <QTimer>
+
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
@@ -13,6 +18,15 @@
 #include "panel/panel.h"
 
 namespace tillview::testing {
+
+using namespace std::chrono_literals;
+
+// The Qt host with a steady clock that stands still unless the test moves it.
+class StillClockHost : public QtHost {
+ public:
+  Clock::time_point SteadyNow() override { return now; }
+  Clock::time_point now{std::chrono::hours(1000)};
+};
 
 class BannerAndHostTest : public QObject {
   Q_OBJECT
@@ -61,10 +75,62 @@ class BannerAndHostTest : public QObject {
   void pumpShowsThePanelThenDispatchesEvents() {
     QtHost host;
     QStringList order;
-    host.SetPanelView([&] { order << "panel"; });
+    host.SetPanelView({[] { return true; }, [&] { order << "panel"; }});
     QTimer::singleShot(0, [&] { order << "event"; });
     host.PumpEvents();
     QCOMPARE(order, QStringList({"panel", "event"}));
+  }
+
+  // However fast the panel data changes, the windows take it at most once a frame: a change
+  // within a frame of the last one shown waits for the end of the frame, and is shown then.
+  void panelIsShownAtMostOnceAFrame() {
+    StillClockHost host;
+    int shown = 0;
+    bool changed = true;
+    host.SetPanelView({[&] { return changed; },
+                       [&] {
+                         ++shown;
+                         changed = false;
+                       }});
+    host.PumpEvents();
+    QCOMPARE(shown, 1);
+    for (int item = 0; item < 10; ++item) {
+      changed = true;
+      host.PumpEvents();
+    }
+    QCOMPARE(shown, 1);      // the clock has not moved: still within the frame
+    QTRY_COMPARE(shown, 2);  // the end of the frame shows the last change
+    host.PumpEvents();
+    QCOMPARE(shown, 2);  // nothing changed since
+
+    host.now += 1s;
+    changed = true;
+    host.PumpEvents();
+    QCOMPARE(shown, 3);  // a change after a quiet frame is shown at once
+  }
+
+  // The wait sleeps in Qt's event loop until the descriptor is readable or the deadline passes.
+  // A watchdog timer ends a sleep that neither would have ended.
+  void waitWakesForTheDescriptorAndForTheDeadline() {
+    QtHost host;
+    const int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    QVERIFY(descriptor >= 0);
+    bool watchdog = false;
+    QTimer watchdogTimer;
+    watchdogTimer.setSingleShot(true);
+    QObject::connect(&watchdogTimer, &QTimer::timeout, [&] { watchdog = true; });
+
+    std::uint64_t count = 1;
+    QCOMPARE(write(descriptor, &count, sizeof count), ssize_t(sizeof count));
+    watchdogTimer.start(10000);
+    QVERIFY(host.WaitForEvents(descriptor, std::nullopt));
+    QVERIFY(!watchdog);
+
+    QCOMPARE(read(descriptor, &count, sizeof count), ssize_t(sizeof count));  // quiet again
+    watchdogTimer.start(10000);
+    QVERIFY(host.WaitForEvents(descriptor, host.SteadyNow() + 20ms));
+    QVERIFY(!watchdog);
+    close(descriptor);
   }
 
   void messageHasTheGivenCaptionAndOnlyAnOkButton() {
