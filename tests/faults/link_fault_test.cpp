@@ -19,6 +19,8 @@ namespace {
 class CabledRegister {
  public:
   const std::filesystem::path& Path() const { return line_.Path(); }
+  // Readable when Tillview has written keys; -1 while the cable is out.
+  int LineDescriptor() const { return line_.Descriptor(); }
   void PullOut() { line_.Unplug(); }
   void PlugBackIn() { line_.Plug(); }
   bool TillviewAttached() const { return line_.PcAttached(); }
@@ -46,8 +48,6 @@ class CabledRegister {
   std::string received_;
 };
 
-struct OutOfPumps {};
-
 double ProcessCpuSeconds() {
   timespec used{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
@@ -59,37 +59,24 @@ double WallSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-class LinkFaults : public ::testing::Test {
+// The same faults whether Tillview sleeps on the library's wait descriptor or polls the library.
+class LinkFaults : public ::testing::TestWithParam<WaitPath> {
  protected:
   void SetUp() override {
     ASSERT_EQ(tillview_.LoadProblem(), "");
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(tillview_.Start());
-    tillview_.onPump = [this] {
-      register_.Serve();
-      if (tillview_.Pumps() > pumpLimit_ || (stopWhen_ && stopWhen_())) {
-        throw OutOfPumps{};
-      }
-    };
+    ASSERT_EQ(tillview_.Sleeps(), GetParam() == WaitPath::kEventDriven);
+    // The register answers whenever Tillview pumps its events; a sleeping Tillview wakes when
+    // the register has keys to take.
+    tillview_.onPump = [this] { register_.Serve(); };
+    tillview_.alsoWatch = [this] { return register_.LineDescriptor(); };
+    // Every sleep ends because something woke it, never because it was cut short.
+    tillview_.longestSleep = kLongestSleep;
   }
   void TearDown() override {
     tillview_.onPump = nullptr;
     said_ = ::testing::internal::GetCapturedStderr();
-  }
-
-  // Runs passes of the main loop until `done` holds, for at most `pumps` event pumps (each
-  // follows a read that waited about 2 ms for the register).
-  bool RunUntil(const std::function<bool()>& done, long pumps) {
-    pumpLimit_ = tillview_.Pumps() + pumps;
-    stopWhen_ = done;
-    try {
-      while (!done()) {
-        tillview_.RunPass();
-      }
-    } catch (const OutOfPumps&) {
-    }
-    stopWhen_ = nullptr;
-    return done();
   }
 
   std::string TakeWhatTheLibrarySaid() {
@@ -107,31 +94,37 @@ class LinkFaults : public ::testing::Test {
     return count;
   }
 
+  static constexpr std::chrono::seconds kLongestSleep{5};
+
   CabledRegister register_;
-  HeadlessTillview tillview_{register_.Path().string()};
+  HeadlessTillview tillview_{register_.Path().string(), {}, GetParam()};
 
  private:
-  long pumpLimit_ = 0;
-  std::function<bool()> stopWhen_;
   std::string said_;
 };
 
-constexpr int kPulls = 100;
-// About a tenth of a second of reads while the cable is out.
-constexpr long kPumpsWhileAway = 50;
-// Generous bounds for what takes a few milliseconds, so that a slow machine does not fail.
-constexpr long kPumpsForASale = 2500;
-constexpr long kPumpsToReconnect = 5000;
+using namespace std::chrono_literals;
 
-TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndReplaysNoKey) {
+constexpr int kPulls = 100;
+// How long the cable stays out: long enough for the library to look for the register again (50 ms
+// after it went) and not find it.
+constexpr double kSecondsAway = 0.1;
+// Generous bounds for what takes a few milliseconds, so that a slow machine does not fail.
+constexpr auto kTimeForASale = 10s;
+constexpr auto kTimeToReconnect = 20s;
+
+TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndReplaysNoKey) {
   double awayCpu = 0;
   double awayWall = 0;
   for (int pull = 1; pull <= kPulls; ++pull) {
     SCOPED_TRACE("pull " + std::to_string(pull));
     // Plugged in: a click sells 1.00 on department 1; the register prints it, the mirror adds it.
     tillview_.Click("100P");
-    ASSERT_TRUE(RunUntil([&] { return tillview_.State().SaleTotal == 100 * pull; }, kPumpsForASale))
-        << "total " << tillview_.State().SaleTotal << ", register got " << register_.Received();
+    ASSERT_TRUE(tillview_.RunUntil([&] { return tillview_.State().SaleTotal == 100 * pull; },
+                                   kTimeForASale))
+        << "total " << tillview_.State().SaleTotal << ", register got " << register_.Received()
+        << ", the display shows " << tillview_.Shown().Display.Caption << "; the library said "
+        << TakeWhatTheLibrarySaid();
 
     register_.PullOut();
     const double cpuAtPull = ProcessCpuSeconds();
@@ -141,9 +134,7 @@ TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     // yet the mirror would count them): the display keeps the sale's amount.
     const std::string shownBefore = tillview_.Shown().Display.Caption;
     tillview_.Click("5P");
-    const long pumpsAtPull = tillview_.Pumps();
-    RunUntil([&] { return tillview_.Pumps() - pumpsAtPull >= kPumpsWhileAway; },
-             kPumpsWhileAway + 1);
+    tillview_.RunUntil([&] { return WallSeconds() - wallAtPull >= kSecondsAway; }, 10s);
     EXPECT_EQ(tillview_.Shown().LinkLamp.State, LinkState::Away);
     EXPECT_EQ(tillview_.Shown().LinkLamp.Refused, static_cast<std::uint32_t>(pull));
     EXPECT_FALSE(tillview_.State().KeysPending);
@@ -151,9 +142,9 @@ TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     EXPECT_EQ(tillview_.Shown().Display.Caption, shownBefore);
 
     register_.PlugBackIn();
-    ASSERT_TRUE(RunUntil([&] { return register_.TillviewAttached(); }, kPumpsToReconnect));
-    ASSERT_TRUE(RunUntil([&] { return tillview_.Shown().LinkLamp.State == LinkState::Present; },
-                         kPumpsForASale));
+    ASSERT_TRUE(tillview_.RunUntil([&] { return register_.TillviewAttached(); }, kTimeToReconnect));
+    ASSERT_TRUE(tillview_.RunUntil(
+        [&] { return tillview_.Shown().LinkLamp.State == LinkState::Present; }, kTimeForASale));
     awayCpu += ProcessCpuSeconds() - cpuAtPull;
     awayWall += WallSeconds() - wallAtPull;
   }
@@ -174,13 +165,19 @@ TEST_F(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
   EXPECT_EQ(Count(said, " hung up; it is reopened when it comes back"), kPulls) << said;
   EXPECT_EQ(Count(said, " is back"), kPulls) << said;
 
-  // While the register was away, reads kept waiting their short while instead of spinning.
+  // While the register was away, reads kept waiting their short while instead of spinning, or
+  // Tillview slept until the library's next attempt to reopen the device.
   const double awayShare = awayCpu / awayWall;
-  std::cout << "register away " << awayWall << " s in " << kPulls << " pulls; processor use "
-            << 100 * awayShare << " % of one core\n";
+  std::cout << NameOf(GetParam()) << ": register away " << awayWall << " s in " << kPulls
+            << " pulls; processor use " << 100 * awayShare << " % of one core\n";
   RecordProperty("away_cpu_percent", std::to_string(100 * awayShare));
   EXPECT_LT(awayShare, 0.25);
+  EXPECT_EQ(tillview_.SleepsCutShort(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, LinkFaults,
+                         ::testing::Values(WaitPath::kEventDriven, WaitPath::kPolling),
+                         [](const auto& test) { return std::string(NameOf(test.param)); });
 
 }  // namespace
 }  // namespace tillview::harness

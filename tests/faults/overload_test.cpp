@@ -11,8 +11,6 @@ namespace {
 using namespace std::chrono_literals;
 using tillview::harness::EcrsimChild;
 
-struct OutOfPumps {};
-
 // What ecrsim logs of the keys it got from the PC, joined: its log gives one line to each read.
 std::string KeysEcrsimGot(const std::string& log) {
   const std::string head = "PC -> register: ";
@@ -44,20 +42,7 @@ TEST(Overload, ALongTastoReachesTheRegisterWholeAndInOrder) {
   ASSERT_TRUE(tillview.Start());
 
   tillview.ClickDemo();
-  // At most some ten seconds of reads that brought nothing.
-  const long pumpLimit = 5000;
-  tillview.onPump = [&] {
-    if (tillview.Pumps() > pumpLimit) {
-      throw OutOfPumps{};
-    }
-  };
-  try {
-    while (tillview.State().SaleTotal != total) {
-      tillview.RunPass();
-    }
-  } catch (const OutOfPumps&) {
-  }
-  tillview.onPump = nullptr;
+  EXPECT_TRUE(tillview.RunUntil([&] { return tillview.State().SaleTotal == total; }, 20s));
 
   EXPECT_EQ(tillview.State().SaleTotal, total);
   ASSERT_TRUE(ecrsim.LogShows("register -> PC: bDEPT 1               150\n", 2s)) << ecrsim.Log();

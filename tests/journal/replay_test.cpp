@@ -136,9 +136,6 @@ TEST(Replay, RefusesWhatItCannotPlay) {
   }
 }
 
-// Thrown from the event pump when the register has been quiet too long for a test.
-struct RegisterQuiet {};
-
 // What the register sent, as the journal in `folder` kept it.
 std::vector<journal::RegisterItem> RegisterSide(const std::filesystem::path& folder) {
   journal::JournalReader reader;
@@ -150,21 +147,21 @@ std::vector<journal::RegisterItem> RegisterSide(const std::filesystem::path& fol
 }
 
 // Runs passes until the journal in the tillview's folder holds `items` items from the register;
-// false when the register is quiet for some five seconds before.
+// false when the register is quiet for five seconds before. Tillview sleeps while the register is
+// quiet, so quiet is measured in time, not in event pumps.
 bool RunUntilJournalled(harness::HeadlessTillview& tillview, std::size_t items) {
-  int quietPumps = 0;
-  tillview.onPump = [&quietPumps] {
-    if (++quietPumps > 2500) {
-      throw RegisterQuiet{};
+  std::size_t journalled = RegisterSide(tillview.Folder()).size();
+  while (journalled < items) {
+    const std::size_t before = journalled;
+    const bool more = tillview.RunUntil(
+        [&] {
+          journalled = RegisterSide(tillview.Folder()).size();
+          return journalled > before;
+        },
+        std::chrono::seconds(5));
+    if (!more) {
+      return false;
     }
-  };
-  try {
-    while (RegisterSide(tillview.Folder()).size() < items) {
-      quietPumps = 0;
-      tillview.RunPass();
-    }
-  } catch (const RegisterQuiet&) {
-    return false;
   }
   return true;
 }
@@ -226,7 +223,8 @@ TEST(Replay, ACapturedSalePlayedIntoAFreshShopGivesTheSameJournal) {
   const std::vector<std::string> original = Kept(till);
   ASSERT_GT(original.size(), 15U);
 
-  harness::EcrsimChild replay({"--replay", (till / journal::kJournalFileName).string(), "--speed", "20"});
+  harness::EcrsimChild replay(
+      {"--replay", (till / journal::kJournalFileName).string(), "--speed", "20"});
   ASSERT_FALSE(replay.Device().empty()) << replay.Log();
   harness::HeadlessTillview tillview(replay.Device(), harness::HeadlessShop{{}, replayed, true});
   ASSERT_TRUE(tillview.LoadProblem().empty() && tillview.Start()) << tillview.LoadProblem();

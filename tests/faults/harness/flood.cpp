@@ -45,8 +45,10 @@ double ThreadCpuSeconds() {
 
 struct SilentRegister {};
 
-// Some two seconds of reads that brought nothing, once the register has sent its last item.
-constexpr long kPumpsOfSilence = 1000;
+// How long the register may stay silent after its last item before the items still missing
+// count as lost; a sleeping engine looks at least this often.
+constexpr auto kSilence = std::chrono::seconds(2);
+constexpr auto kLongestSleepDuringAFlood = std::chrono::milliseconds(250);
 // Items written at once when there is no pace to keep.
 constexpr std::uint64_t kBatch = 256;
 
@@ -128,13 +130,19 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
   std::atomic<bool>& sending = progress.sending;
   std::atomic<std::uint64_t>& sent = progress.sent;
   const Clock::time_point start = Clock::now();
-  std::thread registerSide([&] { SendFlood(peer, pace, limit, progress); });
+  // The end of the flood wakes a sleeping engine, as an event would.
+  std::thread registerSide([&] {
+    SendFlood(peer, pace, limit, progress);
+    tillview.Wake();
+  });
+  const std::optional<std::chrono::milliseconds> longestSleep = tillview.longestSleep;
+  tillview.longestSleep = kLongestSleepDuringAFlood;
 
   FloodOutcome outcome;
-  long pumpsAtLastItem = tillview.Pumps();
+  Clock::time_point lastItemAt = Clock::now();
   tillview.onPump = [&] {
     if (!sending.load() &&
-        (outcome.handled == sent.load() || tillview.Pumps() - pumpsAtLastItem > kPumpsOfSilence)) {
+        (outcome.handled == sent.load() || Clock::now() - lastItemAt > kSilence)) {
       throw SilentRegister{};
     }
   };
@@ -142,7 +150,7 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
   try {
     while (sending.load() || outcome.handled < sent.load()) {
       tillview.RunPass();
-      pumpsAtLastItem = tillview.Pumps();
+      lastItemAt = Clock::now();
       outcome.firstFault = CheckFloodPass(tillview, outcome.handled);
       if (!outcome.firstFault.empty()) {
         outcome.firstFault = "item " + std::to_string(outcome.handled) + ": " + outcome.firstFault;
@@ -175,6 +183,7 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
     }
   }
   tillview.onPump = nullptr;
+  tillview.longestSleep = longestSleep;
   registerSide.join();
   outcome.sent = sent.load();
   outcome.characters = progress.characters.load();

@@ -63,14 +63,15 @@ void PtyPeer::Plug() {
 }
 
 void PtyPeer::Unplug() {
+  // The name goes first: left behind, it would name whichever pseudo-terminal takes the number
+  // next, which may be another program's, and the PC, looking for its register again, would open
+  // that one.
+  std::error_code ignored;
+  std::filesystem::remove(name_, ignored);
   if (master_ >= 0) {
     close(master_);
     master_ = -1;
   }
-  // A name left behind would lead to the next pseudo-terminal that takes the number, which may
-  // be another program's: the PC would reconnect to that one.
-  std::error_code ignored;
-  std::filesystem::remove(name_, ignored);
 }
 
 bool PtyPeer::PcAttached() const {

@@ -10,8 +10,8 @@ namespace tillview::harness {
 // The register's end of a serial line, played on the master side of a pseudo-terminal. Tillview
 // reaches it under a stable name, as it reaches a USB adapter by its /dev/serial/by-id name: a
 // symbolic link that points at the slave side of whichever pseudo-terminal is plugged in. Unplug
-// closes the master side, so the slave side hangs up and its device node goes away, and removes
-// the name, as udev removes an adapter's by-id name when it is pulled out; Plug makes a fresh
+// removes the name, as udev removes an adapter's by-id name when it is pulled out, and closes the
+// master side, so the slave side hangs up and its device node goes away; Plug makes a fresh
 // pseudo-terminal and points the name at it.
 class PtyPeer {
  public:
@@ -26,6 +26,8 @@ class PtyPeer {
   void Plug();
   void Unplug();
   bool Plugged() const { return master_ >= 0; }
+  // The register's end of the line, readable when the PC has written; -1 while unplugged.
+  int Descriptor() const { return master_; }
 
   // Whether the PC has opened the slave side and set its line up (echo off): only then do the
   // bytes sent reach it as they are.
