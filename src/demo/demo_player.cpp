@@ -17,8 +17,9 @@ constexpr double kSecondsPerDay = 86400.0;
 // The time of day wraps at midnight, so a due time more than half a day ahead can only mean that
 // the clock has wrapped since the pause began. Pauses are held below that.
 constexpr double kLongestPause = kSecondsPerDay / 2.0;
-// How far past its time a wait that sleeps until the next field wakes.
-constexpr double kStepMargin = 0.001;
+// How far past its time a wait that sleeps until the next field wakes: a field plays strictly
+// after its time.
+constexpr double kStepMargin = 0.0001;
 
 constexpr Color kBannerYellow = Color::FromRgb(255, 255, 0);
 constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
@@ -110,7 +111,6 @@ double SecondsUntilDemoStep(Engine& engine) {
   if (now > due) {
     return 0.0;
   }
-  // A millisecond past its time: the clock of the time of day counts whole milliseconds.
   return due - now + kStepMargin;
 }
 

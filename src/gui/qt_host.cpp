@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QTime>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,8 +82,10 @@ void QtHost::EndProcess() {
   std::_Exit(EXIT_SUCCESS);
 }
 
+// Finer than Qt's clock of the time of day, which counts whole milliseconds, so that the
+// demonstration's pauses end on time.
 double QtHost::TimeOfDay() {
-  return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+  return LocalTimeOfDay();
 }
 
 void QtHost::ShowPanelAtMostOnceAFrame() {

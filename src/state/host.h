@@ -52,6 +52,10 @@ class Host {
   virtual Clock::time_point SteadyNow() { return Clock::now(); }
 };
 
+// The local time of day in seconds since midnight, to the nanosecond, from the system's clock: what
+// a host's TimeOfDay gives where nothing stands in for it.
+double LocalTimeOfDay();
+
 // Whether a descriptor that the wait sleeps on has failed: closed, or reporting an error or a
 // hang-up, which a descriptor that only ever becomes readable never does when it is sound.
 bool DescriptorFailed(short pollEvents);
