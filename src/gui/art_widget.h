@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QRectF>
 
 #include "gui/clickable_widget.h"
@@ -8,7 +9,8 @@ class QPainter;
 
 namespace tillview {
 
-// A picture control: draws its artwork over whatever lies beneath it.
+// A picture control: draws its artwork over whatever lies beneath it. The artwork is drawn once
+// for the control's size and kept: the finger moves at every key used.
 class ArtWidget : public ClickableWidget {
  public:
   using Painter = void (*)(QPainter&, const QRectF&);
@@ -20,6 +22,7 @@ class ArtWidget : public ClickableWidget {
 
  private:
   Painter painter_;
+  QPixmap drawn_;
 };
 
 }  // namespace tillview

@@ -1,6 +1,7 @@
 #include "gui/panel_label.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <utility>
@@ -37,6 +38,7 @@ void PanelLabel::SetCaption(const QString& caption) {
     return;
   }
   const QString before = std::exchange(caption_, caption);
+  drawn_ = QPixmap();
   update();
   // The display, the symbol field and the receipt tell a screen reader what they now show.
   if (!IsKey()) {
@@ -49,6 +51,7 @@ void PanelLabel::SetColors(const QColor& back, const QColor& fore) {
   if (backColor_ != back || foreColor_ != fore) {
     backColor_ = back;
     foreColor_ = fore;
+    drawn_ = QPixmap();
     update();
   }
 }
@@ -61,9 +64,36 @@ void PanelLabel::Apply(const LabelData& label) {
 
 void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (style_.background == Background::Opaque) {
-    painter.fillRect(rect(), backColor_);
+  if (style_.background == Background::Transparent) {
+    Paint(painter);
+  } else {
+    // A key drawn pressed is drawn again, and again when it springs back.
+    const bool pressed = ShownPressed();
+    const qreal ratio = devicePixelRatioF();
+    if (drawn_.isNull() || drawn_.size() != size() * ratio || drawn_.devicePixelRatio() != ratio ||
+        drawnPressed_ != pressed) {
+      drawn_ = QPixmap(size() * ratio);
+      drawn_.setDevicePixelRatio(ratio);
+      QPainter drawing(&drawn_);
+      drawing.setFont(font());
+      drawing.fillRect(rect(), backColor_);
+      Paint(drawing);
+      drawnPressed_ = pressed;
+    }
+    painter.drawPixmap(0, 0, drawn_);
   }
+  // The focus frame comes and goes with the focus: it is never part of the kept drawing.
+  PaintFocusFrame(painter);
+}
+
+void PanelLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    drawn_ = QPixmap();
+  }
+  ClickableWidget::changeEvent(event);
+}
+
+void PanelLabel::Paint(QPainter& painter) const {
   PaintBorder(painter);
   const int inset = BorderWidth(style_.border);
   QRectF textArea = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
@@ -85,7 +115,6 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
     }
   }
   painter.drawText(textArea, flags, caption_);
-  PaintFocusFrame(painter);
 }
 
 void PanelLabel::PaintBorder(QPainter& painter) const {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 #include "gui/clickable_widget.h"
@@ -10,7 +11,9 @@
 namespace tillview {
 
 // A label of the panel: a caption in a fixed font and alignment, drawn over its own background
-// or straight over the window's picture, inside a border or none.
+// or straight over the window's picture, inside a border or none. A label with a background of
+// its own keeps its drawing until its caption or colours change: the finger passes over the keys
+// at every key used, and each key it uncovers is drawn again.
 class PanelLabel : public ClickableWidget {
  public:
   enum class Border { None, Single, Key };
@@ -40,11 +43,15 @@ class PanelLabel : public ClickableWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void Paint(QPainter& painter) const;
   void PaintBorder(QPainter& painter) const;
 
   QString caption_;
+  QPixmap drawn_;  // an opaque label's drawing; null when it must be drawn again
+  bool drawnPressed_ = false;
   Style style_;
   QColor backColor_;
   QColor foreColor_;
