@@ -1,8 +1,9 @@
 // The register sends without pause: first at the pace of its line, 9600 baud (one character every
-// 1.04 ms), then as fast as a pseudo-terminal takes them. Tillview's engine runs on the real
-// libregilink.so.1 and every pass is checked against the numbered item it must have handled.
-// The processor time is that of the thread that runs the engine; the register's own thread is not
-// counted.
+// 1.04 ms), with the engine sleeping on the library's wait descriptor between items and then
+// polling the library as with another vendor's; then as fast as a pseudo-terminal takes them.
+// Tillview's engine runs on the real libregilink.so.1 and every pass is checked against the
+// numbered item it must have handled. The processor time is that of the thread that runs the
+// engine; the register's own thread is not counted.
 //
 //   build/bin/flood_bench [--journal] [seconds of each flood, 60 by default]
 //       --journal keeps the shop's journal as the program does, every item committed to it
@@ -21,10 +22,10 @@
 namespace tillview::bench {
 namespace {
 
-bool Flood(harness::FloodPace pace, int seconds, bool withJournal) {
+bool Flood(harness::FloodPace pace, harness::WaitPath path, int seconds, bool withJournal) {
   harness::PtyPeer peer;
   harness::HeadlessTillview tillview(peer.Path().string(),
-                                     harness::HeadlessShop{{}, {}, withJournal});
+                                     harness::HeadlessShop{{}, {}, withJournal, path});
   if (!tillview.LoadProblem().empty() || !tillview.Start()) {
     std::fprintf(stderr, "flood_bench: cannot open the register: %s\n",
                  tillview.LoadProblem().c_str());
@@ -33,8 +34,10 @@ bool Flood(harness::FloodPace pace, int seconds, bool withJournal) {
   const harness::FloodOutcome outcome =
       harness::RunFlood(tillview, peer, pace, {0, std::chrono::seconds(seconds)});
   const bool paced = pace == harness::FloodPace::kLineRate;
-  std::printf("%s%s for %.1f s\n", paced ? "At line rate (9600 baud)" : "Unpaced (no baud limit)",
-              withJournal ? ", journal on," : "", outcome.seconds);
+  std::printf("%s, %s%s, for %.1f s\n",
+              paced ? "At line rate (9600 baud)" : "Unpaced (no baud limit)",
+              path == harness::WaitPath::kEventDriven ? "sleeping between items" : "polling",
+              withJournal ? ", journal on" : "", outcome.seconds);
   std::printf("  %llu items (%llu characters) sent, %llu handled in order, %.0f items/s\n",
               static_cast<unsigned long long>(outcome.sent),
               static_cast<unsigned long long>(outcome.characters),
@@ -42,7 +45,7 @@ bool Flood(harness::FloodPace pace, int seconds, bool withJournal) {
               static_cast<double>(outcome.handled) / outcome.seconds);
   std::printf("  engine processor time %.3f s: %.2f %% of one core%s\n", outcome.engineCpuSeconds,
               100.0 * outcome.engineCpuSeconds / outcome.seconds,
-              paced ? " (target: under 5 %)" : "");
+              paced ? " (target: under 2 %)" : "");
   if (!outcome.firstFault.empty()) {
     std::printf("  FAULT: %s\n", outcome.firstFault.c_str());
   }
@@ -87,9 +90,13 @@ int main(int argc, char** argv) {
                  "SECONDS\n");
     return 2;
   }
-  const bool paced =
-      tillview::bench::Flood(tillview::harness::FloodPace::kLineRate, seconds, withJournal);
-  const bool unpaced =
-      tillview::bench::Flood(tillview::harness::FloodPace::kUnlimited, seconds, withJournal);
-  return paced && unpaced ? 0 : 1;
+  using tillview::harness::FloodPace;
+  using tillview::harness::WaitPath;
+  bool ok =
+      tillview::bench::Flood(FloodPace::kLineRate, WaitPath::kEventDriven, seconds, withJournal);
+  ok = tillview::bench::Flood(FloodPace::kLineRate, WaitPath::kPolling, seconds, withJournal) && ok;
+  ok =
+      tillview::bench::Flood(FloodPace::kUnlimited, WaitPath::kEventDriven, seconds, withJournal) &&
+      ok;
+  return ok ? 0 : 1;
 }

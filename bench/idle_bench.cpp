@@ -1,16 +1,23 @@
-// What waiting on a quiet register costs, layer by layer, so that the program's own idle figure
-// (scripts/measure-performance) can be read against the machine it runs on:
-//   - 2 ms waits alone: a bare loop of poll() with the library's read wait, nothing else; its
-//     cost is the kernel's and the machine's (a virtual machine wakes a process up dearly);
-//   - the engine waiting: Tillview's engine on the real libregilink.so.1, its read loop pumping
-//     no events, on a pseudo-terminal where the register sends nothing.
+// What waiting on a quiet register costs the engine, on both of its waits:
+//   - 2 ms waits alone: a bare loop of poll() with the library's read wait, nothing else, the
+//     price of polling on this machine (a virtual machine wakes a process up dearly);
+//   - polling: Tillview's engine on the real libregilink.so.1 seen without its wait descriptor,
+//     as with another vendor's library, on a pseudo-terminal where the register sends nothing;
+//   - sleeping: the same engine on the library's wait descriptor, on that pseudo-terminal and on
+//     the simulated register;
+//   - sleeping while the register is away: its line closed, the library trying to reopen it.
+// Wake-ups are the context switches of the thread that runs the engine.
 //
 //   build/bin/idle_bench [seconds of each, 10 by default]
 #include <poll.h>
+#include <sys/resource.h>
 #include <time.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "headless_tillview.h"
 #include "pty_peer.h"
@@ -18,33 +25,86 @@
 namespace tillview::bench {
 namespace {
 
+using harness::WaitPath;
+
 double Seconds(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+long ThreadWakeUps() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// The processor time, wall time and wake-ups of the calling thread from its start.
+class Meter {
+ public:
+  void Report(const char* what) const {
+    const double wall = Seconds(CLOCK_MONOTONIC) - wall_;
+    const double cpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu_;
+    std::printf("  %-46s processor %6.3f %% of one core, %7.1f wake-ups/s\n", what,
+                100 * cpu / wall, static_cast<double>(ThreadWakeUps() - wakeUps_) / wall);
+  }
+
+ private:
+  double wall_ = Seconds(CLOCK_MONOTONIC);
+  double cpu_ = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  long wakeUps_ = ThreadWakeUps();
+};
+
 struct Stop {};
 
-void Report(const char* what, double cpu, double wall, long wakeups) {
-  std::printf("  %-34s processor %5.2f %% of one core, %6.0f wake-ups/s, %5.1f us each\n", what,
-              100 * cpu / wall, static_cast<double>(wakeups) / wall,
-              1e6 * cpu / static_cast<double>(wakeups));
-}
-
 void WaitsAlone(double seconds) {
+  const Meter meter;
   const double wallStart = Seconds(CLOCK_MONOTONIC);
-  const double cpuStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
-  long wakeups = 0;
   while (Seconds(CLOCK_MONOTONIC) - wallStart < seconds) {
     poll(nullptr, 0, 2);
-    ++wakeups;
   }
-  Report("2 ms waits alone", Seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart,
-         Seconds(CLOCK_MONOTONIC) - wallStart, wakeups);
+  meter.Report("2 ms waits alone");
 }
 
-bool EngineWaiting(double seconds) {
+// Runs the engine's passes for `seconds`; another thread ends the run by waking it.
+void RunQuietly(harness::HeadlessTillview& tillview, double seconds) {
+  std::atomic<bool> over{false};
+  tillview.onPump = [&] {
+    if (over) {
+      throw Stop{};
+    }
+  };
+  std::thread clock([&] {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    over = true;
+    tillview.Wake();
+  });
+  try {
+    for (;;) {
+      tillview.RunPass();
+    }
+  } catch (const Stop&) {
+  }
+  clock.join();
+  tillview.onPump = nullptr;
+}
+
+bool EngineWaiting(const char* what, const std::string& device, WaitPath path, double seconds) {
+  harness::HeadlessTillview tillview(device, {}, path);
+  if (!tillview.LoadProblem().empty() || !tillview.Start()) {
+    std::fprintf(stderr, "idle_bench: cannot open the register: %s\n",
+                 tillview.LoadProblem().c_str());
+    return false;
+  }
+  const Meter meter;
+  RunQuietly(tillview, seconds);
+  meter.Report(what);
+  return true;
+}
+
+// The register goes away a moment after the engine opened it; the library looks for it again
+// 50 ms later, then less and less often, down to once a second. The first seconds are left out.
+bool EngineWaitingWhileAway(double seconds) {
   harness::PtyPeer quietRegister;
   harness::HeadlessTillview tillview(quietRegister.Path().string());
   if (!tillview.LoadProblem().empty() || !tillview.Start()) {
@@ -52,22 +112,11 @@ bool EngineWaiting(double seconds) {
                  tillview.LoadProblem().c_str());
     return false;
   }
-  const double wallStart = Seconds(CLOCK_MONOTONIC);
-  const double cpuStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
-  const long pumpsAtStart = tillview.Pumps();
-  tillview.onPump = [&] {
-    if (Seconds(CLOCK_MONOTONIC) - wallStart >= seconds) {
-      throw Stop{};
-    }
-  };
-  try {
-    for (;;) {
-      tillview.RunPass();
-    }
-  } catch (const Stop&) {
-  }
-  Report("the engine waiting (library, pty)", Seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart,
-         Seconds(CLOCK_MONOTONIC) - wallStart, tillview.Pumps() - pumpsAtStart);
+  quietRegister.Unplug();
+  RunQuietly(tillview, 3.0);  // the hang-up and the first, quicker attempts
+  const Meter meter;
+  RunQuietly(tillview, seconds);
+  meter.Report("sleeping, the register away (pty gone)");
   return true;
 }
 
@@ -75,12 +124,32 @@ bool EngineWaiting(double seconds) {
 }  // namespace tillview::bench
 
 int main(int argc, char** argv) {
+  using tillview::harness::WaitPath;
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   if (seconds <= 0) {
     std::fprintf(stderr, "usage: idle_bench [seconds of each]\n");
     return 2;
   }
-  std::printf("Waiting on a quiet register, %.0f s each\n", seconds);
+  std::printf(
+      "Waiting on a quiet register, %.0f s each (target: sleeping, at most 2 wake-ups/s "
+      "and under 0.1 %% of a core)\n",
+      seconds);
   tillview::bench::WaitsAlone(seconds);
-  return tillview::bench::EngineWaiting(seconds) ? 0 : 1;
+  tillview::harness::PtyPeer quietRegister;
+  const std::string pty = quietRegister.Path().string();
+  bool ok =
+      tillview::bench::EngineWaiting("polling (library, pty)", pty, WaitPath::kPolling, seconds);
+  ok = tillview::bench::EngineWaiting("sleeping (library, pty)", pty, WaitPath::kEventDriven,
+                                      seconds) &&
+       ok;
+  ok = tillview::bench::EngineWaiting("sleeping (library, simulated register)", "sim",
+                                      WaitPath::kEventDriven, seconds) &&
+       ok;
+  // While it is away, the library's messages would fill the report.
+  std::fflush(stdout);
+  if (std::freopen("/dev/null", "w", stderr) == nullptr) {
+    return 1;  // standard error is gone: nobody would hear why
+  }
+  ok = tillview::bench::EngineWaitingWhileAway(seconds) && ok;
+  return ok ? 0 : 1;
 }

@@ -1,84 +1,228 @@
-// How long an item takes from the register to the mirror, and a click from the panel to the
-// register: Tillview's engine on the real libregilink.so.1, ecrsim at the far end of a
-// pseudo-terminal, sample after sample at random moments.
+// How long an item takes from the register to the window, and a click from the window to the
+// register, side by side in one run: a bare poll() reader on the same pseudo-terminal, the
+// baseline; Tillview sleeping on the library's wait descriptor, as it runs on our library; and
+// Tillview polling the library, as it runs on another vendor's with the four functions alone.
+// Also how late the demonstration's fields play after their pauses, on both waits.
 //
-//   build/bin/latency_bench [--journal] [samples of each kind, 1000 by default]
+//   build/bin/latency_bench [--journal] [samples of each kind, 500 by default]
 //
 // --journal keeps the shop's journal as the program does: each item is committed to it in the
 // pass that handles it.
 //
-// register -> mirror: from the moment the command is typed to ecrsim (which then writes the item)
-//   to the end of the pass that handled the item; an upper bound of the time from ecrsim's last
-//   byte, since it also holds ecrsim's own work. "-> event pump" runs on to the next event pump,
-//   where the program's window takes what the pass changed.
-// click -> register: from the click to ecrsim's log of the keys it read, also an upper bound. A
-//   click is taken at the next event pump, as in the program.
+// Tillview is its engine, its Qt host and its real windows (Qt's offscreen platform) on the real
+// libregilink.so.1, with ecrsim at the far end of a pseudo-terminal.
+//   register -> window: from the moment the command is typed to ecrsim (which then writes the
+//     item) to the windows having taken the panel data that shows it; an upper bound of the time
+//     from ecrsim's last byte, since it also holds ecrsim's own work. The bare reader's figure is
+//     the same span to its read of the item's carriage return.
+//   click -> register: from the click (an event posted to the window's thread, as the window
+//     system's are) to ecrsim's log of the keys it read, also an upper bound.
+//   demo pause: from the time of day after which the field was due to the windows showing it.
+// Samples come at random moments, each some 40 to 60 ms after the last one settled. The windows
+// take the panel data at most once a frame: the print line that follows a key token on the
+// pseudo-terminal, which has no baud rate, is shown a frame after the token, and a sample within a
+// frame of that would wait for the frame, which this measure of a single item leaves out. (At
+// 9600 baud a print line takes longer than a frame to arrive.)
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QApplication>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "ecrsim_child.h"
+#include "four_functions_only.h"
+#include "gui/application_look.h"
+#include "gui/banner_window.h"
+#include "gui/qt_host.h"
+#include "gui/video_window.h"
 #include "headless_tillview.h"
+#include "journal/shop_journal.h"
+#include "link/library_link.h"
+#include "link/link.h"
+#include "state/engine.h"
 
 namespace tillview::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using harness::EcrsimChild;
+using harness::WaitPath;
 using namespace std::chrono_literals;
 
 std::int64_t Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
       .count();
 }
+double Milliseconds(std::int64_t from, std::int64_t to) {
+  return static_cast<double>(to - from) / 1e6;
+}
 
-enum class Kind : int { kNone, kKeyToken, kMessage, kClick };
-
-// The sample under way, shared by the thread that makes it and the thread that runs the engine.
-struct CurrentSample {
-  std::atomic<Kind> kind{Kind::kNone};
-  std::atomic<int> number{0};
-  std::atomic<std::int64_t> start{0};
-  std::atomic<std::int64_t> handled{0};  // the pass that handled the item ended
-  std::atomic<std::int64_t> pumped{0};   // the event pump after that pass
-  std::atomic<std::int64_t> arrived{0};  // ecrsim read the clicked keys
-  std::atomic<bool> clickWaiting{false};
+struct Figure {
+  double median = 0;
+  double p99 = 0;
+  double max = 0;
+  std::size_t count = 0;
 };
 
-struct Stop {};
-
-struct Figures {
-  std::vector<double> toMirror;
-  std::vector<double> toPump;
-  std::vector<double> clickToRegister;
-  int lost = 0;
-};
-
-void Print(const char* what, std::vector<double> milliseconds) {
+Figure Summarise(std::vector<double> milliseconds) {
   if (milliseconds.empty()) {
-    std::printf("  %-30s no samples\n", what);
-    return;
+    return {};
   }
   std::sort(milliseconds.begin(), milliseconds.end());
   const std::size_t count = milliseconds.size();
   const auto at = [&](double share) {
     return milliseconds[std::min(count - 1, static_cast<std::size_t>(share * count))];
   };
-  std::printf("  %-30s median %7.3f ms   p99 %7.3f ms   max %7.3f ms   (%zu samples)\n", what,
-              at(0.5), at(0.99), milliseconds.back(), count);
+  return {at(0.5), at(0.99), milliseconds.back(), count};
 }
 
-double Milliseconds(std::int64_t from, std::int64_t to) {
-  return static_cast<double>(to - from) / 1e6;
+void Print(const char* what, const Figure& figure, const Figure* baseline = nullptr) {
+  if (figure.count == 0) {
+    std::printf("  %-38s no samples\n", what);
+    return;
+  }
+  std::printf("  %-38s median %7.3f ms   p99 %7.3f ms   max %7.3f ms", what, figure.median,
+              figure.p99, figure.max);
+  if (baseline != nullptr && baseline->count > 0) {
+    std::printf("   (%.1fx, %.1fx the bare reader's)", figure.median / baseline->median,
+                figure.p99 / baseline->p99);
+  }
+  std::printf("\n");
 }
+
+void PauseBetweenSamples(std::mt19937& random) {
+  std::uniform_int_distribution<int> microseconds(40000, 60000);
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+}
+
+// The baseline: the least any program can do, poll() and read() on the pseudo-terminal until the
+// item's carriage return has come.
+std::vector<double> BareReader(EcrsimChild& ecrsim, int samples, std::mt19937& random) {
+  std::vector<double> figures;
+  const int fd = open(ecrsim.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  termios line{};
+  if (fd < 0 || tcgetattr(fd, &line) != 0) {
+    std::fprintf(stderr, "latency_bench: cannot open %s\n", ecrsim.Device().c_str());
+    return figures;
+  }
+  cfmakeraw(&line);
+  tcsetattr(fd, TCSANOW, &line);
+  tcflush(fd, TCIOFLUSH);
+  for (int number = 1; number <= samples; ++number) {
+    PauseBetweenSamples(random);
+    const std::int64_t start = Now();
+    ecrsim.Type("error " + std::to_string(number));
+    std::string received;
+    while (received.find('\r') == std::string::npos) {
+      pollfd watch{fd, POLLIN, 0};
+      if (poll(&watch, 1, 1000) <= 0) {
+        break;
+      }
+      char chunk[256];
+      const ssize_t count = read(fd, chunk, sizeof chunk);
+      if (count > 0) {
+        received.append(chunk, static_cast<std::size_t>(count));
+      }
+    }
+    if (received.find('\r') != std::string::npos) {
+      figures.push_back(Milliseconds(start, Now()));
+    }
+  }
+  close(fd);
+  return figures;
+}
+
+// Tillview as the program runs it, but for the activation: the test starts the engine itself and
+// runs its passes. The windows are shown on Qt's offscreen platform.
+class WindowedTillview {
+ public:
+  WindowedTillview(RegisterLink& library, WaitPath path, const std::filesystem::path& shop,
+                   bool withJournal)
+      : polled_(library),
+        engine_(path == WaitPath::kPolling ? polled_ : library, host_, shop),
+        video_(engine_),
+        banner_(engine_.panel) {
+    if (withJournal) {
+      journal_ = journal::OpenShopJournal(
+          shop, [this](const std::string& words) { engine_.panel.JournalStatus = words; },
+          std::cerr);
+      engine_.journal = journal_.get();
+    }
+    host_.SetPanelView({[this] { return video_.PanelChanged() || banner_.PanelChanged(); },
+                        [this] {
+                          video_.ApplyPanel();
+                          banner_.ApplyPanel();
+                          if (onShown) {
+                            onShown();
+                          }
+                        }});
+    engine_.started = true;  // no activation of the window starts a main loop of its own
+    StartUp(engine_);
+    OpenLink(engine_);
+    video_.show();
+  }
+  ~WindowedTillview() {
+    CloseLink(engine_);
+    engine_.journal = nullptr;
+  }
+  WindowedTillview(const WindowedTillview&) = delete;
+  WindowedTillview& operator=(const WindowedTillview&) = delete;
+
+  Engine& TheEngine() { return engine_; }
+  bool Sleeps() const { return engine_.waitDescriptor >= 0; }
+  // Runs on the window's thread, in its event loop, as a click on the panel does.
+  template <typename Action>
+  void PostEvent(Action action) {
+    QMetaObject::invokeMethod(&video_, std::move(action), Qt::QueuedConnection);
+  }
+
+  std::function<void()> onShown;  // the windows have just taken the panel data
+
+ private:
+  harness::FourFunctionsOnly polled_;
+  QtHost host_;
+  Engine engine_;
+  VideoWindow video_;
+  BannerWindow banner_;
+  std::unique_ptr<Journal> journal_;
+};
+
+enum class Kind : int { kNone, kKeyToken, kMessage, kClick };
+
+// The sample under way, shared by the thread that makes it and the thread that runs Tillview.
+struct CurrentSample {
+  std::atomic<Kind> kind{Kind::kNone};
+  std::atomic<int> number{0};
+  std::atomic<std::int64_t> start{0};
+  std::atomic<std::int64_t> handled{0};  // the pass that handled the item ended
+  std::atomic<std::int64_t> shown{0};    // the windows took the panel data after that pass
+  std::atomic<std::int64_t> arrived{0};  // ecrsim read the clicked keys
+};
+
+struct PathFigures {
+  std::vector<double> toWindow;
+  std::vector<double> clickToRegister;
+  std::vector<double> demoLateness;
+  int lost = 0;
+};
 
 // Waits until `done` holds, for at most a second.
 template <typename Done>
@@ -88,31 +232,30 @@ bool WaitFor(Done done) {
     if (Clock::now() > deadline) {
       return false;
     }
-    std::this_thread::sleep_for(200us);
+    std::this_thread::sleep_for(100us);
   }
   return true;
 }
 
-// Makes the samples one after the other, each at a random moment after the last one settled.
-void MakeSamples(EcrsimChild& ecrsim, CurrentSample& sample, int samplesOfEachKind,
-                 Figures& figures) {
-  std::mt19937 random(20250512);
-  std::uniform_int_distribution<int> pauseMicroseconds(3000, 8000);
+void MakeSamples(EcrsimChild& ecrsim, WindowedTillview& tillview, CurrentSample& sample,
+                 int samplesOfEachKind, std::mt19937& random, PathFigures& figures) {
   for (int index = 0; index < 3 * samplesOfEachKind; ++index) {
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+    PauseBetweenSamples(random);
     const Kind kind = index % 3 == 0   ? Kind::kKeyToken
                       : index % 3 == 1 ? Kind::kMessage
                                        : Kind::kClick;
     const int number = index / 3 + 1;
     sample.handled = 0;
-    sample.pumped = 0;
+    sample.shown = 0;
     sample.arrived = 0;
     sample.number = number;
-    sample.start = Now();
     sample.kind = kind;
+    sample.start = Now();
     bool complete = false;
     if (kind == Kind::kClick) {
-      sample.clickWaiting = true;
+      tillview.PostEvent([&tillview, keys = std::to_string(number) + "P"] {
+        StrikePanelKey(tillview.TheEngine(), keys);
+      });
       complete = WaitFor([&] { return sample.arrived.load() != 0; });
       if (complete) {
         figures.clickToRegister.push_back(Milliseconds(sample.start, sample.arrived));
@@ -120,20 +263,17 @@ void MakeSamples(EcrsimChild& ecrsim, CurrentSample& sample, int samplesOfEachKi
     } else {
       ecrsim.Type(kind == Kind::kKeyToken ? "key " + std::to_string(number) + "P"
                                           : "error " + std::to_string(number));
-      complete = WaitFor([&] { return sample.pumped.load() != 0; });
+      complete = WaitFor([&] { return sample.shown.load() != 0; });
       if (complete) {
-        figures.toMirror.push_back(Milliseconds(sample.start, sample.handled));
-        figures.toPump.push_back(Milliseconds(sample.start, sample.pumped));
+        figures.toWindow.push_back(Milliseconds(sample.start, sample.shown));
       }
     }
     sample.kind = Kind::kNone;
     figures.lost += complete ? 0 : 1;
-    // The register's print lines after a sale settle before the next sample.
-    std::this_thread::sleep_for(5ms);
   }
 }
 
-// Times ecrsim's log of the clicked keys as it comes.
+// Times ecrsim's log of the clicked keys as it comes, and keeps its log from filling the pipe.
 void WatchEcrsim(EcrsimChild& ecrsim, CurrentSample& sample, const std::atomic<bool>& finished) {
   while (!finished) {
     const std::optional<std::string> line = ecrsim.ReadLine(100ms);
@@ -144,77 +284,154 @@ void WatchEcrsim(EcrsimChild& ecrsim, CurrentSample& sample, const std::atomic<b
   }
 }
 
-bool PassHandled(const harness::HeadlessTillview& tillview, Kind kind, int number) {
-  const MirrorState& state = tillview.State();
+bool PassHandled(Engine& engine, Kind kind, int number) {
+  const MirrorState& state = engine.state;
   switch (kind) {
     case Kind::kKeyToken:
       return state.LoopState == LoopState::KeyInHand && state.CurKey == "P" &&
              state.TypedDigits == std::to_string(number);
     case Kind::kMessage:
       return state.LoopState == LoopState::Message &&
-             tillview.Shown().Display.Caption == "E" + std::to_string(number);
+             engine.panel.Display.Caption == "E" + std::to_string(number);
     default:
       return false;
   }
 }
 
-int Run(int samplesOfEachKind, bool withJournal) {
+// Items and clicks, until the sampler has made its samples.
+void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, CurrentSample& sample,
+                           int samples, std::mt19937& random, PathFigures& figures) {
+  std::atomic<bool> finished{false};
+  Engine& engine = tillview.TheEngine();
+  tillview.onShown = [&] {
+    if (sample.handled != 0 && sample.shown == 0) {
+      sample.shown = Now();
+    }
+  };
+  std::thread sampler([&] {
+    MakeSamples(ecrsim, tillview, sample, samples, random, figures);
+    finished = true;
+    // A click of no key ends the wait under way.
+    tillview.PostEvent([&engine] { StrikePanelKey(engine, ""); });
+  });
+  while (!finished) {
+    RunPass(engine);
+    const Kind kind = sample.kind;
+    if (kind != Kind::kNone && sample.handled == 0 && PassHandled(engine, kind, sample.number)) {
+      sample.handled = Now();
+    }
+  }
+  sampler.join();
+  tillview.onShown = nullptr;
+}
+
+// The demonstration plays its messages after pauses of 100 to 280 ms; each message is late by
+// the time from its due time to the windows showing it.
+constexpr int kDemoMessages = 10;
+
+std::string DemoScript() {
+  std::string script;
+  for (int message = 1; message <= kDemoMessages; ++message) {
+    script +=
+        "pausa 0." + std::to_string(10 + 2 * message) + "\nmess " + std::to_string(message) + "\n";
+  }
+  return script;
+}
+
+void MeasureDemoPauses(WindowedTillview& tillview, int samples, PathFigures& figures) {
+  Engine& engine = tillview.TheEngine();
+  std::string shownText = engine.panel.Pubblicita.Text;
+  tillview.onShown = [&] {
+    if (engine.panel.Pubblicita.Text == shownText || !engine.state.DemoRunning) {
+      return;
+    }
+    shownText = engine.panel.Pubblicita.Text;
+    figures.demoLateness.push_back(1000 * (LocalTimeOfDay() - engine.state.DemoNextTime));
+    if (static_cast<int>(figures.demoLateness.size()) >= samples) {
+      StrikePanelKey(engine, "");  // ends the wait, and with it the measuring
+    }
+  };
+  ClickDemoLabel(engine);
+  while (static_cast<int>(figures.demoLateness.size()) < samples) {
+    RunPass(engine);
+  }
+  ClickDemoLabel(engine);
+  tillview.onShown = nullptr;
+}
+
+PathFigures MeasurePath(EcrsimChild& ecrsim, RegisterLink& library, WaitPath path,
+                        const std::filesystem::path& shop, bool withJournal, CurrentSample& sample,
+                        int samples, std::mt19937& random) {
+  PathFigures figures;
+  WindowedTillview tillview(library, path, shop, withJournal);
+  if (tillview.Sleeps() != (path == WaitPath::kEventDriven)) {
+    std::fprintf(stderr, "latency_bench: Tillview does not wait as it should\n");
+    figures.lost = 1;
+    return figures;
+  }
+  MeasureItemsAndClicks(ecrsim, tillview, sample, samples, random, figures);
+  MeasureDemoPauses(tillview, std::max(samples / 10, 20), figures);
+  return figures;
+}
+
+std::filesystem::path MakeShop() {
+  char folder[] = "/tmp/tillview-latency-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    return {};
+  }
+  std::ofstream(std::filesystem::path(folder) / "Demo", std::ios::binary) << DemoScript();
+  return folder;
+}
+
+int Run(int samples, bool withJournal) {
   EcrsimChild ecrsim;
   if (ecrsim.Device().empty()) {
     std::fprintf(stderr, "latency_bench: ecrsim did not start\n");
     return 1;
   }
-  harness::HeadlessTillview tillview(ecrsim.Device(), harness::HeadlessShop{{}, {}, withJournal});
-  if (!tillview.LoadProblem().empty() || !tillview.Start()) {
-    std::fprintf(stderr, "latency_bench: cannot open %s: %s\n", ecrsim.Device().c_str(),
-                 tillview.LoadProblem().c_str());
+  setenv("REGILINK_COM2", ecrsim.Device().c_str(), 1);
+  std::string reason;
+  std::unique_ptr<RegisterLink> library = LoadRegisterLink(reason);
+  if (!reason.empty()) {
+    std::fprintf(stderr, "latency_bench: %s\n", reason.c_str());
     return 1;
   }
+  const std::filesystem::path shop = MakeShop();
+  std::mt19937 random(20250512);
 
   CurrentSample sample;
   std::atomic<bool> finished{false};
-  Figures figures;
-  tillview.onPump = [&] {
-    if (finished) {
-      throw Stop{};
-    }
-    if (sample.handled != 0 && sample.pumped == 0) {
-      sample.pumped = Now();
-    }
-    if (sample.clickWaiting.exchange(false)) {
-      tillview.Click(std::to_string(sample.number) + "P");
-    }
-  };
   std::thread watcher(WatchEcrsim, std::ref(ecrsim), std::ref(sample), std::cref(finished));
-  std::thread sampler([&] {
-    MakeSamples(ecrsim, sample, samplesOfEachKind, figures);
-    finished = true;
-  });
-  try {
-    for (;;) {
-      tillview.RunPass();
-      const Kind kind = sample.kind;
-      if (kind != Kind::kNone && sample.handled == 0 &&
-          PassHandled(tillview, kind, sample.number)) {
-        sample.handled = Now();
-      }
-    }
-  } catch (const Stop&) {
-  }
-  sampler.join();
+  const Figure bare = Summarise(BareReader(ecrsim, samples, random));
+  const PathFigures sleeping = MeasurePath(ecrsim, *library, WaitPath::kEventDriven, shop,
+                                           withJournal, sample, samples, random);
+  const PathFigures polling =
+      MeasurePath(ecrsim, *library, WaitPath::kPolling, shop, withJournal, sample, samples, random);
+  finished = true;
   watcher.join();
+  std::filesystem::remove_all(shop);
 
   std::printf(
-      "Latency through libregilink.so.1 and ecrsim on a pseudo-terminal%s "
-      "(target: median under 3 ms, p99 under 10 ms)\n",
-      withJournal ? ", journal on" : "");
-  Print("register -> mirror state", figures.toMirror);
-  Print("register -> next event pump", figures.toPump);
-  Print("click -> bytes at ecrsim", figures.clickToRegister);
-  if (figures.lost > 0) {
-    std::printf("  %d samples never completed\n", figures.lost);
+      "Latency through libregilink.so.1 and ecrsim on a pseudo-terminal%s, %d samples of each "
+      "kind\n",
+      withJournal ? ", journal on" : "", samples);
+  std::printf(
+      " register -> window (targets: median at most 2x the bare reader's, p99 under 1 ms)\n");
+  Print("bare poll() reader (baseline)", bare);
+  const Figure sleepingToWindow = Summarise(sleeping.toWindow);
+  Print("Tillview sleeping", sleepingToWindow, &bare);
+  Print("Tillview polling", Summarise(polling.toWindow), &bare);
+  std::printf(" click -> bytes at ecrsim (target: median under 0.5 ms)\n");
+  Print("Tillview sleeping", Summarise(sleeping.clickToRegister));
+  Print("Tillview polling", Summarise(polling.clickToRegister));
+  std::printf(" demonstration: a field after its pause, due -> shown (target: within 5 ms)\n");
+  Print("Tillview sleeping", Summarise(sleeping.demoLateness));
+  Print("Tillview polling", Summarise(polling.demoLateness));
+  const int lost = sleeping.lost + polling.lost;
+  if (lost > 0) {
+    std::printf("  %d samples never completed\n", lost);
   }
-  return figures.lost == 0 ? 0 : 1;
+  return lost == 0 && bare.count > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -223,10 +440,14 @@ int Run(int samplesOfEachKind, bool withJournal) {
 int main(int argc, char** argv) {
   const bool withJournal = argc > 1 && std::string_view(argv[1]) == "--journal";
   const int first = withJournal ? 2 : 1;
-  const int samples = argc > first ? std::atoi(argv[first]) : 1000;
+  const int samples = argc > first ? std::atoi(argv[first]) : 500;
   if (samples <= 0 || argc > first + 1) {
     std::fprintf(stderr, "usage: latency_bench [--journal] [samples of each kind]\n");
     return 2;
   }
+  // The windows are real, but nobody needs to see them.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  tillview::ApplyApplicationLook(application);
   return tillview::bench::Run(samples, withJournal);
 }

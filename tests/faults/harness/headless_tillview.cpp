@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,33 +13,13 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "four_functions_only.h"
 #include "journal/shop_journal.h"
 #include "link/library_link.h"
 #include "link/link.h"
 
 namespace tillview::harness {
 namespace {
-
-// The library as another vendor's would be: its four functions, no extension.
-class FourFunctionsOnly : public RegisterLink {
- public:
-  explicit FourFunctionsOnly(RegisterLink& library) : library_(library) {}
-  std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override {
-    return library_.Open(port, handle, speed);
-  }
-  std::int32_t Close(std::int32_t handle) override { return library_.Close(handle); }
-  std::int32_t Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
-                    char* buffer) override {
-    return library_.Read(mode, handle, length, buffer);
-  }
-  std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
-                     char* buffer) override {
-    return library_.Write(status, handle, length, buffer);
-  }
-
- private:
-  RegisterLink& library_;
-};
 
 // RunUntil's end, thrown from the event pump.
 struct Stopped {};
@@ -191,11 +170,7 @@ void HeadlessTillview::EndProcess() {
 }
 
 double HeadlessTillview::TimeOfDay() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return LocalTimeOfDay();
 }
 
 }  // namespace tillview::harness
