@@ -54,8 +54,10 @@
  *                                           register sends back
  *   regilink/examples/errors_and_hangups.c  tells what a refused open's code means, and goes on
  *                                           through a register that goes away and comes back
- *   The build makes them build/bin/regilink_send_and_receive and
- *   build/bin/regilink_errors_and_hangups.
+ *   regilink/examples/sleep_until_it_sends.c  sleeps in poll() on the wait descriptor and on its
+ *                                           input, and prints what the register sends
+ *   The build makes them build/bin/regilink_send_and_receive,
+ *   build/bin/regilink_errors_and_hangups and build/bin/regilink_sleep_until_it_sends.
  */
 #ifndef REGILINK_H
 #define REGILINK_H
