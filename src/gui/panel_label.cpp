@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <utility>
 
 #include "gui/panel_values.h"
@@ -31,6 +32,9 @@ PanelLabel::PanelLabel(QWidget* parent, const QString& name, const QRect& geomet
   setObjectName(name);
   setGeometry(geometry);
   setFont(style.font);
+  // A label with a background of its own covers every pixel of its rectangle: what lies beneath
+  // it need not be drawn first.
+  setAttribute(Qt::WA_OpaquePaintEvent, style.background == Background::Opaque);
 }
 
 void PanelLabel::SetCaption(const QString& caption) {
@@ -93,7 +97,7 @@ void PanelLabel::changeEvent(QEvent* event) {
   ClickableWidget::changeEvent(event);
 }
 
-void PanelLabel::Paint(QPainter& painter) const {
+void PanelLabel::Paint(QPainter& painter) {
   PaintBorder(painter);
   const int inset = BorderWidth(style_.border);
   QRectF textArea = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
@@ -102,6 +106,10 @@ void PanelLabel::Paint(QPainter& painter) const {
   }
   painter.setClipRect(textArea);
   painter.setPen(foreColor_);
+  if (style_.lines == Lines::Kept) {
+    DrawKeptLines(painter, textArea);
+    return;
+  }
   // Trailing blanks count: the symbol field right-aligns captions such as "T.   ".
   const int flags = static_cast<int>(style_.alignment) | Qt::TextIncludeTrailingSpaces;
   // Measuring lays the text out as drawing does: only the key labels, which may squeeze, pay it.
@@ -115,6 +123,27 @@ void PanelLabel::Paint(QPainter& painter) const {
     }
   }
   painter.drawText(textArea, flags, caption_);
+}
+
+// Placed as drawText places lines: the first at the top, each next one a line's height and the
+// font's leading lower, on a whole pixel.
+void PanelLabel::DrawKeptLines(QPainter& painter, const QRectF& area) {
+  const QFontMetricsF metrics(font());
+  const qreal advance = metrics.ascent() + metrics.descent() + metrics.leading();
+  QHash<QString, QStaticText> shown;
+  qreal down = 0;
+  for (const QString& line : caption_.split(QLatin1Char('\n'))) {
+    down = std::ceil(down);
+    QStaticText text = keptLines_.value(line);
+    if (text.text() != line || line.isEmpty()) {
+      text = QStaticText(line);
+      text.setTextFormat(Qt::PlainText);
+    }
+    painter.drawStaticText(QPointF(area.left(), area.top() + down), text);
+    shown.insert(line, text);
+    down += advance;
+  }
+  keptLines_ = std::move(shown);
 }
 
 void PanelLabel::PaintBorder(QPainter& painter) const {

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QString>
 
 #include "gui/clickable_widget.h"
@@ -22,12 +24,17 @@ class PanelLabel : public ClickableWidget {
   // captions, whose Windows face was narrower than the faces that stand in for it).
   enum class Overflow { Clip, Squeeze };
 
+  // A caption of lines that scroll up one at a time, left and top aligned (the receipt window),
+  // keeps the layout of each line while it is shown instead of laying all of them out again.
+  enum class Lines { LaidOutEachTime, Kept };
+
   struct Style {
     QFont font;
     Qt::Alignment alignment;
     Border border;
     Background background;
     Overflow overflow = Overflow::Clip;
+    Lines lines = Lines::LaidOutEachTime;
   };
 
   PanelLabel(QWidget* parent, const QString& name, const QRect& geometry, const Style& style);
@@ -46,12 +53,14 @@ class PanelLabel : public ClickableWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  void Paint(QPainter& painter) const;
+  void Paint(QPainter& painter);
   void PaintBorder(QPainter& painter) const;
+  void DrawKeptLines(QPainter& painter, const QRectF& area);
 
   QString caption_;
   QPixmap drawn_;  // an opaque label's drawing; null when it must be drawn again
   bool drawnPressed_ = false;
+  QHash<QString, QStaticText> keptLines_;
   Style style_;
   QColor backColor_;
   QColor foreColor_;

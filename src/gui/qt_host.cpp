@@ -45,15 +45,13 @@ bool QtHost::WaitForEvents(int descriptor, std::optional<Clock::time_point> dead
     return true;
   }
   WatchDescriptor(descriptor);
-  notifier_->setEnabled(true);
   if (deadline) {
     dutyTimer_.start(Milliseconds(*deadline - SteadyNow()));
   }
+  sleeping_ = true;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  sleeping_ = false;
   dutyTimer_.stop();
-  // Off outside the wait: nobody would read what it signals, and a modal message box's own event
-  // loop would wake for it again and again.
-  notifier_->setEnabled(false);
   return true;  // the wait looks at the descriptor itself before it sleeps again
 }
 
@@ -118,11 +116,21 @@ Host::Clock::duration QtHost::Frame() {
   return frame_;
 }
 
+// The notifier stays on from one sleep to the next: the engine reads as soon as the descriptor is
+// readable, and turning it on and off changes the set that the event loop polls, which costs a
+// wake-up of its own each time. It fires outside a sleep only in another event loop, such as a
+// modal message box's, which would wake for it again and again while nobody reads: it goes off
+// then, until the next sleep.
 void QtHost::WatchDescriptor(int descriptor) {
   if (!notifier_ || notifier_->socket() != descriptor) {
     notifier_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    notifier_->setEnabled(false);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+      if (!sleeping_) {
+        notifier_->setEnabled(false);
+      }
+    });
   }
+  notifier_->setEnabled(true);
 }
 
 }  // namespace tillview

@@ -72,6 +72,7 @@ class QtHost : public Host {
   QTimer frameTimer_;
   QTimer dutyTimer_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  bool sleeping_ = false;  // inside the wait's own processEvents
 };
 
 }  // namespace tillview

@@ -86,7 +86,8 @@ void VideoWindow::BuildControls() {
 
   scontrino_ = new PanelLabel(
       this, QStringLiteral("Scontrino"), TwipsRect(kScontrinoArea),
-      Style{PanelFont(kFaceCourierNew, 9.75, true), topLeft, Border::Single, Background::Opaque});
+      Style{PanelFont(kFaceCourierNew, 9.75, true), topLeft, Border::Single, Background::Opaque,
+            PanelLabel::Overflow::Clip, PanelLabel::Lines::Kept});
   label1_ = new PanelLabel(this, QStringLiteral("Label1"), TwipsRect(kLabel1Area),
                            Style{smallFont, topLeft, Border::None, Background::Opaque});
   display_ = new PanelLabel(this, QStringLiteral("Display"), TwipsRect(kDisplayArea),
