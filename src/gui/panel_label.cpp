@@ -42,7 +42,7 @@ void PanelLabel::SetCaption(const QString& caption) {
     return;
   }
   const QString before = std::exchange(caption_, caption);
-  drawn_ = QPixmap();
+  drawn_ = Drawn::kNotSinceTheChange;
   update();
   // The display, the symbol field and the receipt tell a screen reader what they now show.
   if (!IsKey()) {
@@ -55,7 +55,8 @@ void PanelLabel::SetColors(const QColor& back, const QColor& fore) {
   if (backColor_ != back || foreColor_ != fore) {
     backColor_ = back;
     foreColor_ = fore;
-    drawn_ = QPixmap();
+    drawn_ = Drawn::kNotSinceTheChange;
+    keptLines_.clear();
     update();
   }
 }
@@ -66,25 +67,37 @@ void PanelLabel::Apply(const LabelData& label) {
   setVisible(label.Visible);
 }
 
+// A label is drawn straight onto the window the first time after it changed, which is all that a
+// label that changes with every item needs. Drawn again unchanged (uncovered by the finger), it
+// keeps its drawing for the times after.
 void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  if (style_.background == Background::Transparent) {
+  // A key drawn pressed changes as much as a new caption, and again when it springs back.
+  if (const bool pressed = ShownPressed(); pressed != drawnPressed_) {
+    drawnPressed_ = pressed;
+    drawn_ = Drawn::kNotSinceTheChange;
+  }
+  if (style_.background == Background::Transparent || drawn_ == Drawn::kNotSinceTheChange) {
+    if (style_.background == Background::Opaque) {
+      painter.fillRect(rect(), backColor_);
+      drawn_ = Drawn::kOnce;
+    }
     Paint(painter);
   } else {
-    // A key drawn pressed is drawn again, and again when it springs back.
-    const bool pressed = ShownPressed();
     const qreal ratio = devicePixelRatioF();
-    if (drawn_.isNull() || drawn_.size() != size() * ratio || drawn_.devicePixelRatio() != ratio ||
-        drawnPressed_ != pressed) {
-      drawn_ = QPixmap(size() * ratio);
-      drawn_.setDevicePixelRatio(ratio);
-      QPainter drawing(&drawn_);
+    if (drawn_ == Drawn::kOnce || kept_.size() != size() * ratio ||
+        kept_.devicePixelRatio() != ratio) {
+      if (kept_.size() != size() * ratio) {
+        kept_ = QPixmap(size() * ratio);
+      }
+      kept_.setDevicePixelRatio(ratio);
+      QPainter drawing(&kept_);
       drawing.setFont(font());
       drawing.fillRect(rect(), backColor_);
       Paint(drawing);
-      drawnPressed_ = pressed;
+      drawn_ = Drawn::kKept;
     }
-    painter.drawPixmap(0, 0, drawn_);
+    painter.drawPixmap(0, 0, kept_);
   }
   // The focus frame comes and goes with the focus: it is never part of the kept drawing.
   PaintFocusFrame(painter);
@@ -92,7 +105,8 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
 
 void PanelLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    drawn_ = QPixmap();
+    drawn_ = Drawn::kNotSinceTheChange;
+    keptLines_.clear();
   }
   ClickableWidget::changeEvent(event);
 }
@@ -126,24 +140,38 @@ void PanelLabel::Paint(QPainter& painter) {
 }
 
 // Placed as drawText places lines: the first at the top, each next one a line's height and the
-// font's leading lower, on a whole pixel.
+// font's leading lower, on a whole pixel. Each line is drawn once, over the label's background,
+// into a picture of its own that is kept while the line is shown.
 void PanelLabel::DrawKeptLines(QPainter& painter, const QRectF& area) {
   const QFontMetricsF metrics(font());
   const qreal advance = metrics.ascent() + metrics.descent() + metrics.leading();
-  QHash<QString, QStaticText> shown;
+  const QSize lineSize(static_cast<int>(std::ceil(area.width())),
+                       static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())));
+  QHash<QString, QPixmap> shown;
   qreal down = 0;
   for (const QString& line : caption_.split(QLatin1Char('\n'))) {
     down = std::ceil(down);
-    QStaticText text = keptLines_.value(line);
-    if (text.text() != line || line.isEmpty()) {
-      text = QStaticText(line);
-      text.setTextFormat(Qt::PlainText);
+    QPixmap drawn = keptLines_.value(line);
+    if (drawn.isNull()) {
+      drawn = DrawLine(line, lineSize, metrics.ascent());
     }
-    painter.drawStaticText(QPointF(area.left(), area.top() + down), text);
-    shown.insert(line, text);
+    painter.drawPixmap(QPointF(area.left(), area.top() + down), drawn);
+    shown.insert(line, drawn);
     down += advance;
   }
   keptLines_ = std::move(shown);
+}
+
+QPixmap PanelLabel::DrawLine(const QString& line, const QSize& size, qreal ascent) const {
+  const qreal ratio = devicePixelRatioF();
+  QPixmap drawn(size * ratio);
+  drawn.setDevicePixelRatio(ratio);
+  drawn.fill(backColor_);
+  QPainter painter(&drawn);
+  painter.setFont(font());
+  painter.setPen(foreColor_);
+  painter.drawText(QPointF(0, ascent), line);
+  return drawn;
 }
 
 void PanelLabel::PaintBorder(QPainter& painter) const {

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
-#include <QStaticText>
 #include <QString>
 
 #include "gui/clickable_widget.h"
@@ -14,8 +13,8 @@ namespace tillview {
 
 // A label of the panel: a caption in a fixed font and alignment, drawn over its own background
 // or straight over the window's picture, inside a border or none. A label with a background of
-// its own keeps its drawing until its caption or colours change: the finger passes over the keys
-// at every key used, and each key it uncovers is drawn again.
+// its own that is drawn again unchanged keeps its drawing until its caption or colours change:
+// the finger passes over the keys at every key used, and each key it uncovers is drawn again.
 class PanelLabel : public ClickableWidget {
  public:
   enum class Border { None, Single, Key };
@@ -24,8 +23,9 @@ class PanelLabel : public ClickableWidget {
   // captions, whose Windows face was narrower than the faces that stand in for it).
   enum class Overflow { Clip, Squeeze };
 
-  // A caption of lines that scroll up one at a time, left and top aligned (the receipt window),
-  // keeps the layout of each line while it is shown instead of laying all of them out again.
+  // A caption of lines that scroll up one at a time, left and top aligned, in a label with a
+  // background of its own (the receipt window), keeps the drawing of each line while it is shown
+  // instead of drawing all of them again.
   enum class Lines { LaidOutEachTime, Kept };
 
   struct Style {
@@ -56,11 +56,15 @@ class PanelLabel : public ClickableWidget {
   void Paint(QPainter& painter);
   void PaintBorder(QPainter& painter) const;
   void DrawKeptLines(QPainter& painter, const QRectF& area);
+  QPixmap DrawLine(const QString& line, const QSize& size, qreal ascent) const;
 
   QString caption_;
-  QPixmap drawn_;  // an opaque label's drawing; null when it must be drawn again
+  // An opaque label's drawing since its last change: none yet, once onto the window, or kept.
+  enum class Drawn { kNotSinceTheChange, kOnce, kKept };
+  Drawn drawn_ = Drawn::kNotSinceTheChange;
+  QPixmap kept_;
+  QHash<QString, QPixmap> keptLines_;
   bool drawnPressed_ = false;
-  QHash<QString, QStaticText> keptLines_;
   Style style_;
   QColor backColor_;
   QColor foreColor_;
