@@ -82,9 +82,21 @@ ReadResult SerialPort::ReadItem(bool keysWaiting, char* buffer, std::int32_t cap
   return ReadResult{true, framer_.TakeItem(buffer, capacity), REGILINK_OK};
 }
 
-// Waits until the device has something or the deadline passes, and takes what came. False when
-// the deadline passed with nothing more.
+// Takes what the device has, or waits until it has something or the deadline passes, and takes
+// what came then. False when the deadline passed with nothing more. A caller woken by the wait
+// descriptor finds the item there already: it is read at once, without asking poll() first.
 bool SerialPort::ReceiveBefore(Clock::time_point deadline) {
+  // Nothing read here says nothing: a raw line (a device that would not gather items) reads 0
+  // bytes when it has none, which after poll() said readable would mean a hang-up.
+  switch (ReadAvailable(EmptyRead::kNothingYet)) {
+    case Taken::kSome:
+      return true;
+    case Taken::kGone:
+      HangUp();
+      return true;
+    case Taken::kNothingYet:
+      break;
+  }
   pollfd watch{fd_, POLLIN, 0};
   const int ready = poll(&watch, 1, MillisecondsUntil(deadline));
   if (ready == 0) {
@@ -96,22 +108,25 @@ bool SerialPort::ReceiveBefore(Clock::time_point deadline) {
     }
     return true;
   }
-  if ((watch.revents & POLLIN) != 0 && ReadAvailable()) {
+  if ((watch.revents & POLLIN) != 0 && ReadAvailable(EmptyRead::kGone) == Taken::kSome) {
     return true;
   }
   HangUp();  // gone, or readable yet nothing to read: a hang-up either way
   return true;
 }
 
-// Takes what the device has into the framer. False when the device has gone.
-bool SerialPort::ReadAvailable() {
+// Takes what the device has into the framer; `empty` says what a read of 0 bytes means.
+SerialPort::Taken SerialPort::ReadAvailable(EmptyRead empty) {
   char chunk[256];
   const ssize_t count = read(fd_, chunk, sizeof chunk);
   if (count > 0) {
     framer_.Feed(std::string_view(chunk, static_cast<std::size_t>(count)));
-    return true;
+    return Taken::kSome;
   }
-  return count < 0 && (errno == EAGAIN || errno == EINTR);
+  if (count == 0) {
+    return empty == EmptyRead::kGone ? Taken::kGone : Taken::kNothingYet;
+  }
+  return errno == EAGAIN || errno == EINTR ? Taken::kNothingYet : Taken::kGone;
 }
 
 std::int32_t SerialPort::Write(const char* bytes, std::int32_t length) {

@@ -29,11 +29,14 @@ class SerialPort : public Port {
 
  private:
   enum class Reopening { kNotDue, kFailed, kBack };
+  // What one read of the device took: something, nothing yet, or the device has gone.
+  enum class Taken { kSome, kNothingYet, kGone };
+  enum class EmptyRead { kNothingYet, kGone };
 
   ReadResult ReadItem(bool keysWaiting, char* buffer, std::int32_t capacity);
   std::int32_t WriteAll(const char* bytes, std::int32_t length);
   bool ReceiveBefore(Clock::time_point deadline);
-  bool ReadAvailable();
+  Taken ReadAvailable(EmptyRead empty);
   bool WaitWritable(Clock::time_point deadline);
   void HangUp();
   Reopening ReopenWhenDue();

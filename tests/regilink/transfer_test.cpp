@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -43,6 +46,29 @@ TEST_F(TransferTest, EveryOtherByteOfAnItemArrivesAsItCame) {
     received += ReadItem(handle_).value_or("(nothing)");
   }
   EXPECT_EQ(received, item);
+}
+
+// A device that will not gather items into lines stays raw; a read of it then brings 0 bytes when
+// nothing has come, which is no hang-up.
+TEST_F(TransferTest, ARawLineIsReadWithoutTakingNothingForAHangUp) {
+  const int line = open(peer_.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  termios settings{};
+  ASSERT_EQ(tcgetattr(line, &settings), 0);
+  cfmakeraw(&settings);
+  settings.c_cc[VMIN] = 0;
+  settings.c_cc[VTIME] = 0;
+  ASSERT_EQ(tcsetattr(line, TCSANOW, &settings), 0);
+  close(line);
+
+  ::testing::internal::CaptureStderr();
+  for (int read = 0; read < 5; ++read) {
+    EXPECT_EQ(ReadOnce(handle_).status, REGILINK_OK);
+  }
+  peer_.Send("15");
+  peer_.Send("00P\r");
+  EXPECT_EQ(ReadItem(handle_), "1500P");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(TransferTest, AnItemCutAcrossTransfersWaitsForItsEnd) {
