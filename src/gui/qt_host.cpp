@@ -45,14 +45,26 @@ bool QtHost::WaitForEvents(int descriptor, std::optional<Clock::time_point> dead
     return true;
   }
   WatchDescriptor(descriptor);
-  if (deadline) {
-    dutyTimer_.start(Milliseconds(*deadline - SteadyNow()));
-  }
+  ArmDutyTimer(deadline);
   sleeping_ = true;
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   sleeping_ = false;
-  dutyTimer_.stop();
   return true;  // the wait looks at the descriptor itself before it sleeps again
+}
+
+// The timer stays set from one sleep to the next while the deadline is the same (the finger's hide
+// time lasts the whole wait): setting and stopping a Qt timer at every wake costs more than the
+// rare wake of a timer that is no longer wanted, after which the wait simply sleeps again.
+void QtHost::ArmDutyTimer(std::optional<Clock::time_point> deadline) {
+  if (deadline == dutyDeadline_ && (!deadline || dutyTimer_.isActive())) {
+    return;
+  }
+  dutyDeadline_ = deadline;
+  if (deadline) {
+    dutyTimer_.start(Milliseconds(*deadline - SteadyNow()));
+  } else {
+    dutyTimer_.stop();
+  }
 }
 
 void QtHost::ShowMessage(std::string_view caption, std::string_view text) {

@@ -61,6 +61,7 @@ class QtHost : public Host {
   void ShowPanelNow();
   Clock::duration Frame();
   void WatchDescriptor(int descriptor);
+  void ArmDutyTimer(std::optional<Clock::time_point> deadline);
 
   PanelView view_;
   QWidget* messageParent_ = nullptr;
@@ -71,6 +72,7 @@ class QtHost : public Host {
   Clock::duration frame_{};
   QTimer frameTimer_;
   QTimer dutyTimer_;
+  std::optional<Clock::time_point> dutyDeadline_;  // what dutyTimer_ is set for
   std::unique_ptr<QSocketNotifier> notifier_;
   bool sleeping_ = false;  // inside the wait's own processEvents
 };
