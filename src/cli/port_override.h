@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/register_link.h"
@@ -22,6 +23,11 @@ class PortOverrideLink : public RegisterLink {
   std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
                      char* buffer) override {
     return link_.Write(status, handle, length, buffer);
+  }
+  // The library's extensions are the library's, whatever port the link was opened on.
+  std::string DeviceName(std::int32_t handle) override { return link_.DeviceName(handle); }
+  std::optional<int> WaitDescriptor(std::int32_t handle) override {
+    return link_.WaitDescriptor(handle);
   }
 
  private:

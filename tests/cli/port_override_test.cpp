@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/library_link.h"
@@ -37,12 +38,18 @@ class PortOverride : public ::testing::Test {
   std::unique_ptr<RegisterLink> library_ = LoadRegisterLink(reason_);
 };
 
-TEST_F(PortOverride, OpensTheSimulatedRegister) {
+TEST_F(PortOverride, OpensTheSimulatedRegisterAndKeepsTheLibrarysExtensions) {
   ASSERT_EQ(reason_, "");
   PortOverrideLink link(*library_, "sim");
   const Opened opened = OpenThrough(link, "COM7");
   EXPECT_EQ(opened.status, REGILINK_OK);
   EXPECT_GT(opened.handle, 0);
+  // Without them, the lamp could not name the device and the program would poll the register.
+  EXPECT_EQ(link.DeviceName(opened.handle), library_->DeviceName(opened.handle));
+  EXPECT_NE(link.DeviceName(opened.handle), "");
+  const std::optional<int> descriptor = link.WaitDescriptor(opened.handle);
+  ASSERT_TRUE(descriptor.has_value());
+  EXPECT_EQ(descriptor, library_->WaitDescriptor(opened.handle));
 }
 
 TEST_F(PortOverride, WinsOverTheEnvironment) {
