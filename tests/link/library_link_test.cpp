@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "link/library_link.h"
@@ -8,6 +9,23 @@
 
 namespace tillview::testing {
 namespace {
+
+// Loads the library as the program does, with LD_LIBRARY_PATH set to `searchPath` meanwhile (left
+// as it is for none), and put back afterwards.
+std::unique_ptr<RegisterLink> LoadWithSearchPath(const char* searchPath, std::string& reason) {
+  const char* saved = std::getenv("LD_LIBRARY_PATH");
+  const std::string savedValue = saved ? saved : "";
+  if (searchPath != nullptr) {
+    setenv("LD_LIBRARY_PATH", searchPath, 1);
+  }
+  std::unique_ptr<RegisterLink> link = LoadRegisterLink(reason);
+  if (saved) {
+    setenv("LD_LIBRARY_PATH", savedValue.c_str(), 1);
+  } else {
+    unsetenv("LD_LIBRARY_PATH");
+  }
+  return link;
+}
 
 // The test program is built beside libregilink.so.1, as the real program is.
 TEST(LoadRegisterLink, FindsTheLibraryBesideTheProgram) {
@@ -19,18 +37,11 @@ TEST(LoadRegisterLink, FindsTheLibraryBesideTheProgram) {
 }
 
 TEST(LoadRegisterLink, NeverSearchesTheWorkingFolderThroughRelativeSearchPaths) {
-  const char* saved = std::getenv("LD_LIBRARY_PATH");
-  const std::string savedValue = saved ? saved : "";
   // Relative and empty entries would mean the working folder; an absolute folder without the
   // library is passed over, and the copy beside the program is still found.
-  setenv("LD_LIBRARY_PATH", ".::lib:/nonexistent-tillview-folder", 1);
   std::string reason;
-  std::unique_ptr<RegisterLink> link = LoadRegisterLink(reason);
-  if (saved) {
-    setenv("LD_LIBRARY_PATH", savedValue.c_str(), 1);
-  } else {
-    unsetenv("LD_LIBRARY_PATH");
-  }
+  std::unique_ptr<RegisterLink> link =
+      LoadWithSearchPath(".::lib:/nonexistent-tillview-folder", reason);
 
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(reason, "");
@@ -48,19 +59,9 @@ TEST(LoadRegisterLink, TakesTheWaitDescriptorWhereTheLibraryOffersIt) {
        {Case{"ours", nullptr, true},
         Case{"four functions only", TILLVIEW_FOUR_FUNCTIONS_FOLDER, false}}) {
     SCOPED_TRACE(libraryCase.library);
-    const char* saved = std::getenv("LD_LIBRARY_PATH");
-    const std::string savedValue = saved ? saved : "";
-    if (libraryCase.searchPath != nullptr) {
-      setenv("LD_LIBRARY_PATH", libraryCase.searchPath, 1);
-    }
     setenv("REGILINK_COM2", "sim", 1);
     std::string reason;
-    std::unique_ptr<RegisterLink> link = LoadRegisterLink(reason);
-    if (saved) {
-      setenv("LD_LIBRARY_PATH", savedValue.c_str(), 1);
-    } else {
-      unsetenv("LD_LIBRARY_PATH");
-    }
+    std::unique_ptr<RegisterLink> link = LoadWithSearchPath(libraryCase.searchPath, reason);
     ASSERT_EQ(reason, "");
 
     char port[REGILINK_BUFFER_SIZE] = "COM2";
