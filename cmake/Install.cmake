@@ -54,5 +54,6 @@ function(tillview_install_programs)
     configure_file(\"${PROJECT_BINARY_DIR}/regilink/regilink.pc.in\" \"\${pc_file}\" @ONLY)")
   install(FILES ${PROJECT_SOURCE_DIR}/regilink/examples/send_and_receive.c
                 ${PROJECT_SOURCE_DIR}/regilink/examples/errors_and_hangups.c
+                ${PROJECT_SOURCE_DIR}/regilink/examples/sleep_until_it_sends.c
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endfunction()

@@ -28,6 +28,7 @@ expected=(
   share/doc/tillview/copyright share/doc/tillview/changelog.gz
   share/doc/tillview/examples/send_and_receive.c
   share/doc/tillview/examples/errors_and_hangups.c
+  share/doc/tillview/examples/sleep_until_it_sends.c
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$app.png")
