@@ -41,7 +41,7 @@ fuzz: setup
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target tillview_fuzzers
 	cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Runs the benchmarks and measures the real program; prints every figure (some eight minutes).
+# Runs the benchmarks and measures the real program; prints every figure (some 25 minutes).
 bench: build
 	$(BUILD_DIR)/bin/engine_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true
 	$(BUILD_DIR)/bin/latency_bench
