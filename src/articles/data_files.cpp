@@ -104,25 +104,12 @@ void ReadArticleFile(Engine& engine) {
   table.ArtCount = static_cast<std::int16_t>(count);
 }
 
-// A setting is the first field of its file, without blanks at its ends; it may be empty. A file
-// that is missing or holds no field leaves the default. The file is closed on every path, so
-// one empty file does not keep the next one from being read.
-void ReadSetting(const std::filesystem::path& path, std::string_view defaultValue,
-                 std::string& setting) {
-  setting = defaultValue;
-  std::ifstream file(path, std::ios::binary);
-  std::string field;
-  if (ReadField(file, field)) {
-    setting = TrimBlanks(field);
-  }
-}
-
 }  // namespace
 
 void ReadDataFiles(Engine& engine) {
   ReadArticleFile(engine);
-  ReadSetting(engine.workFolder / "porta", "2", engine.state.PortNumber);
-  ReadSetting(engine.workFolder / "subtot", "SUBTOT", engine.state.SubtotalLabel);
+  engine.state.PortNumber = ReadSettingFile(engine.workFolder / "porta", "2");
+  engine.state.SubtotalLabel = ReadSettingFile(engine.workFolder / "subtot", "SUBTOT");
 }
 
 }  // namespace tillview

@@ -4,12 +4,18 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "gui/journal_window.h"
+#include "server/journal_to_read.h"
 
 namespace tillview {
 
-JournalAccess::JournalAccess(QWidget& panel, std::filesystem::path journalFile)
-    : panel_(panel), file_(std::move(journalFile)) {
+JournalAccess::JournalAccess(QWidget& panel, const std::filesystem::path& journalFile)
+    : JournalAccess(
+          panel, [journalFile] { return server::OpenJournalFile(journalFile); },
+          journalFile.parent_path()) {}
+
+JournalAccess::JournalAccess(QWidget& panel, JournalWindow::Opener openJournal,
+                             std::filesystem::path shopFolder)
+    : panel_(panel), open_(std::move(openJournal)), shopFolder_(std::move(shopFolder)) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F12), &panel_);
   connect(shortcut, &QShortcut::activated, this, [this] { OpenWindow(); });
 
@@ -26,7 +32,7 @@ JournalAccess::~JournalAccess() = default;
 
 void JournalAccess::OpenWindow() {
   if (!window_) {
-    window_ = std::make_unique<JournalWindow>(file_);
+    window_ = std::make_unique<JournalWindow>(open_, shopFolder_);
     window_->SetJournalStatus(status_);
   }
   window_->ShowLatestDay();
@@ -35,8 +41,14 @@ void JournalAccess::OpenWindow() {
   window_->activateWindow();
 }
 
-void JournalAccess::ShowStatus(const std::string& words) {
-  const QString status = QString::fromStdString(words);
+void JournalAccess::ShowStatus(const std::string& journalWords, const std::string& serverWords) {
+  QStringList said;
+  for (const std::string& words : {journalWords, serverWords}) {
+    if (!words.empty()) {
+      said.append(QString::fromStdString(words));
+    }
+  }
+  const QString status = said.join(QChar('\n'));
   if (status == status_) {
     return;
   }

@@ -1,6 +1,7 @@
 #include "gui/journal_window.h"
 
 #include <QChartView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@ constexpr int kRefreshMilliseconds = 1000;
 constexpr std::size_t kMostSearchHits = 500;
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kMomentRole = Qt::UserRole + 1;
+constexpr int kTillRole = Qt::UserRole + 2;
 
 QDate ToQDate(LocalDate day) {
   return {day.year, day.month, day.day};
@@ -64,6 +66,22 @@ QTreeWidget* MakeTable(const QString& name, const QStringList& headings) {
   return table;
 }
 
+// The headings of a table, with the till's first when the journal holds several tills.
+QStringList Headings(bool severalTills, QStringList headings) {
+  if (severalTills) {
+    headings.prepend(QStringLiteral("Till"));
+  }
+  return headings;
+}
+
+// A row's texts, with the till's first when the journal holds several tills.
+QStringList RowTexts(bool severalTills, const std::string& till, QStringList texts) {
+  if (severalTills) {
+    texts.prepend(Text(till));
+  }
+  return texts;
+}
+
 QDateEdit* MakeDateEdit(const QString& name) {
   auto* edit = new QDateEdit();
   edit->setObjectName(name);
@@ -75,8 +93,13 @@ QDateEdit* MakeDateEdit(const QString& name) {
 }  // namespace
 
 JournalWindow::JournalWindow(std::filesystem::path journalFile, QWidget* parent)
+    : JournalWindow([journalFile] { return server::OpenJournalFile(journalFile); },
+                    journalFile.parent_path(), parent) {}
+
+JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      file_(std::move(journalFile)),
+      open_(std::move(open)),
+      exportFolder_(std::move(exportFolder)),
       day_(journal::LocalDateOf(journal::NowUtcMillis())) {
   setObjectName(QStringLiteral("Journal"));
   setWindowTitle(QStringLiteral("Tillview journal"));
@@ -117,6 +140,23 @@ QWidget* JournalWindow::BuildDayBar() {
   auto* today = new QPushButton(QStringLiteral("Today"));
   dayEdit_ = MakeDateEdit(QStringLiteral("Day"));
   dayEdit_->setDate(ToQDate(day_));
+  // Shown for a journal server, which holds the lines of several tills.
+  tillBox_ = new QWidget();
+  auto* tillLabel = new QLabel(QStringLiteral("Till:"));
+  tillChoice_ = new QComboBox();
+  tillChoice_->setObjectName(QStringLiteral("Till"));
+  tillChoice_->setToolTip(QStringLiteral("The tills whose lines the journal server holds"));
+  tillChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  tillLabel->setBuddy(tillChoice_);
+  connect(tillChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) {
+      ChooseTill(tillChoice_->itemData(index).toString());
+    }
+  });
+  auto* tillLayout = new QHBoxLayout(tillBox_);
+  tillLayout->setContentsMargins(16, 0, 0, 0);
+  tillLayout->addWidget(tillLabel);
+  tillLayout->addWidget(tillChoice_);
 
   connect(earlier, &QPushButton::clicked, this, [this] { StepDay(false); });
   connect(later, &QPushButton::clicked, this, [this] { StepDay(true); });
@@ -135,7 +175,9 @@ QWidget* JournalWindow::BuildDayBar() {
   layout->addWidget(dayEdit_);
   layout->addWidget(later);
   layout->addWidget(today);
+  layout->addWidget(tillBox_);
   layout->addStretch(1);
+  tillBox_->hide();
   return bar;
 }
 
@@ -152,9 +194,7 @@ QWidget* JournalWindow::BuildReceiptsTab() {
   receiptLines_->setFont(PanelFont(kFaceCourierNew, 9.75, true));
   connect(receipts_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/) {
-            ShowReceiptLines(current == nullptr ? std::nullopt
-                                                : std::optional<std::int64_t>(
-                                                      current->data(0, kNumberRole).toLongLong()));
+            ShowReceiptLines(current);
           });
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(receipts_);
@@ -237,16 +277,59 @@ QWidget* JournalWindow::BuildExportTab() {
 }
 
 bool JournalWindow::OpenReader() {
-  if (reader_.IsOpen()) {
+  if (reader_) {
     return true;
   }
-  std::string problem;
-  if (!reader_.Open(file_, problem)) {
-    problem_ = Text(problem);
-    return false;
+  server::JournalToRead opened = open_();
+  reader_ = std::move(opened.source);
+  note_ = Text(opened.note);
+  problem_ = Text(opened.problem);
+  if (reader_) {
+    ShowTills();
   }
-  problem_.clear();
-  return true;
+  return reader_ != nullptr;
+}
+
+// A journal that could not be read is opened afresh the next time: the server may be back, or
+// the reading fall back to this till's own journal.
+void JournalWindow::ForgetReader() {
+  if (reader_ && !reader_->Problem().empty()) {
+    problem_ = Text(reader_->Problem());
+  }
+  reader_.reset();
+  readSequence_ = -1;
+}
+
+void JournalWindow::ShowTills() {
+  tills_.clear();
+  for (const std::string& till : reader_->Tills()) {
+    tills_.append(Text(till));
+  }
+  if (!tills_.contains(till_)) {
+    till_.clear();
+  }
+  reader_->ChooseTill(till_.toStdString());
+  const QSignalBlocker quiet(tillChoice_);
+  tillChoice_->clear();
+  tillChoice_->addItem(QStringLiteral("All tills"), QString());
+  for (const QString& till : tills_) {
+    tillChoice_->addItem(till, till);
+  }
+  tillChoice_->setCurrentIndex(std::max(0, tillChoice_->findData(till_)));
+  tillBox_->setVisible(SeveralTills());
+}
+
+void JournalWindow::ChooseTill(const QString& till) {
+  till_ = till;
+  const int index = tillChoice_->findData(till);
+  if (index >= 0 && index != tillChoice_->currentIndex()) {
+    const QSignalBlocker quiet(tillChoice_);
+    tillChoice_->setCurrentIndex(index);
+  }
+  if (reader_) {
+    reader_->ChooseTill(till.toStdString());
+  }
+  ReadDay();
 }
 
 void JournalWindow::ShowDay(LocalDate day) {
@@ -260,8 +343,8 @@ void JournalWindow::ShowDay(LocalDate day) {
 void JournalWindow::ShowLatestDay() {
   const LocalDate today = journal::LocalDateOf(journal::NowUtcMillis());
   std::optional<LocalDate> day = today;
-  if (OpenReader() && reader_.ReceiptsOf(today).empty()) {
-    const std::optional<LocalDate> last = reader_.LastDay();
+  if (OpenReader() && reader_->ReceiptsOf(today).empty()) {
+    const std::optional<LocalDate> last = reader_->LastDay();
     day = last ? last : day;
   }
   ShowDay(*day);
@@ -270,31 +353,43 @@ void JournalWindow::ShowLatestDay() {
 void JournalWindow::ReadDay() {
   const QTreeWidgetItem* chosen = receipts_->currentItem();
   const qlonglong chosenNumber = chosen != nullptr ? chosen->data(0, kNumberRole).toLongLong() : 0;
+  const QString chosenTill = chosen != nullptr ? chosen->data(0, kTillRole).toString() : QString();
   receipts_->clear();
   journal::DaySummary summary;
   if (OpenReader()) {
-    readSequence_ = reader_.LastSequence();
+    readSequence_ = reader_->ChangeMark();
+    receipts_->setHeaderLabels(
+        Headings(SeveralTills(),
+                 {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
+                  QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")}));
+    const int firstFigure = SeveralTills() ? 4 : 3;
     QTreeWidgetItem* again = nullptr;
-    for (const journal::ReceiptRow& receipt : reader_.ReceiptsOf(day_)) {
+    for (const journal::ReceiptRow& receipt : reader_->ReceiptsOf(day_)) {
       auto* row = new QTreeWidgetItem(
-          receipts_, {Amount(receipt.number), Clock(receipt.startedAt), Clock(receipt.endedAt),
-                      Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)});
+          receipts_,
+          RowTexts(SeveralTills(), receipt.till,
+                   {Amount(receipt.number), Clock(receipt.startedAt), Clock(receipt.endedAt),
+                    Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
       row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
-      for (int column = 3; column <= 5; ++column) {
+      row->setData(0, kTillRole, Text(receipt.till));
+      for (int column = firstFigure; column < firstFigure + 3; ++column) {
         row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
       }
-      if (receipt.number == chosenNumber) {
+      if (receipt.number == chosenNumber && Text(receipt.till) == chosenTill) {
         again = row;
       }
     }
-    summary = reader_.SummaryOf(day_);
+    summary = reader_->SummaryOf(day_);
     const int count = receipts_->topLevelItemCount();
     receipts_->setCurrentItem(again != nullptr ? again
                               : count > 0      ? receipts_->topLevelItem(count - 1)
                                                : nullptr);
+    if (!reader_->Problem().empty()) {
+      ForgetReader();
+    }
   }
   if (receipts_->currentItem() == nullptr) {
-    ShowReceiptLines(std::nullopt);
+    ShowReceiptLines(nullptr);
   }
   dayTotals_->setText(QStringLiteral("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
@@ -305,10 +400,12 @@ void JournalWindow::ReadDay() {
   ShowFoot();
 }
 
-void JournalWindow::ShowReceiptLines(std::optional<std::int64_t> number) {
+void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   QStringList lines;
-  if (number && reader_.IsOpen()) {
-    for (const journal::LineRow& line : reader_.LinesOf(*number)) {
+  if (receipt != nullptr && reader_) {
+    for (const journal::LineRow& line :
+         reader_->LinesOf(receipt->data(0, kTillRole).toString().toStdString(),
+                          receipt->data(0, kNumberRole).toLongLong())) {
       lines.append(PanelText(line.text));
     }
   }
@@ -321,24 +418,37 @@ void JournalWindow::RunSearch() {
     ShowFoot();
     return;
   }
+  searchHits_->setHeaderLabels(Headings(
+      SeveralTills(), {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
+                       QStringLiteral("Line"), QStringLiteral("Amount")}));
+  searchHits_->header()->setSectionResizeMode(SeveralTills() ? 4 : 3, QHeaderView::Stretch);
   const std::string typed = Utf8To1252(searchField_->text().trimmed().toStdString());
-  for (const journal::LineRow& line : reader_.Search(typed, kMostSearchHits)) {
+  for (const journal::LineRow& line : reader_->Search(typed, kMostSearchHits)) {
     const LocalDate day = journal::LocalDateOf(line.at);
     auto* hit = new QTreeWidgetItem(
-        searchHits_, {Text(journal::FormatLocalDate(day)), Clock(line.at),
-                      line.receipt ? Amount(*line.receipt) : QString(), PanelText(line.text),
-                      line.use != AmountUse::kNone ? Amount(line.amount) : QString()});
+        searchHits_,
+        RowTexts(SeveralTills(), line.till,
+                 {Text(journal::FormatLocalDate(day)), Clock(line.at),
+                  line.receipt ? Amount(*line.receipt) : QString(), PanelText(line.text),
+                  line.use != AmountUse::kNone ? Amount(line.amount) : QString()}));
     hit->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(line.receipt.value_or(0)));
     hit->setData(0, kMomentRole, QVariant::fromValue<qlonglong>(line.at));
+    hit->setData(0, kTillRole, Text(line.till));
+  }
+  if (!reader_->Problem().empty()) {
+    ForgetReader();
+    ShowFoot();
   }
 }
 
 void JournalWindow::GoToHit(QTreeWidgetItem* hit) {
   const qlonglong number = hit->data(0, kNumberRole).toLongLong();
+  const QString till = hit->data(0, kTillRole).toString();
   ShowDay(journal::LocalDateOf(hit->data(0, kMomentRole).toLongLong()));
   for (int row = 0; row < receipts_->topLevelItemCount(); ++row) {
     QTreeWidgetItem* receipt = receipts_->topLevelItem(row);
-    if (receipt->data(0, kNumberRole).toLongLong() == number) {
+    if (receipt->data(0, kNumberRole).toLongLong() == number &&
+        receipt->data(0, kTillRole).toString() == till) {
       receipts_->setCurrentItem(receipt);
     }
   }
@@ -351,7 +461,7 @@ void JournalWindow::StepDay(bool forward) {
     return;
   }
   const std::optional<LocalDate> next =
-      forward ? reader_.DayWithLinesAfter(day_) : reader_.DayWithLinesBefore(day_);
+      forward ? reader_->DayWithLinesAfter(day_) : reader_->DayWithLinesBefore(day_);
   if (next) {
     ShowDay(*next);
   }
@@ -360,9 +470,9 @@ void JournalWindow::StepDay(bool forward) {
 void JournalWindow::ChooseExportFile() {
   const QString from = exportFrom_->date().toString(Qt::ISODate);
   const QString to = exportTo_->date().toString(Qt::ISODate);
-  const QString suggested = Text(
-      (file_.parent_path() / ("journal-" + from.toStdString() + "-to-" + to.toStdString() + ".csv"))
-          .string());
+  const QString suggested =
+      Text((exportFolder_ / ("journal-" + from.toStdString() + "-to-" + to.toStdString() + ".csv"))
+               .string());
   // Not modal: the register's lines go on arriving while the dialog is open.
   auto* dialog = new QFileDialog(this, QStringLiteral("Export the journal"), suggested,
                                  QStringLiteral("CSV files (*.csv);;All files (*)"));
@@ -380,34 +490,46 @@ bool JournalWindow::ExportTo(const QString& file) {
     return false;
   }
   std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
+  bool read = true;
   if (out) {
-    journal::ExportLinesCsv(reader_, FromQDate(exportFrom_->date()), FromQDate(exportTo_->date()),
-                            out);
+    read = journal::ExportLinesCsv(*reader_, FromQDate(exportFrom_->date()),
+                                   FromQDate(exportTo_->date()), out);
     out.flush();
   }
-  problem_ = out ? QStringLiteral("Exported to %1.").arg(file)
-                 : QStringLiteral("Could not write %1.").arg(file);
+  problem_ = !out   ? QStringLiteral("Could not write %1.").arg(file)
+             : read ? QStringLiteral("Exported to %1.").arg(file)
+                    : QStringLiteral("Could not read the whole journal for %1: %2")
+                          .arg(file, Text(reader_->Problem()));
+  if (!read) {
+    ForgetReader();
+  }
   ShowFoot();
-  return static_cast<bool>(out);
+  return out && read;
 }
 
 void JournalWindow::SetJournalStatus(const QString& words) {
   journalStatus_ = words;
-  // A journal that was moved aside leaves this connection on the old file: read the new one.
-  reader_ = journal::JournalReader();
+  // A journal that was moved aside leaves this connection on the old file, and a server that came
+  // back or went away changes which journal can be read: open it again.
+  reader_.reset();
   ReadDay();
 }
 
 void JournalWindow::RefreshIfChanged() {
-  if (!reader_.IsOpen() || reader_.LastSequence() != readSequence_) {
+  if (!reader_ || reader_->ChangeMark() != readSequence_) {
     ReadDay();
   }
 }
 
 void JournalWindow::ShowFoot() {
-  const QString text = !journalStatus_.isEmpty() ? journalStatus_ : problem_;
-  foot_->setText(text);
-  foot_->setVisible(!text.isEmpty());
+  QStringList said;
+  for (const QString& words : {journalStatus_, note_, problem_}) {
+    if (!words.isEmpty()) {
+      said.append(words);
+    }
+  }
+  foot_->setText(said.join(QChar('\n')));
+  foot_->setVisible(!said.isEmpty());
 }
 
 }  // namespace tillview

@@ -14,8 +14,11 @@ std::string NumberOrEmpty(const std::optional<std::int64_t>& number) {
   return number ? std::to_string(*number) : std::string();
 }
 
-void WriteRow(const LineRow& line, std::ostream& out) {
+void WriteRow(const LineRow& line, bool withTill, std::ostream& out) {
   const std::optional<std::string_view> use = UseName(line.use);
+  if (withTill) {
+    out << CsvField(line.till) << ',';
+  }
   out << line.sequence << ',' << FormatLocalTime(line.at) << ',' << NumberOrEmpty(line.receipt)
       << ',' << CsvField(Utf8From1252(std::string_view(&line.typeLetter, 1))) << ','
       << CsvField(Utf8From1252(line.text)) << ','
@@ -24,6 +27,20 @@ void WriteRow(const LineRow& line, std::ostream& out) {
 }
 
 }  // namespace
+
+bool ExportToStream(JournalSource& source, std::optional<LocalDate> from,
+                    std::optional<LocalDate> to, std::ostream& out, std::string& problem) {
+  if (!ExportLinesCsv(source, from, to, out)) {
+    problem = source.Problem();
+    return false;
+  }
+  out.flush();
+  if (!out) {
+    problem = "cannot write the export";
+    return false;
+  }
+  return true;
+}
 
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -39,36 +56,37 @@ std::string CsvField(std::string_view text) {
   return quoted + "\"";
 }
 
-void ExportLinesCsv(JournalReader& reader, std::optional<LocalDate> from,
+bool ExportLinesCsv(JournalSource& source, std::optional<LocalDate> from,
                     std::optional<LocalDate> to, std::ostream& out) {
-  out << kCsvHeader << kRowEnd;
-  if (!reader.IsOpen()) {
-    return;
-  }
+  const bool withTill = !source.Tills().empty();
+  out << (withTill ? kCsvTillColumn : "") << kCsvHeader << kRowEnd;
   if (!from) {
-    from = reader.FirstDay();
+    from = source.FirstDay();
   }
   if (!to) {
-    to = reader.LastDay();
+    to = source.LastDay();
   }
-  if (!from || !to || *to < *from) {
-    return;
+  if (from && to && *from <= *to) {
+    source.ForEachLine(StartOfLocalDay(*from), StartOfLocalDay(NextDay(*to)),
+                       [&out, withTill](const LineRow& line) { WriteRow(line, withTill, out); });
   }
-  reader.ForEachLine(StartOfLocalDay(*from), StartOfLocalDay(NextDay(*to)),
-                     [&out](const LineRow& line) { WriteRow(line, out); });
+  return source.Problem().empty();
 }
 
 bool ExportShopJournalCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,
                           std::optional<LocalDate> to, std::ostream& out, std::string& problem) {
   const std::filesystem::path file = shopFolder / kJournalFileName;
-  JournalReader reader;
   std::error_code error;
-  if (std::filesystem::exists(file, error) && !reader.Open(file, problem)) {
+  if (!std::filesystem::exists(file, error)) {
+    out << kCsvHeader << kRowEnd;  // a shop without a journal has no lines yet
+    out.flush();
+    return static_cast<bool>(out);
+  }
+  JournalReader reader;
+  if (!reader.Open(file, problem)) {
     return false;
   }
-  ExportLinesCsv(reader, from, to, out);
-  out.flush();
-  return static_cast<bool>(out);
+  return ExportToStream(reader, from, to, out, problem);
 }
 
 }  // namespace tillview::journal

@@ -13,13 +13,20 @@ namespace tillview::journal {
 // The header row of the export.
 inline constexpr std::string_view kCsvHeader =
     "sequence,time,receipt,type,text,amount,amount_use,department,sale_total";
+// The column before them in the export of a journal of several tills.
+inline constexpr std::string_view kCsvTillColumn = "till,";
 
 // Writes the print lines of the days `from` to `to` (both included; all days when not given) as
 // CSV (RFC 4180: CRLF line ends, fields quoted where they must be): a header row, then one row a
-// line, in order. Texts are the register's code page 1252 turned into UTF-8; times are local with
-// their offset from UTC.
-void ExportLinesCsv(JournalReader& reader, std::optional<LocalDate> from,
+// line, each till's in its order. Texts are the register's code page 1252 turned into UTF-8;
+// times are local with their offset from UTC. A journal of several tills has the till's name as
+// the first column. False when the source could not be read to the end.
+bool ExportLinesCsv(JournalSource& source, std::optional<LocalDate> from,
                     std::optional<LocalDate> to, std::ostream& out);
+
+// The export of `source` on `out`; false, with the reason, when it could not be read or written.
+bool ExportToStream(JournalSource& source, std::optional<LocalDate> from,
+                    std::optional<LocalDate> to, std::ostream& out, std::string& problem);
 
 // The export of the journal in `shopFolder`. A shop without a journal exports the header row
 // alone. False, with the reason, when the journal cannot be read.

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "state/journal.h"
 #include "journal/journal_time.h"
+#include "state/journal.h"
 
 namespace tillview::journal {
 
@@ -44,6 +44,7 @@ struct ReceiptRow {
   std::int64_t tendered = 0;  // what was tendered
   std::int64_t change = 0;    // the change shown
   std::int64_t lastSequence = 0;
+  std::string till;  // the till it was rung on, in a journal of several tills; empty otherwise
 };
 
 // Where a journal left off: what numbering goes on from.

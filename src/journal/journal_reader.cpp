@@ -7,24 +7,6 @@
 namespace tillview::journal {
 namespace {
 
-constexpr const char* kLineColumns =
-    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total FROM line ";
-
-LineRow LineOf(const Statement& row) {
-  LineRow line;
-  line.sequence = row.Int(0);
-  line.at = ParseUtc(row.Text(1)).value_or(0);
-  const std::string type = row.Text(2);
-  line.typeLetter = type.empty() ? ' ' : type[0];
-  line.text = row.Text(3);
-  line.receipt = row.OptionalInt(4);
-  line.use = row.IsNull(5) ? AmountUse::kNone : UseNamed(row.Text(6));
-  line.amount = row.Int(5);
-  line.department = row.OptionalInt(7);
-  line.saleTotal = row.Int(8);
-  return line;
-}
-
 // A query of one day: ?1 and ?2 are bound to the day's bounds as the journal writes its times.
 Statement QueryOfDay(sqlite3* database, const std::string& sql, LocalDate day) {
   Statement query(database, sql);
@@ -105,13 +87,13 @@ std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {
   return receipts;
 }
 
-std::vector<LineRow> JournalReader::LinesOf(std::int64_t receipt) {
+std::vector<LineRow> JournalReader::LinesOf(const std::string& /*till*/, std::int64_t receipt) {
   std::vector<LineRow> lines;
   Statement query(connection_.Handle(),
                   std::string(kLineColumns) + "WHERE receipt = ?1 ORDER BY seq");
   query.Bind(1, receipt);
   while (query.Step() == SQLITE_ROW) {
-    lines.push_back(LineOf(query));
+    lines.push_back(LineRowOf(query));
   }
   return lines;
 }
@@ -123,7 +105,7 @@ void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
   query.BindText(1, FormatUtc(from));
   query.BindText(2, FormatUtc(to));
   while (query.Step() == SQLITE_ROW) {
-    take(LineOf(query));
+    take(LineRowOf(query));
   }
 }
 
@@ -139,7 +121,7 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
   query.BindBlob(2, UpperCase1252(typed));
   query.Bind(3, static_cast<std::int64_t>(most));
   while (query.Step() == SQLITE_ROW) {
-    lines.push_back(LineOf(query));
+    lines.push_back(LineRowOf(query));
   }
   return lines;
 }
@@ -209,6 +191,10 @@ std::optional<LocalDate> JournalReader::FirstDay() {
 
 std::optional<LocalDate> JournalReader::LastDay() {
   return DayOfQuery("SELECT max(at) FROM line WHERE at >= ?1", 0);
+}
+
+std::string JournalReader::Problem() const {
+  return IsOpen() ? std::string() : "the journal is not open";
 }
 
 std::int64_t JournalReader::LastSequence() {

@@ -124,6 +124,10 @@ LocalDate LocalDateOf(UtcMillis moment) {
   return {calendar.tm_year + 1900, calendar.tm_mon + 1, calendar.tm_mday};
 }
 
+int LocalHourOf(UtcMillis moment) {
+  return LocalCalendar(moment).tm_hour;
+}
+
 LocalDate NextDay(LocalDate date) {
   const std::chrono::sys_days next =
       std::chrono::sys_days(std::chrono::year_month_day(

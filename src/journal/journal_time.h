@@ -32,6 +32,8 @@ std::optional<LocalDate> ParseLocalDate(std::string_view text);
 std::string FormatLocalDate(LocalDate date);
 
 LocalDate LocalDateOf(UtcMillis moment);
+// The hour of the local day, 0 to 23.
+int LocalHourOf(UtcMillis moment);
 LocalDate NextDay(LocalDate date);
 // The first moment of the day (local midnight, or the first hour that exists on that day).
 UtcMillis StartOfLocalDay(LocalDate date);

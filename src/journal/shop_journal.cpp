@@ -159,6 +159,9 @@ void ShopJournal::WriteWaiting() {
     }
     numbering_ = std::move(numbering);
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+    if (onWritten_) {
+      onWritten_(numbering_.lastSequence);
+    }
     if (failing_) {
       Recover();
     }

@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "state/journal.h"
 #include "journal/journal_entry.h"
 #include "journal/journal_store.h"
+#include "state/journal.h"
 
 namespace tillview::journal {
 
@@ -25,6 +26,9 @@ class ShopJournal : public Journal {
   using Clock = std::function<UtcMillis()>;
   // Called with the words for the panel whenever they change; empty when all is well.
   using StatusListener = std::function<void(const std::string& words)>;
+  // Called after each write with the sequence number of the last row written, on the thread that
+  // feeds the journal: what forwards the journal elsewhere wakes up. It must return at once.
+  using WrittenListener = std::function<void(std::int64_t lastSequence)>;
 
   struct Settings {
     UtcMillis retryAfter = 5000;        // how long a failed store is left alone
@@ -41,6 +45,8 @@ class ShopJournal : public Journal {
 
   void TakePrintLine(const PrintLineRecord& line) override;
   void TakeTraffic(TrafficDirection direction, std::string_view text) override;
+
+  void SetWrittenListener(WrittenListener listener) { onWritten_ = std::move(listener); }
 
   // The words last told; empty when the journal works.
   const std::string& Status() const { return status_; }
@@ -71,6 +77,7 @@ class ShopJournal : public Journal {
   std::unique_ptr<JournalStore> store_;
   Clock clock_;
   StatusListener onStatus_;
+  WrittenListener onWritten_;
   std::ostream& log_;
   Settings settings_;
 

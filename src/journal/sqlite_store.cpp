@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "journal/journal_schema.h"
@@ -46,6 +48,20 @@ std::filesystem::path AsideName(const std::filesystem::path& file, UtcMillis now
       return candidate;
     }
   }
+}
+
+// Another connection of this program (the one that forwards the journal to a server) writes a
+// mark into the file now and then, in a transaction of some microseconds: a writer that finds the
+// journal locked waits that long before it takes the journal for held by another program.
+constexpr int kLockWaits = 200;
+constexpr std::chrono::microseconds kLockWait{50};
+
+int WaitBrieflyForTheLock(void* /*unused*/, int waitsSoFar) {
+  if (waitsSoFar >= kLockWaits) {
+    return 0;
+  }
+  std::this_thread::sleep_for(kLockWait);
+  return 1;
 }
 
 // Renames without ever replacing a file that is there.
@@ -122,6 +138,7 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
     }
     return {TroubleOf(code, systemError), std::move(detail)};
   }
+  sqlite3_busy_handler(connection_.Handle(), WaitBrieflyForTheLock, nullptr);
   StoreOutcome outcome = MakeReady();
   if (outcome.Ok()) {
     outcome = Prepare();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "journal/journal_entry.h"
+#include "journal/journal_source.h"
 #include "journal/sqlite_connection.h"
 
 namespace tillview::journal {
@@ -11,5 +12,12 @@ inline constexpr const char* kReceiptColumns =
 
 // The receipt in the row a query of kReceiptColumns stands on.
 ReceiptRow ReceiptRowOf(const Statement& row);
+
+// A query of print lines: the columns LineRowOf reads, followed by the caller's conditions.
+inline constexpr const char* kLineColumns =
+    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total FROM line ";
+
+// The print line in the row a query of kLineColumns stands on.
+LineRow LineRowOf(const Statement& row);
 
 }  // namespace tillview::journal

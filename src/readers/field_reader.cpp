@@ -1,5 +1,7 @@
 #include "readers/field_reader.h"
 
+#include <fstream>
+
 namespace tillview {
 namespace {
 
@@ -78,6 +80,16 @@ bool ReadField(std::istream& input, std::string& field) {
     ReadUpToDelimiter(input, &field);
   }
   return true;
+}
+
+std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue) {
+  // The file is closed on every path, so one empty file does not keep the next one from being read.
+  std::ifstream file(path, std::ios::binary);
+  std::string field;
+  if (ReadField(file, field)) {
+    return std::string(TrimBlanks(field));
+  }
+  return std::string(defaultValue);
 }
 
 }  // namespace tillview

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -24,5 +25,10 @@ bool AtEndOfData(std::istream& input);
 
 // The text without the blanks (spaces only) at both of its ends.
 std::string_view TrimBlanks(std::string_view text);
+
+// A setting of the shop folder kept in a file of its own ("porta", "subtot"): the first field of
+// the file, without blanks at its ends; it may be empty. A file that is missing or holds no field
+// gives `defaultValue`.
+std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue);
 
 }  // namespace tillview

@@ -58,11 +58,11 @@ TEST_F(ReadingTheJournal, ListsTheReceiptsOfALocalDay) {
 }
 
 TEST_F(ReadingTheJournal, GivesTheLinesOfAReceiptAsPrinted) {
-  EXPECT_EQ(Texts(reader_.LinesOf(3)),
+  EXPECT_EQ(Texts(reader_.LinesOf("", 3)),
             (std::vector<std::string>{"     TILLVIEW SHOP", "BREAD, \"RYE\"     2.500",
                                       "coffee           1.500", "TOTAL            4.000",
                                       "CASH             5.000"}));
-  EXPECT_TRUE(reader_.LinesOf(99).empty());
+  EXPECT_TRUE(reader_.LinesOf("", 99).empty());
 }
 
 TEST_F(ReadingTheJournal, SearchesTextAndAmountsAcrossDaysNewestFirst) {

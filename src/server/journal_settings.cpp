@@ -1,0 +1,148 @@
+#include "server/journal_settings.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+
+#include "readers/field_reader.h"
+
+namespace tillview::server {
+namespace {
+
+constexpr std::uintmax_t kLargestSettingsFile = 64 * 1024;
+constexpr std::size_t kLongestTillName = 64;
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The length of the well-formed UTF-8 character at the start of `text`, or 0.
+std::size_t Utf8CharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || length > text.size()) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+// Takes the journal's server from `value` (a setting or --journal), or says why not.
+void TakeJournal(std::string_view value, const std::string& where, JournalSettings& settings) {
+  settings.server.reset();
+  if (value == kLocalJournal) {
+    return;
+  }
+  std::string problem;
+  settings.server = ParseServerAddress(value, problem);
+  if (!settings.server) {
+    settings.problems.push_back(where + ": " + problem + "; the journal stays on this PC");
+  }
+}
+
+void TakeLine(std::string_view line, const std::string& where, JournalSettings& settings) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    settings.problems.push_back(where + ": not a setting (name = value); ignored");
+    return;
+  }
+  const std::string_view name = Trimmed(line.substr(0, equals));
+  const std::string_view value = Trimmed(line.substr(equals + 1));
+  if (name == "journal") {
+    TakeJournal(value, where, settings);
+  } else if (name == "till") {
+    if (IsTillName(value)) {
+      settings.till = std::string(value);
+    } else {
+      settings.problems.push_back(where +
+                                  ": a till's name is 1 to 64 characters of UTF-8 with no control "
+                                  "characters; the default name is used");
+    }
+  } else {
+    settings.problems.push_back(where + ": no setting is called \"" + std::string(name) +
+                                "\"; ignored");
+  }
+}
+
+void ReadFile(const std::filesystem::path& file, JournalSettings& settings) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    return;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  std::ifstream in(file, std::ios::binary);
+  if (error || !in) {
+    settings.problems.push_back(file.string() + ": cannot be read; ignored");
+    return;
+  }
+  if (size > kLargestSettingsFile) {
+    settings.problems.push_back(file.string() + ": larger than 64 KiB; ignored");
+    return;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string_view content = Trimmed(line);
+    if (content.empty() || content.front() == '#') {
+      continue;
+    }
+    TakeLine(content, file.string() + ":" + std::to_string(number), settings);
+  }
+}
+
+}  // namespace
+
+bool IsTillName(std::string_view name) {
+  if (name.empty() || name.size() > kLongestTillName) {
+    return false;
+  }
+  while (!name.empty()) {
+    const std::size_t length = Utf8CharacterLength(name);
+    if (length == 0 ||
+        (length == 1 && (static_cast<unsigned char>(name[0]) < 0x20 || name[0] == 0x7F))) {
+      return false;
+    }
+    name.remove_prefix(length);
+  }
+  return true;
+}
+
+std::string DefaultTillName(const std::filesystem::path& shopFolder) {
+  char host[HOST_NAME_MAX + 1] = {};
+  if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
+    std::snprintf(host, sizeof host, "till");
+  }
+  std::string name = std::string(host) + ":COM" + ReadSettingFile(shopFolder / "porta", "2");
+  if (!IsTillName(name)) {
+    name = "till:COM2";
+  }
+  return name;
+}
+
+JournalSettings ReadJournalSettings(const std::filesystem::path& shopFolder,
+                                    const std::optional<std::string>& journalOnCommandLine) {
+  JournalSettings settings;
+  ReadFile(shopFolder / kShopSettingsFile, settings);
+  if (journalOnCommandLine) {
+    TakeJournal(*journalOnCommandLine, "--journal", settings);
+  }
+  if (settings.till.empty()) {
+    settings.till = DefaultTillName(shopFolder);
+  }
+  return settings;
+}
+
+}  // namespace tillview::server

@@ -1,0 +1,163 @@
+#include "server/outbox.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "journal/journal_schema.h"
+#include "journal/stored_rows.h"
+
+namespace tillview::server {
+namespace {
+
+using journal::Statement;
+
+constexpr int kWaitForTheWriterMilliseconds = 2000;
+
+// Ends the read transaction of a batch on every path.
+struct ReadTransaction {
+  explicit ReadTransaction(journal::Connection& connection) : connection_(connection) {
+    begun = connection_.Execute("BEGIN") == SQLITE_OK;
+  }
+  ~ReadTransaction() {
+    if (begun) {
+      connection_.Execute("COMMIT");
+    }
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  journal::Connection& connection_;
+  bool begun = false;
+};
+
+}  // namespace
+
+Outbox::Outbox(std::filesystem::path journalFile) : file_(std::move(journalFile)) {}
+
+bool Outbox::Open(std::string& problem) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(file_, ignored)) {
+    problem = "there is no journal " + file_.string() + " yet";
+    return false;
+  }
+  struct stat opened {};
+  if (stat(file_.c_str(), &opened) != 0 ||
+      connection_.Open(file_, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
+    problem = "cannot open " + file_.string();
+    return false;
+  }
+  device_ = opened.st_dev;
+  inode_ = opened.st_ino;
+  sqlite3_busy_timeout(connection_.Handle(), kWaitForTheWriterMilliseconds);
+  int code = SQLITE_OK;
+  const std::int64_t application = connection_.QueryInt("PRAGMA application_id", &code).value_or(0);
+  if (code != SQLITE_OK || application != journal::kApplicationId) {
+    problem = file_.string() + " is not a Tillview journal (yet)";
+    connection_.Close();
+    return false;
+  }
+  // The program's checkpointer copies the log into the file; this connection leaves that to it.
+  if (connection_.Execute("PRAGMA wal_autocheckpoint=0") != SQLITE_OK ||
+      connection_.Execute("CREATE TABLE IF NOT EXISTS forwarded ("
+                          "server TEXT PRIMARY KEY, last_seq INTEGER NOT NULL)") != SQLITE_OK) {
+    problem =
+        "cannot keep the forwarded mark in " + file_.string() + ": " + connection_.LastError();
+    connection_.Close();
+    return false;
+  }
+  return true;
+}
+
+bool Outbox::StillTheJournal() const {
+  struct stat now {};
+  return stat(file_.c_str(), &now) == 0 && now.st_dev == device_ && now.st_ino == inode_;
+}
+
+bool Outbox::ReadMark(const std::string& server, std::int64_t& mark, std::string& problem) {
+  Statement query(connection_.Handle(), "SELECT last_seq FROM forwarded WHERE server = ?1");
+  query.BindText(1, server);
+  const int code = query.Step();
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    problem = "cannot read the forwarded mark: " + connection_.LastError();
+    return false;
+  }
+  mark = code == SQLITE_ROW ? query.Int(0) : 0;
+  return true;
+}
+
+bool Outbox::WriteMark(const std::string& server, std::int64_t mark, std::string& problem) {
+  Statement write(connection_.Handle(),
+                  "INSERT INTO forwarded (server, last_seq) VALUES (?1, ?2) "
+                  "ON CONFLICT (server) DO UPDATE SET last_seq = excluded.last_seq");
+  write.BindText(1, server);
+  write.Bind(2, mark);
+  if (write.Step() != SQLITE_DONE) {
+    problem = "cannot write the forwarded mark: " + connection_.LastError();
+    return false;
+  }
+  return true;
+}
+
+bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::string& problem) {
+  batch = OutboxBatch{};
+  const ReadTransaction snapshot(connection_);
+  Statement last(connection_.Handle(),
+                 "SELECT max(seq) FROM (SELECT seq FROM line WHERE seq > ?1 UNION ALL "
+                 "SELECT seq FROM traffic WHERE seq > ?1 ORDER BY seq LIMIT ?2)");
+  last.Bind(1, mark);
+  last.Bind(2, static_cast<std::int64_t>(most));
+  if (!snapshot.begun || last.Step() != SQLITE_ROW) {
+    problem = "cannot read the journal: " + connection_.LastError();
+    return false;
+  }
+  if (last.IsNull(0)) {
+    return true;  // nothing after the mark
+  }
+  batch.lastSequence = last.Int(0);
+
+  Statement lines(connection_.Handle(),
+                  std::string(journal::kLineColumns) + "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
+  Statement traffic(connection_.Handle(),
+                    "SELECT seq, at, direction, text FROM traffic WHERE seq > ?1 AND seq <= ?2 "
+                    "ORDER BY seq");
+  // A receipt changes only with a line of its own: those of the batch's lines are all that
+  // changed, and they go as they stand now.
+  Statement receipts(connection_.Handle(),
+                     std::string(journal::kReceiptColumns) +
+                         "WHERE number IN (SELECT receipt FROM line WHERE seq > ?1 AND seq <= ?2) "
+                         "ORDER BY number");
+  for (Statement* query : {&lines, &traffic, &receipts}) {
+    query->Bind(1, mark);
+    query->Bind(2, batch.lastSequence);
+  }
+  // Steps through every row of `query`; SQLITE_DONE when all were read.
+  const auto each = [](Statement& query, const auto& take) {
+    int code = SQLITE_ROW;
+    while ((code = query.Step()) == SQLITE_ROW) {
+      take(query);
+    }
+    return code;
+  };
+  int code =
+      each(lines, [&](const Statement& row) { batch.lines.push_back(journal::LineRowOf(row)); });
+  if (code == SQLITE_DONE) {
+    code = each(traffic, [&](const Statement& row) {
+      batch.traffic.push_back({row.Int(0), journal::ParseUtc(row.Text(1)).value_or(0),
+                               row.Text(2) == journal::kDirectionIn, row.Text(3)});
+    });
+  }
+  if (code == SQLITE_DONE) {
+    code = each(receipts, [&](const Statement& row) {
+      batch.receipts.push_back(journal::ReceiptRowOf(row));
+    });
+  }
+  if (code != SQLITE_DONE) {
+    problem = "cannot read the journal: " + connection_.LastError();
+    batch = OutboxBatch{};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tillview::server

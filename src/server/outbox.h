@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journal/journal_entry.h"
+#include "journal/journal_source.h"
+#include "journal/sqlite_connection.h"
+
+namespace tillview::server {
+
+// An item of the traffic as the local journal keeps it.
+struct TrafficRow {
+  std::int64_t sequence = 0;
+  journal::UtcMillis at = 0;
+  bool fromRegister = true;
+  std::string text;
+};
+
+// Rows of the local journal that go to the server in one transaction: those after the mark, in
+// order, and the receipts they belong to or changed, as they stand now.
+struct OutboxBatch {
+  std::vector<journal::LineRow> lines;
+  std::vector<TrafficRow> traffic;
+  std::vector<journal::ReceiptRow> receipts;
+  std::int64_t lastSequence = 0;  // the last row of the batch
+
+  bool Empty() const { return lines.empty() && traffic.empty(); }
+  std::size_t Rows() const { return lines.size() + traffic.size(); }
+};
+
+// The local journal as the sender sees it, on a connection of the sender's own: the rows not yet
+// forwarded to a server, and the mark of how far that server has them. The mark lives in the
+// journal's own file, in a table of its own ("forwarded": one row a server), which older programs
+// leave alone. The sender's writes there take some microseconds; the program's writer waits for
+// them rather than taking the journal for locked.
+class Outbox {
+ public:
+  explicit Outbox(std::filesystem::path journalFile);
+
+  // False, with why, when the journal is not there (yet) or cannot be read.
+  bool Open(std::string& problem);
+  bool IsOpen() const { return connection_.IsOpen(); }
+  void Close() { connection_.Close(); }
+  // False once the file open is no longer the journal's: a damaged journal was moved aside and a
+  // new one begun in its place.
+  bool StillTheJournal() const;
+
+  // How far `server` (an address's place) has this till's rows; 0 when it has none.
+  bool ReadMark(const std::string& server, std::int64_t& mark, std::string& problem);
+  // Called only once the server has committed every row up to `mark`.
+  bool WriteMark(const std::string& server, std::int64_t mark, std::string& problem);
+
+  // Up to `most` rows after `mark`, in one snapshot of the journal.
+  bool Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::string& problem);
+
+ private:
+  std::filesystem::path file_;
+  journal::Connection connection_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+}  // namespace tillview::server

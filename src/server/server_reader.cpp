@@ -1,0 +1,233 @@
+#include "server/server_reader.h"
+
+#include <utility>
+
+#include "journal/journal_schema.h"
+#include "server/server_schema.h"
+
+namespace tillview::server {
+namespace {
+
+using journal::LineRow;
+using journal::LocalDate;
+using journal::ReceiptRow;
+using journal::UtcMillis;
+
+// A moment of the server as the journal counts it: milliseconds since 1970, UTC.
+std::string Millis(const std::string& column) {
+  return "(extract(epoch FROM " + column + ") * 1000)::bigint";
+}
+
+// Rows of the till chosen in parameter $n: an empty name chooses every till.
+std::string OfTheTill(int parameter) {
+  const std::string till = "$" + std::to_string(parameter);
+  return "(" + till + " = '' OR till = " + till + ")";
+}
+
+const std::string kLineColumns = "SELECT till, seq, " + Millis("at") +
+                                 ", type, text, receipt, amount, amount_use, department, "
+                                 "sale_total FROM tillview.line ";
+
+LineRow LineOf(const PgResult& rows, int row) {
+  LineRow line;
+  line.till = rows.Text(row, 0);
+  line.sequence = rows.Int(row, 1);
+  line.at = rows.Int(row, 2);
+  const std::string type = rows.Bytes(row, 3);
+  line.typeLetter = type.empty() ? ' ' : type[0];
+  line.text = rows.Bytes(row, 4);
+  line.receipt = rows.OptionalInt(row, 5);
+  line.use = rows.IsNull(row, 6) ? AmountUse::kNone : journal::UseNamed(rows.Text(row, 7));
+  line.amount = rows.Int(row, 6);
+  line.department = rows.OptionalInt(row, 8);
+  line.saleTotal = rows.Int(row, 9);
+  return line;
+}
+
+PgParams DayBounds(LocalDate day) {
+  PgParams params;
+  params.Text(journal::FormatUtc(journal::StartOfLocalDay(day)))
+      .Text(journal::FormatUtc(journal::StartOfLocalDay(journal::NextDay(day))));
+  return params;
+}
+
+}  // namespace
+
+ServerJournalReader::ServerJournalReader(ServerAddress server, PgSession::Duration silence)
+    : server_(std::move(server)), silence_(silence) {}
+
+bool ServerJournalReader::Open(std::string& problem) {
+  PgSession::ConnectFailure failure;
+  if (!session_.Connect(server_.connection, silence_, failure)) {
+    problem = "cannot connect to the journal server " + server_.shown + ": " + failure.words;
+    return false;
+  }
+  const PgResult layout = session_.Run("SELECT version FROM tillview.schema_version", silence_);
+  const int version = layout.Ok() && layout.Rows() > 0 ? static_cast<int>(layout.Int(0, 0)) : 0;
+  if (version != kServerSchemaVersion) {
+    problem = "the journal server " + server_.shown +
+              (version > kServerSchemaVersion ? " holds the tables of a newer Tillview"
+               : layout.Ok()                  ? " holds no journal yet"
+                                              : " cannot be read: " + layout.Problem());
+    session_.Close();
+    return false;
+  }
+  problem_.clear();
+  return true;
+}
+
+PgResult ServerJournalReader::Ask(const std::string& sql, const PgParams& params) {
+  PgResult answer = session_.Run(sql, params, silence_);
+  problem_ = answer.Ok() ? "" : "the journal server " + server_.shown + ": " + answer.Problem();
+  return answer;
+}
+
+PgParams ServerJournalReader::WithTill(PgParams params) const {
+  params.Text(till_);
+  return params;
+}
+
+std::vector<std::string> ServerJournalReader::Tills() {
+  std::vector<std::string> tills;
+  const PgResult rows = Ask("SELECT name FROM tillview.till ORDER BY name", PgParams());
+  for (int row = 0; row < rows.Rows(); ++row) {
+    tills.push_back(rows.Text(row, 0));
+  }
+  return tills;
+}
+
+std::vector<ReceiptRow> ServerJournalReader::ReceiptsOf(LocalDate day) {
+  std::vector<ReceiptRow> receipts;
+  const PgResult rows =
+      Ask("SELECT number, " + Millis("started_at") + ", " + Millis("ended_at") +
+              ", total, tendered, change, last_seq, till FROM tillview.receipt "
+              "WHERE started_at >= $1::timestamptz AND started_at < $2::timestamptz AND " +
+              OfTheTill(3) + " ORDER BY started_at, till, number",
+          WithTill(DayBounds(day)));
+  for (int row = 0; row < rows.Rows(); ++row) {
+    receipts.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3),
+                        rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7)});
+  }
+  return receipts;
+}
+
+std::vector<LineRow> ServerJournalReader::LinesOf(const std::string& till, std::int64_t receipt) {
+  std::vector<LineRow> lines;
+  const PgResult rows = Ask(kLineColumns + "WHERE till = $1 AND receipt = $2 ORDER BY seq",
+                            PgParams().Text(till).Int(receipt));
+  for (int row = 0; row < rows.Rows(); ++row) {
+    lines.push_back(LineOf(rows, row));
+  }
+  return lines;
+}
+
+void ServerJournalReader::ForEachLine(UtcMillis from, UtcMillis to,
+                                      const std::function<void(const LineRow&)>& take) {
+  // Row by row as they come: an export of a year of a chain's tills needs no room for them all.
+  const PgResult outcome = session_.RunEachRow(
+      kLineColumns + "WHERE at >= $1::timestamptz AND at < $2::timestamptz AND " + OfTheTill(3) +
+          " ORDER BY till, seq",
+      WithTill(PgParams().Text(journal::FormatUtc(from)).Text(journal::FormatUtc(to))), silence_,
+      [&take](const PgResult& row) { take(LineOf(row, 0)); });
+  problem_ = outcome.Ok() ? "" : "the journal server " + server_.shown + ": " + outcome.Problem();
+}
+
+std::vector<LineRow> ServerJournalReader::Search(std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  if (typed.empty()) {
+    return lines;
+  }
+  const PgResult rows = Ask(kLineColumns +
+                                "WHERE (amount = $1 OR position(tillview.fold1252($2::bytea) IN "
+                                "tillview.fold1252(text)) > 0) AND " +
+                                OfTheTill(4) + " ORDER BY at DESC, till, seq DESC LIMIT $3",
+                            WithTill(PgParams()
+                                         .Int(journal::AmountOfSearch(typed))
+                                         .Bytes(typed)
+                                         .Int(static_cast<std::int64_t>(most))));
+  for (int row = 0; row < rows.Rows(); ++row) {
+    lines.push_back(LineOf(rows, row));
+  }
+  return lines;
+}
+
+journal::DaySummary ServerJournalReader::SummaryOf(LocalDate day) {
+  journal::DaySummary summary;
+  const PgResult receipts =
+      Ask("SELECT count(*), coalesce(sum(total), 0) FROM tillview.receipt "
+          "WHERE started_at >= $1::timestamptz AND started_at < $2::timestamptz AND " +
+              OfTheTill(3),
+          WithTill(DayBounds(day)));
+  if (receipts.Rows() == 1) {
+    summary.receipts = receipts.Int(0, 0);
+    summary.total = receipts.Int(0, 1);
+  }
+  const std::string sales =
+      " FROM tillview.line WHERE at >= $1::timestamptz AND at < $2::timestamptz "
+      "AND amount_use = 'sale' AND " +
+      OfTheTill(3);
+  const PgResult departments =
+      Ask("SELECT department, sum(amount)" + sales + " GROUP BY department ORDER BY department",
+          WithTill(DayBounds(day)));
+  for (int row = 0; row < departments.Rows(); ++row) {
+    if (departments.IsNull(row, 0)) {
+      summary.withoutDepartment = departments.Int(row, 1);
+    } else {
+      summary.byDepartment.emplace_back(departments.Int(row, 0), departments.Int(row, 1));
+    }
+  }
+  // By quarter of an hour, which every time zone's offset is a whole number of: the local hour of
+  // each quarter is this PC's to tell.
+  const PgResult quarters =
+      Ask("SELECT floor(extract(epoch FROM at) / 900)::bigint * 900000, sum(amount)" + sales +
+              " GROUP BY 1",
+          WithTill(DayBounds(day)));
+  for (int row = 0; row < quarters.Rows(); ++row) {
+    const int hour = journal::LocalHourOf(quarters.Int(row, 0));
+    summary.byHour[static_cast<std::size_t>(hour)] += quarters.Int(row, 1);
+  }
+  return summary;
+}
+
+std::optional<LocalDate> ServerJournalReader::DayOf(const std::string& sql, UtcMillis bound) {
+  const PgResult rows = Ask(sql, WithTill(PgParams().Text(journal::FormatUtc(bound))));
+  if (rows.Rows() != 1 || rows.IsNull(0, 0)) {
+    return std::nullopt;
+  }
+  return journal::LocalDateOf(rows.Int(0, 0));
+}
+
+std::optional<LocalDate> ServerJournalReader::DayWithLinesBefore(LocalDate day) {
+  return DayOf("SELECT " + Millis("max(at)") +
+                   " FROM tillview.line WHERE at < $1::timestamptz AND " + OfTheTill(2),
+               journal::StartOfLocalDay(day));
+}
+
+std::optional<LocalDate> ServerJournalReader::DayWithLinesAfter(LocalDate day) {
+  return DayOf("SELECT " + Millis("min(at)") +
+                   " FROM tillview.line WHERE at >= $1::timestamptz AND " + OfTheTill(2),
+               journal::StartOfLocalDay(journal::NextDay(day)));
+}
+
+std::optional<LocalDate> ServerJournalReader::FirstDay() {
+  return DayOf("SELECT " + Millis("min(at)") +
+                   " FROM tillview.line WHERE at >= $1::timestamptz AND " + OfTheTill(2),
+               0);
+}
+
+std::optional<LocalDate> ServerJournalReader::LastDay() {
+  return DayOf("SELECT " + Millis("max(at)") +
+                   " FROM tillview.line WHERE at >= $1::timestamptz AND " + OfTheTill(2),
+               0);
+}
+
+std::int64_t ServerJournalReader::ChangeMark() {
+  const PgResult rows =
+      Ask("SELECT coalesce(sum(last.seq), 0) FROM tillview.till, LATERAL "
+          "(SELECT max(seq) AS seq FROM tillview.line WHERE line.till = till.name) AS last "
+          "WHERE $1 = '' OR till.name = $1",
+          WithTill(PgParams()));
+  return rows.Rows() == 1 ? rows.Int(0, 0) : -1;
+}
+
+}  // namespace tillview::server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "journal/journal_source.h"
+#include "server/pg_session.h"
+#include "server/server_address.h"
+
+namespace tillview::server {
+
+// The journal server read for the journal window and the export: the rows of every till, or of
+// the one chosen. It reads only; a server without this program's layout is not read.
+class ServerJournalReader : public journal::JournalSource {
+ public:
+  explicit ServerJournalReader(ServerAddress server,
+                               PgSession::Duration silence = std::chrono::seconds(5));
+
+  // Connects and checks the layout; false, with why, when the server cannot be read.
+  bool Open(std::string& problem);
+
+  std::vector<std::string> Tills() override;
+  void ChooseTill(std::string till) override { till_ = std::move(till); }
+  std::vector<journal::ReceiptRow> ReceiptsOf(journal::LocalDate day) override;
+  std::vector<journal::LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
+  void ForEachLine(journal::UtcMillis from, journal::UtcMillis to,
+                   const std::function<void(const journal::LineRow&)>& take) override;
+  std::vector<journal::LineRow> Search(std::string_view typed, std::size_t most) override;
+  journal::DaySummary SummaryOf(journal::LocalDate day) override;
+  std::optional<journal::LocalDate> DayWithLinesBefore(journal::LocalDate day) override;
+  std::optional<journal::LocalDate> DayWithLinesAfter(journal::LocalDate day) override;
+  std::optional<journal::LocalDate> FirstDay() override;
+  std::optional<journal::LocalDate> LastDay() override;
+  // The sum of each till's last sequence number.
+  std::int64_t ChangeMark() override;
+  std::string Problem() const override { return problem_; }
+
+ private:
+  PgResult Ask(const std::string& sql, const PgParams& params);
+  // The query's parameters: those given, then the till chosen.
+  PgParams WithTill(PgParams params) const;
+  std::optional<journal::LocalDate> DayOf(const std::string& sql, journal::UtcMillis bound);
+
+  ServerAddress server_;
+  PgSession::Duration silence_;
+  PgSession session_;
+  std::string till_;  // empty: every till
+  std::string problem_;
+};
+
+}  // namespace tillview::server

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "server/pg_session.h"
+
+namespace tillview::server {
+
+// The journal's layout on the server that this program writes and reads: the local journal's
+// tables, each row with the till it came from, in a schema "tillview" of their own, and
+// tillview.schema_version saying which layout stands there.
+inline constexpr int kServerSchemaVersion = 1;
+
+enum class SchemaState {
+  kReady,   // the server has this program's layout (made or brought up to date just now)
+  kNewer,   // the server has a newer layout, which this program does not know: left alone
+  kDenied,  // the layout is missing or old, and this connection may not make it
+  kFailed,  // the server did not answer, or failed otherwise
+};
+
+struct SchemaCheck {
+  SchemaState state = SchemaState::kFailed;
+  int version = 0;      // the layout found on the server (0: none)
+  std::string problem;  // the server's words when it is not ready
+};
+
+// Makes the journal's tables on the server when they are missing, or brings them up to this
+// program's layout, step by step, in one transaction that other tills starting at the same moment
+// wait for; a server whose layout is this program's is left as it is.
+SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence);
+
+}  // namespace tillview::server
