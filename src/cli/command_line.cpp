@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "server/journal_settings.h"
+#include "server/server_address.h"
 #include "settings_file.h"
 
 namespace tillview {
@@ -70,6 +72,32 @@ std::string TakeTo(CommandLine& line, const std::string& value) {
   return TakeDay(line.to, "--to", value);
 }
 
+// A connection string is checked here, so that one with a password in it is refused before it
+// goes anywhere; the words never repeat it.
+std::string TakeJournal(CommandLine& line, const std::string& value) {
+  if (value != server::kLocalJournal) {
+    std::string problem;
+    if (!server::ParseServerAddress(value, problem)) {
+      return "--journal: " + problem;
+    }
+  }
+  line.journal = value;
+  return {};
+}
+
+std::string TakeJournalSetup(CommandLine& line, const std::string&) {
+  line.action = StartAction::kSetUpJournal;
+  return {};
+}
+
+std::string TakeTill(CommandLine& line, const std::string& value) {
+  if (!server::IsTillName(value)) {
+    return "--till: a till's name is 1 to 64 characters of UTF-8 with no control characters";
+  }
+  line.till = value;
+  return {};
+}
+
 std::string TakeHelp(CommandLine& line, const std::string&) {
   line.action = StartAction::kShowHelp;
   return {};
@@ -95,11 +123,26 @@ constexpr Option kOptions[] = {
      "holds it, and exit",
      TakeListPorts},
     {"--export-journal", "",
-     "write the print lines of the shop folder's journal to standard output as CSV (UTF-8, a "
+     "write the print lines of the shop folder's journal (its journal server's, with the till of "
+     "each line, when it has one) to standard output as CSV (UTF-8, a "
      "header row), all days or those of --from and --to, and exit",
      TakeExportJournal},
     {"--from", "DATE", "with --export-journal, the first day (YYYY-MM-DD) to export", TakeFrom},
     {"--to", "DATE", "with --export-journal, the last day (YYYY-MM-DD) to export", TakeTo},
+    {"--journal", "VALUE",
+     "for this run, forward the journal to the PostgreSQL server VALUE names (a connection "
+     "string: postgresql://HOST/DATABASE?sslmode=verify-full, or host=HOST dbname=DATABASE), or "
+     "keep it here alone (local); its password comes from ~/.pgpass or the file PGPASSFILE names, "
+     "never from VALUE",
+     TakeJournal},
+    {"--journal-setup", "",
+     "make the journal's tables on the journal server (--journal, or the shop's tillview.conf), "
+     "or bring them up to this version, and exit; run it once as the database's owner, so that "
+     "the tills' role need not create anything",
+     TakeJournalSetup},
+    {"--till", "NAME",
+     "with --export-journal from a journal server, export the lines of the till NAME alone",
+     TakeTill},
     {"--help", "", "show this help and exit", TakeHelp},
     {"--version", "", "show the version and where the register-interface library is, and exit",
      TakeVersion},
@@ -191,6 +234,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (!Answered(line) && (line.from || line.to) && line.action != StartAction::kExportJournal) {
     return Mistake("--from and --to choose the days of --export-journal");
+  }
+  if (!Answered(line) && line.till && line.action != StartAction::kExportJournal) {
+    return Mistake("--till chooses the till of --export-journal");
   }
   if (line.from && line.to && *line.to < *line.from) {
     return Mistake("--from " + journal::FormatLocalDate(*line.from) + " comes after --to " +

@@ -15,6 +15,7 @@ enum class StartAction {
   kShowVersion,
   kListPorts,
   kExportJournal,
+  kSetUpJournal,
   kUsageError
 };
 
@@ -26,6 +27,8 @@ struct CommandLine {
   std::optional<std::string> port;         // --port VALUE
   std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
+  std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
+  std::optional<std::string> till;         // --till NAME: the one till whose lines are exported
   std::string problem;                     // what was wrong, for kUsageError
 };
 

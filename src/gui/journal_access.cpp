@@ -41,9 +41,19 @@ void JournalAccess::OpenWindow() {
   window_->activateWindow();
 }
 
-void JournalAccess::ShowStatus(const std::string& journalWords, const std::string& serverWords) {
+void JournalAccess::ShowStatus(const std::string& journalWords) {
+  journalWords_ = journalWords;
+  ShowBoth();
+}
+
+void JournalAccess::ShowServerStatus(const std::string& serverWords) {
+  serverWords_ = serverWords;
+  ShowBoth();
+}
+
+void JournalAccess::ShowBoth() {
   QStringList said;
-  for (const std::string& words : {journalWords, serverWords}) {
+  for (const std::string& words : {journalWords_, serverWords_}) {
     if (!words.empty()) {
       said.append(QString::fromStdString(words));
     }

@@ -26,19 +26,25 @@ class JournalAccess : public QObject {
   ~JournalAccess() override;
 
   void OpenWindow();
-  // The panel data's words about the journal, and about its server; only a change does anything.
-  void ShowStatus(const std::string& journalWords, const std::string& serverWords = "");
+  // The panel data's words about the journal; only a change does anything.
+  void ShowStatus(const std::string& journalWords);
+  // The words about the journal server the journal is forwarded to, shown beside the journal's.
+  void ShowServerStatus(const std::string& serverWords);
 
   JournalWindow* Window() const { return window_.get(); }
   QMenu* Menu() const { return menu_; }
 
  private:
+  void ShowBoth();
+
   QWidget& panel_;
   JournalWindow::Opener open_;
   std::filesystem::path shopFolder_;
   std::unique_ptr<JournalWindow> window_;
   QMenu* menu_ = nullptr;
   QString status_;
+  std::string journalWords_;
+  std::string serverWords_;
 };
 
 }  // namespace tillview

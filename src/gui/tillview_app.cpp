@@ -18,6 +18,9 @@
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
 #include "link/library_link.h"
+#include "server/journal_settings.h"
+#include "server/journal_to_read.h"
+#include "server/server_sender.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -78,7 +81,36 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
-  JournalAccess journalAccess(video, engine.workFolder / journal::kJournalFileName);
+  // A shop with a journal server forwards its journal there from a thread of its own; the
+  // server's state shows beside the journal's, and the journal window reads the server's journal
+  // of every till while it can be reached.
+  const server::JournalSettings journalSettings =
+      server::ReadJournalSettings(engine.workFolder, line.journal);
+  for (const std::string& said : journalSettings.problems) {
+    std::cerr << "tillview: " << said << '\n';
+  }
+  std::unique_ptr<server::ServerSender> sender;
+  JournalAccess journalAccess(
+      video,
+      [&engine, &journalSettings, &sender] {
+        return server::OpenJournalToRead(
+            engine.workFolder, journalSettings.server,
+            sender && sender->State() == server::ServerState::kForwarding);
+      },
+      engine.workFolder);
+  if (journalSettings.server) {
+    sender = std::make_unique<server::ServerSender>(
+        *shopJournal, engine.workFolder / journal::kJournalFileName, *journalSettings.server,
+        journalSettings.till,
+        [&journalAccess](const std::string& words) {
+          // Told on the sender's thread: the words go to the window's thread as an event, which
+          // also ends the wait for the register when it sleeps.
+          QMetaObject::invokeMethod(
+              &journalAccess, [&journalAccess, words] { journalAccess.ShowServerStatus(words); },
+              Qt::QueuedConnection);
+        },
+        std::cerr);
+  }
   // The journal's trouble is part of the panel data, so the video window's change covers it.
   host.SetPanelView({[&video, &banner] { return video.PanelChanged() || banner.PanelChanged(); },
                      [&video, &banner, &journalAccess, &engine] {

@@ -58,7 +58,11 @@ bool Outbox::Open(std::string& problem) {
     return false;
   }
   // The program's checkpointer copies the log into the file; this connection leaves that to it.
+  // Its mark is written as the journal's rows are, without waiting for the disk (a power cut may
+  // take the last marks back, and their rows are then sent again and found on the server): the
+  // program's writer never waits for a sync of this connection.
   if (connection_.Execute("PRAGMA wal_autocheckpoint=0") != SQLITE_OK ||
+      connection_.Execute("PRAGMA synchronous=NORMAL") != SQLITE_OK ||
       connection_.Execute("CREATE TABLE IF NOT EXISTS forwarded ("
                           "server TEXT PRIMARY KEY, last_seq INTEGER NOT NULL)") != SQLITE_OK) {
     problem =

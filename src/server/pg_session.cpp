@@ -221,6 +221,10 @@ bool PgSession::Connect(const std::string& connection, Duration silence, Connect
     failure = {"out of memory", false};
     return false;
   }
+  // The server's notices ("already exists, skipping", a shutdown's warning) are no news for the
+  // till's user; libpq would print them on standard error.
+  PQsetNoticeProcessor(
+      connection_, [](void* /*unused*/, const char* /*notice*/) {}, nullptr);
   bool reached = false;
   PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
   while (PQstatus(connection_) != CONNECTION_BAD && polled != PGRES_POLLING_OK &&
