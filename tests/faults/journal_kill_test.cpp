@@ -5,104 +5,30 @@
 //
 // Fifty kills take some fifteen seconds; TILLVIEW_JOURNAL_KILLS asks for another number (make bench
 // asks for two hundred).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
 #include "program_run.h"
 #include "shop_folder.h"
 
-extern char** environ;
-
 namespace tillview::testing {
 namespace {
 
+using harness::ChildProcess;
+using harness::FileShows;
+using harness::FileText;
+
 using namespace std::chrono_literals;
-
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A child process whose standard output goes to a file, and whose standard input is a pipe.
-class Child {
- public:
-  Child(const std::vector<std::string>& command, const std::filesystem::path& output) {
-    int input[2];
-    if (pipe2(input, O_CLOEXEC) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    input_ = input[1];
-  }
-  ~Child() {
-    if (input_ >= 0) {
-      close(input_);
-    }
-    Kill();
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  void Type(const std::string& line) {
-    const std::string text = line + "\n";
-    if (write(input_, text.data(), text.size()) < 0) {
-      ADD_FAILURE() << "cannot type \"" << line << "\"";
-    }
-  }
-  void Kill() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-};
-
-// Waits until `file` holds `text`; false after ten seconds.
-bool FileShows(const std::filesystem::path& file, const std::string& text) {
-  for (int tries = 0; tries < 2000; ++tries) {
-    if (FileText(file).find(text) != std::string::npos) {
-      return true;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
 
 // The texts of the journal's print lines in order, and the result of its integrity check.
 struct JournalContent {
@@ -168,20 +94,20 @@ TEST(JournalKill, EveryLineTakenBeforeAKillIsInTheJournalInOrder) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::filesystem::path ecrsimLog = logs / ("ecrsim-" + std::to_string(round));
     const std::filesystem::path programLog = logs / ("program-" + std::to_string(round));
-    Child ecrsim({ProgramBesideThisOne("ecrsim"), "--pty"}, ecrsimLog);
+    ChildProcess ecrsim({ProgramBesideThisOne("ecrsim"), "--pty"}, ecrsimLog);
     ASSERT_TRUE(ecrsim.Started());
     ASSERT_TRUE(FileShows(ecrsimLog, "\n")) << FileText(ecrsimLog);
     const std::string announcement = FileText(ecrsimLog);
     const std::string device = announcement.substr(
         announcement.find("/dev/"), announcement.find('\n') - announcement.find("/dev/"));
-    Child program({ProgramBesideThisOne("journal_kill_child"), device, shop.Path().string()},
-                  programLog);
+    ChildProcess program({ProgramBesideThisOne("journal_kill_child"), device, shop.Path().string()},
+                         programLog);
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(FileShows(programLog, "ready\n")) << FileText(programLog);
 
     char flood[48];
     std::snprintf(flood, sizeof flood, "flood 10000000 R%02d", round);
-    ecrsim.Type(flood);
+    ASSERT_TRUE(ecrsim.Type(flood));
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMilliseconds(random)));
     program.Kill();
     ecrsim.Kill();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "journal/shop_journal.h"
 #include "state/engine.h"
 #include "state/host.h"
 #include "state/journal.h"
@@ -79,6 +80,8 @@ class HeadlessTillview : public Host {
   MirrorState& State() { return engine_->state; }
   const MirrorState& State() const { return engine_->state; }
   const Panel& Shown() const { return engine_->panel; }
+  // The shop's journal, when the shop keeps one.
+  journal::ShopJournal* ShopJournal() { return journal_.get(); }
   long Pumps() const { return pumps_; }
   // The newest line of the receipt window, as the window shows it.
   const std::string& NewestReceiptLine() const { return engine_->state.ReceiptLines.back(); }
@@ -105,7 +108,7 @@ class HeadlessTillview : public Host {
 
   std::filesystem::path folder_;
   bool ownFolder_ = true;
-  std::unique_ptr<Journal> journal_;
+  std::unique_ptr<journal::ShopJournal> journal_;
   std::string loadProblem_;
   std::unique_ptr<RegisterLink> library_;
   std::unique_ptr<RegisterLink> link_;  // the library, or the library seen without extensions

@@ -1,0 +1,106 @@
+// Where the journal goes: the shop's tillview.conf and --journal, and the connection strings that
+// are taken or refused. A password never stands in either, and no word about a refused string
+// repeats it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "journal_fixture.h"
+#include "server/journal_settings.h"
+#include "server/server_address.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+struct AddressCase {
+  const char* name;
+  const char* text;
+  bool taken;
+  const char* said;  // in the problem, or in the words shown when taken
+};
+
+class ServerAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(ServerAddresses, AreTakenOrRefusedWithoutRepeatingASecret) {
+  const AddressCase& row = GetParam();
+  std::string problem;
+  const std::optional<server::ServerAddress> address =
+      server::ParseServerAddress(row.text, problem);
+  ASSERT_EQ(address.has_value(), row.taken) << problem;
+  const std::string said = address ? address->shown : problem;
+  EXPECT_NE(said.find(row.said), std::string::npos) << said;
+  EXPECT_EQ(said.find("hunter2"), std::string::npos) << said;
+
+  // The same on the command line: a refused string is a usage error.
+  const CommandLine line = ParseCommandLine({"--journal", row.text});
+  EXPECT_EQ(line.action == StartAction::kUsageError, !row.taken) << line.problem;
+  EXPECT_EQ(line.problem.find("hunter2"), std::string::npos) << line.problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServerAddresses,
+    ::testing::Values(
+        AddressCase{"Uri", "postgresql://journal.shop.lan/tillview?sslmode=verify-full&user=till",
+                    true, "host=journal.shop.lan"},
+        AddressCase{"Words", "host=/run/postgresql dbname=tillview sslmode=disable", true,
+                    "sslmode=disable"},
+        AddressCase{"PasswordFileNamed", "host=db dbname=tillview passfile=/etc/till.pgpass", true,
+                    "passfile=/etc/till.pgpass"},
+        AddressCase{"PasswordInUri", "postgresql://till:hunter2@journal.shop.lan/tillview", false,
+                    "password file"},
+        AddressCase{"PasswordInUriQuery", "postgresql://journal.shop.lan/tillview?password=hunter2",
+                    false, "password file"},
+        AddressCase{"PasswordInWords", "host=db password=hunter2 dbname=tillview", false,
+                    "password file"},
+        AddressCase{"ClientKeyPassword", "host=db sslpassword=hunter2", false, "sslpassword"},
+        AddressCase{"NotAConnectionString", "journal.shop.lan", false, "postgresql://"},
+        AddressCase{"Unreadable", "host='hunter2", false, "libpq cannot read"}),
+    CaseName());
+
+TEST(JournalSettings, ComeFromTheShopFileAndTheCommandLineWins) {
+  ShopFolder shop;
+  shop.Write("porta", "3");
+  shop.Write(std::string(server::kShopSettingsFile),
+             "# the shop's journal server\n"
+             "journal = postgresql://journal.shop.lan/tillview\n"
+             "\n"
+             "till = front desk\n"
+             "colour = blue\n");
+  server::JournalSettings settings = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  ASSERT_TRUE(settings.server);
+  EXPECT_EQ(settings.server->place, "dbname=tillview host=journal.shop.lan");
+  EXPECT_EQ(settings.till, "front desk");
+  ASSERT_EQ(settings.problems.size(), 1U);
+  EXPECT_NE(settings.problems[0].find(":5: no setting is called \"colour\""), std::string::npos)
+      << settings.problems[0];
+
+  settings = server::ReadJournalSettings(shop.Path(), std::string(server::kLocalJournal));
+  EXPECT_FALSE(settings.server);
+
+  // A password in the file is refused: the journal stays on this PC, and the default name of a
+  // till is the PC's and its port's.
+  shop.Write(std::string(server::kShopSettingsFile),
+             "journal = postgresql://till:hunter2@journal.shop.lan/tillview\ntill = \x01\n");
+  settings = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_FALSE(settings.server);
+  EXPECT_TRUE(settings.till.ends_with(":COM3")) << settings.till;
+  ASSERT_EQ(settings.problems.size(), 2U);
+  EXPECT_NE(settings.problems[0].find("password file"), std::string::npos);
+  EXPECT_EQ(settings.problems[0].find("hunter2"), std::string::npos);
+}
+
+TEST(JournalSettings, TillNamesAreShortPrintableUtf8) {
+  EXPECT_TRUE(server::IsTillName("front desk"));
+  EXPECT_TRUE(server::IsTillName("caisse \xC3\xA9t\xC3\xA9"));
+  EXPECT_TRUE(server::IsTillName(std::string(64, 'x')));
+  EXPECT_FALSE(server::IsTillName(""));
+  EXPECT_FALSE(server::IsTillName(std::string(65, 'x')));
+  EXPECT_FALSE(server::IsTillName("tab\there"));
+  EXPECT_FALSE(server::IsTillName("caisse \xE9t\xE9"));  // code page 1252, not UTF-8
+}
+
+}  // namespace
+}  // namespace tillview::testing

@@ -1,0 +1,396 @@
+// The journal forwarded to a real PostgreSQL server that the test starts itself: every row once,
+// in each till's order, whatever cuts a transaction off; refusals and a newer layout told in words
+// while the till keeps its rows; and the server's journal read back for the window and the
+// export, of every till or of one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journal/csv_export.h"
+#include "journal/journal_reader.h"
+#include "journal_fixture.h"
+#include "program_run.h"
+#include "server/server_reader.h"
+#include "server/server_schema.h"
+#include "server/server_sender.h"
+#include "shop_folder.h"
+#include "test_postgres.h"
+
+namespace tillview::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using server::SendStep;
+using server::ServerState;
+
+// Waits up to twenty seconds for `holds`.
+bool Eventually(const std::function<bool()>& holds) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (holds()) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return holds();
+}
+
+server::ServerSender::Settings Quick() {
+  server::ServerSender::Settings settings;
+  settings.firstRetry = 20ms;
+  settings.longestRetry = 200ms;
+  settings.gather = 5ms;
+  settings.idleCheck = 1s;
+  settings.silence = 5s;
+  return settings;
+}
+
+// A till: its own journal file, fed by the test, and the sender that forwards it.
+struct Till {
+  Till(const std::filesystem::path& shop, std::string tillName)
+      : name(std::move(tillName)),
+        journal((std::filesystem::create_directories(shop / name), shop / name)) {}
+  ~Till() { Switch(); }
+
+  // `receipts` sales of two items, one with a letter of code page 1252, and their key traffic.
+  void Sell(int receipts) {
+    for (int receipt = 0; receipt < receipts; ++receipt) {
+      journal.Line('h', "TILLVIEW SHOP");
+      journal.Line('h', "1 MARKET STREET");
+      journal.Line('h', "RECEIPT " + name);
+      journal.Traffic(TrafficDirection::kFromRegister, "1500P");
+      journal.Line('b', "DEPT 1        1.500", AmountUse::kSale, 1500, 1, 1500);
+      journal.Line('b', "CAFF\xC8         200", AmountUse::kSale, 200, 2, 1700);
+      journal.Traffic(TrafficDirection::kToRegister, "X");
+      journal.Line('d', "CASH          1.700", AmountUse::kTender, 1700, std::nullopt, 0);
+    }
+  }
+  void Forward(const server::ServerAddress& address, server::ServerSender::Settings settings) {
+    sender = std::make_unique<server::ServerSender>(*journal.journal, journal.File(), address, name,
+                                                    nullptr, log, std::move(settings));
+  }
+  // As if the till were switched off: the sender ends where it stands.
+  void Switch() { sender.reset(); }
+  std::int64_t LastRow() const {
+    journal::JournalReader reader;
+    std::string problem;
+    return reader.Open(journal.File(), problem) ? reader.LastSequence() : -1;
+  }
+  bool AllForwarded() const { return sender && sender->Forwarded() == LastRow(); }
+  bool Told(std::string_view words) const {
+    for (const std::string& told : sender->Told()) {
+      if (told.find(words) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::string name;
+  JournalUnderTest journal;
+  std::ostringstream log;  // written by the sender's thread: read once it has ended
+  std::unique_ptr<server::ServerSender> sender;
+};
+
+class JournalServer : public RomeTime {
+ protected:
+  void SetUp() override {
+    RomeTime::SetUp();
+    if (!postgres_.SkipReason().empty()) {
+      GTEST_SKIP() << postgres_.SkipReason();
+    }
+    ASSERT_EQ(postgres_.Failure(), "");
+    ASSERT_TRUE(postgres_.MakeDatabase("journal"));
+  }
+
+  server::ServerAddress Address(std::string_view user = "postgres", std::string_view more = "") {
+    std::string problem;
+    const std::optional<server::ServerAddress> address = server::ParseServerAddress(
+        postgres_.Connection("journal", user) + std::string(more), problem);
+    EXPECT_TRUE(address) << problem;
+    return address.value_or(server::ServerAddress{});
+  }
+  // "seq text" of every line and traffic row of `till` on the server, in the till's order.
+  std::string ServerRows(const std::string& till) {
+    return postgres_.Query(
+        "journal",
+        "SELECT coalesce(string_agg(seq || ' ' || encode(text, 'escape'), '|' ORDER BY seq), '') "
+        "FROM (SELECT seq, text FROM tillview.line WHERE till = '" +
+            till + "' UNION ALL SELECT seq, text FROM tillview.traffic WHERE till = '" + till +
+            "') rows");
+  }
+  // The same of the till's own journal.
+  static std::string LocalRows(const Till& till) {
+    journal::Connection connection;
+    std::string rows;
+    if (connection.Open(till.journal.File(), SQLITE_OPEN_READONLY) != SQLITE_OK) {
+      return "(cannot open)";
+    }
+    journal::Statement query(connection.Handle(),
+                             "SELECT seq, text FROM line UNION ALL SELECT seq, text FROM traffic "
+                             "ORDER BY seq");
+    while (query.Step() == SQLITE_ROW) {
+      std::string text;
+      for (const char character : query.Text(1)) {
+        // encode(..., 'escape') writes a byte above 127 as a backslash and three octal digits.
+        if (static_cast<unsigned char>(character) > 127) {
+          char octal[8];
+          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(character));
+          text += octal;
+        } else {
+          text += character;
+        }
+      }
+      rows += (rows.empty() ? "" : "|") + std::to_string(query.Int(0)) + " " + text;
+    }
+    return rows;
+  }
+
+  ShopFolder shop_;
+  TestPostgres postgres_;
+};
+
+TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
+  Till front(shop_.Path(), "front");
+  Till back(shop_.Path(), "back");
+  front.Sell(2);
+  back.Sell(1);
+  front.Forward(Address(), Quick());
+  back.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded() && back.AllForwarded(); }));
+  front.Sell(1);  // rows written while connected go as they come
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); }));
+  EXPECT_EQ(ServerRows("front"), LocalRows(front));
+  EXPECT_EQ(ServerRows("back"), LocalRows(back));
+  EXPECT_EQ(front.sender->State(), ServerState::kForwarding);
+  EXPECT_NE(front.sender->Words().find("connected"), std::string::npos);
+
+  server::ServerJournalReader reader(Address());
+  std::string problem;
+  ASSERT_TRUE(reader.Open(problem)) << problem;
+  EXPECT_EQ(reader.Tills(), (std::vector<std::string>{"back", "front"}));
+  const journal::LocalDate monday = journal::LocalDateOf(kMonday0815);
+  const std::vector<journal::ReceiptRow> receipts = reader.ReceiptsOf(monday);
+  ASSERT_EQ(receipts.size(), 4U);
+  EXPECT_EQ(receipts[0].till, "back");  // each till's first receipt began at the same moment
+  EXPECT_EQ(receipts[1].till, "front");
+  EXPECT_EQ(receipts[0].total, 1700);
+  EXPECT_EQ(receipts[0].tendered, 1700);
+  const journal::DaySummary all = reader.SummaryOf(monday);
+  EXPECT_EQ(all.receipts, 4);
+  EXPECT_EQ(all.total, 4 * 1700);
+  EXPECT_EQ(all.byDepartment,
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 4 * 1500}, {2, 4 * 200}}));
+  EXPECT_EQ(all.byHour[10], 4 * 1700);  // 08:15 UTC is 10:15 in Rome in May
+  const std::vector<journal::LineRow> lines = reader.LinesOf("back", receipts[0].number);
+  ASSERT_EQ(lines.size(), 6U);
+  EXPECT_EQ(lines[4].text, "CAFF\xC8         200");      // byte for byte
+  EXPECT_EQ(reader.Search("caff\xE8", 100).size(), 4U);  // small and capital letters alike
+  EXPECT_EQ(reader.Search("1.500", 100).size(), 4U);
+
+  reader.ChooseTill("back");
+  EXPECT_EQ(reader.ReceiptsOf(monday).size(), 1U);
+  EXPECT_EQ(reader.SummaryOf(monday).total, 1700);
+  EXPECT_EQ(reader.Search("caff", 100).size(), 1U);
+  std::ostringstream csv;
+  ASSERT_TRUE(journal::ExportToStream(reader, std::nullopt, std::nullopt, csv, problem)) << problem;
+  EXPECT_TRUE(csv.str().starts_with("till,sequence,time,")) << csv.str();
+  EXPECT_NE(csv.str().find("\r\nback,"), std::string::npos);
+  EXPECT_EQ(csv.str().find("\r\nfront,"), std::string::npos);
+  EXPECT_NE(csv.str().find("CAFF\xC3\x88"), std::string::npos);  // UTF-8 in the export
+
+  // The program exports the server's journal of the till asked for.
+  const ProgramRun run =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--shop", front.journal.folder.string(), "--export-journal", "--journal",
+                  postgres_.Connection("journal"), "--till", "front"},
+                 {"TZ=Europe/Rome"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 3 * 6) << run.out;
+  EXPECT_NE(run.out.find("\r\nfront,"), std::string::npos) << run.out;
+}
+
+// A transaction cut off at each of its steps, by the server ending its connection or by the till
+// being switched off: the rows go again and the server holds each once.
+struct CutCase {
+  const char* name;
+  SendStep step;
+  bool switchedOff;  // else the server ends the connection
+};
+
+class CutTransaction : public JournalServer, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutTransaction, IsSentAgainWholeAndNothingIsDoubled) {
+  const CutCase& cut = GetParam();
+  Till till(shop_.Path(), "front");
+  till.Sell(3);
+  std::atomic<int> cuts = 0;
+  server::ServerSender::Settings settings = Quick();
+  settings.faultHook = [&](SendStep step, int serverProcess) {
+    if (step != cut.step || cuts > 0) {
+      return true;
+    }
+    ++cuts;
+    if (cut.switchedOff) {
+      return false;
+    }
+    // From a second session, as an administrator (or a server's restart) would.
+    EXPECT_EQ(postgres_.Run("journal",
+                            "SELECT pg_terminate_backend(" + std::to_string(serverProcess) + ")"),
+              "");
+    return true;
+  };
+  till.Forward(Address(), settings);
+  ASSERT_TRUE(Eventually([&] { return cuts == 1; }));
+  if (cut.switchedOff) {
+    till.Switch();
+    EXPECT_EQ(till.sender, nullptr);
+  }
+  till.Sell(1);  // the till goes on
+  if (cut.switchedOff) {
+    till.Forward(Address(), Quick());  // switched on again
+  }
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+  EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.receipt"), "4");
+  EXPECT_EQ(postgres_.Query("journal", "SELECT total FROM tillview.receipt WHERE number = 1"),
+            "1700");
+  if (!cut.switchedOff && cut.step != SendStep::kCommitted) {
+    EXPECT_TRUE(till.Told("cannot be reached"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutTransaction,
+    ::testing::Values(CutCase{"EndedAfterBegin", SendStep::kBegun, false},
+                      CutCase{"EndedAfterTheLines", SendStep::kLinesSent, false},
+                      CutCase{"EndedAfterTheTraffic", SendStep::kTrafficSent, false},
+                      CutCase{"EndedBeforeTheCommit", SendStep::kReceiptsSent, false},
+                      CutCase{"SwitchedOffBeforeTheCommit", SendStep::kReceiptsSent, true},
+                      CutCase{"SwitchedOffAfterTheCommit", SendStep::kCommitted, true}),
+    CaseName());
+
+TEST_F(JournalServer, ARefusedLoginKeepsTheRowsUntilThePasswordFileLetsTheTillIn) {
+  Till till(shop_.Path(), "front");
+  till.Sell(1);
+  const std::filesystem::path passwords = shop_.Path() / "pgpass";
+  std::ofstream(passwords) << "*:*:*:till_with_password:till secret\n";
+  chmod(passwords.c_str(), 0600);
+  ASSERT_EQ(postgres_.Run("journal", "GRANT ALL ON DATABASE journal TO till_with_password"), "");
+
+  // No password file: the server answers and says no.
+  till.Forward(Address("till_with_password", " passfile=/nonexistent"), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.sender->State() == ServerState::kRefused; }));
+  EXPECT_TRUE(till.Told("refused this till's connection: this till's lines are kept here"))
+      << till.sender->Words();
+  till.Sell(1);  // the till goes on
+  till.Switch();
+  EXPECT_NE(till.log.str().find("password"), std::string::npos) << till.log.str();
+  EXPECT_EQ(postgres_.Query("journal", "SELECT to_regclass('tillview.line') IS NULL"), "t");
+
+  till.Forward(Address("till_with_password", " passfile=" + passwords.string()), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+  till.Switch();
+  EXPECT_EQ(till.log.str().find("till secret"), std::string::npos);
+}
+
+TEST_F(JournalServer, ANewerLayoutIsLeftAloneAndTold) {
+  Till till(shop_.Path(), "front");
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  till.Switch();
+  ASSERT_EQ(postgres_.Run("journal", "UPDATE tillview.schema_version SET version = 99"), "");
+
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.sender->State() == ServerState::kNewerLayout; }));
+  EXPECT_NE(till.sender->Words().find("holds the tables of a newer Tillview (layout 99)"),
+            std::string::npos)
+      << till.sender->Words();
+  EXPECT_EQ(postgres_.Query("journal", "SELECT version FROM tillview.schema_version"), "99");
+  EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"), "6");
+
+  server::ServerJournalReader reader(Address());
+  std::string problem;
+  EXPECT_FALSE(reader.Open(problem));
+  EXPECT_NE(problem.find("newer Tillview"), std::string::npos) << problem;
+}
+
+TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTables) {
+  // The owner (here the superuser) makes the layout once with the program; the tills' role gets
+  // the rights the README gives it, and no more.
+  const ProgramRun setup =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  ASSERT_EQ(setup.status, 0) << setup.errors;
+  EXPECT_NE(setup.out.find("are ready (layout 1)"), std::string::npos) << setup.out;
+  ASSERT_EQ(postgres_.Run("journal",
+                          "CREATE ROLE till LOGIN; "
+                          "GRANT CONNECT ON DATABASE journal TO till; "
+                          "GRANT USAGE ON SCHEMA tillview TO till; "
+                          "GRANT SELECT ON ALL TABLES IN SCHEMA tillview TO till; "
+                          "GRANT INSERT ON tillview.till, tillview.line, tillview.traffic, "
+                          "tillview.receipt TO till; "
+                          "GRANT UPDATE (ended_at, total, tendered, change, last_seq) "
+                          "ON tillview.receipt TO till"),
+            "");
+  Till till(shop_.Path(), "front");
+  till.Sell(2);
+  till.Forward(Address("till"), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+
+  // What it may not do: change or remove a row.
+  server::PgSession session;
+  server::PgSession::ConnectFailure failure;
+  ASSERT_TRUE(session.Connect(postgres_.Connection("journal", "till"), 5s, failure));
+  EXPECT_EQ(session.Run("DELETE FROM tillview.line", 5s).SqlState(), "42501");
+  EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", 5s).SqlState(), "42501");
+
+  // On a server without the tables, such a role is told it may not make them.
+  ASSERT_TRUE(postgres_.MakeDatabase("empty"));
+  Till other(shop_.Path(), "other");
+  other.Sell(1);
+  std::string problem;
+  other.Forward(*server::ParseServerAddress(postgres_.Connection("empty", "till"), problem),
+                Quick());
+  ASSERT_TRUE(Eventually([&] { return other.sender->State() == ServerState::kRefused; }));
+  EXPECT_NE(other.sender->Words().find("this till may not make them"), std::string::npos)
+      << other.sender->Words();
+}
+
+TEST_F(JournalServer, OtherRowsUnderTheSameTillNameAreRefusedNotPassedOver) {
+  Till till(shop_.Path(), "front");
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  const std::string before = ServerRows("front");
+  till.Switch();
+  // The journal begun afresh (or another PC with the same name): its numbers start again.
+  till.journal.Close();
+  std::filesystem::remove(till.journal.File());
+  till.journal.now += 60000;
+  till.journal.Reopen();
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.sender->State() == ServerState::kRefused; }));
+  EXPECT_NE(till.sender->Words().find("holds other lines under this till's name"),
+            std::string::npos)
+      << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), before);
+}
+
+}  // namespace
+}  // namespace tillview::testing
