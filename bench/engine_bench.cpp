@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +18,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "articles/articles.h"
 #include "core/main_loop.h"
+#include "journal/journal_reader.h"
+#include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
 #include "link/link.h"
+#include "server/server_sender.h"
 #include "state/engine.h"
 #include "state/host.h"
 #include "state/register_link.h"
+#include "test_postgres.h"
 
 namespace tillview {
 namespace {
@@ -151,6 +157,40 @@ void KeyTokenJournalled(benchmark::State& bench) {
 void PrintLineWithAmountJournalled(benchmark::State& bench) {
   RunPasses(bench, "bDEPT 1             1.500", true);
 }
+// The item line with the journal forwarded to a journal server as the program does when the shop
+// has one: the sender's thread reads each new row from the journal and sends it to PostgreSQL
+// (a server of the benchmark's own, on a Unix socket) while the passes go on.
+void PrintLineWithAmountForwarded(benchmark::State& bench) {
+  testing::TestPostgres postgres;
+  if (!postgres.SkipReason().empty() || !postgres.Failure().empty() ||
+      !postgres.MakeDatabase("journal")) {
+    bench.SkipWithError("no PostgreSQL server could be started for the benchmark");
+    return;
+  }
+  BenchEngine tillview(true);
+  const std::filesystem::path file = tillview.shop.Path() / journal::kJournalFileName;
+  std::string problem;
+  const std::optional<server::ServerAddress> address =
+      server::ParseServerAddress(postgres.Connection("journal"), problem);
+  server::ServerSender sender(*tillview.journal, file, *address, "bench", nullptr, std::cerr);
+  for (int tries = 0; tries < 1000 && sender.State() != server::ServerState::kForwarding; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string item = "bDEPT 1             1.500";
+  tillview.link.Send(item);
+  for (auto _ : bench) {
+    RunPass(tillview.engine);
+  }
+  journal::JournalReader reader;
+  const std::int64_t written = reader.Open(file, problem) ? reader.LastSequence() : 0;
+  for (int tries = 0; tries < 3000 && sender.Forwarded() < written; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  char label[96];
+  std::snprintf(label, sizeof label, "%lld of %lld rows forwarded soon after",
+                static_cast<long long>(sender.Forwarded()), static_cast<long long>(written));
+  bench.SetLabel(label);
+}
 // An error the register shows: E03, a department key with no price.
 void ErrorMessage(benchmark::State& bench) {
   RunPasses(bench, "E03 ");
@@ -179,6 +219,7 @@ BENCHMARK(KeyToken);
 BENCHMARK(PrintLineWithAmount);
 BENCHMARK(KeyTokenJournalled);
 BENCHMARK(PrintLineWithAmountJournalled);
+BENCHMARK(PrintLineWithAmountForwarded);
 BENCHMARK(ErrorMessage);
 BENCHMARK(ScannedArticleFound);
 BENCHMARK(ScannedCodeMissing);
