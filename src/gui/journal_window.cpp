@@ -66,12 +66,14 @@ QTreeWidget* MakeTable(const QString& name, const QStringList& headings) {
   return table;
 }
 
-// The headings of a table, with the till's first when the journal holds several tills.
-QStringList Headings(bool severalTills, QStringList headings) {
+// Heads a table with `headings`, and the till's before them when the journal holds several tills.
+// A table has as many columns as headings: one read of a single till drops the till's.
+void SetHeadings(QTreeWidget* table, bool severalTills, QStringList headings) {
   if (severalTills) {
     headings.prepend(QStringLiteral("Till"));
   }
-  return headings;
+  table->setColumnCount(static_cast<int>(headings.size()));
+  table->setHeaderLabels(headings);
 }
 
 // A row's texts, with the till's first when the journal holds several tills.
@@ -358,10 +360,9 @@ void JournalWindow::ReadDay() {
   journal::DaySummary summary;
   if (OpenReader()) {
     readSequence_ = reader_->ChangeMark();
-    receipts_->setHeaderLabels(
-        Headings(SeveralTills(),
-                 {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-                  QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")}));
+    SetHeadings(receipts_, SeveralTills(),
+                {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
+                 QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
     const int firstFigure = SeveralTills() ? 4 : 3;
     QTreeWidgetItem* again = nullptr;
     for (const journal::ReceiptRow& receipt : reader_->ReceiptsOf(day_)) {
@@ -418,10 +419,15 @@ void JournalWindow::RunSearch() {
     ShowFoot();
     return;
   }
-  searchHits_->setHeaderLabels(Headings(
-      SeveralTills(), {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
-                       QStringLiteral("Line"), QStringLiteral("Amount")}));
-  searchHits_->header()->setSectionResizeMode(SeveralTills() ? 4 : 3, QHeaderView::Stretch);
+  SetHeadings(searchHits_, SeveralTills(),
+              {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
+               QStringLiteral("Line"), QStringLiteral("Amount")});
+  // The line's text takes the room left, wherever its column stands.
+  for (int column = 0; column < searchHits_->columnCount(); ++column) {
+    searchHits_->header()->setSectionResizeMode(column, column == (SeveralTills() ? 4 : 3)
+                                                            ? QHeaderView::Stretch
+                                                            : QHeaderView::ResizeToContents);
+  }
   const std::string typed = Utf8To1252(searchField_->text().trimmed().toStdString());
   for (const journal::LineRow& line : reader_->Search(typed, kMostSearchHits)) {
     const LocalDate day = journal::LocalDateOf(line.at);

@@ -1,0 +1,118 @@
+// The journal window on a journal server that the test starts itself, holding two tills' days:
+// each till's receipts with its name, a till chosen from the list, the day's summary over every
+// till; and this till's own journal, with a word on why, when the server cannot be reached.
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "gui/application_look.h"
+#include "gui/journal_window.h"
+#include "journal/journal_reader.h"
+#include "server/journal_to_read.h"
+#include "server/server_sender.h"
+#include "shop_days.h"
+#include "test_postgres.h"
+
+namespace tillview::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QStringList Column(const QTreeWidget* table, int column) {
+  QStringList texts;
+  for (int row = 0; row < table->topLevelItemCount(); ++row) {
+    texts.append(table->topLevelItem(row)->text(column));
+  }
+  return texts;
+}
+
+// Forwards `till`'s journal to `server` as the till named `name`, and waits until it is there.
+bool Forward(JournalUnderTest& till, const server::ServerAddress& server, const std::string& name) {
+  std::ostringstream log;
+  server::ServerSender sender(*till.journal, till.File(), server, name, nullptr, log);
+  journal::JournalReader reader;
+  std::string problem;
+  const std::int64_t last = reader.Open(till.File(), problem) ? reader.LastSequence() : -1;
+  for (int tries = 0; tries < 2000 && sender.Forwarded() != last; ++tries) {
+    std::this_thread::sleep_for(10ms);
+  }
+  return sender.Forwarded() == last;
+}
+
+}  // namespace
+
+class JournalWindowServerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    ApplyApplicationLook(*qApp);
+    qputenv("TZ", "Europe/Rome");
+    tzset();
+  }
+
+  void showsEveryTillOrTheOneChosenAndFallsBackToItsOwnJournal() {
+    TestPostgres postgres;
+    if (!postgres.SkipReason().empty()) {
+      QSKIP(postgres.SkipReason().c_str());
+    }
+    QCOMPARE(postgres.Failure(), std::string());
+    QVERIFY(postgres.MakeDatabase("journal"));
+    std::string problem;
+    const server::ServerAddress address =
+        *server::ParseServerAddress(postgres.Connection("journal"), problem);
+    QTemporaryDir frontFolder;
+    QTemporaryDir backFolder;
+    JournalUnderTest front(frontFolder.path().toStdString());
+    JournalUnderTest back(backFolder.path().toStdString());
+    RecordThreeShopDays(front);
+    RecordThreeShopDays(back);
+    QVERIFY(Forward(front, address, "front"));
+    QVERIFY(Forward(back, address, "back"));
+
+    bool serverUp = true;
+    JournalWindow window([&] { return server::OpenJournalToRead(front.folder, address, serverUp); },
+                         front.folder);
+    window.ShowDay(kMonday);
+    auto* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
+    QCOMPARE(receipts->columnCount(), 7);
+    QCOMPARE(receipts->headerItem()->text(0), QStringLiteral("Till"));
+    QCOMPARE(Column(receipts, 0), QStringList({"back", "front", "back", "front"}));
+    QCOMPARE(Column(receipts, 4), QStringList({"1620", "1620", "4000", "4000"}));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
+             QStringLiteral("2025-05-12: 4 receipts, total 11240"));
+    // The lines of the chosen till's receipt, not the other's of the same number.
+    receipts->setCurrentItem(receipts->topLevelItem(1));
+    QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
+                ->toPlainText()
+                .contains(QStringLiteral("CAF\u00C9 LATTE")));
+
+    auto* tills = window.findChild<QComboBox*>(QStringLiteral("Till"));
+    QCOMPARE(tills->count(), 3);  // all tills, back, front
+    tills->setCurrentIndex(tills->findText(QStringLiteral("front")));
+    QCOMPARE(Column(receipts, 0), QStringList({"front", "front"}));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
+             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+
+    // The server away: this till's own journal, with the till's column gone and a word why.
+    serverUp = false;
+    window.SetJournalStatus(QString());
+    QCOMPARE(receipts->columnCount(), 6);
+    QCOMPARE(Column(receipts, 0), QStringList({"2", "3"}));
+    QVERIFY(
+        window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
+            ->text()
+            .startsWith(QStringLiteral("This till's own journal is shown: the journal server")));
+  }
+};
+
+}  // namespace tillview::testing
+
+QTEST_MAIN(tillview::testing::JournalWindowServerTest)
+#include "journal_window_server_test.moc"
