@@ -12,15 +12,17 @@ constexpr const char* kLockOfTheLayout = "SELECT pg_advisory_xact_lock(608251198
 
 // Layout 1. The same tables as each till's own journal, with the till they came from, and the
 // tills' names. Texts and type letters are the register's bytes (code page 1252), kept as bytea.
-// A line may come before the receipt it belongs to within a transaction, so that key is checked
-// at the commit. fold1252 makes capitals of the page's small letters, for searches without regard
-// to case (a text holding a zero byte cannot be searched).
+// A receipt's figures grow with its lines: each forwarding adds them as they stand, keyed by the
+// till's last row then, and the view "receipt" gives each receipt's latest, so that a till's role
+// needs only to insert and read, never to change a row. fold1252 makes capitals of the page's
+// small letters, for searches without regard to case (a text holding a zero byte cannot be
+// searched).
 constexpr const char* kLayout1 = R"sql(
 CREATE TABLE tillview.till (
   name       text PRIMARY KEY,
   first_seen timestamptz NOT NULL DEFAULT now()
 );
-CREATE TABLE tillview.receipt (
+CREATE TABLE tillview.receipt_figures (
   till       text NOT NULL REFERENCES tillview.till (name),
   number     bigint NOT NULL,
   started_at timestamptz NOT NULL,
@@ -29,8 +31,14 @@ CREATE TABLE tillview.receipt (
   tendered   bigint NOT NULL,
   change     bigint NOT NULL,
   last_seq   bigint NOT NULL,
-  PRIMARY KEY (till, number)
+  PRIMARY KEY (till, number, last_seq)
 );
+CREATE VIEW tillview.receipt AS
+  SELECT till, number, started_at, ended_at, total, tendered, change, last_seq
+  FROM tillview.receipt_figures AS figures
+  WHERE NOT EXISTS (SELECT FROM tillview.receipt_figures AS later
+                    WHERE later.till = figures.till AND later.number = figures.number
+                      AND later.last_seq > figures.last_seq);
 CREATE TABLE tillview.line (
   till       text NOT NULL REFERENCES tillview.till (name),
   seq        bigint NOT NULL,
@@ -42,9 +50,7 @@ CREATE TABLE tillview.line (
   amount_use text CHECK (amount_use IN ('sale', 'tender')),
   department integer,
   sale_total bigint NOT NULL,
-  PRIMARY KEY (till, seq),
-  FOREIGN KEY (till, receipt) REFERENCES tillview.receipt (till, number)
-    DEFERRABLE INITIALLY DEFERRED
+  PRIMARY KEY (till, seq)
 );
 CREATE TABLE tillview.traffic (
   till       text NOT NULL REFERENCES tillview.till (name),
@@ -56,7 +62,7 @@ CREATE TABLE tillview.traffic (
 );
 CREATE INDEX line_at ON tillview.line (at);
 CREATE INDEX line_receipt ON tillview.line (till, receipt);
-CREATE INDEX receipt_started_at ON tillview.receipt (started_at);
+CREATE INDEX receipt_figures_started_at ON tillview.receipt_figures (started_at);
 CREATE INDEX traffic_at ON tillview.traffic (at);
 CREATE FUNCTION tillview.fold1252(bytes bytea) RETURNS text
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$

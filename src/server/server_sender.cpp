@@ -101,14 +101,14 @@ std::string InsertTraffic(std::size_t rows) {
                     {"bigint", "timestamptz", "text", "bytea"}, "ON CONFLICT DO NOTHING");
 }
 
-// A receipt grows with its lines: the server keeps its latest figures, never older ones.
-std::string UpsertReceipts(std::size_t rows) {
+// A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
+// the server's view shows the latest. Figures sent again are the same under the same last row.
+std::string InsertReceipts(std::size_t rows) {
   return InsertRows(
-      "tillview.receipt", "till, number, started_at, ended_at, total, tendered, change, last_seq",
-      rows, {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint"},
-      "ON CONFLICT (till, number) DO UPDATE SET ended_at = excluded.ended_at, "
-      "total = excluded.total, tendered = excluded.tendered, change = excluded.change, "
-      "last_seq = excluded.last_seq WHERE tillview.receipt.last_seq < excluded.last_seq");
+      "tillview.receipt_figures",
+      "till, number, started_at, ended_at, total, tendered, change, last_seq", rows,
+      {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint"},
+      "ON CONFLICT DO NOTHING");
 }
 
 bool MeansNotAllowed(const std::string& sqlState) {
@@ -365,7 +365,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
   }
   if (!batch.receipts.empty()) {
     const PgResult receipts =
-        session_.Run(UpsertReceipts(batch.receipts.size()),
+        session_.Run(InsertReceipts(batch.receipts.size()),
                      ReceiptsParameters(till_, batch.receipts), settings_.silence);
     if (!receipts.Ok()) {
       return failed(receipts, "refused this till's receipts");

@@ -169,6 +169,13 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   ASSERT_TRUE(Eventually([&] { return front.AllForwarded() && back.AllForwarded(); }));
   front.Sell(1);  // rows written while connected go as they come
   ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); }));
+  // A receipt that grows after it was forwarded: the server shows its latest figures.
+  front.journal.Line('b', "EXTRA           100", AmountUse::kSale, 100, 3, 1800);
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); }));
+  EXPECT_EQ(postgres_.Query("journal",
+                            "SELECT count(*) FROM tillview.receipt_figures "
+                            "WHERE till = 'front' AND number = 3"),
+            "2");
   EXPECT_EQ(ServerRows("front"), LocalRows(front));
   EXPECT_EQ(ServerRows("back"), LocalRows(back));
   EXPECT_EQ(front.sender->State(), ServerState::kForwarding);
@@ -187,10 +194,11 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   EXPECT_EQ(receipts[0].tendered, 1700);
   const journal::DaySummary all = reader.SummaryOf(monday);
   EXPECT_EQ(all.receipts, 4);
-  EXPECT_EQ(all.total, 4 * 1700);
-  EXPECT_EQ(all.byDepartment,
-            (std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 4 * 1500}, {2, 4 * 200}}));
-  EXPECT_EQ(all.byHour[10], 4 * 1700);  // 08:15 UTC is 10:15 in Rome in May
+  EXPECT_EQ(all.total, 4 * 1700 + 100);
+  EXPECT_EQ(all.byDepartment, (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                                  {1, 4 * 1500}, {2, 4 * 200}, {3, 100}}));
+  EXPECT_EQ(all.byHour[10], 4 * 1700 + 100);  // 08:15 UTC is 10:15 in Rome in May
+  EXPECT_EQ(receipts[3].total, 1800);
   const std::vector<journal::LineRow> lines = reader.LinesOf("back", receipts[0].number);
   ASSERT_EQ(lines.size(), 6U);
   EXPECT_EQ(lines[4].text, "CAFF\xC8         200");      // byte for byte
@@ -215,7 +223,7 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
                   postgres_.Connection("journal"), "--till", "front"},
                  {"TZ=Europe/Rome"});
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 3 * 6) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 3 * 6 + 1) << run.out;
   EXPECT_NE(run.out.find("\r\nfront,"), std::string::npos) << run.out;
 }
 
@@ -342,9 +350,7 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
                           "GRANT USAGE ON SCHEMA tillview TO till; "
                           "GRANT SELECT ON ALL TABLES IN SCHEMA tillview TO till; "
                           "GRANT INSERT ON tillview.till, tillview.line, tillview.traffic, "
-                          "tillview.receipt TO till; "
-                          "GRANT UPDATE (ended_at, total, tendered, change, last_seq) "
-                          "ON tillview.receipt TO till"),
+                          "tillview.receipt_figures TO till"),
             "");
   Till till(shop_.Path(), "front");
   till.Sell(2);
@@ -358,6 +364,7 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
   ASSERT_TRUE(session.Connect(postgres_.Connection("journal", "till"), 5s, failure));
   EXPECT_EQ(session.Run("DELETE FROM tillview.line", 5s).SqlState(), "42501");
   EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", 5s).SqlState(), "42501");
+  EXPECT_EQ(session.Run("UPDATE tillview.receipt_figures SET total = 0", 5s).SqlState(), "42501");
 
   // On a server without the tables, such a role is told it may not make them.
   ASSERT_TRUE(postgres_.MakeDatabase("empty"));
