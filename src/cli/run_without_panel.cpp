@@ -18,7 +18,7 @@ constexpr int kUsageStatus = 2;
 // The journal server's lines, of every till or of the one --till names.
 bool ExportServerJournal(const server::ServerAddress& address, const CommandLine& line,
                          std::ostream& out, std::string& problem) {
-  server::ServerJournalReader reader(address);
+  server::ServerJournalReader reader(address, std::chrono::seconds(30));
   if (!reader.Open(problem)) {
     problem += " (--journal local exports this till's own journal)";
     return false;

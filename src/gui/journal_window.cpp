@@ -300,6 +300,10 @@ void JournalWindow::ForgetReader() {
   }
   reader_.reset();
   readSequence_ = -1;
+  // A server that stopped answering is not asked again every second from the window's thread,
+  // which runs the mirror too: only when the journal's or the server's state changes, or the user
+  // asks for something.
+  waitForNews_ = true;
 }
 
 void JournalWindow::ShowTills() {
@@ -515,6 +519,7 @@ bool JournalWindow::ExportTo(const QString& file) {
 
 void JournalWindow::SetJournalStatus(const QString& words) {
   journalStatus_ = words;
+  waitForNews_ = false;
   // A journal that was moved aside leaves this connection on the old file, and a server that came
   // back or went away changes which journal can be read: open it again.
   reader_.reset();
@@ -522,6 +527,9 @@ void JournalWindow::SetJournalStatus(const QString& words) {
 }
 
 void JournalWindow::RefreshIfChanged() {
+  if (!reader_ && waitForNews_) {
+    return;
+  }
   if (!reader_ || reader_->ChangeMark() != readSequence_) {
     ReadDay();
   }

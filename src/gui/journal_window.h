@@ -79,6 +79,7 @@ class JournalWindow : public QWidget {
   QString till_;       // the till chosen; empty: every till
   journal::LocalDate day_;
   std::int64_t readSequence_ = -1;
+  bool waitForNews_ = false;  // the journal failed a read: the timer leaves it until news come
   QString problem_;
   QString note_;  // why this till's own journal stands in for the server's
   QString journalStatus_;

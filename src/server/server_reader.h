@@ -14,8 +14,10 @@ namespace tillview::server {
 // the one chosen. It reads only; a server without this program's layout is not read.
 class ServerJournalReader : public journal::JournalSource {
  public:
+  // The journal window reads on the thread that runs the mirror, whose register the kernel
+  // buffers for some four seconds: no wait for the server may come near that.
   explicit ServerJournalReader(ServerAddress server,
-                               PgSession::Duration silence = std::chrono::seconds(5));
+                               PgSession::Duration silence = std::chrono::seconds(2));
 
   // Connects and checks the layout; false, with why, when the server cannot be read.
   bool Open(std::string& problem);

@@ -77,8 +77,13 @@ class JournalWindowServerTest : public QObject {
     QVERIFY(Forward(back, address, "back"));
 
     bool serverUp = true;
-    JournalWindow window([&] { return server::OpenJournalToRead(front.folder, address, serverUp); },
-                         front.folder);
+    int opened = 0;
+    JournalWindow window(
+        [&] {
+          ++opened;
+          return server::OpenJournalToRead(front.folder, address, serverUp);
+        },
+        front.folder);
     window.ShowDay(kMonday);
     auto* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
     QCOMPARE(receipts->columnCount(), 7);
@@ -100,7 +105,19 @@ class JournalWindowServerTest : public QObject {
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5620"));
 
-    // The server away: this till's own journal, with the till's column gone and a word why.
+    // The server gone while the window reads it: said at its foot, and not asked again every
+    // second (the window's thread runs the mirror), only once there is news of it.
+    QVERIFY(postgres.Stop("fast"));
+    const int openedBefore = opened;
+    window.RefreshIfChanged();
+    window.RefreshIfChanged();
+    QCOMPARE(opened, openedBefore);
+    QVERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
+                ->text()
+                .startsWith(QStringLiteral("the journal server")));
+
+    // The sender finds it away: this till's own journal, with the till's column gone and a word
+    // why.
     serverUp = false;
     window.SetJournalStatus(QString());
     QCOMPARE(receipts->columnCount(), 6);
