@@ -115,6 +115,8 @@ bool TestPostgres::RunServerProgram(const std::string& program,
                                    O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // In the server's folder: the user postgres may not enter the one the tests run in.
+  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
   pid_t child = -1;
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
