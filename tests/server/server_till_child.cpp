@@ -23,16 +23,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Ends the passes from the event pump, which a pass waiting for the register calls again and again.
-struct StopAsked {};
-
+// Whether "stop" came on standard input (or the test has gone); once it came, for good.
 bool StopTyped() {
+  static bool typed = false;
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) {
-    return false;
+  if (!typed && poll(&input, 1, 0) > 0) {
+    char text[64];
+    typed = read(STDIN_FILENO, text, sizeof text) >= 0;
   }
-  char text[64];
-  return read(STDIN_FILENO, text, sizeof text) >= 0;  // "stop", or the test has gone
+  return typed;
 }
 
 // One line on standard output, whole, from any thread.
@@ -76,17 +75,10 @@ int main(int argc, char** argv) {
       *tillview.ShopJournal(), journalFile, *server, argv[4],
       [](const std::string& words) { Say("server: " + words); }, std::cerr, settings);
   Say("ready");
-  tillview.onPump = [] {
-    if (StopTyped()) {
-      throw StopAsked{};
-    }
-  };
-  try {
-    for (;;) {
-      tillview.RunPass();
-    }
-  } catch (const StopAsked&) {
-    tillview.onPump = nullptr;
+  // A line on standard input ends the passes; it also wakes an engine asleep on a quiet register.
+  tillview.alsoWatch = [] { return STDIN_FILENO; };
+  if (!tillview.RunUntil(StopTyped, 300s)) {
+    std::fprintf(stderr, "server_till_child: no stop within five minutes\n");
   }
   const std::int64_t last = LastRowOf(journalFile);
   for (int waited = 0; sender.Forwarded() < last && waited < 450; ++waited) {
