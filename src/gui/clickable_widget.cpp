@@ -15,15 +15,14 @@ constexpr int kStruckMilliseconds = 150;
 const QColor kFocusFrame(0, 70, 210);
 constexpr int kFocusFrameWidth = 2;
 
-// Fills a frame of `width` pixels just inside `area`.
+}  // namespace
+
 void FillFrame(QPainter& painter, const QRect& area, int width, const QColor& color) {
   painter.fillRect(area.left(), area.top(), area.width(), width, color);
   painter.fillRect(area.left(), area.bottom() - width + 1, area.width(), width, color);
   painter.fillRect(area.left(), area.top(), width, area.height(), color);
   painter.fillRect(area.right() - width + 1, area.top(), width, area.height(), color);
 }
-
-}  // namespace
 
 ClickableWidget::ClickableWidget(QWidget* parent) : QWidget(parent) {
   struck_.setSingleShot(true);

@@ -4,11 +4,17 @@
 #include <QWidget>
 #include <functional>
 
+class QColor;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class QRect;
 
 namespace tillview {
+
+// Fills a frame of `width` pixels just inside `area`: the same pixels as an outlined rectangle,
+// for less work than a pen's outline.
+void FillFrame(QPainter& painter, const QRect& area, int width, const QColor& color);
 
 // A control that reacts to clicks: a press of the left button followed by its release over the
 // control. A control without a click handler lets the mouse through to the window.

@@ -24,6 +24,40 @@ int BorderWidth(PanelLabel::Border border) {
   return 0;
 }
 
+// The lines of a caption of kept lines stand in bands of one height, a whole number of pixels
+// apart: placed as drawText places lines, the first at the top, each next one a line's height and
+// the font's leading lower, on a whole pixel.
+struct LineBands {
+  int step;      // from the top of one line to the top of the next
+  int height;    // what a line's drawing covers
+  qreal ascent;  // from a line's top to its baseline
+};
+
+LineBands BandsOf(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  return {static_cast<int>(std::ceil(metrics.ascent() + metrics.descent() + metrics.leading())),
+          static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())), metrics.ascent()};
+}
+
+// How many lines a kept drawing moves up so that as many of the lines it shows as can be stay in
+// place: the register scrolls its receipt a line at a time, several between two frames when its
+// lines come fast.
+qsizetype LinesScrolledAway(const QStringList& kept, const QStringList& lines) {
+  qsizetype best = 0;
+  qsizetype mostInPlace = -1;
+  for (qsizetype shift = 0; shift < kept.size(); ++shift) {
+    qsizetype inPlace = 0;
+    for (qsizetype line = 0; line < lines.size() && line + shift < kept.size(); ++line) {
+      inPlace += lines[line] == kept[line + shift] ? 1 : 0;
+    }
+    if (inPlace > mostInPlace) {
+      best = shift;
+      mostInPlace = inPlace;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 PanelLabel::PanelLabel(QWidget* parent, const QString& name, const QRect& geometry,
@@ -56,7 +90,7 @@ void PanelLabel::SetColors(const QColor& back, const QColor& fore) {
     backColor_ = back;
     foreColor_ = fore;
     drawn_ = Drawn::kNotSinceTheChange;
-    keptLines_.clear();
+    linesInKept_.clear();
     update();
   }
 }
@@ -76,8 +110,12 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
   if (const bool pressed = ShownPressed(); pressed != drawnPressed_) {
     drawnPressed_ = pressed;
     drawn_ = Drawn::kNotSinceTheChange;
+    linesInKept_.clear();
   }
-  if (style_.background == Background::Transparent || drawn_ == Drawn::kNotSinceTheChange) {
+  if (style_.lines == Lines::Kept) {
+    KeepLines();
+    painter.drawPixmap(0, 0, kept_);
+  } else if (style_.background == Background::Transparent || drawn_ == Drawn::kNotSinceTheChange) {
     if (style_.background == Background::Opaque) {
       painter.fillRect(rect(), backColor_);
       drawn_ = Drawn::kOnce;
@@ -106,22 +144,27 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
 void PanelLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     drawn_ = Drawn::kNotSinceTheChange;
-    keptLines_.clear();
+    linesInKept_.clear();
   }
   ClickableWidget::changeEvent(event);
 }
 
-void PanelLabel::Paint(QPainter& painter) {
-  PaintBorder(painter);
+QRectF PanelLabel::TextArea() const {
   const int inset = BorderWidth(style_.border);
   QRectF textArea = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
   if (ShownPressed() && style_.border == Border::Key) {
     textArea.translate(1, 1);  // a pressed key top sinks
   }
+  return textArea;
+}
+
+void PanelLabel::Paint(QPainter& painter) {
+  PaintBorder(painter);
+  QRectF textArea = TextArea();
   painter.setClipRect(textArea);
   painter.setPen(foreColor_);
   if (style_.lines == Lines::Kept) {
-    DrawKeptLines(painter, textArea);
+    DrawKeptLines(painter, textArea, {});
     return;
   }
   // Trailing blanks count: the symbol field right-aligns captions such as "T.   ".
@@ -139,39 +182,69 @@ void PanelLabel::Paint(QPainter& painter) {
   painter.drawText(textArea, flags, caption_);
 }
 
-// Placed as drawText places lines: the first at the top, each next one a line's height and the
-// font's leading lower, on a whole pixel. Each line is drawn once, over the label's background,
-// into a picture of its own that is kept while the line is shown.
-void PanelLabel::DrawKeptLines(QPainter& painter, const QRectF& area) {
-  const QFontMetricsF metrics(font());
-  const qreal advance = metrics.ascent() + metrics.descent() + metrics.leading();
-  const QSize lineSize(static_cast<int>(std::ceil(area.width())),
-                       static_cast<int>(std::ceil(metrics.ascent() + metrics.descent())));
-  QHash<QString, QPixmap> shown;
-  qreal down = 0;
-  for (const QString& line : caption_.split(QLatin1Char('\n'))) {
-    down = std::ceil(down);
-    QPixmap drawn = keptLines_.value(line);
-    if (drawn.isNull()) {
-      drawn = DrawLine(line, lineSize, metrics.ascent());
+// Brings the kept drawing of a label of kept lines up to date with its caption: drawn whole the
+// first time and after a change of colours, font or size; else its lines move up as far as the
+// caption scrolled, and only the lines that are not yet in place are drawn. On a screen scaled
+// other than one to one it is drawn whole each time: the moves count the label's own pixels.
+void PanelLabel::KeepLines() {
+  const qreal ratio = devicePixelRatioF();
+  if (linesInKept_.isEmpty() || ratio != 1.0 || kept_.size() != size() ||
+      kept_.devicePixelRatio() != ratio) {
+    if (kept_.size() != size() * ratio) {
+      kept_ = QPixmap(size() * ratio);
     }
-    painter.drawPixmap(QPointF(area.left(), area.top() + down), drawn);
-    shown.insert(line, drawn);
-    down += advance;
+    kept_.setDevicePixelRatio(ratio);
+    QPainter drawing(&kept_);
+    drawing.setFont(font());
+    drawing.fillRect(rect(), backColor_);
+    Paint(drawing);
+    return;
   }
-  keptLines_ = std::move(shown);
+  const QRectF area = TextArea();
+  const qsizetype shift = LinesScrolledAway(linesInKept_, caption_.split(QLatin1Char('\n')));
+  if (shift > 0) {
+    kept_.scroll(0, static_cast<int>(-shift * BandsOf(font()).step), area.toRect());
+  }
+  QPainter drawing(&kept_);
+  drawing.setFont(font());
+  drawing.setClipRect(area);
+  drawing.setPen(foreColor_);
+  DrawKeptLines(drawing, area, linesInKept_.mid(shift));
 }
 
-QPixmap PanelLabel::DrawLine(const QString& line, const QSize& size, qreal ascent) const {
-  const qreal ratio = devicePixelRatioF();
-  QPixmap drawn(size * ratio);
-  drawn.setDevicePixelRatio(ratio);
-  drawn.fill(backColor_);
-  QPainter painter(&drawn);
-  painter.setFont(font());
-  painter.setPen(foreColor_);
-  painter.drawText(QPointF(0, ascent), line);
-  return drawn;
+// Each line is drawn over its band's background, the band below it left alone: where bands
+// overlap, a line drawn again covers the top of the next one, which is drawn again too. Below the
+// last line lies the label's background. `inPlace` are the lines that the drawing already shows
+// in their bands.
+void PanelLabel::DrawKeptLines(QPainter& painter, const QRectF& area, const QStringList& inPlace) {
+  const LineBands bands = BandsOf(font());
+  const QStringList lines = caption_.split(QLatin1Char('\n'));
+  const auto fitting = static_cast<qsizetype>(std::ceil(area.height() / bands.step));
+  const qsizetype shown = std::min(lines.size(), fitting);
+  const bool overlapping = bands.step < bands.height;
+  bool aboveDrawn = false;
+  for (qsizetype index = 0; index < shown; ++index) {
+    const bool drawn = index < inPlace.size() && inPlace[index] == lines[index];
+    if (drawn && !(overlapping && aboveDrawn)) {
+      aboveDrawn = false;
+      continue;
+    }
+    const QRectF band(area.left(), area.top() + static_cast<qreal>(index * bands.step),
+                      area.width(), bands.height);
+    painter.fillRect(
+        QRectF(band.topLeft(), QSizeF(band.width(), std::max(bands.step, bands.height))),
+        backColor_);
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.drawText(QPointF(band.left(), band.top() + bands.ascent), lines[index]);
+    painter.restore();
+    aboveDrawn = true;
+  }
+  const qreal end = area.top() + static_cast<qreal>((shown - 1) * bands.step + bands.height);
+  if (end < area.bottom()) {
+    painter.fillRect(QRectF(area.left(), end, area.width(), area.bottom() - end), backColor_);
+  }
+  linesInKept_ = lines.mid(0, shown);
 }
 
 void PanelLabel::PaintBorder(QPainter& painter) const {
@@ -180,8 +253,8 @@ void PanelLabel::PaintBorder(QPainter& painter) const {
     case Border::None:
       return;
     case Border::Single:
-      painter.setPen(QColor(64, 64, 64));
-      painter.drawRect(outline);
+      // Drawn at every new caption of the display.
+      FillFrame(painter, rect(), 1, QColor(64, 64, 64));
       return;
     case Border::Key: {
       // A raised key top: a dark outline, light upper-left and shaded lower-right edges; pressed,

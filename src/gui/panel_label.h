@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include "gui/clickable_widget.h"
 #include "panel/panel.h"
@@ -23,9 +23,9 @@ class PanelLabel : public ClickableWidget {
   // captions, whose Windows face was narrower than the faces that stand in for it).
   enum class Overflow { Clip, Squeeze };
 
-  // A caption of lines that scroll up one at a time, left and top aligned, in a label with a
-  // background of its own (the receipt window), keeps the drawing of each line while it is shown
-  // instead of drawing all of them again.
+  // A caption of lines that scroll up, left and top aligned, in a label with a background of its
+  // own (the receipt window), keeps its drawing: when the lines scroll, the drawing moves up and
+  // only the lines new to it are laid out and drawn.
   enum class Lines { LaidOutEachTime, Kept };
 
   struct Style {
@@ -55,15 +55,18 @@ class PanelLabel : public ClickableWidget {
  private:
   void Paint(QPainter& painter);
   void PaintBorder(QPainter& painter) const;
-  void DrawKeptLines(QPainter& painter, const QRectF& area);
-  QPixmap DrawLine(const QString& line, const QSize& size, qreal ascent) const;
+  QRectF TextArea() const;
+  void KeepLines();
+  void DrawKeptLines(QPainter& painter, const QRectF& area, const QStringList& inPlace);
 
   QString caption_;
   // An opaque label's drawing since its last change: none yet, once onto the window, or kept.
   enum class Drawn { kNotSinceTheChange, kOnce, kKept };
   Drawn drawn_ = Drawn::kNotSinceTheChange;
   QPixmap kept_;
-  QHash<QString, QPixmap> keptLines_;
+  // The lines that a label of kept lines has in its kept drawing, from the top, as far as the
+  // label shows them; none while it must be drawn whole.
+  QStringList linesInKept_;
   bool drawnPressed_ = false;
   Style style_;
   QColor backColor_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/application_look.h"
 #include "gui/panel_label.h"
@@ -68,6 +69,21 @@ constexpr KeyRow kKeys[] = {
 
 QRect Pixels(int left, int top, int width, int height) {
   return {left / 15, top / 15, width / 15, height / 15};
+}
+
+// The receipt window as the register fills it: an empty top row, then `lines` lines, the newest
+// last, numbered from `first`.
+std::string ReceiptWindow(int first, int lines) {
+  std::string window;
+  for (int number = first; number < first + lines; ++number) {
+    window += "\n  ITEM " + std::to_string(number) + "      " + std::to_string(number) + ".500 ";
+  }
+  return window;
+}
+
+// What the receipt window shows, drawn as a picture.
+QImage ReceiptPicture(const PanelUnderTest& panel) {
+  return panel.Label("Scontrino")->grab().toImage();
 }
 
 }  // namespace
@@ -269,6 +285,58 @@ class VideoWindowTest : public QObject {
     QVERIFY(!panel.Control("Dito")->isVisibleTo(&panel.window));
     QVERIFY(!panel.Control("Simbolo")->isVisibleTo(&panel.window));
     QCOMPARE(panel.Label("Display")->Caption(), QString::fromUtf8("\u20ac 9"));
+  }
+
+  // The receipt window moves the lines it keeps drawn instead of drawing them again; whatever
+  // way it got there, it must look as a window that shows the same lines at once.
+  void receiptLooksTheSameHoweverItGotThere_data() {
+    QTest::addColumn<std::vector<std::string>>("captions");
+    QTest::addColumn<bool>("blackOnGreyAtTheEnd");
+    std::vector<std::string> oneAtATime;
+    for (int first = 1; first <= 20; ++first) {
+      oneAtATime.push_back(ReceiptWindow(first, 12));
+    }
+    QTest::newRow("one line a time") << oneAtATime << false;
+    QTest::newRow("several lines between two frames")
+        << std::vector<std::string>{ReceiptWindow(1, 12), ReceiptWindow(4, 12),
+                                    ReceiptWindow(5, 12), ReceiptWindow(13, 12)}
+        << false;
+    std::string changedInPlace = ReceiptWindow(2, 11) + "\n  TOTALE         9.000 ";
+    QTest::newRow("the newest line changed in place")
+        << std::vector<std::string>{ReceiptWindow(1, 12), ReceiptWindow(2, 12), changedInPlace}
+        << false;
+    QTest::newRow("fewer lines than before")
+        << std::vector<std::string>{ReceiptWindow(1, 12), ReceiptWindow(3, 5), std::string()}
+        << false;
+    QTest::newRow("a line comes back after it scrolled away")
+        << std::vector<std::string>{ReceiptWindow(1, 12), ReceiptWindow(2, 12),
+                                    ReceiptWindow(1, 12)}
+        << false;
+    QTest::newRow("colours changed after a scroll")
+        << std::vector<std::string>{ReceiptWindow(1, 12), ReceiptWindow(2, 12)} << true;
+  }
+
+  void receiptLooksTheSameHoweverItGotThere() {
+    QFETCH(std::vector<std::string>, captions);
+    QFETCH(bool, blackOnGreyAtTheEnd);
+    PanelUnderTest stepped;
+    for (const std::string& caption : captions) {
+      stepped.test.panel.Scontrino.Caption = caption;
+      stepped.window.ApplyPanel();
+      ReceiptPicture(stepped);  // drawn at every step, as the screen would show it
+    }
+    PanelUnderTest atOnce;
+    atOnce.test.panel.Scontrino.Caption = captions.back();
+    if (blackOnGreyAtTheEnd) {
+      for (PanelUnderTest* panel : {&stepped, &atOnce}) {
+        panel->test.panel.Scontrino.BackColor = kLightGrey;
+        panel->test.panel.Scontrino.ForeColor = kBlack;
+      }
+      stepped.window.ApplyPanel();
+    }
+    atOnce.window.ApplyPanel();
+    QCOMPARE(ReceiptPicture(stepped), ReceiptPicture(atOnce));
+    QCOMPARE(ReceiptPicture(stepped), ReceiptPicture(atOnce));  // and once more, kept
   }
 
   void firstActivationRunsTheStartUpOnceWithThePicture() {
