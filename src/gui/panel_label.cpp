@@ -125,14 +125,7 @@ void PanelLabel::paintEvent(QPaintEvent* /*event*/) {
     const qreal ratio = devicePixelRatioF();
     if (drawn_ == Drawn::kOnce || kept_.size() != size() * ratio ||
         kept_.devicePixelRatio() != ratio) {
-      if (kept_.size() != size() * ratio) {
-        kept_ = QPixmap(size() * ratio);
-      }
-      kept_.setDevicePixelRatio(ratio);
-      QPainter drawing(&kept_);
-      drawing.setFont(font());
-      drawing.fillRect(rect(), backColor_);
-      Paint(drawing);
+      DrawKeptWhole();
       drawn_ = Drawn::kKept;
     }
     painter.drawPixmap(0, 0, kept_);
@@ -182,6 +175,18 @@ void PanelLabel::Paint(QPainter& painter) {
   painter.drawText(textArea, flags, caption_);
 }
 
+void PanelLabel::DrawKeptWhole() {
+  const qreal ratio = devicePixelRatioF();
+  if (kept_.size() != size() * ratio) {
+    kept_ = QPixmap(size() * ratio);
+  }
+  kept_.setDevicePixelRatio(ratio);
+  QPainter drawing(&kept_);
+  drawing.setFont(font());
+  drawing.fillRect(rect(), backColor_);
+  Paint(drawing);
+}
+
 // Brings the kept drawing of a label of kept lines up to date with its caption: drawn whole the
 // first time and after a change of colours, font or size; else its lines move up as far as the
 // caption scrolled, and only the lines that are not yet in place are drawn. On a screen scaled
@@ -190,14 +195,7 @@ void PanelLabel::KeepLines() {
   const qreal ratio = devicePixelRatioF();
   if (linesInKept_.isEmpty() || ratio != 1.0 || kept_.size() != size() ||
       kept_.devicePixelRatio() != ratio) {
-    if (kept_.size() != size() * ratio) {
-      kept_ = QPixmap(size() * ratio);
-    }
-    kept_.setDevicePixelRatio(ratio);
-    QPainter drawing(&kept_);
-    drawing.setFont(font());
-    drawing.fillRect(rect(), backColor_);
-    Paint(drawing);
+    DrawKeptWhole();
     return;
   }
   const QRectF area = TextArea();

@@ -56,6 +56,7 @@ class PanelLabel : public ClickableWidget {
   void Paint(QPainter& painter);
   void PaintBorder(QPainter& painter) const;
   QRectF TextArea() const;
+  void DrawKeptWhole();
   void KeepLines();
   void DrawKeptLines(QPainter& painter, const QRectF& area, const QStringList& inPlace);
 
