@@ -127,9 +127,12 @@ TEST(JournalKill, EveryLineTakenBeforeAKillIsInTheJournalInOrder) {
     for (std::size_t i = 0; i < taken.size(); ++i) {
       ASSERT_EQ(taken[i], FloodLine(round, i + 1)) << "the program took a line out of order";
     }
-    const std::string sentLog = FileText(ecrsimLog);
-    EXPECT_NE(sentLog.find("register -> PC: b" + FloodLine(round, kept)), std::string::npos)
-        << "the journal holds lines that ecrsim did not send";
+    // A kill that came before the first line leaves nothing of this round to look for.
+    if (kept > 0) {
+      const std::string sentLog = FileText(ecrsimLog);
+      EXPECT_NE(sentLog.find("register -> PC: b" + FloodLine(round, kept)), std::string::npos)
+          << "the journal holds lines that ecrsim did not send";
+    }
     expected.insert(expected.end(),
                     journal.lines.begin() + static_cast<std::ptrdiff_t>(expected.size()),
                     journal.lines.end());
