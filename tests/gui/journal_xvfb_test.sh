@@ -35,7 +35,7 @@ rm -f "$work"/journal*.sqlite*
 tillview_pid=$!
 wait_for_panel
 
-find_journal() { journal=$(xdotool search --name "Tillview journal" 2>/dev/null | head -n 1) && [ -n "$journal" ]; }
+find_journal() { journal=$(xdotool search --onlyvisible --name "Tillview journal" 2>/dev/null | head -n 1) && [ -n "$journal" ]; }
 press_f12() {
   xdotool windowfocus "$window" key F12
   sleep 0.3

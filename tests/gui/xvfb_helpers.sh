@@ -54,7 +54,7 @@ click() {
 
 # Waits for the panel's window, notes where it lies and gives it the focus (no window manager runs
 # here), which activates it.
-find_window() { window=$(xdotool search --name "ARCO" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+find_window() { window=$(xdotool search --onlyvisible --name "ARCO" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 wait_for_panel() {
   wait_until 20 "the panel window appears" find_window
   eval "$(xdotool getwindowgeometry --shell "$window")"

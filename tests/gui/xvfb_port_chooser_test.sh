@@ -54,7 +54,7 @@ mkdir -p "$work/by-id" "$work/shop" "$work/config"
 by_id="$work/by-id/usb-Tillview_Test_Register_0001-if00-port0"
 ln -s "$device" "$by_id"
 
-window_named() { window=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+window_named() { window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 
 # A shop folder that does not exist: said on standard error and in a message box, after which
 # Tillview ends with 1, having made nothing.
@@ -83,7 +83,7 @@ size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 panel_size=634x453
 box_shown() {
   local candidate
-  for candidate in $(xdotool search --name "Registratore di Cassa" 2>/dev/null); do
+  for candidate in $(xdotool search --onlyvisible --name "Registratore di Cassa" 2>/dev/null); do
     if [ "$(size_of "$candidate")" != "$panel_size" ]; then
       window=$candidate
       return 0
@@ -99,7 +99,7 @@ keep() {
 
 panel_window() {
   local candidate
-  for candidate in $(xdotool search --name "Registratore di Cassa" 2>/dev/null); do
+  for candidate in $(xdotool search --onlyvisible --name "Registratore di Cassa" 2>/dev/null); do
     if [ "$(size_of "$candidate")" = "$panel_size" ]; then
       echo "$candidate"
     fi
