@@ -211,7 +211,7 @@ void LookupMissing(benchmark::State& bench) {
   for (auto _ : bench) {
     state.WorkText = "9999";
     LookupArticle(tillview.engine);
-    state.KeyQueue.clear();
+    state.KeyQueue.Clear();
   }
 }
 

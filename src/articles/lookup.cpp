@@ -11,7 +11,6 @@
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
-#include "state/key_queue.h"
 
 namespace tillview {
 namespace {
@@ -101,10 +100,10 @@ std::string ArticleKeys(const MirrorState& state, std::size_t index) {
 void QueueArticle(Engine& engine, std::size_t index) {
   MirrorState& state = engine.state;
   // Keys already queued reach the register before the article's CLEAR.
-  if (!state.KeyQueue.empty()) {
+  if (state.KeyQueue.HasKeysToWrite()) {
     SendKeys(engine);
   }
-  QueueKeysToSendNow(state, ArticleKeys(state, index));
+  state.KeyQueue.QueueToSendNow(ArticleKeys(state, index));
   state.TxState = TxState::ItemEntry;
   state.DeptNo = state.Articles.ArtDept[index];
   state.LastArticle = static_cast<std::int16_t>(index);
@@ -126,7 +125,7 @@ bool IsNumber(std::string_view text) {
 // keys (paper feed, TOT, ...).
 void QueueCodeWithPlu(MirrorState& state, std::string_view text) {
   if (IsNumber(text)) {
-    QueueKeysToSendNow(state, std::string(text) + kPluKey);
+    state.KeyQueue.QueueToSendNow(std::string(text) + kPluKey);
   }
   state.MinusFlag = false;
   state.LastWasArticle = false;

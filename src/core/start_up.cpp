@@ -27,8 +27,6 @@ void StartUp(Engine& engine) {
   state.MinusFlag = false;
   state.HoldDisplay = false;
   state.LastWasArticle = false;
-  state.KeysPending = false;
-  state.SendNow = false;
   state.SaleOpen = false;
   state.DemoRunning = false;
   state.ClearOnDigit = true;
@@ -36,7 +34,7 @@ void StartUp(Engine& engine) {
   state.PrevNotPercent = true;
   state.HeaderLines = 0;
   state.TxState = TxState::NoOperation;
-  state.KeyQueue.clear();
+  state.KeyQueue.Clear();
   state.HeldTokens.clear();
   state.Token.clear();
   state.TypedDigits.clear();

@@ -98,7 +98,8 @@ bool SleepUntilTheRegisterOrTheUserActs(Engine& engine) {
     if (seen == Descriptor::kFailed) {
       return false;
     }
-    if ((seen == Descriptor::kReadable || engine.state.KeysPending) && ReadOnce(engine)) {
+    if ((seen == Descriptor::kReadable || engine.state.KeyQueue.KeysPending()) &&
+        ReadOnce(engine)) {
       return true;
     }
     if (!engine.host.WaitForEvents(engine.waitDescriptor, NextDuty(engine, finger))) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "link/link.h"
 #include "panel/panel.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
-#include "state/key_queue.h"
 
 namespace tillview {
 namespace {
@@ -89,7 +89,7 @@ void PlayField(Engine& engine, double now) {
     const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
     state.DemoNextTime = static_cast<float>(now + pause);
   } else if (state.DemoCommand == "tasto") {
-    QueueKeys(state, state.DemoArgument);
+    QueueStruckKeys(engine, state.DemoArgument);
   } else if (state.DemoCommand == "mess") {
     engine.panel.Pubblicita.Text = state.DemoArgument;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tillview {
 
@@ -28,6 +29,10 @@ void NoteLinkStatus(Engine& engine, std::int32_t status);
 
 // Whether the register's device is away, as the lamp shows it.
 bool RegisterAway(const Engine& engine);
+
+// Keys struck on the PC (the panel's keys, the demonstration's) go into the key queue, unless the
+// register's device is away: then they are refused and the lamp blinks.
+void QueueStruckKeys(Engine& engine, std::string_view keys);
 
 // Forgets the handle and the wait descriptor and closes every link of the library (EcrClose with
 // 0), as before an open and when the program ends.

@@ -10,7 +10,7 @@
 namespace tillview {
 bool ReadOnce(Engine& engine) {
   MirrorState& state = engine.state;
-  state.ReadMode = state.KeysPending ? REGILINK_MODE_KEYS_WAITING : REGILINK_MODE_WAIT;
+  state.ReadMode = state.KeyQueue.KeysPending() ? REGILINK_MODE_KEYS_WAITING : REGILINK_MODE_WAIT;
   state.ReadLength = static_cast<std::int32_t>(kBufferSize);
   std::int32_t status = REGILINK_OK;
   CallWithBuffer(state.RxBuffer, [&](char* buffer) {

@@ -12,14 +12,13 @@
 namespace tillview {
 namespace {
 
-// The library takes at most one buffer of keys per write: a longer queue goes out in pieces, in
+// The library takes at most one buffer of keys per write: a longer text goes out in pieces, in
 // order, so that no key is lost.
-void WriteKeyQueue(Engine& engine) {
+void WriteKeys(Engine& engine, std::string_view keys) {
   MirrorState& state = engine.state;
-  const std::string_view queue = state.KeyQueue;
   std::size_t start = 0;
   do {
-    const std::string_view piece = queue.substr(start, kBufferSize);
+    const std::string_view piece = keys.substr(start, kBufferSize);
     state.WriteStatus = 0;
     state.WriteLength = static_cast<std::int32_t>(piece.size());
     state.TxBuffer.Assign(piece);
@@ -29,48 +28,53 @@ void WriteKeyQueue(Engine& engine) {
     });
     NoteLinkStatus(engine, status);
     start += piece.size();
-  } while (start < queue.size());
+  } while (start < keys.size());
+}
+
+// Only the digits at the head of the keys sent are echoed; the first other key is the one the
+// mirror interprets in this pass.
+void EchoSentKeys(Engine& engine, std::string_view keys) {
+  MirrorState& state = engine.state;
+  state.LoopState = LoopState::KeyInHand;
+  const std::string digitRun = EchoLeadingDigits(engine, keys);
+  state.ScanIndex = static_cast<std::int32_t>(
+      std::min<std::size_t>(digitRun.size(), std::numeric_limits<std::int32_t>::max() - 1) + 1);
+  const bool allDigits = digitRun.size() == keys.size();
+  TakeDigitRun(state, digitRun, allDigits, TenDigits::KeepAmount);
+  if (allDigits) {
+    state.LoopState = LoopState::Digits;
+  }
 }
 
 }  // namespace
 
 void SendOrDropQueuedKeys(Engine& engine) {
   MirrorState& state = engine.state;
-  // Forwarded tokens go to the register only when something marked the queue to be sent;
-  // otherwise a new read drops them.
-  if (state.SendNow) {
+  // The queue goes to the register only when something marked it to be sent; otherwise a new
+  // read drops the held tokens, and the queue too unless keys struck on the PC are pending.
+  if (state.KeyQueue.SendNow()) {
     SendKeys(engine);
     return;
   }
   state.HeldTokens.clear();
-  if (!state.KeysPending) {
-    state.KeyQueue.clear();
-  }
+  state.KeyQueue.DropUnlessPending();
 }
 
 void SendKeys(Engine& engine) {
   MirrorState& state = engine.state;
-  const std::string& queue = state.KeyQueue;
-
-  // Only the digits at the head of the queue are echoed; the first other key is the one the
-  // mirror interprets in this pass.
-  state.LoopState = LoopState::KeyInHand;
-  const std::string digitRun = EchoLeadingDigits(engine, queue);
-  state.ScanIndex = static_cast<std::int32_t>(
-      std::min<std::size_t>(digitRun.size(), std::numeric_limits<std::int32_t>::max() - 1) + 1);
-  const bool allDigits = digitRun.size() == queue.size();
-  TakeDigitRun(state, digitRun, allDigits, TenDigits::KeepAmount);
-  if (allDigits) {
-    state.LoopState = LoopState::Digits;
+  // The register's own tokens in the queue are left out: it has acted on them already.
+  const std::string keys = state.KeyQueue.TakeKeysToWrite();
+  WriteKeys(engine, keys);
+  if (engine.journal != nullptr && !keys.empty()) {
+    engine.journal->TakeTraffic(TrafficDirection::kToRegister, keys);
   }
-
-  WriteKeyQueue(engine);
-  if (engine.journal != nullptr && !queue.empty()) {
-    engine.journal->TakeTraffic(TrafficDirection::kToRegister, queue);
+  if (RegisterAway(engine)) {
+    // The device is away, or went away under this very write: the library dropped the keys, so
+    // the mirror does not take them as struck, and the pass goes on to nothing.
+    state.LoopState = LoopState::NothingReceived;
+    return;
   }
-  state.KeyQueue.clear();
-  state.KeysPending = false;
-  state.SendNow = false;
+  EchoSentKeys(engine, keys);
 }
 
 }  // namespace tillview

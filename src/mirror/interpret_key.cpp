@@ -7,7 +7,6 @@
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
-#include "state/key_queue.h"
 
 namespace tillview {
 
@@ -82,8 +81,8 @@ void TakeToken(MirrorState& state, key_rules::Token token) {
   switch (token) {
     case key_rules::Token::Forward:
       // The tokens held so far go on to the register behind what is queued, then this one.
-      state.KeyQueue += state.HeldTokens;
-      state.KeyQueue += state.Token;
+      state.KeyQueue.Forward(state.HeldTokens);
+      state.KeyQueue.Forward(state.Token);
       state.HeldTokens.clear();
       state.Token.clear();
       break;
@@ -131,7 +130,7 @@ void RepeatArticle(MirrorState& state) {
     department = state.Articles.ArtDept[static_cast<std::size_t>(state.LastArticle)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
-  QueueKeysToSendNow(state, std::string(1, DepartmentKey(department).value_or('I')));
+  state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or('I')));
 }
 
 void Pay(MirrorState& state) {

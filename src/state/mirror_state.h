@@ -7,6 +7,7 @@
 
 #include "regilink.h"
 #include "state/fixed_text.h"
+#include "state/key_queue.h"
 
 namespace tillview {
 
@@ -73,9 +74,7 @@ struct MirrorState {
   std::int32_t ScanIndex = 0;
 
   // Keys on their way to the register.
-  std::string KeyQueue;
-  bool KeysPending = false;
-  bool SendNow = false;
+  tillview::KeyQueue KeyQueue;  // with its marks KeysPending and SendNow
   std::string HeldTokens;
 
   // Number entry and the display mirror.

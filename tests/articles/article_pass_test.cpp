@@ -32,8 +32,8 @@ TEST_F(ArticlePasses, CodeAndPluStruckOnTheRegisterAreRungUpOnTheNextPass) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "") << "the article's keys wait for the next pass";
-  EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
-  EXPECT_TRUE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
+  EXPECT_TRUE(test.state.KeyQueue.SendNow());
   EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
   EXPECT_EQ(test.state.DeptNo, 2);
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the typed code is not shown";
@@ -44,8 +44,8 @@ TEST_F(ArticlePasses, CodeAndPluStruckOnTheRegisterAreRungUpOnTheNextPass) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), kLatteKeys);
-  EXPECT_EQ(test.state.KeyQueue, "Q");
-  EXPECT_TRUE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), "Q");
+  EXPECT_TRUE(test.state.KeyQueue.SendNow());
   EXPECT_TRUE(test.state.LastWasArticle);
 
   RunPass(test.engine);
@@ -57,7 +57,7 @@ TEST_F(ArticlePasses, AQuantityTypedBeforeTheCodeGoesIntoTheArticleKeys) {
   RunPass(test.engine);  // "3*" is held
   RunPass(test.engine);  // "2002I" from the same read
 
-  EXPECT_EQ(test.state.KeyQueue, "K\"PANE INTEGR\"3*800L12I");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "K\"PANE INTEGR\"3*800L12I");
   EXPECT_EQ(test.state.HeldTokens, "") << "the quantity travels with the article, not twice";
 
   RunPass(test.engine);
@@ -69,7 +69,7 @@ TEST_F(ArticlePasses, CodeAndPluClickedOnThePanelAreRungUpOnTheNextPass) {
   RunPass(test.engine);                  // sent, then interpreted in the same pass
 
   EXPECT_EQ(test.link.AllWritten(), "2001I");
-  EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
+  EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), "2001I" + kLatteKeys);
@@ -140,7 +140,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
   RunPass(test.engine);  // the article's keys are written, then the minus key is interpreted
 
   EXPECT_EQ(test.link.AllWritten(), "10%" + kLatteKeys);
-  EXPECT_EQ(test.state.KeyQueue, "-") << "forwarded, not held as a minus entry";
+  EXPECT_EQ(test.state.KeyQueue.Text(), "-") << "forwarded, not held as a minus entry";
   EXPECT_EQ(test.state.HeldTokens, "");
   EXPECT_FALSE(test.state.MinusFlag);
   EXPECT_EQ(test.state.DisplayText, "10") << "what the sent digits left, not \"-\"";
@@ -156,8 +156,8 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.writes, std::vector<std::string>{"5"});
-  EXPECT_EQ(test.state.KeyQueue, kLatteKeys);
-  EXPECT_TRUE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
+  EXPECT_TRUE(test.state.KeyQueue.SendNow());
   EXPECT_EQ(test.state.LoopState, LoopState::Digits)
       << "digits alone were sent: no new number next pass";
   EXPECT_EQ(test.state.CurKey, "5");
@@ -173,7 +173,7 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "5" + kLatteKeys);
-  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_EQ(test.state.CurKey, "a");
   EXPECT_EQ(test.state.ReceiptLines.back(), "  LATTE            1.500 ");
 }
@@ -186,7 +186,7 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
   test.link.Deliver("2001I");
   RunPass(test.engine);
 
-  EXPECT_EQ(test.state.KeyQueue, "K\"LATTE      \"-1500Q");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "K\"LATTE      \"-1500Q");
   EXPECT_FALSE(test.state.MinusFlag);
   EXPECT_FALSE(test.state.LastWasArticle);
 
@@ -194,8 +194,8 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q");
-  EXPECT_EQ(test.state.KeyQueue, "I");
-  EXPECT_FALSE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), "I");
+  EXPECT_FALSE(test.state.KeyQueue.SendNow());
   EXPECT_EQ(test.state.DeptNo, 0);
   EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
 
@@ -232,7 +232,7 @@ TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {
     EXPECT_EQ(scanned.state.TxState, TxState::NoOperation);
     EXPECT_FALSE(scanned.state.MinusFlag);
     EXPECT_FALSE(scanned.state.LastWasArticle);
-    EXPECT_EQ(scanned.state.SendNow, *c.writtenNext != '\0');
+    EXPECT_EQ(scanned.state.KeyQueue.SendNow(), *c.writtenNext != '\0');
 
     RunPass(scanned.engine);
     EXPECT_EQ(scanned.link.AllWritten(), c.writtenNext);

@@ -153,7 +153,9 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     MirrorState& state = test.state;
     FillTable(state.Articles, kTable, kInUse);
     state.WorkText = testCase.workText;
-    state.KeyQueue = testCase.queueBefore;
+    if (!testCase.queueBefore.empty()) {
+      state.KeyQueue.Queue(testCase.queueBefore);
+    }
     state.QtyInt = testCase.qtyInt;
     state.QtyFrac = testCase.qtyFrac;
     state.QtyFracDigits = testCase.qtyFracDigits;
@@ -169,10 +171,10 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
 
     LookupArticle(test.engine);
 
-    EXPECT_EQ(state.KeyQueue, testCase.queueAfter);
+    EXPECT_EQ(state.KeyQueue.Text(), testCase.queueAfter);
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
-    EXPECT_EQ(state.KeysPending, testCase.marksToSend);
-    EXPECT_EQ(state.SendNow, testCase.marksToSend);
+    EXPECT_EQ(state.KeyQueue.KeysPending(), testCase.marksToSend || !testCase.queueBefore.empty());
+    EXPECT_EQ(state.KeyQueue.SendNow(), testCase.marksToSend);
     EXPECT_FALSE(state.MinusFlag);
     EXPECT_EQ(state.HeldTokens, "");
     EXPECT_EQ(state.Token, "");
@@ -200,7 +202,7 @@ TEST(LookupArticle, WithAnEmptyTableSendsTheCodeAsItCame) {
 
   LookupArticle(test.engine);
 
-  EXPECT_EQ(test.state.KeyQueue, "02001I");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "02001I");
   EXPECT_FALSE(test.state.LastWasArticle);
 }
 

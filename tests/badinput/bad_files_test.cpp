@@ -118,10 +118,10 @@ TEST(BadArtFile, AnArticleWithoutADepartmentKeyGoesAsItsCodeWithPlu) {
 
   for (const char* code : {"2001", "2002", "2003"}) {
     SCOPED_TRACE(code);
-    test.state.KeyQueue.clear();
+    test.state.KeyQueue.Clear();
     test.state.WorkText = code;
     LookupArticle(test.engine);
-    EXPECT_EQ(test.state.KeyQueue, std::string(code) + "I");
+    EXPECT_EQ(test.state.KeyQueue.Text(), std::string(code) + "I");
     EXPECT_FALSE(test.state.LastWasArticle);
   }
 }
@@ -256,7 +256,7 @@ TEST(BadDemoFile, EachMalformedScriptHasItsOutcome) {
 
     EXPECT_EQ(test.state.DemoRunning, testCase.running);
     EXPECT_EQ(test.panel.BannerVisible, testCase.running);
-    EXPECT_EQ(test.state.KeyQueue, testCase.keys);
+    EXPECT_EQ(test.state.KeyQueue.Text(), testCase.keys);
     EXPECT_EQ(test.panel.Pubblicita.Text, testCase.banner);
   }
 }
@@ -276,10 +276,10 @@ TEST(BadDemoFile, AnEndlessPauseEndsAfterHalfADay) {
   // Due 43200 s after the pause began, which is past midnight: equal is not enough.
   test.host.now = 80001.0 + 43200.0 - 86400.0;
   DemoStep(test.engine);
-  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
   test.host.now += 1.0;
   DemoStep(test.engine);
-  EXPECT_EQ(test.state.KeyQueue, "K");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "K");
 }
 
 }  // namespace

@@ -36,17 +36,15 @@ TEST(ReadLoop, AsksWithModeKeysWaitingOnlyWhileKeysArePending) {
 TEST(ReadLoop, SendsTheQueueFirstWhenAskedToSendNow) {
   TestEngine test;
   test.Start();
-  test.state.KeyQueue = "K\"LATTE      \"1500Q";
-  test.state.SendNow = true;
-  test.state.KeysPending = true;
+  test.state.KeyQueue.QueueToSendNow("K\"LATTE      \"1500Q");
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], "K\"LATTE      \"1500Q");
-  EXPECT_EQ(test.state.KeyQueue, "");
-  EXPECT_FALSE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
+  EXPECT_FALSE(test.state.KeyQueue.SendNow());
   EXPECT_EQ(test.state.LoopState, LoopState::PrintLine)
       << "the classification overwrites what SendKeys left";
 }
@@ -60,16 +58,18 @@ TEST(ReadLoop, DropsForwardedAndHeldTokensThatNothingMarkedToBeSent) {
     SCOPED_TRACE(dropCase.keysPending);
     TestEngine test;
     test.Start();
-    test.state.KeyQueue = "1500P";
+    if (dropCase.keysPending) {
+      test.state.KeyQueue.Queue("");
+    }
+    test.state.KeyQueue.Forward("1500P");
     test.state.HeldTokens = "3*";
-    test.state.KeysPending = dropCase.keysPending;
     test.link.Deliver("aline");
 
     ReceiveAndClassify(test.engine);
 
     EXPECT_TRUE(test.link.writes.empty());
     EXPECT_EQ(test.state.HeldTokens, "");
-    EXPECT_EQ(test.state.KeyQueue, dropCase.queueAfter);
+    EXPECT_EQ(test.state.KeyQueue.Text(), dropCase.queueAfter);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
 
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.KeyQueue, "12") << "one field a step, after the first two pumps only";
+  EXPECT_EQ(test.state.KeyQueue.Text(), "12") << "one field a step, after the first two pumps only";
   EXPECT_FALSE(test.state.DemoRunning);
 }
 

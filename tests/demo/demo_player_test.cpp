@@ -82,22 +82,22 @@ TEST_F(DemoPlayerTest, EachLineHasItsEffect) {
 
     engine.host.now = 100.25;
     DemoStep(engine.engine);
-    EXPECT_EQ(engine.state.KeyQueue, lineCase.keysQueued);
-    EXPECT_EQ(engine.state.KeysPending, lineCase.line.rfind("tasto", 0) == 0);
+    EXPECT_EQ(engine.state.KeyQueue.Text(), lineCase.keysQueued);
+    EXPECT_EQ(engine.state.KeyQueue.KeysPending(), lineCase.line.rfind("tasto", 0) == 0);
     EXPECT_EQ(engine.panel.Pubblicita.Text, lineCase.bannerText);
 
     // After a pause the next line waits exactly that long, and not a moment less; after any
     // other line it comes at the next step.
-    engine.state.KeyQueue.clear();
+    engine.state.KeyQueue.Clear();
     const double pause = lineCase.pauseSeconds.value_or(0.0);
     if (lineCase.pauseSeconds) {
       engine.host.now = 100.25 + pause;
       DemoStep(engine.engine);
-      EXPECT_EQ(engine.state.KeyQueue, "");
+      EXPECT_EQ(engine.state.KeyQueue.Text(), "");
     }
     engine.host.now = 100.25 + pause + 0.01;
     DemoStep(engine.engine);
-    EXPECT_EQ(engine.state.KeyQueue, "K");
+    EXPECT_EQ(engine.state.KeyQueue.Text(), "K");
   }
 }
 
@@ -106,9 +106,9 @@ TEST_F(DemoPlayerTest, TheFirstFieldWaitsForTheClockToMovePastTheStart) {
   StartScript("tasto 1\n");
 
   StepAt(500.0);
-  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
   StepAt(500.01);
-  EXPECT_EQ(test.state.KeyQueue, "1");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "1");
 }
 
 TEST_F(DemoPlayerTest, PlaysTheScriptInOrderAndStartsAgainFromTheTop) {
@@ -119,7 +119,7 @@ TEST_F(DemoPlayerTest, PlaysTheScriptInOrderAndStartsAgainFromTheTop) {
     StepAt(10.0 + step * 0.01);
   }
 
-  EXPECT_EQ(test.state.KeyQueue, "1231231");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "1231231");
   EXPECT_TRUE(test.state.DemoRunning);
 }
 
@@ -134,7 +134,7 @@ TEST_F(DemoPlayerTest, StoppingAndStartingAgainBeginsAtTheFirstField) {
   ToggleDemo(test.engine);
   StepAt(10.2);
 
-  EXPECT_EQ(test.state.KeyQueue, "11");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "11");
 }
 
 TEST_F(DemoPlayerTest, AnEmptyScriptStopsTheDemonstrationInsteadOfHanging) {
@@ -156,7 +156,7 @@ TEST_F(DemoPlayerTest, AScriptRemovedWhilePlayingStopsAtItsEnd) {
   StepAt(10.2);
 
   EXPECT_FALSE(test.state.DemoRunning);
-  EXPECT_EQ(test.state.KeyQueue, "1");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "1");
 }
 
 TEST_F(DemoPlayerTest, APauseAcrossMidnightEndsWhenItShould) {
@@ -166,9 +166,9 @@ TEST_F(DemoPlayerTest, APauseAcrossMidnightEndsWhenItShould) {
 
   StepAt(86399.9);
   StepAt(1.0);
-  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
   StepAt(3.6);
-  EXPECT_EQ(test.state.KeyQueue, "1");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "1");
 }
 
 TEST_F(DemoPlayerTest, TheDemoShopScriptPlaysKeysAndMessages) {
@@ -179,14 +179,14 @@ TEST_F(DemoPlayerTest, TheDemoShopScriptPlaysKeysAndMessages) {
   ASSERT_TRUE(shop.state.DemoRunning);
 
   bool sawMessage = false;
-  for (int step = 1; step <= 2000 && shop.state.KeyQueue.empty(); ++step) {
+  for (int step = 1; step <= 2000 && shop.state.KeyQueue.Empty(); ++step) {
     shop.host.now += 0.5;
     DemoStep(shop.engine);
     sawMessage = sawMessage || shop.panel.Pubblicita.Text != "Elenco di caratteristiche";
   }
 
   EXPECT_TRUE(sawMessage);
-  EXPECT_FALSE(shop.state.KeyQueue.empty());
+  EXPECT_FALSE(shop.state.KeyQueue.Empty());
 }
 
 }  // namespace

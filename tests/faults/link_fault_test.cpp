@@ -137,8 +137,8 @@ TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     tillview_.RunUntil([&] { return WallSeconds() - wallAtPull >= kSecondsAway; }, 10s);
     EXPECT_EQ(tillview_.Shown().LinkLamp.State, LinkState::Away);
     EXPECT_EQ(tillview_.Shown().LinkLamp.Refused, static_cast<std::uint32_t>(pull));
-    EXPECT_FALSE(tillview_.State().KeysPending);
-    EXPECT_EQ(tillview_.State().KeyQueue, "");
+    EXPECT_FALSE(tillview_.State().KeyQueue.KeysPending());
+    EXPECT_EQ(tillview_.State().KeyQueue.Text(), "");
     EXPECT_EQ(tillview_.Shown().Display.Caption, shownBefore);
 
     register_.PlugBackIn();

@@ -92,25 +92,25 @@ void LookUpArticle(Engine& engine, std::size_t index) {
     ++first;
   }
   const std::string code(TrimBlanks(table.ArtCode[index].View()));
-  state.KeyQueue.clear();
-  state.KeysPending = false;
-  state.SendNow = false;
+  state.KeyQueue.Clear();
   state.WorkText = code;
   LookupArticle(engine);
   if (CanBeKeyed(table, first)) {
-    Require(state.SendNow && state.KeysPending, "an article's keys are sent at once");
+    Require(state.KeyQueue.SendNow() && state.KeyQueue.KeysPending(),
+            "an article's keys are sent at once");
     const std::string head = std::string("K\"") + std::string(table.ArtText[first].View()) + '"';
-    Require(state.KeyQueue.compare(0, head.size(), head) == 0 &&
-                state.KeyQueue.find(std::to_string(table.ArtPrice[first]), head.size()) !=
+    Require(state.KeyQueue.Text().compare(0, head.size(), head) == 0 &&
+                state.KeyQueue.Text().find(std::to_string(table.ArtPrice[first]), head.size()) !=
                     std::string::npos,
             "a found article is keyed: CLEAR, its description, its price");
     Require(state.LastWasArticle && static_cast<std::size_t>(state.LastArticle) == first,
             "the first entry with the code is the one rung up");
   } else if (code.find_first_not_of("0123456789") == std::string::npos) {
-    Require(state.KeyQueue == code + "I" && state.SendNow && state.KeysPending,
+    Require(state.KeyQueue.Text() == code + "I" && state.KeyQueue.SendNow() &&
+                state.KeyQueue.KeysPending(),
             "an article that cannot be keyed goes to the register as its code and PLU");
   } else {
-    Require(state.KeyQueue.empty() && !state.SendNow && !state.KeysPending,
+    Require(state.KeyQueue.Empty() && !state.KeyQueue.SendNow() && !state.KeyQueue.KeysPending(),
             "a code with anything but digits never goes to the register as keys");
   }
 }

@@ -214,7 +214,8 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
   // send what was queued before it, which leaves 1 when that was digits alone.
   Require(loop == LoopState::Digits || loop == LoopState::KeyInHand || state.RxText.empty(),
           "only key tokens leave received text for later passes");
-  Require(!state.SendNow || state.KeysPending, "keys to be sent now are pending keys");
+  Require(!state.KeyQueue.SendNow() || state.KeyQueue.KeysPending(),
+          "keys to be sent now are pending keys");
   Require(state.HeaderLines >= 0 && state.HeaderLines <= 3, "HeaderLines counts 0 to 3");
   Require(state.SaleOpen == (state.HeaderLines == 3),
           "three header lines and only they open a sale");

@@ -99,8 +99,11 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   state.NewEntry = Bit(flags, 3);
   state.PrevNotPercent = Bit(flags, 4);
   state.ClearOnDigit = Bit(flags, 5);
-  state.SendNow = Bit(flags, 7);
-  state.KeysPending = Bit(flags, 6) || state.SendNow;
+  if (Bit(flags, 7)) {
+    state.KeyQueue.QueueToSendNow("");
+  } else if (Bit(flags, 6)) {
+    state.KeyQueue.Queue("");
+  }
 
   state.HeaderLines = static_cast<std::int16_t>(state.SaleOpen ? 3 : preamble[2] % 3);
   state.LastArticle = static_cast<std::int16_t>(1 + (preamble[2] / 3) % state.Articles.ArtCount);

@@ -94,8 +94,8 @@ class AccessibilityTest : public QObject {
     QVERIFY(actions != nullptr);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue), queued);
-    QVERIFY(panel.test.state.KeysPending);
+    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue.Text()), queued);
+    QVERIFY(panel.test.state.KeyQueue.KeysPending());
     QVERIFY(panel.Label(control.toLatin1().constData())->ShownPressed());
   }
 
@@ -116,7 +116,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(!noSale->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::pressAction()));
     noSale->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(panel.test.state.KeyQueue, std::string());
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string());
   }
 
   void logoAndOffKeyAreButtons() {

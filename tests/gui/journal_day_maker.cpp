@@ -97,7 +97,7 @@ class DayMaker {
     for (const char key : keys) {
       clicks_ = std::string(1, key);
       while (!clicks_.empty() || register_.HasItems() || !engine_.state.RxText.empty() ||
-             engine_.state.SendNow) {
+             engine_.state.KeyQueue.SendNow()) {
         now_ += 300;
         RunPass(engine_);
       }

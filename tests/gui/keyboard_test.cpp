@@ -129,10 +129,10 @@ class KeyboardTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(QString, queued);
     PanelUnderTest panel;
-    panel.test.state.KeyQueue = "12";
+    panel.test.state.KeyQueue.Forward("12");
     Type(&panel.window, static_cast<Qt::Key>(key), Modifiers(modifiers));
-    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue), "12" + queued);
-    QCOMPARE(panel.test.state.KeysPending, !queued.isEmpty());
+    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue.Text()), "12" + queued);
+    QCOMPARE(panel.test.state.KeyQueue.KeysPending(), !queued.isEmpty());
   }
 
   // Whatever holds the focus, a typed key strikes its panel key, which shows pressed for a moment.
@@ -140,7 +140,7 @@ class KeyboardTest : public QObject {
     PanelUnderTest panel;
     panel.Control("KeyR5")->setFocus();
     Type(panel.Control("KeyR5"), Qt::Key_F2);
-    QCOMPARE(panel.test.state.KeyQueue, std::string("Q"));
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("Q"));
     QVERIFY(panel.Label("KeyR2")->ShownPressed());
     QVERIFY(!panel.Label("KeyR5")->ShownPressed());
     QTRY_VERIFY(!panel.Label("KeyR2")->ShownPressed());
@@ -154,12 +154,12 @@ class KeyboardTest : public QObject {
       Type(&panel.window, Qt::Key_5, kNone, true);
     }
     Type(&panel.window, Qt::Key_0);
-    QCOMPARE(panel.test.state.KeyQueue, std::string("50"));
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("50"));
 
     panel.Control("Key7")->setFocus();
     Type(panel.Control("Key7"), Qt::Key_Space);
     Type(panel.Control("Key7"), Qt::Key_Space, kNone, true);
-    QCOMPARE(panel.test.state.KeyQueue, std::string("507"));
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("507"));
   }
 
   // Keys typed between two reads all go to the register, in the order typed.
@@ -191,7 +191,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(key->focusPolicy(), Qt::TabFocus);
     key->setFocus();
     Type(key, Qt::Key_Space);
-    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue), queued);
+    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue.Text()), queued);
   }
 
   // Tab visits every key in reading order, the logo and the off key last; the window keeps the
@@ -213,7 +213,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(visited, expected);
     QTest::keyClick(panel.window.focusWidget(), Qt::Key_Backtab);
     QCOMPARE(panel.window.focusWidget()->objectName(), QStringLiteral("OffKey"));
-    QCOMPARE(panel.test.state.KeyQueue, std::string());
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string());
   }
 
   void arrowsMoveAcrossTheKeys_data() {
@@ -242,7 +242,7 @@ class KeyboardTest : public QObject {
     start->setFocus();
     QTest::keyClick(start, static_cast<Qt::Key>(arrow));
     QCOMPARE(panel.window.focusWidget()->objectName(), to);
-    QCOMPARE(panel.test.state.KeyQueue, std::string());
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string());
   }
 
   void tooltipsNameThePcKeys_data() {

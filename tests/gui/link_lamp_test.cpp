@@ -208,8 +208,8 @@ class LinkLampTest : public QObject {
     QAccessible::queryAccessibleInterface(panel.Control("KeyTot"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(test.state.KeyQueue, std::string());
-    QVERIFY(!test.state.KeysPending);
+    QCOMPARE(test.state.KeyQueue.Text(), std::string());
+    QVERIFY(!test.state.KeyQueue.KeysPending());
     QCOMPARE(test.panel.LinkLamp.Refused, 3U);
     panel.window.ApplyPanel();
     QVERIFY(LampOf(panel)->Blinking());

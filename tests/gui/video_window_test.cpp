@@ -167,11 +167,11 @@ class VideoWindowTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, keyText);
     PanelUnderTest panel;
-    panel.test.state.KeyQueue = "12";
+    panel.test.state.KeyQueue.Forward("12");
     panel.Click(name.toLatin1().constData());
-    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue), "12" + keyText);
+    QCOMPARE(QString::fromStdString(panel.test.state.KeyQueue.Text()), "12" + keyText);
     // NO SALE has no click action at all.
-    QCOMPARE(panel.test.state.KeysPending, !keyText.isEmpty());
+    QCOMPARE(panel.test.state.KeyQueue.KeysPending(), !keyText.isEmpty());
   }
 
   void clicksAccumulateInOrder() {
@@ -179,8 +179,8 @@ class VideoWindowTest : public QObject {
     for (const char* name : {"Key1", "Key5", "Key0", "Key0", "KeyR2", "Key00", "Key000"}) {
       panel.Click(name);
     }
-    QCOMPARE(panel.test.state.KeyQueue, std::string("1500Q00000"));
-    QVERIFY(panel.test.state.KeysPending);
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("1500Q00000"));
+    QVERIFY(panel.test.state.KeyQueue.KeysPending());
   }
 
   void onlyALeftClickEndingOnTheKeyCounts() {
@@ -189,8 +189,8 @@ class VideoWindowTest : public QObject {
     QTest::mouseClick(key, Qt::RightButton, {}, key->rect().center());
     QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
     QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().bottomRight() + QPoint(5, 5));
-    QCOMPARE(panel.test.state.KeyQueue, std::string());
-    QVERIFY(!panel.test.state.KeysPending);
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string());
+    QVERIFY(!panel.test.state.KeyQueue.KeysPending());
   }
 
   void demoLabelStartsAndStopsTheDemonstration() {

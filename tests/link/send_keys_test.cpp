@@ -26,9 +26,7 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
   const Sending& expected = GetParam();
   TestEngine test;
   test.Start();
-  test.state.KeyQueue = expected.queue;
-  test.state.KeysPending = true;
-  test.state.SendNow = true;
+  test.state.KeyQueue.QueueToSendNow(expected.queue);
   test.state.TypedDigits = expected.typedBefore;
   test.state.Amount = 77;
   test.state.ClearOnDigit = expected.clearOnDigit;
@@ -45,9 +43,9 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
   EXPECT_EQ(test.state.CurKey, expected.curKey);
   EXPECT_EQ(test.state.FingerKey, expected.fingerKey);
   EXPECT_EQ(test.state.LoopState, expected.loopState);
-  EXPECT_EQ(test.state.KeyQueue, "");
-  EXPECT_FALSE(test.state.KeysPending);
-  EXPECT_FALSE(test.state.SendNow);
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
+  EXPECT_FALSE(test.state.KeyQueue.KeysPending());
+  EXPECT_FALSE(test.state.KeyQueue.SendNow());
 }
 
 INSTANTIATE_TEST_SUITE_P(Queues, SendKeysTest,
@@ -146,7 +144,7 @@ TEST(SendKeys, ASymbolShownIsBlankedAndHiddenByTheFirstDigit) {
   TestEngine test;
   test.Start();
   test.panel.Simbolo = {"U.   ", true};
-  test.state.KeyQueue = "1500Q";
+  test.state.KeyQueue.Queue("1500Q");
 
   SendKeys(test.engine);
 
@@ -162,7 +160,7 @@ TEST(SendKeys, ALongQueueGoesOutWholeInPiecesTheLibraryCanTake) {
     queue += "K\"ART " + std::to_string(i) + "\"1500P";
   }
   ASSERT_GT(queue.size(), 200U);
-  test.state.KeyQueue = queue;
+  test.state.KeyQueue.Queue(queue);
 
   SendKeys(test.engine);
 

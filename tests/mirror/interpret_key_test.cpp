@@ -55,7 +55,7 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
 
   rig.Strike(c.token);
 
-  EXPECT_EQ(rig.state.KeyQueue, c.keyQueue);
+  EXPECT_EQ(rig.state.KeyQueue.Text(), c.keyQueue);
   EXPECT_EQ(rig.state.HeldTokens, c.heldAfter);
   EXPECT_EQ(rig.state.TxState, c.txStateAfter);
   EXPECT_EQ(rig.state.DisplayText, c.displayAfter);
@@ -407,7 +407,7 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     EXPECT_EQ(rig.state.QtyFrac, c.qtyFrac);
     EXPECT_EQ(rig.state.QtyFracDigits, c.qtyFracDigits);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
-    EXPECT_EQ(rig.state.KeyQueue, "");
+    EXPECT_EQ(rig.state.KeyQueue.Text(), "");
     // The quantity survives the prologue of the article code that follows.
     rig.Strike("2001I");
     EXPECT_EQ(rig.state.QtyInt, c.qtyInt);
@@ -421,7 +421,7 @@ TEST(InterpretKey, QuantityIsClearedByTheItemThatUsesIt) {
   rig.Strike("3*");
   EXPECT_EQ(rig.state.QtyInt, 3);
   rig.Strike("1500Q");
-  EXPECT_EQ(rig.state.KeyQueue, "3*1500Q");
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "3*1500Q");
   EXPECT_EQ(rig.state.QtyInt, 0);
   EXPECT_EQ(rig.state.DeptNo, 2);
 }
@@ -438,7 +438,7 @@ TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   // An empty article table finds nothing, so the state stays; the interpreter itself forwards
   // neither the code nor the quantity held before it.
   EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
-  EXPECT_EQ(rig.state.KeyQueue.find("3*"), std::string::npos);
+  EXPECT_EQ(rig.state.KeyQueue.Text().find("3*"), std::string::npos);
 }
 
 TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
@@ -461,15 +461,15 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     rig.state.DeptNo = c.department;
     rig.Strike("3*");
     rig.Strike("I");
-    EXPECT_EQ(rig.state.KeyQueue, c.key);
+    EXPECT_EQ(rig.state.KeyQueue.Text(), c.key);
     EXPECT_EQ(rig.state.HeldTokens, "");
-    EXPECT_TRUE(rig.state.KeysPending);
-    EXPECT_TRUE(rig.state.SendNow);
+    EXPECT_TRUE(rig.state.KeyQueue.KeysPending());
+    EXPECT_TRUE(rig.state.KeyQueue.SendNow());
     EXPECT_EQ(rig.state.TxState, TxState::ItemEntry);
     EXPECT_TRUE(rig.state.LastWasArticle);
     EXPECT_EQ(rig.state.DeptNo, c.department);
     rig.Strike("I");
-    EXPECT_EQ(rig.state.KeyQueue, std::string(c.key) + c.key);
+    EXPECT_EQ(rig.state.KeyQueue.Text(), std::string(c.key) + c.key);
   }
 }
 
@@ -510,7 +510,7 @@ TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
   EXPECT_TRUE(rig.panel.Simbolo.Visible);
   EXPECT_EQ(rig.state.LastTender, 0);
   EXPECT_EQ(rig.state.TxState, TxState::Payment);
-  EXPECT_EQ(rig.state.KeyQueue, "20000YL");
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "20000YL");
 }
 
 TEST(InterpretKey, CorrectionAfterChangeShowsNothingNew) {
@@ -533,7 +533,7 @@ TEST(InterpretKey, MinusAloneLeadsTheDigitsThatFollow) {
   EXPECT_TRUE(rig.state.MinusFlag);
   rig.Strike("500P");
   EXPECT_EQ(rig.panel.Display.Caption, "-500");
-  EXPECT_EQ(rig.state.KeyQueue, "1500P-500P");
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "1500P-500P");
 }
 
 TEST(InterpretKey, PercentThenMinusLeavesTheMinusFlag) {
@@ -542,7 +542,7 @@ TEST(InterpretKey, PercentThenMinusLeavesTheMinusFlag) {
   EXPECT_EQ(rig.panel.Display.Caption, "10 ");
   EXPECT_FALSE(rig.state.PrevNotPercent);
   rig.Strike("-");
-  EXPECT_EQ(rig.state.KeyQueue, "10%-");
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "10%-");
   EXPECT_FALSE(rig.state.MinusFlag);
   EXPECT_TRUE(rig.state.PrevNotPercent);
 }
@@ -583,7 +583,7 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   rig.state.Amount = 1500;
   rig.state.CurKey = "Q";
   InterpretKey(rig.test.engine);
-  EXPECT_EQ(rig.state.KeyQueue, "3*");
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
   EXPECT_EQ(rig.state.HeldTokens, "");
   EXPECT_EQ(rig.state.DeptNo, 2);
 }

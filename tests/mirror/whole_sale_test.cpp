@@ -395,7 +395,7 @@ TEST(WholeSale, ClickedOnThePanel) {
     EXPECT_EQ(test.state.SaleTotal, step.saleTotal);
   }
   EXPECT_EQ(test.link.AllWritten(), "1200R1.5*800PX");
-  EXPECT_EQ(test.state.KeyQueue, "");
+  EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_FALSE(test.state.SaleOpen);
   // The finger points at the total key, the last key used.
   EXPECT_TRUE(test.panel.Dito.Visible);

@@ -141,6 +141,10 @@ std::int32_t ScriptedLink::Write(std::int32_t* /*status*/, std::int32_t* /*handl
   const auto kept = static_cast<std::size_t>(
       std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kBufferSize)));
   writes.emplace_back(buffer, kept);
+  if (nextWriteStatus_) {
+    status_ = *nextWriteStatus_;
+    nextWriteStatus_.reset();
+  }
   return status_;
 }
 

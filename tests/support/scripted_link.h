@@ -42,6 +42,9 @@ class ScriptedLink : public RegisterLink {
   // ready. Before any such step, every call returns REGILINK_OK.
   void ReportFromNowOn(std::int32_t status);
 
+  // The next write finds the device gone: it, and every call after it, return `status`.
+  void ReportFromNextWrite(std::int32_t status) { nextWriteStatus_ = status; }
+
   bool ScriptUsedUp() const { return script_.empty(); }
 
   // Offers a wait descriptor from now on, as our library does.
@@ -96,6 +99,7 @@ class ScriptedLink : public RegisterLink {
 
   std::deque<ScriptedRead> script_;
   std::int32_t status_ = 0;  // what reads and writes return
+  std::optional<std::int32_t> nextWriteStatus_;
   int waitDescriptor_ = -1;  // an eventfd, when offered
   bool signalled_ = false;
   bool broken_ = false;
