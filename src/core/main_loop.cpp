@@ -1,6 +1,5 @@
 #include "core/main_loop.h"
 
-#include "core/wait.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
 #include "state/engine.h"
@@ -8,17 +7,14 @@
 namespace tillview {
 
 void ReceiveAndClassify(Engine& engine) {
-  PrepareToReceive(engine);
-  if (engine.state.RxText.empty()) {
-    SendOrDropQueuedKeys(engine);
-    WaitForRegister(engine);
+  PassRunner pass(engine);
+  while (!pass.Receive()) {
+    pass.BlockInHost();
   }
-  ClassifyReceived(engine);
 }
 
-void RunPass(Engine& engine) {
+void HandleReceived(Engine& engine) {
   MirrorState& state = engine.state;
-  ReceiveAndClassify(engine);
   if (state.LoopState == LoopState::NothingReceived) {
     SendKeys(engine);
   }
@@ -41,20 +37,63 @@ void RunPass(Engine& engine) {
   }
 }
 
-void MainLoop(Engine& engine) {
-  for (;;) {
-    RunPass(engine);
+void RunPass(Engine& engine) {
+  ReceiveAndClassify(engine);
+  HandleReceived(engine);
+}
+
+PassRunner::PassRunner(Engine& engine) : engine_(engine) {}
+
+bool PassRunner::Receive() {
+  if (!wait_) {
+    PrepareToReceive(engine_);
+    if (!engine_.state.RxText.empty()) {
+      ClassifyReceived(engine_);
+      return true;
+    }
+    SendOrDropQueuedKeys(engine_);
+    wait_.emplace(engine_);
+  }
+  if (!wait_->LookAtTheRegister()) {
+    return false;
+  }
+  wait_.reset();
+  TakeReceivedText(engine_);
+  ClassifyReceived(engine_);
+  return true;
+}
+
+int PassRunner::RunPasses(int passes) {
+  int ran = 0;
+  while (ran < passes && Receive()) {
+    HandleReceived(engine_);
+    ++ran;
+  }
+  return ran;
+}
+
+void PassRunner::BlockInHost() {
+  if (!wait_->Sleeps()) {
+    engine_.host.PumpEvents();
+  } else if (!engine_.host.WaitForEvents(wait_->Descriptor(), wait_->NextDuty())) {
+    FallBackToPolling(engine_);
+  }
+  wait_->DoDuties();
+}
+
+void PassRunner::DoDuties() {
+  if (wait_) {
+    wait_->DoDuties();
   }
 }
 
-void ActivatePanel(Engine& engine) {
+bool ActivatePanel(Engine& engine) {
   if (engine.started) {
-    return;
+    return false;
   }
   engine.started = true;
   StartUp(engine);
-  OpenLink(engine);
-  MainLoop(engine);
+  return OpenLink(engine);
 }
 
 }  // namespace tillview

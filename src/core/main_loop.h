@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "core/wait.h"
+
 namespace tillview {
 
 struct Engine;
@@ -8,17 +12,52 @@ struct Engine;
 void StartUp(Engine& engine);
 
 // The first step of every pass: unless received text is left over, sends or drops what is
-// queued and waits for the register; then classifies the text in hand and sets LoopState.
+// queued and waits for the register (blocking in the host's event pump); then classifies the
+// text in hand and sets LoopState.
 void ReceiveAndClassify(Engine& engine);
 
-// One pass of the main loop: receive and classify, then the one handler LoopState selects.
+// The rest of a pass, once the text in hand is classified: the one handler LoopState selects
+// (SendKeys first when the wait brought nothing).
+void HandleReceived(Engine& engine);
+
+// One pass of the main loop, blocking in the host's event pump while it waits: receive and
+// classify, then the handler.
 void RunPass(Engine& engine);
 
-// Repeats RunPass until the program ends.
-[[noreturn]] void MainLoop(Engine& engine);
+// The passes of the main loop as a host's event loop drives them: a pass goes as far as it can
+// without waiting, and where it must wait for the register the host sleeps on what Waiting()
+// names and calls again when it wakes. Nothing here dispatches the host's events, so a handler
+// never runs in the middle of a pass.
+class PassRunner {
+ public:
+  explicit PassRunner(Engine& engine);
 
-// The panel's activation: the first time, StartUp, OpenLink and MainLoop (never returns);
-// every later time, nothing.
-void ActivatePanel(Engine& engine);
+  // Receives and classifies, as far as it can without waiting: true when an item is in hand,
+  // false while the pass waits for the register.
+  bool Receive();
+
+  // For a host without an event loop of its own: blocks in its PumpEvents or WaitForEvents
+  // until something may have happened, then does the wait's timed duties.
+  void BlockInHost();
+
+  // Goes on with the passes: runs every pass that can end without waiting, at most `passes` of
+  // them, and returns how many it ran. It stops early when a pass waits for the register.
+  int RunPasses(int passes);
+
+  // The wait under way, if a pass is waiting for the register.
+  const RegisterWait* Waiting() const { return wait_ ? &*wait_ : nullptr; }
+
+  // The host has woken: the timed duties of the wait under way, before the register is looked
+  // at again.
+  void DoDuties();
+
+ private:
+  Engine& engine_;
+  std::optional<RegisterWait> wait_;
+};
+
+// The panel is first shown: StartUp and OpenLink. True when the passes are to run from now on;
+// false on every later call, and when the link could not be opened (the program is ending).
+bool ActivatePanel(Engine& engine);
 
 }  // namespace tillview

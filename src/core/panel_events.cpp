@@ -8,10 +8,12 @@ namespace tillview {
 
 void StrikePanelKey(Engine& engine, std::string_view keyText) {
   QueueStruckKeys(engine, keyText);
+  engine.host.WakePasses();
 }
 
 void ClickDemoLabel(Engine& engine) {
   ToggleDemo(engine);
+  engine.host.WakePasses();
 }
 
 void EndProgram(Engine& engine) {

@@ -6,8 +6,8 @@ namespace tillview {
 
 struct Engine;
 
-// What the panel's controls do when the user acts on them. They run only inside the event pump
-// of the wait for the register, never in the middle of another procedure.
+// What the panel's controls do when the user acts on them. They run between two passes, never in
+// the middle of one.
 
 // A click on a key of the panel, or a key typed on the PC keyboard for it: its key text is
 // queued for the register, unless the register's device is away. Keys struck on the register's
@@ -17,8 +17,8 @@ void StrikePanelKey(Engine& engine, std::string_view keyText);
 // A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.
 void ClickDemoLabel(Engine& engine);
 
-// The off key and closing the panel: closes the link and ends the process at once (through
-// Host::EndProcess, which does not return), without sending keys that still wait.
+// The off key and closing the panel: closes the link and ends the program at once (through
+// Host::EndProcess), without sending keys that still wait.
 void EndProgram(Engine& engine);
 
 }  // namespace tillview

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "gui/device_error_box.h"
@@ -21,40 +20,70 @@ int Milliseconds(Host::Clock::duration left) {
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(milliseconds.count(), 0));
 }
 
+// A flood of items from the register is taken a bounded number of passes at a time, so that the
+// user's events and the windows keep their turn.
+constexpr int kPassesPerWake = 64;
+
 }  // namespace
 
 QtHost::QtHost() {
-  for (QTimer* timer : {&frameTimer_, &dutyTimer_}) {
+  for (QTimer* timer : {&wakeTimer_, &frameTimer_, &dutyTimer_}) {
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
   }
+  QObject::connect(&wakeTimer_, &QTimer::timeout, [this] { RunPasses(); });
+  QObject::connect(&dutyTimer_, &QTimer::timeout, [this] { RunPasses(); });
   QObject::connect(&frameTimer_, &QTimer::timeout, [this] { ShowPanelNow(); });
 }
 
 QtHost::~QtHost() = default;
 
-void QtHost::PumpEvents() {
-  ShowPanelAtMostOnceAFrame();
-  QCoreApplication::processEvents();
-}
-
-bool QtHost::WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline) {
-  ShowPanelAtMostOnceAFrame();
-  if (deadline && *deadline <= SteadyNow()) {
-    QCoreApplication::processEvents();
-    return true;
+void QtHost::DrivePasses(Engine& engine) {
+  if (ended_ || runner_) {
+    return;
   }
-  WatchDescriptor(descriptor);
-  ArmDutyTimer(deadline);
-  sleeping_ = true;
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  sleeping_ = false;
-  return true;  // the wait looks at the descriptor itself before it sleeps again
+  runner_.emplace(engine);
+  RunPasses();
 }
 
-// The timer stays set from one sleep to the next while the deadline is the same (the finger's hide
+void QtHost::WakePasses() {
+  if (runner_ && !ended_) {
+    wakeTimer_.start(0);
+  }
+}
+
+void QtHost::RunPasses() {
+  if (!runner_ || ended_) {
+    return;
+  }
+  runner_->DoDuties();
+  runner_->RunPasses(kPassesPerWake);
+  if (ended_) {
+    return;
+  }
+  ShowPanelAtMostOnceAFrame();
+  if (const RegisterWait* wait = runner_->Waiting()) {
+    WaitForRegister(*wait);
+  } else {
+    wakeTimer_.start(0);  // more items in hand: after the events that wait
+  }
+}
+
+void QtHost::WaitForRegister(const RegisterWait& wait) {
+  if (!wait.Sleeps()) {
+    // Polling: each read waits its short while in the library; the next one comes as soon as the
+    // user's events are taken.
+    notifier_.reset();
+    wakeTimer_.start(0);
+    return;
+  }
+  WatchDescriptor(wait.Descriptor());
+  ArmDutyTimer(wait.NextDuty());
+}
+
+// The timer stays set from one wake to the next while the deadline is the same (the finger's hide
 // time lasts the whole wait): setting and stopping a Qt timer at every wake costs more than the
-// rare wake of a timer that is no longer wanted, after which the wait simply sleeps again.
+// rare wake of a timer that is no longer wanted, after which the passes simply wait again.
 void QtHost::ArmDutyTimer(std::optional<Clock::time_point> deadline) {
   if (deadline == dutyDeadline_ && (!deadline || dutyTimer_.isActive())) {
     return;
@@ -88,8 +117,15 @@ void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
 }
 
 void QtHost::EndProcess() {
-  std::fflush(nullptr);
-  std::_Exit(EXIT_SUCCESS);
+  ended_ = true;
+  for (QTimer* timer : {&wakeTimer_, &dutyTimer_}) {
+    timer->stop();
+  }
+  if (notifier_) {
+    notifier_->setEnabled(false);
+  }
+  ShowPanelNow();
+  QCoreApplication::exit(EXIT_SUCCESS);
 }
 
 // Finer than Qt's clock of the time of day, which counts whole milliseconds, so that the
@@ -128,19 +164,13 @@ Host::Clock::duration QtHost::Frame() {
   return frame_;
 }
 
-// The notifier stays on from one sleep to the next: the engine reads as soon as the descriptor is
+// The notifier stays on from one wait to the next: the passes read as soon as the descriptor is
 // readable, and turning it on and off changes the set that the event loop polls, which costs a
-// wake-up of its own each time. It fires outside a sleep only in another event loop, such as a
-// modal message box's, which would wake for it again and again while nobody reads: it goes off
-// then, until the next sleep.
+// wake-up of its own each time.
 void QtHost::WatchDescriptor(int descriptor) {
   if (!notifier_ || notifier_->socket() != descriptor) {
     notifier_ = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-      if (!sleeping_) {
-        notifier_->setEnabled(false);
-      }
-    });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { RunPasses(); });
   }
   notifier_->setEnabled(true);
 }

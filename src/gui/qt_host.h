@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/main_loop.h"
 #include "state/host.h"
 
 class QSocketNotifier;
@@ -12,10 +13,13 @@ class QWidget;
 
 namespace tillview {
 
-// The engine's host in the Qt program. The event pump shows the panel data in the windows and
-// dispatches the pending events; the wait sleeps in Qt's event loop on the user's events, the
-// register's descriptor (a socket notifier) and a timer for the next timed duty. The process
-// ends at once, without unwinding.
+struct Engine;
+
+// The engine's host in the Qt program, whose event loop drives the passes: a pass runs when the
+// register's descriptor is readable (a socket notifier), a key is struck, or a timed duty is due
+// (a timer); with a library of the four functions alone, a timer that fires as soon as the user's
+// events are taken stands in for the read loop. After the passes of a wake, the windows take the
+// panel data, at most once a frame. The program ends by leaving Qt's loop.
 class QtHost : public Host {
  public:
   // The windows that show the panel data: whether the data changed since they last showed it,
@@ -45,18 +49,24 @@ class QtHost : public Host {
     startAgain_ = std::move(startAgain);
   }
 
-  void PumpEvents() override;
-  bool WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline) override;
+  // The link is open: from now on Qt's loop runs the engine's passes.
+  void DrivePasses(Engine& engine);
+  // Whether the program has ended: no pass runs any more.
+  bool Ended() const { return ended_; }
+
+  void WakePasses() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
   // The device-error box with the reason in plain words and the port chooser.
   void ShowLinkFailure(std::string_view caption, std::string_view text,
                        const LinkFailure& failure) override;
-  [[noreturn]] void EndProcess() override;
+  void EndProcess() override;
   double TimeOfDay() override;
 
  private:
   // However fast the register sends, the windows take the panel data at most once a frame: a
   // change within a frame of the last one shown is shown when that frame is over.
+  void RunPasses();
+  void WaitForRegister(const RegisterWait& wait);
   void ShowPanelAtMostOnceAFrame();
   void ShowPanelNow();
   Clock::duration Frame();
@@ -70,11 +80,13 @@ class QtHost : public Host {
   std::function<void(const std::string& portName)> startAgain_;
   Clock::time_point lastShown_{};
   Clock::duration frame_{};
+  std::optional<PassRunner> runner_;
+  bool ended_ = false;
+  QTimer wakeTimer_;  // as soon as the events that wait are taken: polling, or more to do
   QTimer frameTimer_;
   QTimer dutyTimer_;
   std::optional<Clock::time_point> dutyDeadline_;  // what dutyTimer_ is set for
   std::unique_ptr<QSocketNotifier> notifier_;
-  bool sleeping_ = false;  // inside the wait's own processEvents
 };
 
 }  // namespace tillview

@@ -119,12 +119,11 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
                        journalAccess.ShowStatus(engine.panel.JournalStatus);
                      }});
   host.SetMessageParent(&video);
+  video.SetStartPasses([&host, &engine] { host.DrivePasses(engine); });
+  // The panel's first showing opens the link; from then on Qt's loop runs the register's passes,
+  // until the off key, closing the panel or a link that cannot be opened ends the loop.
   video.show();
-  // Desktops activate a window that appears; ask for it too, for an X server without a window
-  // manager.
   video.activateWindow();
-  // The panel's first activation starts the register's main loop, which never returns; the
-  // program ends from inside it (off key, closing the panel, or a link that cannot be opened).
   return QApplication::exec();
 }
 

@@ -251,21 +251,24 @@ bool VideoWindow::LoadPicture(const QString& path) {
   return true;
 }
 
-bool VideoWindow::event(QEvent* event) {
-  const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::WindowActivate && !activated_) {
-    activated_ = true;
-    // The main loop never returns: it runs from the event loop once this event is handled, and
-    // dispatches every later event from its own pump.
-    QTimer::singleShot(0, this, [this] { RunFirstActivation(); });
+// The register opens when the panel is first shown, whether or not the desktop gives it the
+// focus (a compositor may not: another workspace, focus-stealing prevention). The start-up runs
+// from the event loop once the window is up, so that its message box, if any, has a panel to
+// stand on.
+void VideoWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shownOnScreen_) {
+    shownOnScreen_ = true;
+    QTimer::singleShot(0, this, [this] { StartOnFirstShow(); });
   }
-  return handled;
 }
 
-void VideoWindow::RunFirstActivation() {
+void VideoWindow::StartOnFirstShow() {
   const std::filesystem::path picture = engine_.workFolder / "ecrtop.bmp";
   LoadPicture(QString::fromStdString(picture.string()));
-  ActivatePanel(engine_);
+  if (ActivatePanel(engine_) && startPasses_) {
+    startPasses_();
+  }
 }
 
 void VideoWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +34,12 @@ class VideoWindow : public QWidget {
   // Replaces the keyboard picture by an image file. A missing or unreadable file changes nothing.
   bool LoadPicture(const QString& path);
 
+  // What runs the passes once the panel has first been shown and the link is open: the program's
+  // Qt host. Without it the start-up and the link opening run, and nothing more.
+  void SetStartPasses(std::function<void()> startPasses) { startPasses_ = std::move(startPasses); }
+
  protected:
-  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // The PC keyboard strikes panel keys; the arrow keys move the focus between them.
@@ -46,7 +51,7 @@ class VideoWindow : public QWidget {
   void ChainKeysForTheKeyboard();
   void StrikeKey(std::string_view name);
   void MoveFocus(Qt::Key arrow);
-  void RunFirstActivation();
+  void StartOnFirstShow();
   const QPixmap& DrawnKeyboard();
 
   Engine& engine_;
@@ -59,9 +64,10 @@ class VideoWindow : public QWidget {
   // The controls the keyboard reaches, in the order Tab visits them.
   std::vector<QWidget*> keys_;
 
-  Panel shown_;             // the panel data as last applied
-  bool shownOnce_ = false;  // nothing applied yet
-  bool activated_ = false;  // the first activation has been seen
+  Panel shown_;                 // the panel data as last applied
+  bool shownOnce_ = false;      // nothing applied yet
+  bool shownOnScreen_ = false;  // the window has been shown once: the start-up is under way
+  std::function<void()> startPasses_;
 
   QImage picture_;         // the picture from the working folder, when one was loaded
   QPixmap drawnKeyboard_;  // our own picture, drawn once per screen resolution

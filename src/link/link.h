@@ -12,9 +12,9 @@ struct Engine;
 // writer and Read from ReadOnce.
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
-// handle, shows "<port>Device Error !" and ends the program; otherwise leaves LoopState 2, and
-// takes the link's wait descriptor when the library offers one.
-void OpenLink(Engine& engine);
+// handle, shows "<port>Device Error !", ends the program and returns false; otherwise leaves
+// LoopState 2, takes the link's wait descriptor when the library offers one and returns true.
+bool OpenLink(Engine& engine);
 
 // The link lamp. The library's return codes say whether the register's device is there: the
 // lamp turns red at REGILINK_EHANGUP from EcrRead or EcrWrite and green again at REGILINK_OK;

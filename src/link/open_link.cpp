@@ -11,7 +11,7 @@ namespace {
 constexpr std::int32_t kRegisterSpeed = 9600;
 }
 
-void OpenLink(Engine& engine) {
+bool OpenLink(Engine& engine) {
   MirrorState& state = engine.state;
   CloseLink(engine);
   state.WorkText = "COM" + state.PortNumber;
@@ -27,10 +27,12 @@ void OpenLink(Engine& engine) {
                                 {state.WorkText, status});
     CloseLink(engine);
     engine.host.EndProcess();
+    return false;
   }
   ShowLinkOpened(engine);
   state.LoopState = LoopState::KeyInHand;
   engine.waitDescriptor = engine.link.WaitDescriptor(state.PortHandle).value_or(-1);
+  return true;
 }
 
 void CloseLink(Engine& engine) {

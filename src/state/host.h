@@ -7,18 +7,24 @@
 
 namespace tillview {
 
-// What the engine needs from the program that hosts it: the window toolkit's event pump, its
-// modal message box, the end of the process and the clocks. The Qt program supplies the real
-// ones; tests supply fakes.
+// What the engine needs from the program that hosts it: a wake for the passes, its modal message
+// box, the end of the program and the clocks. In the Qt program, Qt's event loop drives the passes
+// (PassRunner) and nothing pumps events from inside one; a host without an event loop of its own
+// (the tests, a program run headless) blocks in PumpEvents and WaitForEvents instead.
 class Host {
  public:
   using Clock = std::chrono::steady_clock;
 
   virtual ~Host() = default;
 
-  // Dispatches pending user-interface events and returns. Handlers run here and only here: they
-  // may queue keys, start or stop the demonstration, or end the program.
-  virtual void PumpEvents() = 0;
+  // Something the passes act on changed outside them (a key struck, the demonstration started or
+  // stopped): a host that drives the passes from its event loop looks at them again soon. A host
+  // that blocks in the wait needs to do nothing: it looks after every pump anyway.
+  virtual void WakePasses() {}
+
+  // For a host that blocks in the wait: dispatches pending user-interface events and returns.
+  // Handlers run here: they may queue keys, start or stop the demonstration, or end the program.
+  virtual void PumpEvents() {}
 
   // Sleeps until a user-interface event comes, `descriptor` becomes readable or `deadline`
   // passes (without a deadline there is no timer at all), then dispatches the pending events as
@@ -42,8 +48,9 @@ class Host {
     ShowMessage(caption, text);
   }
 
-  // Ends the process at once: no further pass, handler or event runs. Never returns.
-  [[noreturn]] virtual void EndProcess() = 0;
+  // Ends the program: no further pass runs, and the host leaves its event loop as soon as the
+  // caller returns to it. The caller does nothing more after this call.
+  virtual void EndProcess() = 0;
 
   // Seconds since midnight, with fractions.
   virtual double TimeOfDay() = 0;

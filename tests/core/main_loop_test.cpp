@@ -70,22 +70,27 @@ TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPas
 
 TEST(ActivatePanel, RunsTheStartUpAndTheLinkOpeningOnlyOnce) {
   TestEngine test;
-  test.link.NothingReady(10);
-  int pumps = 0;
-  test.host.onPump = [&] {
-    if (++pumps == 3) {
-      EndProgram(test.engine);
-    }
-  };
 
-  EXPECT_THROW(ActivatePanel(test.engine), ProgramEnded);
+  EXPECT_TRUE(ActivatePanel(test.engine)) << "the passes are to run";
   EXPECT_EQ(test.link.openedPorts.size(), 1U);
   test.state.DisplayText = "1234";
 
-  ActivatePanel(test.engine);  // the user comes back to the panel: nothing happens
+  // The user comes back to the panel: nothing happens, and nothing starts the passes again.
+  EXPECT_FALSE(ActivatePanel(test.engine));
 
   EXPECT_EQ(test.link.openedPorts.size(), 1U);
   EXPECT_EQ(test.state.DisplayText, "1234");
+}
+
+TEST(ActivatePanel, ALinkThatCannotBeOpenedEndsTheProgramAndStartsNoPass) {
+  TestEngine test;
+  test.link.handleToGive = -1;
+  test.host.endReturns = true;  // as Qt's host does: the end comes when its loop is left
+
+  EXPECT_FALSE(ActivatePanel(test.engine));
+  EXPECT_EQ(test.host.messages, 1);
+  EXPECT_EQ(test.host.ends, 1);
+  EXPECT_EQ(test.panel.LinkLamp.State, LinkState::NotOpened) << "no link was shown as opened";
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -8,14 +6,20 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 
+#include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
 #include "gui/qt_host.h"
+#include "link/link.h"
 #include "panel/panel.h"
+#include "regilink.h"
+#include "scripted_link.h"
+#include "state/engine.h"
 
 namespace tillview::testing {
 
@@ -26,6 +30,27 @@ class StillClockHost : public QtHost {
  public:
   Clock::time_point SteadyNow() override { return now; }
   Clock::time_point now{std::chrono::hours(1000)};
+};
+
+// Reads that report nothing ready: more than a test's turns of Qt's loop take.
+constexpr int kManyReads = 100000;
+
+// An engine on a scripted register, started and its link open, hosted by the Qt host.
+struct DrivenEngine {
+  enum class Wait { kPolling, kDescriptor };
+  explicit DrivenEngine(Wait wait = Wait::kPolling)
+      : engine(link, host, "/nonexistent-tillview-test-folder") {
+    if (wait == Wait::kDescriptor) {
+      link.OfferWaitDescriptor();
+    }
+    StartUp(engine);
+    OpenLink(engine);
+  }
+  MirrorState& state() { return engine.state; }
+
+  ScriptedLink link;
+  StillClockHost host;
+  Engine engine;
 };
 
 class BannerAndHostTest : public QObject {
@@ -72,65 +97,94 @@ class BannerAndHostTest : public QObject {
     QVERIFY(!banner.isVisible());
   }
 
-  void pumpShowsThePanelThenDispatchesEvents() {
-    QtHost host;
-    QStringList order;
-    host.SetPanelView({[] { return true; }, [&] { order << "panel"; }});
-    QTimer::singleShot(0, [&] { order << "event"; });
-    host.PumpEvents();
-    QCOMPARE(order, QStringList({"panel", "event"}));
+  // Qt's loop runs the passes: the first at once, the next whenever the register, the user or a
+  // timer wakes them, and the windows take the panel data after them.
+  void passesRunInQtsLoopAndTheWindowsShowTheirWork() {
+    DrivenEngine driven;
+    QStringList shown;
+    driven.host.SetPanelView(
+        {[] { return true; },
+         [&] { shown << QString::fromStdString(driven.state().DisplayText); }});
+    driven.link.keysEndTheWait = true;  // as the real library does
+    driven.link.Deliver("1500P");
+    driven.link.NothingReady(kManyReads);
+
+    driven.host.DrivePasses(driven.engine);
+    QCOMPARE(driven.state().DisplayText, std::string("1500"));
+    QCOMPARE(shown, QStringList{"1500"});
+
+    StrikePanelKey(driven.engine, "2");  // no event pump in the test: Qt's loop takes it
+    QTRY_COMPARE(driven.link.AllWritten(), std::string("2"));
+    QVERIFY(std::count(driven.link.readModes.begin(), driven.link.readModes.end(),
+                       REGILINK_MODE_KEYS_WAITING) == 1);
+  }
+
+  // With a wait descriptor the passes sleep in Qt's loop: nothing is read until the register has
+  // something, and the item then reaches the mirror without a timer.
+  void passesSleepUntilTheDescriptorIsReadable() {
+    DrivenEngine driven(DrivenEngine::Wait::kDescriptor);
+    QVERIFY(driven.engine.waitDescriptor >= 0);
+    driven.host.DrivePasses(driven.engine);
+    QCoreApplication::processEvents();
+    QCOMPARE(driven.link.readModes.size(), 0U);
+
+    driven.link.Deliver("7");
+    QTRY_COMPARE(driven.state().DisplayText, std::string("7"));
+    QCOMPARE(driven.link.readModes.size(), 1U);  // only the read that brought the item
+  }
+
+  // The off key ends the program by leaving Qt's loop, and no pass runs after it.
+  void theProgramEndsByLeavingQtsLoop() {
+    DrivenEngine driven;
+    driven.link.NothingReady(kManyReads);
+    driven.host.DrivePasses(driven.engine);
+    StrikePanelKey(driven.engine, "5");
+    QTimer::singleShot(0, [&] {
+      EndProgram(driven.engine);
+      driven.link.Deliver("1500P");
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a watchdog, not a measure
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    for (int turn = 0; turn < 20; ++turn) {
+      QCoreApplication::processEvents();
+    }
+
+    QVERIFY(driven.host.Ended());
+    QCOMPARE(driven.link.closedHandles.back(), 0);
+    QCOMPARE(driven.link.AllWritten(), std::string());  // the waiting key is not sent
+    QCOMPARE(driven.state().DisplayText, std::string("0"));
   }
 
   // However fast the panel data changes, the windows take it at most once a frame: a change
   // within a frame of the last one shown waits for the end of the frame, and is shown then.
   void panelIsShownAtMostOnceAFrame() {
-    StillClockHost host;
+    DrivenEngine driven;
     int shown = 0;
     bool changed = true;
-    host.SetPanelView({[&] { return changed; },
-                       [&] {
-                         ++shown;
-                         changed = false;
-                       }});
-    host.PumpEvents();
-    QCOMPARE(shown, 1);
+    driven.host.SetPanelView({[&] { return changed; },
+                              [&] {
+                                ++shown;
+                                changed = false;
+                              }});
     for (int item = 0; item < 10; ++item) {
+      driven.link.Deliver(std::to_string(item));
+    }
+    driven.link.NothingReady(kManyReads);
+    driven.host.DrivePasses(driven.engine);
+    QCOMPARE(shown, 1);
+    for (int wake = 0; wake < 10; ++wake) {
       changed = true;
-      host.PumpEvents();
+      StrikePanelKey(driven.engine, "1");
+      QCoreApplication::processEvents();
     }
     QCOMPARE(shown, 1);      // the clock has not moved: still within the frame
     QTRY_COMPARE(shown, 2);  // the end of the frame shows the last change
-    host.PumpEvents();
-    QCOMPARE(shown, 2);  // nothing changed since
 
-    host.now += 1s;
+    driven.host.now += 1s;
     changed = true;
-    host.PumpEvents();
-    QCOMPARE(shown, 3);  // a change after a quiet frame is shown at once
-  }
-
-  // The wait sleeps in Qt's event loop until the descriptor is readable or the deadline passes.
-  // A watchdog timer ends a sleep that neither would have ended.
-  void waitWakesForTheDescriptorAndForTheDeadline() {
-    QtHost host;
-    const int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    QVERIFY(descriptor >= 0);
-    bool watchdog = false;
-    QTimer watchdogTimer;
-    watchdogTimer.setSingleShot(true);
-    QObject::connect(&watchdogTimer, &QTimer::timeout, [&] { watchdog = true; });
-
-    std::uint64_t count = 1;
-    QCOMPARE(write(descriptor, &count, sizeof count), ssize_t(sizeof count));
-    watchdogTimer.start(10000);
-    QVERIFY(host.WaitForEvents(descriptor, std::nullopt));
-    QVERIFY(!watchdog);
-
-    QCOMPARE(read(descriptor, &count, sizeof count), ssize_t(sizeof count));  // quiet again
-    watchdogTimer.start(10000);
-    QVERIFY(host.WaitForEvents(descriptor, host.SteadyNow() + 20ms));
-    QVERIFY(!watchdog);
-    close(descriptor);
+    StrikePanelKey(driven.engine, "1");
+    QTRY_COMPARE(shown, 3);  // a change after a quiet frame is shown at once
   }
 
   void messageHasTheGivenCaptionAndOnlyAnOkButton() {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QShowEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -339,49 +340,44 @@ class VideoWindowTest : public QObject {
     QCOMPARE(ReceiptPicture(stepped), ReceiptPicture(atOnce));  // and once more, kept
   }
 
-  void firstActivationRunsTheStartUpOnceWithThePicture() {
+  void firstShowRunsTheStartUpOnceWithThePicture() {
     QTemporaryDir folder;
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(QColor(200, 0, 0));
     QVERIFY(picture.save(folder.filePath("ecrtop.bmp"), "BMP"));
     PanelUnderTest panel(folder.path().toStdString());
     TestEngine& test = panel.test;
+    int passesStarted = 0;
+    panel.window.SetStartPasses([&] { ++passesStarted; });
 
-    test.link.NothingReady(1);  // the first read waits, so the read loop pumps events
-    int pumps = 0;
-    test.host.onPump = [&] {
-      ++pumps;
-      panel.window.ApplyPanel();  // as the program's own pump does
-      // The main loop runs; a second activation, such as coming back from the banner, changes
-      // nothing. TxState would be back at NoOperation if the start-up ran again.
-      test.state.TxState = TxState::Subtotal;
-      QEvent again(QEvent::WindowActivate);
-      QCoreApplication::sendEvent(&panel.window, &again);
-      QCoreApplication::processEvents();
-      QCoreApplication::processEvents();
-      throw ProgramEnded{};
-    };
-    QEvent first(QEvent::WindowActivate);
+    QShowEvent first;
     QCoreApplication::sendEvent(&panel.window, &first);
-    QCOMPARE(pumps, 0);  // the main loop starts from the event loop, not inside the event
+    QCOMPARE(test.link.openedPorts.size(), 0U);  // from the event loop, not inside the event
+    QTRY_COMPARE(passesStarted, 1);
+    QCOMPARE(test.link.openedPorts.size(), 1U);
 
-    QVERIFY(ProgramEndsIn(
-        [] { QCoreApplication::processEvents(); },
-        [&](ChildChecks& expect) {
-          expect.That(pumps == 1, "one pump, in which the program ended");
-          expect.That(test.state.TxState == TxState::Subtotal, "no second start-up");
-          expect.That(test.link.openedPorts.size() == 1, "the link opened once");
-          expect.That(panel.Label("Display")->Caption() == "0", "the display shows 0");
-          expect.That(panel.Label("Display")->BackColor() == QColor(192, 192, 192),
-                      "the display is light grey");
-          expect.That(!panel.Control("Simbolo")->isVisibleTo(&panel.window), "no symbol");
-          expect.That(!panel.Control("Dito")->isVisibleTo(&panel.window), "no finger");
-          // The picture from the working folder lies at the top left, the form's light yellow
-          // beyond it.
-          const QImage shown = panel.window.grab().toImage();
-          expect.That(shown.pixelColor(5, 5) == QColor(200, 0, 0), "the picture at the top left");
-          expect.That(shown.pixelColor(235, 5) == QColor(255, 255, 224), "light yellow beyond it");
-        }));
+    // The passes run; showing the panel again, such as coming back from the banner or from an
+    // icon, changes nothing. TxState would be back at NoOperation if the start-up ran again.
+    test.state.TxState = TxState::Subtotal;
+    for (const QEvent::Type type : {QEvent::Show, QEvent::WindowActivate}) {
+      QEvent again(type);
+      QCoreApplication::sendEvent(&panel.window, &again);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(passesStarted, 1);
+    QCOMPARE(test.state.TxState, TxState::Subtotal);
+    QCOMPARE(test.link.openedPorts.size(), 1U);
+
+    panel.window.ApplyPanel();
+    QCOMPARE(panel.Label("Display")->Caption(), QStringLiteral("0"));
+    QCOMPARE(panel.Label("Display")->BackColor(), QColor(192, 192, 192));
+    QVERIFY(!panel.Control("Simbolo")->isVisibleTo(&panel.window));
+    QVERIFY(!panel.Control("Dito")->isVisibleTo(&panel.window));
+    // The picture from the working folder lies at the top left, the form's light yellow beyond it.
+    const QImage shown = panel.window.grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 5), QColor(200, 0, 0));
+    QCOMPARE(shown.pixelColor(235, 5), QColor(255, 255, 224));
   }
 
   void pictureThatCannotBeLoadedChangesNothing() {

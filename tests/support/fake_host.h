@@ -49,7 +49,13 @@ class FakeHost : public Host {
     messageText = text;
     ++messages;
   }
-  [[noreturn]] void EndProcess() override { throw ProgramEnded{}; }
+  // Throws ProgramEnded, unless the test asks for a host that returns, as Qt's does.
+  void EndProcess() override {
+    ++ends;
+    if (!endReturns) {
+      throw ProgramEnded{};
+    }
+  }
   double TimeOfDay() override { return now; }
   Clock::time_point SteadyNow() override { return steadyNow; }
 
@@ -73,6 +79,8 @@ class FakeHost : public Host {
   std::function<void(std::optional<Clock::time_point> deadline)> onSleep;
   int pumps = 0;
   int messages = 0;
+  bool endReturns = false;
+  int ends = 0;
   std::vector<Sleep> sleeps;
   std::string messageCaption;
   std::string messageText;
