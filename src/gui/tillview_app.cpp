@@ -10,8 +10,10 @@
 #include "cli/port_override.h"
 #include "cli/restart.h"
 #include "cli/shop_folder.h"
+#include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
+#include "gui/end_signals.h"
 #include "gui/journal_access.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
@@ -120,6 +122,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
                      }});
   host.SetMessageParent(&video);
   video.SetStartPasses([&host, &engine] { host.DrivePasses(engine); });
+  const EndOnSignals endOnSignals([&engine] { EndProgram(engine); });
   // The panel's first showing opens the link; from then on Qt's loop runs the register's passes,
   // until the off key, closing the panel or a link that cannot be opened ends the loop.
   video.show();
