@@ -60,7 +60,7 @@ PortSetting ResolvePort(const char* nameBuffer) {
   }
   PortSetting setting;
   setting.portName = "COM" + std::to_string(*portNumber);
-  const std::string variable = "REGILINK_" + setting.portName;
+  const std::string variable = PortVariableName(*portNumber);
   const std::optional<std::string> value = ConfiguredValue(setting, variable);
   if (!value) {
     setting.devicePath = "/dev/ttyS" + std::to_string(*portNumber - 1);

@@ -199,6 +199,10 @@ std::optional<int> PortNumberOf(std::string_view portName) {
   return number == 0 ? std::nullopt : std::optional<int>(number);
 }
 
+std::string PortVariableName(int portNumber) {
+  return "REGILINK_COM" + std::to_string(portNumber);
+}
+
 bool IsPortValue(std::string_view value) {
   if (value == "sim") {
     return true;

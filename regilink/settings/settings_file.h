@@ -21,6 +21,9 @@ namespace regilink {
 // any other name.
 std::optional<int> PortNumberOf(std::string_view portName);
 
+// The environment variable that sets port COM<portNumber> for one process: "REGILINK_COM2".
+std::string PortVariableName(int portNumber);
+
 // What a port may be set to: "sim" (the simulated register) or a device by its absolute path,
 // without control characters.
 bool IsPortValue(std::string_view value);

@@ -15,7 +15,7 @@ std::int32_t PortOverrideLink::Open(char* port, std::int32_t* handle, std::int32
     const std::string_view name(port, strnlen(port, REGILINK_BUFFER_SIZE));
     // A name that is no port is left for the library to refuse.
     if (const std::optional<int> number = regilink::PortNumberOf(name)) {
-      const std::string variable = "REGILINK_COM" + std::to_string(*number);
+      const std::string variable = regilink::PortVariableName(*number);
       setenv(variable.c_str(), value_.c_str(), 1);
     }
   }
