@@ -19,7 +19,7 @@ std::int32_t PortOverrideLink::Open(char* port, std::int32_t* handle, std::int32
       setenv(variable.c_str(), value_.c_str(), 1);
     }
   }
-  return link_.Open(port, handle, speed);
+  return ForwardingRegisterLink::Open(port, handle, speed);
 }
 
 }  // namespace tillview

@@ -31,4 +31,30 @@ class RegisterLink {
   virtual std::optional<int> WaitDescriptor(std::int32_t /*handle*/) { return std::nullopt; }
 };
 
+// A link that hands every call to another, for a wrapper to change only what it must.
+class ForwardingRegisterLink : public RegisterLink {
+ public:
+  explicit ForwardingRegisterLink(RegisterLink& link) : link_(link) {}
+
+  std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override {
+    return link_.Open(port, handle, speed);
+  }
+  std::int32_t Close(std::int32_t handle) override { return link_.Close(handle); }
+  std::int32_t Read(std::int32_t* mode, std::int32_t* handle, std::int32_t* length,
+                    char* buffer) override {
+    return link_.Read(mode, handle, length, buffer);
+  }
+  std::int32_t Write(std::int32_t* status, std::int32_t* handle, std::int32_t length,
+                     char* buffer) override {
+    return link_.Write(status, handle, length, buffer);
+  }
+  std::string DeviceName(std::int32_t handle) override { return link_.DeviceName(handle); }
+  std::optional<int> WaitDescriptor(std::int32_t handle) override {
+    return link_.WaitDescriptor(handle);
+  }
+
+ private:
+  RegisterLink& link_;
+};
+
 }  // namespace tillview
