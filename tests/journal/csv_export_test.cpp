@@ -43,7 +43,8 @@ TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
             "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0\r\n"
             "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0\r\n");
   const std::string wednesday = Export(shop.Path(), kWednesday, kWednesday);
-  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\r\nNEXT\",,,,0\r\n"), std::string::npos)
+  // The line break inside the text is shown, not written: a row is one line of the file.
+  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0\r\n"), std::string::npos)
       << wednesday;
 }
 
@@ -81,6 +82,45 @@ TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
   EXPECT_EQ(journal::CsvField("SAY \"HI\""), "\"SAY \"\"HI\"\"\"");
   EXPECT_EQ(journal::CsvField("ONE\nTWO"), "\"ONE\nTWO\"");
   EXPECT_EQ(journal::CsvField("CR\r"), "\"CR\r\"");
+}
+
+struct CellCase {
+  const char* name;
+  std::string text;  // UTF-8, as the register's text becomes
+  std::string cell;
+};
+
+class CsvTextCell : public ::testing::TestWithParam<CellCase> {};
+
+// A spreadsheet runs a cell that begins with a formula's sign; a terminal acts on the escape
+// sequences of an export written to it.
+TEST_P(CsvTextCell, OpensAsTextAndShowsNoControls) {
+  EXPECT_EQ(journal::CsvTextField(GetParam().text), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvTextCell,
+    ::testing::Values(
+        CellCase{"Plain", "CAFFE      1.500", "CAFFE      1.500"},
+        CellCase{"Equals", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        CellCase{"Plus", "+1+2", "'+1+2"}, CellCase{"Minus", "-180", "'-180"},
+        CellCase{"At", "@SUM(A1)", "'@SUM(A1)"}, CellCase{"TabFirst", "\t=1", "'\t=1"},
+        CellCase{"CarriageReturnFirst", "\r=1", "'\\x0D=1"},
+        CellCase{"SignLaterStays", "A=1-2", "A=1-2"}, CellCase{"TabInsideStays", "A\tB", "A\tB"},
+        CellCase{"NulAndEscape", std::string("A\0B\x1B[2J", 7), "A\\x00B\\x1B[2J"},
+        CellCase{"Delete", "A\x7F", "A\\x7F"}, CellCase{"C1", "A\xC2\x81\xC2\x9D", "A\\x81\\x9D"},
+        CellCase{"LatinLettersStay", "CAF\xC3\x89 \xC2\xA0", "CAF\xC3\x89 \xC2\xA0"},
+        CellCase{"Empty", "", ""}),
+    CaseName());
+
+TEST_F(ExportingTheJournal, TextAndTillCellsAreSafeAndNumbersStayNumbers) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  till.Line('h', "=1+1");
+  till.Line('b', "-SCONTO        -180", AmountUse::kSale, -180, std::nullopt, -180);
+  const std::string csv = Export(shop.Path(), std::nullopt, std::nullopt);
+  EXPECT_NE(csv.find(",h,'=1+1,,,,0\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",b,'-SCONTO        -180,-180,sale,,-180\r\n"), std::string::npos) << csv;
 }
 
 }  // namespace
