@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -121,6 +122,85 @@ TEST_F(ExportingTheJournal, TextAndTillCellsAreSafeAndNumbersStayNumbers) {
   const std::string csv = Export(shop.Path(), std::nullopt, std::nullopt);
   EXPECT_NE(csv.find(",h,'=1+1,,,,0\r\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",b,'-SCONTO        -180,-180,sale,,-180\r\n"), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace tillview::testing
+
+namespace tillview::testing {
+namespace {
+
+// Twenty pages in the middle of a journal overwritten: the export, the window's questions and the
+// search all read up to the damage and say so, instead of answering with what they got.
+TEST_F(ExportingTheJournal, ADamagedJournalIsReportedNotExportedAsEmpty) {
+  ShopFolder shop;
+  {
+    JournalUnderTest till(shop.Path());
+    for (int i = 0; i < 3000; ++i) {
+      till.Line(i % 10 == 0 ? 'h' : 'b', "ARTICLE NUMBER " + std::to_string(i) + "      1.500",
+                AmountUse::kSale, 1500, 1, 1500);
+    }
+  }
+  const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
+  ASSERT_GT(std::filesystem::file_size(file), 60U * 4096);
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(30 * 4096);
+    const std::string garbage(20 * 4096, '\x5A');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  std::ostringstream out;
+  std::string problem;
+  EXPECT_FALSE(
+      journal::ExportShopJournalCsv(shop.Path(), std::nullopt, std::nullopt, out, problem));
+  EXPECT_NE(problem.find("cannot read the journal"), std::string::npos) << problem;
+
+  journal::JournalReader reader;
+  ASSERT_TRUE(reader.Open(file, problem)) << problem;
+  reader.Search("ARTICLE", 100'000);
+  EXPECT_NE(reader.Problem(), "");
+}
+
+}  // namespace
+}  // namespace tillview::testing
+
+namespace tillview::testing {
+namespace {
+
+struct RangeCase {
+  const char* name;
+  std::optional<journal::LocalDate> from;
+  std::optional<journal::LocalDate> to;
+  long rows;
+};
+
+class ExportRange : public RomeTime, public ::testing::WithParamInterface<RangeCase> {};
+
+// Every day the command line and the date picker accept works as a bound, the first and the last
+// of the calendar included.
+TEST_P(ExportRange, TakesTheDaysBetweenItsBounds) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  const std::string csv = Export(shop.Path(), GetParam().from, GetParam().to);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n') - 1, GetParam().rows) << csv;
+}
+
+constexpr journal::LocalDate kFirstDay{1, 1, 1};
+constexpr journal::LocalDate kLastDay{9999, 12, 31};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportRange,
+                         ::testing::Values(RangeCase{"WholeCalendar", kFirstDay, kLastDay, 15},
+                                           RangeCase{"FromTheFirstDay", kFirstDay, kSunday, 4},
+                                           RangeCase{"ToTheLastDay", kMonday, kLastDay, 11},
+                                           RangeCase{"OnlyTheLastDay", kLastDay, kLastDay, 0},
+                                           RangeCase{"OnlyTheFirstDay", kFirstDay, kFirstDay, 0}),
+                         CaseName());
+
+TEST(LocalDates, TheCalendarRunsFromYearOneToYear9999) {
+  EXPECT_EQ(journal::ParseLocalDate("0001-01-01"), kFirstDay);
+  EXPECT_EQ(journal::ParseLocalDate("9999-12-31"), kLastDay);
+  EXPECT_EQ(journal::ParseLocalDate("0000-12-31"), std::nullopt);
 }
 
 }  // namespace
