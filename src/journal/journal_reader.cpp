@@ -54,6 +54,12 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     connection_.Close();
     return false;
   }
+  if (!std::filesystem::is_regular_file(file, error)) {
+    // SQLite would wait for ever to open a named pipe, and read a device without end.
+    problem = file.string() + " is not a regular file";
+    connection_.Close();
+    return false;
+  }
   int systemError = 0;
   const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
   if (code != SQLITE_OK) {

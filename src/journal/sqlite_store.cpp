@@ -146,6 +146,11 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
     // A log without its database would be played into the new one: keep it aside first.
     return {StoreTrouble::kDamaged, "a write-ahead log without its journal"};
   }
+  if (std::filesystem::exists(file_, ignored) &&
+      !std::filesystem::is_regular_file(file_, ignored)) {
+    // SQLite would wait for ever to open a named pipe: it is moved aside like any other damage.
+    return {StoreTrouble::kDamaged, "not a regular file"};
+  }
   int systemError = 0;
   const int code =
       connection_.Open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &systemError);
