@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -10,6 +10,7 @@
 #include "articles/articles.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "readers/shop_file.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -90,7 +91,8 @@ void StoreArticle(ArticleTable& table, std::size_t index, const ArticleRecord& r
 void ReadArticleFile(Engine& engine) {
   ArticleTable& table = engine.state.Articles;
   table = ArticleTable{};
-  std::ifstream file(engine.workFolder / "art", std::ios::binary);
+  std::istringstream file(
+      ReadShopFile(engine.workFolder / "art", kLargestDataFile).bytes.value_or(""));
   std::size_t count = 0;
   std::string field;
   while (count < kMaxArticles && ReadField(file, field)) {

@@ -1,5 +1,6 @@
 #include "core/panel_events.h"
 
+#include "core/journal_end.h"
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "state/engine.h"
@@ -18,6 +19,7 @@ void ClickDemoLabel(Engine& engine) {
 
 void EndProgram(Engine& engine) {
   CloseLink(engine);
+  KeepJournalAtEnd(engine);
   engine.host.EndProcess();
 }
 

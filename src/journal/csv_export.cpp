@@ -10,6 +10,32 @@ namespace {
 
 constexpr std::string_view kRowEnd = "\r\n";
 
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+std::string ShownAsHex(unsigned code) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  return std::string("\\x") + kDigits[code >> 4] + kDigits[code & 0x0F];
+}
+
+// Control characters of UTF-8 text as "\xHH": C0 but the tab, DEL, and C1 (two bytes, C2 80 to
+// C2 9F, which code page 1252's five unused bytes become).
+std::string ControlsShown(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0U;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      shown += ShownAsHex(byte);
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      shown += ShownAsHex(next);
+      ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 std::string NumberOrEmpty(const std::optional<std::int64_t>& number) {
   return number ? std::to_string(*number) : std::string();
 }
@@ -17,11 +43,11 @@ std::string NumberOrEmpty(const std::optional<std::int64_t>& number) {
 void WriteRow(const LineRow& line, bool withTill, std::ostream& out) {
   const std::optional<std::string_view> use = UseName(line.use);
   if (withTill) {
-    out << CsvField(line.till) << ',';
+    out << CsvTextField(line.till) << ',';
   }
   out << line.sequence << ',' << FormatLocalTime(line.at) << ',' << NumberOrEmpty(line.receipt)
-      << ',' << CsvField(Utf8From1252(std::string_view(&line.typeLetter, 1))) << ','
-      << CsvField(Utf8From1252(line.text)) << ','
+      << ',' << CsvTextField(Utf8From1252(std::string_view(&line.typeLetter, 1))) << ','
+      << CsvTextField(Utf8From1252(line.text)) << ','
       << (use ? std::to_string(line.amount) : std::string()) << ',' << use.value_or("") << ','
       << NumberOrEmpty(line.department) << ',' << line.saleTotal << kRowEnd;
 }
@@ -54,6 +80,12 @@ std::string CsvField(std::string_view text) {
     quoted += character;
   }
   return quoted + "\"";
+}
+
+std::string CsvTextField(std::string_view text) {
+  const bool formulaLike =
+      !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+  return CsvField((formulaLike ? "'" : "") + ControlsShown(text));
 }
 
 bool ExportLinesCsv(JournalSource& source, std::optional<LocalDate> from,

@@ -36,4 +36,10 @@ bool ExportShopJournalCsv(const std::filesystem::path& shopFolder, std::optional
 // One CSV field: quoted when it holds a comma, a double quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);
 
+// A text cell (UTF-8) made safe to open in a spreadsheet and to show on a terminal: one that
+// begins with "=", "+", "-", "@", a tab or a carriage return gets a leading apostrophe, so that no
+// spreadsheet takes it for a formula; control characters other than the tab (C0, DEL, C1) are
+// written as "\xHH". Then quoted as CsvField does.
+std::string CsvTextField(std::string_view text);
+
 }  // namespace tillview::journal

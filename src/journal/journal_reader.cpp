@@ -10,8 +10,8 @@ namespace {
 // A query of one day: ?1 and ?2 are bound to the day's bounds as the journal writes its times.
 Statement QueryOfDay(sqlite3* database, const std::string& sql, LocalDate day) {
   Statement query(database, sql);
-  query.BindText(1, FormatUtc(StartOfLocalDay(day)));
-  query.BindText(2, FormatUtc(StartOfLocalDay(NextDay(day))));
+  query.BindText(1, FormatUtcBound(StartOfLocalDay(day)));
+  query.BindText(2, FormatUtcBound(StartOfLocalDay(NextDay(day))));
   return query;
 }
 
@@ -54,6 +54,12 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     connection_.Close();
     return false;
   }
+  if (!std::filesystem::is_regular_file(file, error)) {
+    // SQLite would wait for ever to open a named pipe, and read a device without end.
+    problem = file.string() + " is not a regular file";
+    connection_.Close();
+    return false;
+  }
   int systemError = 0;
   const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
   if (code != SQLITE_OK) {
@@ -81,7 +87,7 @@ std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {
       connection_.Handle(),
       std::string(kReceiptColumns) + "WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number",
       day);
-  while (query.Step() == SQLITE_ROW) {
+  while (Row(query)) {
     receipts.push_back(ReceiptRowOf(query));
   }
   return receipts;
@@ -92,7 +98,7 @@ std::vector<LineRow> JournalReader::LinesOf(const std::string& /*till*/, std::in
   Statement query(connection_.Handle(),
                   std::string(kLineColumns) + "WHERE receipt = ?1 ORDER BY seq");
   query.Bind(1, receipt);
-  while (query.Step() == SQLITE_ROW) {
+  while (Row(query)) {
     lines.push_back(LineRowOf(query));
   }
   return lines;
@@ -102,9 +108,9 @@ void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
                                 const std::function<void(const LineRow&)>& take) {
   Statement query(connection_.Handle(),
                   std::string(kLineColumns) + "WHERE at >= ?1 AND at < ?2 ORDER BY seq");
-  query.BindText(1, FormatUtc(from));
-  query.BindText(2, FormatUtc(to));
-  while (query.Step() == SQLITE_ROW) {
+  query.BindText(1, FormatUtcBound(from));
+  query.BindText(2, FormatUtcBound(to));
+  while (Row(query)) {
     take(LineRowOf(query));
   }
 }
@@ -120,7 +126,7 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
   query.Bind(1, AmountOfSearch(typed));
   query.BindBlob(2, UpperCase1252(typed));
   query.Bind(3, static_cast<std::int64_t>(most));
-  while (query.Step() == SQLITE_ROW) {
+  while (Row(query)) {
     lines.push_back(LineRowOf(query));
   }
   return lines;
@@ -132,7 +138,7 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
                                   "SELECT count(*), coalesce(sum(total), 0) FROM receipt "
                                   "WHERE started_at >= ?1 AND started_at < ?2",
                                   day);
-  if (receipts.Step() == SQLITE_ROW) {
+  if (Row(receipts)) {
     summary.receipts = receipts.Int(0);
     summary.total = receipts.Int(1);
   }
@@ -142,7 +148,7 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
                  "SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
                  "AND amount_use = 'sale' GROUP BY department ORDER BY department",
                  day);
-  while (departments.Step() == SQLITE_ROW) {
+  while (Row(departments)) {
     if (departments.IsNull(0)) {
       summary.withoutDepartment = departments.Int(1);
     } else {
@@ -155,7 +161,7 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
                  "SELECT CAST(strftime('%H', at, 'localtime') AS INTEGER), sum(amount) FROM line "
                  "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale' GROUP BY 1",
                  day);
-  while (hours.Step() == SQLITE_ROW) {
+  while (Row(hours)) {
     const std::int64_t hour = hours.Int(0);
     if (hour >= 0 && hour < 24) {
       summary.byHour[static_cast<std::size_t>(hour)] += hours.Int(1);
@@ -166,8 +172,8 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
 
 std::optional<LocalDate> JournalReader::DayOfQuery(std::string_view sql, UtcMillis bound) {
   Statement query(connection_.Handle(), sql);
-  query.BindText(1, FormatUtc(bound));
-  if (query.Step() != SQLITE_ROW || query.IsNull(0)) {
+  query.BindText(1, FormatUtcBound(bound));
+  if (!Row(query) || query.IsNull(0)) {
     return std::nullopt;
   }
   const std::optional<UtcMillis> at = ParseUtc(query.Text(0));
@@ -194,7 +200,17 @@ std::optional<LocalDate> JournalReader::LastDay() {
 }
 
 std::string JournalReader::Problem() const {
-  return IsOpen() ? std::string() : "the journal is not open";
+  return IsOpen() ? problem_ : "the journal is not open";
+}
+
+// Steps to the next row. A read that ends in an error, not at the last row (a damaged page, an I/O
+// error), is kept as the reader's problem: the rows before it are not the whole answer.
+bool JournalReader::Row(Statement& query) {
+  const int code = query.Step();
+  if (code != SQLITE_ROW && code != SQLITE_DONE && problem_.empty()) {
+    problem_ = "cannot read the journal: " + connection_.LastError();
+  }
+  return code == SQLITE_ROW;
 }
 
 std::int64_t JournalReader::LastSequence() {
@@ -211,9 +227,9 @@ std::vector<RegisterItem> JournalReader::RegisterSide(UtcMillis from, UtcMillis 
                   "SELECT seq, at, type, text FROM line WHERE at >= ?1 AND at < ?2 "
                   "UNION ALL SELECT seq, at, '', text FROM traffic "
                   "WHERE direction = 'in' AND at >= ?1 AND at < ?2 ORDER BY 1");
-  query.BindText(1, FormatUtc(from));
-  query.BindText(2, FormatUtc(to));
-  while (query.Step() == SQLITE_ROW) {
+  query.BindText(1, FormatUtcBound(from));
+  query.BindText(2, FormatUtcBound(to));
+  while (Row(query)) {
     items.push_back(
         {query.Int(0), ParseUtc(query.Text(1)).value_or(0), query.Text(2) + query.Text(3)});
   }

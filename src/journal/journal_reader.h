@@ -54,8 +54,10 @@ class JournalReader : public JournalSource {
 
  private:
   std::optional<LocalDate> DayOfQuery(std::string_view sql, UtcMillis bound);
+  bool Row(Statement& query);
 
   Connection connection_;
+  std::string problem_;  // the first read that failed; a reader of a damaged file stays failed
 };
 
 }  // namespace tillview::journal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 
@@ -34,6 +35,7 @@ class JournalStore {
 
   // Opens (making it when there is none) and reads where the journal left off.
   virtual StoreOutcome Open(JournalTail& tail) = 0;
+  // Closes cleanly: a store with a log of its own leaves it empty.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 
@@ -44,6 +46,10 @@ class JournalStore {
   // Keeps a damaged journal under a dated name beside it, so that a new one can start; nothing is
   // deleted. Closes the store first. Gives the name it was kept under, or says why it could not.
   virtual StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) = 0;
+
+  // How long a write waits for a lock another program holds before it says the journal is
+  // locked; the default, a few milliseconds, keeps the mirror from ever waiting.
+  virtual void SetLockPatience(std::chrono::milliseconds patience) = 0;
 
   // The journal's place, for messages.
   virtual std::string Where() const = 0;

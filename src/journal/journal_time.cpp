@@ -74,6 +74,14 @@ std::string FormatUtc(UtcMillis moment) {
   return text;
 }
 
+std::string FormatUtcBound(UtcMillis moment) {
+  const std::string text = FormatUtc(moment);
+  if (text.size() > 24) {
+    return "9999-12-31T24:00:00.000Z";
+  }
+  return text.front() == '-' ? "0000-01-01T00:00:00.000Z" : text;
+}
+
 std::optional<UtcMillis> ParseUtc(std::string_view text) {
   // YYYY-MM-DDTHH:MM:SS.mmmZ
   if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
@@ -106,7 +114,7 @@ std::optional<LocalDate> ParseLocalDate(std::string_view text) {
   const auto year = Digits(text, 0, 4);
   const auto month = Digits(text, 5, 2);
   const auto day = Digits(text, 8, 2);
-  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
+  if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
       !IsRealDay(*year, *month, *day)) {
     return std::nullopt;
   }

@@ -17,6 +17,10 @@ UtcMillis NowUtcMillis();
 // SQLite's date and time functions read.
 std::string FormatUtc(UtcMillis moment);
 std::optional<UtcMillis> ParseUtc(std::string_view text);
+// A moment as the bound of a query on the times FormatUtc wrote, which compare as texts only
+// within the years 0000 to 9999: a moment after them is "9999-12-31T24:00:00.000Z", after every
+// time of those years; one before them is the first moment of year 0000.
+std::string FormatUtcBound(UtcMillis moment);
 
 // A day of the shop's calendar, in the local time zone.
 struct LocalDate {
@@ -27,7 +31,8 @@ struct LocalDate {
   friend auto operator<=>(const LocalDate&, const LocalDate&) = default;
 };
 
-// "2025-05-12"; nothing for any other form or a day that does not exist.
+// "2025-05-12", from 0001-01-01 to 9999-12-31; nothing for any other form or a day that does not
+// exist.
 std::optional<LocalDate> ParseLocalDate(std::string_view text);
 std::string FormatLocalDate(LocalDate date);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/recovery_file.h"
 #include "journal/sqlite_store.h"
 
 namespace tillview::journal {
@@ -44,8 +45,9 @@ ShopJournal::ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, Statu
       clock_(std::move(clock)),
       onStatus_(std::move(onStatus)),
       log_(log),
-      settings_(settings) {
+      settings_(std::move(settings)) {
   OpenStore(clock_());
+  TakeInRecoveryFile();
 }
 
 void ShopJournal::TakePrintLine(const PrintLineRecord& line) {
@@ -76,7 +78,7 @@ void ShopJournal::Take(JournalEntry entry) {
     // The store has failed for so long that memory runs short: the oldest rows give way, a tenth
     // of them at once so that each item does not move them all.
     const std::size_t given = std::max<std::size_t>(1, waiting_.size() / 10);
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(given));
+    ForgetWritten(given);
     dropped_ += given;
   }
   waiting_.push_back(std::move(entry));
@@ -158,7 +160,7 @@ void ShopJournal::WriteWaiting() {
       return;
     }
     numbering_ = std::move(numbering);
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+    ForgetWritten(count);
     if (onWritten_) {
       onWritten_(numbering_.lastSequence);
     }
@@ -169,6 +171,116 @@ void ShopJournal::WriteWaiting() {
       return;  // the rest of a long wait goes with the next items, so no pass waits long
     }
   }
+}
+
+void ShopJournal::WriteAllWaiting() {
+  std::size_t before = 0;
+  do {
+    before = waiting_.size();
+    WriteWaiting();
+  } while (!waiting_.empty() && waiting_.size() < before);
+}
+
+// The oldest `count` rows are written, or given up.
+void ShopJournal::ForgetWritten(std::size_t count) {
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+  if (fromRecoveryFile_ == 0) {
+    return;
+  }
+  fromRecoveryFile_ -= std::min(count, fromRecoveryFile_);
+  if (fromRecoveryFile_ == 0) {
+    FinishRecoveryFile();
+  }
+}
+
+void ShopJournal::RetryWaiting() {
+  const UtcMillis now = clock_();
+  if (waiting_.empty() || (failing_ && now < retryAt_)) {
+    return;
+  }
+  if (store_->IsOpen() || OpenStore(now)) {
+    WriteWaiting();
+  }
+}
+
+// The end stays quick for the user: the journal is given `bound` to take what waits (a lock
+// another program holds is waited for that long); what it would not take goes to the recovery
+// file. The journal is closed either way, its log emptied.
+void ShopJournal::KeepEverythingAtEnd(std::chrono::milliseconds bound) {
+  if (!waiting_.empty()) {
+    store_->SetLockPatience(bound);
+    if (store_->IsOpen() || OpenStore(clock_())) {
+      WriteAllWaiting();
+    }
+    if (!waiting_.empty()) {
+      KeepWaitingInRecoveryFile();
+    }
+  }
+  store_->Close();
+}
+
+void ShopJournal::KeepWaitingInRecoveryFile() {
+  std::string problem = "no folder of the user's to keep them in";
+  const std::filesystem::path& file = settings_.recoveryFile;
+  // Rows taken in from the file at the start are still in it: the file is written anew, whole.
+  const bool kept =
+      !file.empty() && (recoveryFileTakenIn_ ? ReplaceRecoveryFile(file, waiting_, problem)
+                                             : AppendToRecoveryFile(file, waiting_, problem));
+  if (kept) {
+    log_ << "tillview: journal: " << waiting_.size() << " lines the journal would not take are "
+         << "kept in " << file.string() << "; the next start writes them to the journal\n";
+  } else {
+    log_ << "tillview: journal: " << waiting_.size() << " lines could not be kept (" << problem
+         << ")\n";
+  }
+  log_ << std::flush;
+  waiting_.clear();
+  fromRecoveryFile_ = 0;
+}
+
+// Rows kept at the last end come first, before anything of this run, and are numbered after what
+// the journal holds.
+void ShopJournal::TakeInRecoveryFile() {
+  const std::filesystem::path& file = settings_.recoveryFile;
+  std::error_code error;
+  if (file.empty() || !std::filesystem::exists(file, error)) {
+    return;
+  }
+  RecoveredRows recovered = ReadRecoveryFile(file);
+  if (!recovered.problem.empty()) {
+    log_ << "tillview: journal: the lines kept at the last end cannot be taken in: "
+         << recovered.problem << '\n'
+         << std::flush;
+    return;
+  }
+  if (recovered.unreadable > 0) {
+    // What cannot be read stays as it was, beside the rows taken in.
+    const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
+    std::filesystem::copy_file(file, kept, error);
+    log_ << "tillview: journal: " << recovered.unreadable << " lines of " << file.string()
+         << " cannot be read; the file is kept as " << kept.string() << '\n'
+         << std::flush;
+  }
+  recoveryFileTakenIn_ = true;
+  fromRecoveryFile_ = recovered.rows.size();
+  recovered_ = fromRecoveryFile_;
+  waiting_ = std::move(recovered.rows);
+  if (fromRecoveryFile_ == 0) {
+    FinishRecoveryFile();
+    return;
+  }
+  if (store_->IsOpen()) {
+    WriteAllWaiting();
+  }
+}
+
+void ShopJournal::FinishRecoveryFile() {
+  std::error_code error;
+  std::filesystem::remove(settings_.recoveryFile, error);
+  recoveryFileTakenIn_ = false;
+  log_ << "tillview: journal: " << recovered_ << " lines kept at the last end are written to the "
+       << "journal, in order\n"
+       << std::flush;
 }
 
 // Gives the row its sequence number and receipt, and brings the receipt's figures up to date. A
@@ -245,9 +357,11 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
 std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
                                              ShopJournal::StatusListener onStatus,
                                              std::ostream& log) {
-  return std::make_unique<ShopJournal>(
-      std::make_unique<SqliteJournalStore>(shopFolder / kJournalFileName), NowUtcMillis,
-      std::move(onStatus), log);
+  const std::filesystem::path file = shopFolder / kJournalFileName;
+  ShopJournal::Settings settings;
+  settings.recoveryFile = RecoveryFileFor(file);
+  return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
+                                       std::move(onStatus), log, std::move(settings));
 }
 
 }  // namespace tillview::journal

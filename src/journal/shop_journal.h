@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,9 @@ class ShopJournal : public Journal {
     UtcMillis retryAfter = 5000;        // how long a failed store is left alone
     std::size_t mostWaiting = 200'000;  // rows kept in memory while the store fails
     std::size_t mostPerWrite = 2000;    // rows written at once when many wait
+    // Where rows the journal would not take at the end wait for the next start, which takes
+    // them in first; none keeps them nowhere.
+    std::filesystem::path recoveryFile;
   };
 
   // Opens the store at once, so that trouble shows from the start. `log` takes one line for each
@@ -46,6 +50,9 @@ class ShopJournal : public Journal {
   void TakePrintLine(const PrintLineRecord& line) override;
   void TakeTraffic(TrafficDirection direction, std::string_view text) override;
 
+  void RetryWaiting() override;
+  void KeepEverythingAtEnd(std::chrono::milliseconds bound) override;
+
   void SetWrittenListener(WrittenListener listener) { onWritten_ = std::move(listener); }
 
   // The words last told; empty when the journal works.
@@ -54,6 +61,8 @@ class ShopJournal : public Journal {
   std::size_t Waiting() const { return waiting_.size(); }
   // Rows given up because too many waited.
   std::uint64_t Dropped() const { return dropped_; }
+  // Rows that waited in the recovery file at the start and are written now.
+  std::size_t Recovered() const { return recovered_; }
 
  private:
   // Where the numbering stands: the last row written and the receipt in progress.
@@ -66,6 +75,11 @@ class ShopJournal : public Journal {
 
   void Take(JournalEntry entry);
   void WriteWaiting();
+  void WriteAllWaiting();
+  void ForgetWritten(std::size_t count);
+  void TakeInRecoveryFile();
+  void FinishRecoveryFile();
+  void KeepWaitingInRecoveryFile();
   bool OpenStore(UtcMillis now);
   bool MoveDamagedAside(UtcMillis now, const StoreOutcome& damage);
   void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
@@ -88,6 +102,9 @@ class ShopJournal : public Journal {
   UtcMillis retryAt_ = 0;
   std::uint64_t dropped_ = 0;
   std::string status_;
+  std::size_t fromRecoveryFile_ = 0;  // the oldest waiting rows came from the recovery file
+  std::size_t recovered_ = 0;
+  bool recoveryFileTakenIn_ = false;
 };
 
 // The journal "journal.sqlite" of a shop folder, on the system's clock.

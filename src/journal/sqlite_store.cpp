@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -52,15 +53,18 @@ std::filesystem::path AsideName(const std::filesystem::path& file, UtcMillis now
 
 // Another connection of this program (the one that forwards the journal to a server) writes a
 // mark into the file now and then, in a transaction of some microseconds: a writer that finds the
-// journal locked waits that long before it takes the journal for held by another program.
+// journal locked waits that long before it takes the journal for held by another program. The
+// patience is spread over a fixed number of waits, so a long one (at the end of the program)
+// still notices a freed lock soon.
 constexpr int kLockWaits = 200;
-constexpr std::chrono::microseconds kLockWait{50};
+constexpr std::chrono::microseconds kShortestLockWait{50};
 
-int WaitBrieflyForTheLock(void* /*unused*/, int waitsSoFar) {
+int WaitForTheLock(void* patience, int waitsSoFar) {
   if (waitsSoFar >= kLockWaits) {
     return 0;
   }
-  std::this_thread::sleep_for(kLockWait);
+  const auto total = *static_cast<const std::chrono::microseconds*>(patience);
+  std::this_thread::sleep_for(std::max(kShortestLockWait, total / kLockWaits));
   return 1;
 }
 
@@ -109,7 +113,21 @@ StoreTrouble TroubleOf(int code, int systemError) {
   }
 }
 
-SqliteJournalStore::SqliteJournalStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteJournalStore::SqliteJournalStore(std::filesystem::path file, std::int64_t logLimit)
+    : file_(std::move(file)), logLimit_(logLimit) {}
+
+// After each commit, on the writer's thread. The checkpointer's copies never wait for the writer,
+// so under a flood of lines they never catch up with the log's end and the log is never begun
+// again: past the limit the writer itself copies the rest and empties the log. The checkpointer
+// has copied most of it already, so the writer's wait is short, and it comes once per limit.
+int SqliteJournalStore::LogGrew(void* store, sqlite3* database, const char* /*name*/, int pages) {
+  auto* self = static_cast<SqliteJournalStore*>(store);
+  self->checkpointer_->LogHasPages(pages);
+  if (pages >= self->logLimitPages_) {
+    sqlite3_wal_checkpoint_v2(database, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
+}
 
 StoreOutcome SqliteJournalStore::Failure(int code, std::string_view doing) {
   const int systemError = connection_.IsOpen() ? sqlite3_system_errno(connection_.Handle()) : 0;
@@ -128,6 +146,11 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
     // A log without its database would be played into the new one: keep it aside first.
     return {StoreTrouble::kDamaged, "a write-ahead log without its journal"};
   }
+  if (std::filesystem::exists(file_, ignored) &&
+      !std::filesystem::is_regular_file(file_, ignored)) {
+    // SQLite would wait for ever to open a named pipe: it is moved aside like any other damage.
+    return {StoreTrouble::kDamaged, "not a regular file"};
+  }
   int systemError = 0;
   const int code =
       connection_.Open(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &systemError);
@@ -138,7 +161,7 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
     }
     return {TroubleOf(code, systemError), std::move(detail)};
   }
-  sqlite3_busy_handler(connection_.Handle(), WaitBrieflyForTheLock, nullptr);
+  sqlite3_busy_handler(connection_.Handle(), WaitForTheLock, &lockPatience_);
   StoreOutcome outcome = MakeReady();
   if (outcome.Ok()) {
     outcome = Prepare();
@@ -152,13 +175,9 @@ StoreOutcome SqliteJournalStore::Open(JournalTail& tail) {
   }
   // The checkpointer takes the place of SQLite's own checkpoints after a commit.
   checkpointer_ = std::make_unique<Checkpointer>(file_);
-  sqlite3_wal_hook(
-      connection_.Handle(),
-      [](void* checkpointer, sqlite3* /*database*/, const char* /*name*/, int pages) {
-        static_cast<Checkpointer*>(checkpointer)->LogHasPages(pages);
-        return SQLITE_OK;
-      },
-      checkpointer_.get());
+  const std::int64_t pageSize = connection_.QueryInt("PRAGMA page_size").value_or(4096);
+  logLimitPages_ = static_cast<int>(std::max<std::int64_t>(1, logLimit_ / pageSize));
+  sqlite3_wal_hook(connection_.Handle(), &SqliteJournalStore::LogGrew, this);
   return outcome;
 }
 
@@ -278,11 +297,23 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
   return {};
 }
 
+void SqliteJournalStore::SetLockPatience(std::chrono::milliseconds patience) {
+  lockPatience_ = patience;
+}
+
 void SqliteJournalStore::Close() {
   if (connection_.IsOpen()) {
     sqlite3_wal_hook(connection_.Handle(), nullptr, nullptr);
   }
   checkpointer_.reset();
+  if (connection_.IsOpen()) {
+    // The log's rows go into the file and the log is emptied, so that what is left beside the
+    // journal is as small as it can be. It waits for no one: a journal in trouble is closed at
+    // once, and its log is emptied by the next one who closes it.
+    sqlite3_busy_handler(connection_.Handle(), nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(connection_.Handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                              nullptr);
+  }
   begin_ = Statement();
   commit_ = Statement();
   rollback_ = Statement();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -16,7 +18,11 @@ namespace tillview::journal {
 // reported at once, and the caller tries again later.
 class SqliteJournalStore : public JournalStore {
  public:
-  explicit SqliteJournalStore(std::filesystem::path file);
+  // The log is emptied whenever it has grown past `logLimit` bytes, which a flood of lines faster
+  // than the checkpoints would otherwise let it do without end.
+  static constexpr std::int64_t kLogLimit = std::int64_t{64} * 1024 * 1024;
+
+  explicit SqliteJournalStore(std::filesystem::path file, std::int64_t logLimit = kLogLimit);
 
   StoreOutcome Open(JournalTail& tail) override;
   void Close() override;
@@ -24,6 +30,7 @@ class SqliteJournalStore : public JournalStore {
   StoreOutcome Append(std::span<const JournalEntry> entries,
                       std::span<const ReceiptRow> receipts) override;
   StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) override;
+  void SetLockPatience(std::chrono::milliseconds patience) override;
   std::string Where() const override { return file_.string(); }
 
  private:
@@ -33,6 +40,7 @@ class SqliteJournalStore : public JournalStore {
   StoreOutcome Prepare();
   int Write(const JournalEntry& entry);
   int Write(const ReceiptRow& receipt);
+  static int LogGrew(void* store, sqlite3* database, const char* name, int pages);
 
   std::filesystem::path file_;
   Connection connection_;
@@ -43,6 +51,9 @@ class SqliteJournalStore : public JournalStore {
   Statement insertTraffic_;
   Statement upsertReceipt_;
   std::unique_ptr<Checkpointer> checkpointer_;
+  std::chrono::microseconds lockPatience_{10'000};  // read by SQLite's busy handler
+  std::int64_t logLimit_;
+  int logLimitPages_ = 0;
 };
 
 // The SQLite failure `code` as a trouble of the journal; `systemError` is the errno behind it.

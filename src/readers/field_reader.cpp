@@ -1,5 +1,9 @@
 #include "readers/field_reader.h"
 
+#include <sstream>
+
+#include "readers/shop_file.h"
+
 #include <fstream>
 
 namespace tillview {
@@ -83,8 +87,8 @@ bool ReadField(std::istream& input, std::string& field) {
 }
 
 std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue) {
-  // The file is closed on every path, so one empty file does not keep the next one from being read.
-  std::ifstream file(path, std::ios::binary);
+  const ShopFileText text = ReadShopFile(path, kLargestDataFile);
+  std::istringstream file(text.bytes.value_or(""));
   std::string field;
   if (ReadField(file, field)) {
     return std::string(TrimBlanks(field));

@@ -4,14 +4,17 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "readers/field_reader.h"
+#include "readers/shop_file.h"
 
 namespace tillview::server {
 namespace {
 
-constexpr std::uintmax_t kLargestSettingsFile = 64 * 1024;
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+// Problems of the settings file told one by one; the rest are counted.
+constexpr std::size_t kMostProblemsTold = 5;
 constexpr std::size_t kLongestTillName = 64;
 
 std::string_view Trimmed(std::string_view text) {
@@ -79,20 +82,11 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
 }
 
 void ReadFile(const std::filesystem::path& file, JournalSettings& settings) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    return;
+  const ShopFileText text = ReadShopFile(file, kLargestSettingsFile);
+  if (!text.problem.empty()) {
+    settings.problems.push_back(text.problem);
   }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  std::ifstream in(file, std::ios::binary);
-  if (error || !in) {
-    settings.problems.push_back(file.string() + ": cannot be read; ignored");
-    return;
-  }
-  if (size > kLargestSettingsFile) {
-    settings.problems.push_back(file.string() + ": larger than 64 KiB; ignored");
-    return;
-  }
+  std::istringstream in(text.bytes.value_or(""));
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string_view content = Trimmed(line);
@@ -136,6 +130,13 @@ JournalSettings ReadJournalSettings(const std::filesystem::path& shopFolder,
                                     const std::optional<std::string>& journalOnCommandLine) {
   JournalSettings settings;
   ReadFile(shopFolder / kShopSettingsFile, settings);
+  if (settings.problems.size() > kMostProblemsTold) {
+    // A file of junk would otherwise fill the terminal or the desktop's log, a line each.
+    const std::size_t more = settings.problems.size() - kMostProblemsTold;
+    settings.problems.resize(kMostProblemsTold);
+    settings.problems.push_back(std::to_string(more) + " more problems in " +
+                                (shopFolder / kShopSettingsFile).string() + " are not told");
+  }
   if (journalOnCommandLine) {
     TakeJournal(*journalOnCommandLine, "--journal", settings);
   }

@@ -46,8 +46,8 @@ LineRow LineOf(const PgResult& rows, int row) {
 
 PgParams DayBounds(LocalDate day) {
   PgParams params;
-  params.Text(journal::FormatUtc(journal::StartOfLocalDay(day)))
-      .Text(journal::FormatUtc(journal::StartOfLocalDay(journal::NextDay(day))));
+  params.Text(journal::FormatUtcBound(journal::StartOfLocalDay(day)))
+      .Text(journal::FormatUtcBound(journal::StartOfLocalDay(journal::NextDay(day))));
   return params;
 }
 
@@ -127,8 +127,8 @@ void ServerJournalReader::ForEachLine(UtcMillis from, UtcMillis to,
   const PgResult outcome = session_.RunEachRow(
       kLineColumns + "WHERE at >= $1::timestamptz AND at < $2::timestamptz AND " + OfTheTill(3) +
           " ORDER BY till, seq",
-      WithTill(PgParams().Text(journal::FormatUtc(from)).Text(journal::FormatUtc(to))), silence_,
-      [&take](const PgResult& row) { take(LineOf(row, 0)); });
+      WithTill(PgParams().Text(journal::FormatUtcBound(from)).Text(journal::FormatUtcBound(to))),
+      silence_, [&take](const PgResult& row) { take(LineOf(row, 0)); });
   problem_ = outcome.Ok() ? "" : "the journal server " + server_.shown + ": " + outcome.Problem();
 }
 
@@ -190,7 +190,7 @@ journal::DaySummary ServerJournalReader::SummaryOf(LocalDate day) {
 }
 
 std::optional<LocalDate> ServerJournalReader::DayOf(const std::string& sql, UtcMillis bound) {
-  const PgResult rows = Ask(sql, WithTill(PgParams().Text(journal::FormatUtc(bound))));
+  const PgResult rows = Ask(sql, WithTill(PgParams().Text(journal::FormatUtcBound(bound))));
   if (rows.Rows() != 1 || rows.IsNull(0, 0)) {
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,13 @@ class Journal {
 
   virtual void TakePrintLine(const PrintLineRecord& line) = 0;
   virtual void TakeTraffic(TrafficDirection direction, std::string_view text) = 0;
+
+  // A timed duty: rows that wait for a journal in trouble are tried again once their time has
+  // come, so that they do not wait for the next item. Cheap when nothing waits.
+  virtual void RetryWaiting() {}
+  // The end of the program: rows that wait are written if the journal takes them within `bound`,
+  // else kept for the next start; then the journal is closed. Nothing is taken afterwards.
+  virtual void KeepEverythingAtEnd(std::chrono::milliseconds /*bound*/) {}
 };
 
 }  // namespace tillview

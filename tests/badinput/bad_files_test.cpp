@@ -20,7 +20,8 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+// A line as long as a data file under its limit of 1 MB (1 MiB) may hold.
+constexpr std::size_t kLongLine = 1000 * 1000;
 
 std::string Repeated(std::string_view text, std::size_t times) {
   std::string result;
@@ -55,10 +56,13 @@ std::vector<BadArtCase> BadArtCases() {
          "01"s,
          "LAT\x00TE"s, 1500, 2},
         {"2002", "PANE", 800, 1}}},
-      {"a 10 MB single line is one record, its description cut",
-       "2001 " + Repeated("X", kTenMegabytes) + " 1500 2",
+      {"a single line of a million bytes is one record, its description cut",
+       "2001 " + Repeated("X", kLongLine) + " 1500 2",
        {{"2001", "XXXXXXXXXXX", 1500, 2}}},
-      {"a 10 MB line without a blank ends the reading", Repeated("7", kTenMegabytes), {}},
+      {"a line of a million bytes without a blank ends the reading", Repeated("7", kLongLine), {}},
+      {"a file over the 1 MB limit is refused unread",
+       "2001 LATTE 1500 2\n" + Repeated("X", 2 * kLongLine),
+       {}},
       {"an unterminated quote takes the rest of the file as one record",
        "\"2001 LATTE 1500 2\n2002 PANE 800 1\n",
        {{"2001", "LATTE 1500 ", 800, 1}}},
@@ -144,7 +148,8 @@ std::vector<BadSettingCase> BadPortCases() {
       {"NUL bytes", "2\x00x\n"s, "2\x00x"s},
       {"binary junk", "\xff\xfe\x01"s, "\xff\xfe\x01"s},
       {"an unterminated quote runs to the end", "\"1\n2", "1\n2"},
-      {"a 10 MB line", Repeated("9", kTenMegabytes), Repeated("9", kTenMegabytes)},
+      {"a line of a million bytes", Repeated("9", kLongLine), Repeated("9", kLongLine)},
+      {"a file over the 1 MB limit is refused unread", Repeated("9", 2 * kLongLine), "2"},
   };
 }
 
@@ -185,7 +190,7 @@ std::vector<BadSubtotalCase> BadSubtotalCases() {
       {"an empty first line: no line is an amount line", "\r\n", "", 0},
       {"NUL bytes", "SUB\x00TOT"s, "SUB\x00TOT"s, 1500},
       {"binary junk", "\x80\x81 \x82"s, "\x80\x81 \x82"s, 1500},
-      {"a 10 MB line", Repeated("S", kTenMegabytes), Repeated("S", kTenMegabytes), 1500},
+      {"a line of a million bytes", Repeated("S", kLongLine), Repeated("S", kLongLine), 1500},
   };
 }
 

@@ -40,7 +40,7 @@ TEST(PortSetting, ThatIsNotAPlainNumberOpensNothingWithTheRealLibrary) {
       "/dev/ttyS0",
       "COM2",
       "2 2",
-      std::string(10 * 1024 * 1024, '9'),
+      std::string(1000 * 1000, '9'),  // the longest a data file under its 1 MB limit holds
   };
   for (const std::string& setting : settings) {
     SCOPED_TRACE("porta \"" + setting.substr(0, 20) + "\"");

@@ -2,10 +2,12 @@
 // environment, and it answers all the same.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,6 +137,110 @@ TEST(Program, ExportsAShopWithoutAJournalAsAHeaderAndSaysWhyItCannotExport) {
       Tillview({"--export-journal", "--shop", (shop.Path() / "missing").string()});
   EXPECT_EQ(noFolder.status, 1);
   EXPECT_EQ(noFolder.out, "");
+}
+
+// What a shop folder may hold in place of a file: each kind is refused unread, so that nothing
+// waits for a writer or reads without end.
+enum class BadKind { kNamedPipe, kEndlessDevice, kFolder, kOversized };
+
+void PlantBadFile(const fs::path& file, BadKind kind) {
+  switch (kind) {
+    case BadKind::kNamedPipe:
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      break;
+    case BadKind::kEndlessDevice:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case BadKind::kFolder:
+      fs::create_directory(file);
+      break;
+    case BadKind::kOversized:
+      std::ofstream(file, std::ios::binary) << std::string(2 * 1024 * 1024, '#');
+      break;
+  }
+}
+
+struct BadShopFileCase {
+  const char* name;
+  const char* file;
+  BadKind kind;
+  int status;           // of the export
+  const char* refusal;  // on standard error
+};
+
+class BadShopFile : public ::testing::TestWithParam<BadShopFileCase> {};
+
+TEST_P(BadShopFile, TheExportEndsAndSaysWhatItRefused) {
+  ShopFolder shop;
+  PlantBadFile(shop.Path() / GetParam().file, GetParam().kind);
+  const ProgramRun run = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(run.status, GetParam().status) << run.errors;
+  EXPECT_NE(run.errors.find(GetParam().refusal), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadShopFile,
+    ::testing::Values(BadShopFileCase{"SettingsPipe", "tillview.conf", BadKind::kNamedPipe, 0,
+                                      "tillview.conf: not a regular file; ignored"},
+                      BadShopFileCase{"SettingsZero", "tillview.conf", BadKind::kEndlessDevice, 0,
+                                      "tillview.conf: not a regular file; ignored"},
+                      BadShopFileCase{"SettingsFolder", "tillview.conf", BadKind::kFolder, 0,
+                                      "tillview.conf: not a regular file; ignored"},
+                      BadShopFileCase{"SettingsOversized", "tillview.conf", BadKind::kOversized, 0,
+                                      "tillview.conf: larger than 64 KiB; ignored"},
+                      BadShopFileCase{"PortPipe", "porta", BadKind::kNamedPipe, 0, ""},
+                      BadShopFileCase{"PortZero", "porta", BadKind::kEndlessDevice, 0, ""},
+                      BadShopFileCase{"JournalPipe", "journal.sqlite", BadKind::kNamedPipe, 1,
+                                      "is not a regular file"},
+                      BadShopFileCase{"JournalZero", "journal.sqlite", BadKind::kEndlessDevice, 1,
+                                      "is not a regular file"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Program, ThousandsOfJunkSettingsAreCountedNotEachTold) {
+  ShopFolder shop;
+  std::string junk;
+  for (int i = 0; i < 30'000; ++i) {
+    junk += "x\n";  // just under the 64 KiB the file may hold
+  }
+  shop.Write("tillview.conf", junk);
+  const ProgramRun run = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 6) << run.errors;
+  EXPECT_NE(run.errors.find("29995 more problems in"), std::string::npos) << run.errors;
+}
+
+TEST(Program, ExportOfADamagedJournalExitsWithOneAndTheReason) {
+  ShopFolder shop;
+  {
+    JournalUnderTest till(shop.Path());
+    for (int i = 0; i < 3000; ++i) {
+      till.Line('b', "ARTICLE NUMBER " + std::to_string(i) + "      1.500");
+    }
+  }
+  {
+    std::fstream bytes(shop.Path() / "journal.sqlite",
+                       std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(30 * 4096);
+    const std::string garbage(20 * 4096, '\x5A');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  const ProgramRun run = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("tillview: cannot export the journal: cannot read the journal"),
+            std::string::npos)
+      << run.errors;
+}
+
+TEST(Program, ExportsTheWholeCalendar) {
+  ShopFolder shop;
+  {
+    JournalUnderTest till(shop.Path());
+    till.Line('b', "ONE LINE");
+  }
+  const ProgramRun run = Tillview({"--export-journal", "--shop", shop.Path().string(), "--from",
+                                   "0001-01-01", "--to", "9999-12-31"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.out.find("ONE LINE"), std::string::npos) << run.out;
 }
 
 #endif  // TILLVIEW_PROGRAM

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -43,7 +44,8 @@ TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
             "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0\r\n"
             "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0\r\n");
   const std::string wednesday = Export(shop.Path(), kWednesday, kWednesday);
-  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\r\nNEXT\",,,,0\r\n"), std::string::npos)
+  // The line break inside the text is shown, not written: a row is one line of the file.
+  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0\r\n"), std::string::npos)
       << wednesday;
 }
 
@@ -81,6 +83,124 @@ TEST(CsvField, QuotesOnlyWhatMustBeQuoted) {
   EXPECT_EQ(journal::CsvField("SAY \"HI\""), "\"SAY \"\"HI\"\"\"");
   EXPECT_EQ(journal::CsvField("ONE\nTWO"), "\"ONE\nTWO\"");
   EXPECT_EQ(journal::CsvField("CR\r"), "\"CR\r\"");
+}
+
+struct CellCase {
+  const char* name;
+  std::string text;  // UTF-8, as the register's text becomes
+  std::string cell;
+};
+
+class CsvTextCell : public ::testing::TestWithParam<CellCase> {};
+
+// A spreadsheet runs a cell that begins with a formula's sign; a terminal acts on the escape
+// sequences of an export written to it.
+TEST_P(CsvTextCell, OpensAsTextAndShowsNoControls) {
+  EXPECT_EQ(journal::CsvTextField(GetParam().text), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvTextCell,
+    ::testing::Values(
+        CellCase{"Plain", "CAFFE      1.500", "CAFFE      1.500"},
+        CellCase{"Equals", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        CellCase{"Plus", "+1+2", "'+1+2"}, CellCase{"Minus", "-180", "'-180"},
+        CellCase{"At", "@SUM(A1)", "'@SUM(A1)"}, CellCase{"TabFirst", "\t=1", "'\t=1"},
+        CellCase{"CarriageReturnFirst", "\r=1", "'\\x0D=1"},
+        CellCase{"SignLaterStays", "A=1-2", "A=1-2"}, CellCase{"TabInsideStays", "A\tB", "A\tB"},
+        CellCase{"NulAndEscape", std::string("A\0B\x1B[2J", 7), "A\\x00B\\x1B[2J"},
+        CellCase{"Delete", "A\x7F", "A\\x7F"}, CellCase{"C1", "A\xC2\x81\xC2\x9D", "A\\x81\\x9D"},
+        CellCase{"LatinLettersStay", "CAF\xC3\x89 \xC2\xA0", "CAF\xC3\x89 \xC2\xA0"},
+        CellCase{"Empty", "", ""}),
+    CaseName());
+
+TEST_F(ExportingTheJournal, TextAndTillCellsAreSafeAndNumbersStayNumbers) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  till.Line('h', "=1+1");
+  till.Line('b', "-SCONTO        -180", AmountUse::kSale, -180, std::nullopt, -180);
+  const std::string csv = Export(shop.Path(), std::nullopt, std::nullopt);
+  EXPECT_NE(csv.find(",h,'=1+1,,,,0\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",b,'-SCONTO        -180,-180,sale,,-180\r\n"), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace tillview::testing
+
+namespace tillview::testing {
+namespace {
+
+// Twenty pages in the middle of a journal overwritten: the export, the window's questions and the
+// search all read up to the damage and say so, instead of answering with what they got.
+TEST_F(ExportingTheJournal, ADamagedJournalIsReportedNotExportedAsEmpty) {
+  ShopFolder shop;
+  {
+    JournalUnderTest till(shop.Path());
+    for (int i = 0; i < 3000; ++i) {
+      till.Line(i % 10 == 0 ? 'h' : 'b', "ARTICLE NUMBER " + std::to_string(i) + "      1.500",
+                AmountUse::kSale, 1500, 1, 1500);
+    }
+  }
+  const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
+  ASSERT_GT(std::filesystem::file_size(file), 60U * 4096);
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(30 * 4096);
+    const std::string garbage(20 * 4096, '\x5A');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  std::ostringstream out;
+  std::string problem;
+  EXPECT_FALSE(
+      journal::ExportShopJournalCsv(shop.Path(), std::nullopt, std::nullopt, out, problem));
+  EXPECT_NE(problem.find("cannot read the journal"), std::string::npos) << problem;
+
+  journal::JournalReader reader;
+  ASSERT_TRUE(reader.Open(file, problem)) << problem;
+  reader.Search("ARTICLE", 100'000);
+  EXPECT_NE(reader.Problem(), "");
+}
+
+}  // namespace
+}  // namespace tillview::testing
+
+namespace tillview::testing {
+namespace {
+
+struct RangeCase {
+  const char* name;
+  std::optional<journal::LocalDate> from;
+  std::optional<journal::LocalDate> to;
+  long rows;
+};
+
+class ExportRange : public RomeTime, public ::testing::WithParamInterface<RangeCase> {};
+
+// Every day the command line and the date picker accept works as a bound, the first and the last
+// of the calendar included.
+TEST_P(ExportRange, TakesTheDaysBetweenItsBounds) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  const std::string csv = Export(shop.Path(), GetParam().from, GetParam().to);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n') - 1, GetParam().rows) << csv;
+}
+
+constexpr journal::LocalDate kFirstDay{1, 1, 1};
+constexpr journal::LocalDate kLastDay{9999, 12, 31};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportRange,
+                         ::testing::Values(RangeCase{"WholeCalendar", kFirstDay, kLastDay, 15},
+                                           RangeCase{"FromTheFirstDay", kFirstDay, kSunday, 4},
+                                           RangeCase{"ToTheLastDay", kMonday, kLastDay, 11},
+                                           RangeCase{"OnlyTheLastDay", kLastDay, kLastDay, 0},
+                                           RangeCase{"OnlyTheFirstDay", kFirstDay, kFirstDay, 0}),
+                         CaseName());
+
+TEST(LocalDates, TheCalendarRunsFromYearOneToYear9999) {
+  EXPECT_EQ(journal::ParseLocalDate("0001-01-01"), kFirstDay);
+  EXPECT_EQ(journal::ParseLocalDate("9999-12-31"), kLastDay);
+  EXPECT_EQ(journal::ParseLocalDate("0000-12-31"), std::nullopt);
 }
 
 }  // namespace

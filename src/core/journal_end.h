@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+
+namespace tillview {
+
+struct Engine;
+
+// How long the end of the program waits for a journal that another program holds: short enough
+// that the panel still closes at once for the user.
+inline constexpr std::chrono::milliseconds kJournalEndBound{300};
+
+// The end of the program, whichever way it comes: the rows that wait for the journal are written,
+// or kept in the recovery file for the next start, and the journal is closed cleanly. Call it once
+// the link is closed, so that nothing more comes, and before the process ends.
+void KeepJournalAtEnd(Engine& engine);
+
+}  // namespace tillview

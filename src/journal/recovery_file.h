@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "journal/journal_entry.h"
+
+namespace tillview::journal {
+
+// The file where rows the journal would not take at the end of the program wait for the next
+// start: one per journal, in the user's state folder, readable and writable by the user alone.
+// The rows keep what the mirror gave them (time, text, figures) but no numbers: the journal
+// numbers them when it takes them in, after the rows it already holds.
+
+// $XDG_STATE_HOME/tillview/, or ~/.local/state/tillview/ when XDG_STATE_HOME is unset or not
+// absolute; the file's name tells the journal it belongs to. Empty when HOME is not absolute
+// either.
+std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile);
+
+// Appends the rows to `file`, making it (mode 0600) and its folder (0700) when missing.
+// False, with the reason, when they could not all be written.
+bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,
+                          std::string& problem);
+// Puts exactly these rows in `file`, in place of what it held, in one step.
+bool ReplaceRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,
+                         std::string& problem);
+
+// What a recovery file held.
+struct RecoveredRows {
+  std::vector<JournalEntry> rows;  // in the order they came
+  std::size_t unreadable = 0;      // lines that are not a row: left in the file, not taken
+  std::string problem;             // why the file could not be read at all; empty otherwise
+};
+RecoveredRows ReadRecoveryFile(const std::filesystem::path& file);
+
+}  // namespace tillview::journal

@@ -1,0 +1,219 @@
+// Rows that wait for a journal another program holds: tried again on the journal's timer, not
+// only when a line comes; at the end of the program written if the journal takes them within a
+// short bound, else kept in a file of the user's alone, which the next start takes in, in order.
+// Real journal files, a real second connection holding the lock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/recovery_file.h"
+#include "journal/sqlite_connection.h"
+#include "journal_fixture.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::chrono::milliseconds kTestBound{20};
+
+// Holds the journal's write lock from a connection of its own, as another program would.
+class Locker {
+ public:
+  explicit Locker(const std::filesystem::path& file) {
+    EXPECT_EQ(connection_.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    EXPECT_EQ(connection_.Execute("BEGIN IMMEDIATE"), SQLITE_OK) << connection_.LastError();
+  }
+  void Free() {
+    connection_.Execute("ROLLBACK");
+    connection_.Close();
+  }
+
+ private:
+  journal::Connection connection_;
+};
+
+class JournalEnd : public ::testing::Test {
+ protected:
+  journal::ShopJournal::Settings Settings() const {
+    journal::ShopJournal::Settings settings;
+    settings.recoveryFile = state_.Path() / "tillview" / "journal.waiting";
+    return settings;
+  }
+  // A till whose journal already holds a receipt's first line, so that the lock can be taken.
+  JournalUnderTest& StartTill() {
+    till_.emplace(shop_.Path(), Settings());
+    till_->Line('h', "HEADER");
+    return *till_;
+  }
+  std::filesystem::path RecoveryFile() const { return Settings().recoveryFile; }
+
+  ShopFolder shop_;
+  ShopFolder state_;
+  std::optional<JournalUnderTest> till_;
+};
+
+std::vector<std::int64_t> Sequences(const JournalUnderTest& till) {
+  std::vector<std::int64_t> sequences;
+  for (const journal::LineRow& line : till.Lines()) {
+    sequences.push_back(line.sequence);
+  }
+  return sequences;
+}
+
+TEST_F(JournalEnd, WaitingRowsAreWrittenOnTheTimerWithoutANewLine) {
+  JournalUnderTest& till = StartTill();
+  Locker locker(till.File());
+  till.Line('b', "CAFFE 1.500");
+  ASSERT_EQ(till.journal->Waiting(), 1U);
+  locker.Free();
+
+  till.journal->RetryWaiting();
+  EXPECT_EQ(till.journal->Waiting(), 1U) << "not before the retry time";
+  till.now += 5000;
+  till.journal->RetryWaiting();
+  EXPECT_EQ(till.journal->Waiting(), 0U);
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "CAFFE 1.500"));
+  EXPECT_EQ(till.journal->Status(), "");
+}
+
+TEST_F(JournalEnd, FreedLockAtTheEndWritesTheRowsAndEmptiesTheLog) {
+  JournalUnderTest& till = StartTill();
+  Locker locker(till.File());
+  till.Line('b', "CAFFE 1.500");
+  till.Line('e', "TOTALE 1.500");
+  locker.Free();  // freed, but the next try is not due yet
+
+  till.journal->KeepEverythingAtEnd(kTestBound);
+  EXPECT_EQ(till.journal->Waiting(), 0U);
+  EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
+  const std::filesystem::path log = till.File().string() + "-wal";
+  EXPECT_TRUE(!std::filesystem::exists(log) || std::filesystem::file_size(log) == 0)
+      << "the journal is closed with its log emptied";
+  till.Close();
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "CAFFE 1.500", "TOTALE 1.500"));
+}
+
+TEST_F(JournalEnd, LockedAtTheEndKeepsTheRowsForTheNextStartInOrder) {
+  JournalUnderTest& till = StartTill();
+  Locker locker(till.File());
+  till.Line('b', "CAFFE 1.500");
+  till.Traffic(TrafficDirection::kToRegister, "1500\x01P");
+  till.Line('e', "TOTALE\t1.500\n");
+  till.journal->KeepEverythingAtEnd(kTestBound);
+  locker.Free();
+
+  ASSERT_TRUE(std::filesystem::exists(RecoveryFile()));
+  struct stat status {};
+  ASSERT_EQ(stat(RecoveryFile().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600U);
+  ASSERT_EQ(stat(RecoveryFile().parent_path().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700U);
+  EXPECT_THAT(till.log.str(), HasSubstr("3 lines the journal would not take are kept in"));
+
+  till.log.str("");
+  till.Reopen(Settings());
+  EXPECT_EQ(till.journal->Recovered(), 3U);
+  EXPECT_THAT(till.log.str(), HasSubstr("3 lines kept at the last end are written"));
+  EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
+  till.Line('h', "NEXT");
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "CAFFE 1.500", "TOTALE\t1.500\n", "NEXT"));
+  EXPECT_THAT(Sequences(till), ElementsAre(1, 2, 4, 5)) << "the traffic row took 3";
+  const std::vector<journal::LineRow> lines = till.Lines();
+  EXPECT_EQ(lines[1].receipt, lines[0].receipt) << "the kept rows belong to the open receipt";
+  EXPECT_EQ(lines[3].receipt, *lines[0].receipt + 1);
+}
+
+TEST_F(JournalEnd, RowsKeptTwiceOverAreTakenInOnce) {
+  JournalUnderTest& till = StartTill();
+  std::optional<Locker> locker(std::in_place, till.File());
+  till.Line('b', "FIRST RUN");
+  till.journal->KeepEverythingAtEnd(kTestBound);
+
+  till.Reopen(Settings());  // still locked: the kept rows wait again, with this run's
+  ASSERT_EQ(till.journal->Waiting(), 1U);
+  till.Line('b', "SECOND RUN");
+  till.journal->KeepEverythingAtEnd(kTestBound);
+  locker->Free();
+
+  till.Reopen(Settings());
+  EXPECT_EQ(till.journal->Recovered(), 2U);
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "FIRST RUN", "SECOND RUN"));
+}
+
+TEST_F(JournalEnd, UnreadableLinesOfTheFileAreKeptAndTheRestTakenIn) {
+  JournalUnderTest& till = StartTill();
+  {
+    Locker locker(till.File());
+    till.Line('b', "KEPT");
+    till.journal->KeepEverythingAtEnd(kTestBound);
+    locker.Free();
+  }
+  {
+    std::ofstream cut(RecoveryFile(), std::ios::app | std::ios::binary);
+    cut << "P\t17470377\t6";  // cut short by a power cut
+  }
+  till.Reopen(Settings());
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "KEPT"));
+  EXPECT_THAT(till.log.str(), HasSubstr("1 lines of"));
+  bool keptBeside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(RecoveryFile().parent_path())) {
+    keptBeside |= entry.path().filename().string().starts_with("journal.waiting-unreadable-");
+  }
+  EXPECT_TRUE(keptBeside);
+}
+
+struct StateFolderCase {
+  const char* name;
+  std::optional<std::string> stateHome;
+  std::string home;
+  std::string expectedFolder;  // empty: no file at all
+};
+
+class RecoveryFolder : public ::testing::TestWithParam<StateFolderCase> {};
+
+TEST_P(RecoveryFolder, FollowsTheUsersStateFolder) {
+  const StateFolderCase& row = GetParam();
+  const std::optional<std::string> savedState =
+      getenv("XDG_STATE_HOME") ? std::optional<std::string>(getenv("XDG_STATE_HOME"))
+                               : std::nullopt;
+  const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+  if (row.stateHome) {
+    setenv("XDG_STATE_HOME", row.stateHome->c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+  setenv("HOME", row.home.c_str(), 1);
+  const std::filesystem::path file = journal::RecoveryFileFor("/srv/shop one/journal.sqlite");
+  const std::filesystem::path other = journal::RecoveryFileFor("/srv/shop two/journal.sqlite");
+  savedState ? setenv("XDG_STATE_HOME", savedState->c_str(), 1) : unsetenv("XDG_STATE_HOME");
+  setenv("HOME", savedHome.c_str(), 1);
+
+  EXPECT_EQ(file.parent_path().string(), row.expectedFolder);
+  if (!row.expectedFolder.empty()) {
+    EXPECT_NE(file, other) << "each shop's journal has its own file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecoveryFolder,
+    ::testing::Values(StateFolderCase{"StateHome", "/home/ada/state", "/home/ada",
+                                      "/home/ada/state/tillview"},
+                      StateFolderCase{"NoStateHome", std::nullopt, "/home/ada",
+                                      "/home/ada/.local/state/tillview"},
+                      StateFolderCase{"RelativeStateHome", "state", "/home/ada",
+                                      "/home/ada/.local/state/tillview"},
+                      StateFolderCase{"NoHomeEither", std::nullopt, "relative", ""}),
+    CaseName());
+
+}  // namespace
+}  // namespace tillview::testing
