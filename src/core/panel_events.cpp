@@ -1,6 +1,6 @@
 #include "core/panel_events.h"
 
-#include "core/journal_end.h"
+#include "core/journal_duties.h"
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "state/engine.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/journal_duties.h"
 #include "gui/device_error_box.h"
 #include "gui/panel_values.h"
 
@@ -43,6 +44,8 @@ void QtHost::DrivePasses(Engine& engine) {
     return;
   }
   runner_.emplace(engine);
+  QObject::connect(&journalTimer_, &QTimer::timeout, [&engine] { RetryJournal(engine); });
+  journalTimer_.start(std::chrono::milliseconds(kJournalRetryInterval));
   RunPasses();
 }
 
@@ -118,7 +121,7 @@ void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
 
 void QtHost::EndProcess() {
   ended_ = true;
-  for (QTimer* timer : {&wakeTimer_, &dutyTimer_}) {
+  for (QTimer* timer : {&wakeTimer_, &dutyTimer_, &journalTimer_}) {
     timer->stop();
   }
   if (notifier_) {

@@ -82,7 +82,8 @@ class QtHost : public Host {
   Clock::duration frame_{};
   std::optional<PassRunner> runner_;
   bool ended_ = false;
-  QTimer wakeTimer_;  // as soon as the events that wait are taken: polling, or more to do
+  QTimer journalTimer_;  // the journal's waiting rows tried again
+  QTimer wakeTimer_;     // as soon as the events that wait are taken: polling, or more to do
   QTimer frameTimer_;
   QTimer dutyTimer_;
   std::optional<Clock::time_point> dutyDeadline_;  // what dutyTimer_ is set for

@@ -60,6 +60,10 @@ void ChildProcess::Kill() {
   }
 }
 
+bool ChildProcess::Signal(int signal) {
+  return pid_ > 0 && kill(pid_, signal) == 0;
+}
+
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (pid_ > 0) {

@@ -23,6 +23,8 @@ class ChildProcess {
   // Types one line on its standard input; false when it did not get there.
   bool Type(const std::string& line);
   void Kill();
+  // Sends it `signal`; false when it has ended or cannot be sent one.
+  bool Signal(int signal);
   // Its exit status once it ended by itself within `limit`; nothing otherwise (it runs on).
   std::optional<int> Wait(std::chrono::milliseconds limit);
 

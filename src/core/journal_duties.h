@@ -6,6 +6,13 @@ namespace tillview {
 
 struct Engine;
 
+// Rows the journal would not take (another program held it, the disk was full) are tried again
+// this often, whether or not the register sends anything meanwhile.
+inline constexpr std::chrono::seconds kJournalRetryInterval{1};
+
+// The timed duty of the journal: waiting rows are written once their retry time has come.
+void RetryJournal(Engine& engine);
+
 // How long the end of the program waits for a journal that another program holds: short enough
 // that the panel still closes at once for the user.
 inline constexpr std::chrono::milliseconds kJournalEndBound{300};

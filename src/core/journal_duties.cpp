@@ -1,8 +1,14 @@
-#include "core/journal_end.h"
+#include "core/journal_duties.h"
 
 #include "state/engine.h"
 
 namespace tillview {
+
+void RetryJournal(Engine& engine) {
+  if (engine.journal != nullptr) {
+    engine.journal->RetryWaiting();
+  }
+}
 
 void KeepJournalAtEnd(Engine& engine) {
   if (engine.journal != nullptr) {
