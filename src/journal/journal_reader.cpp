@@ -197,6 +197,12 @@ std::string JournalReader::Problem() const {
   return IsOpen() ? std::string() : "the journal is not open";
 }
 
+void JournalReader::Interrupt() {
+  if (connection_.IsOpen()) {
+    sqlite3_interrupt(connection_.Handle());
+  }
+}
+
 std::int64_t JournalReader::LastSequence() {
   return connection_
       .QueryInt(
