@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -76,8 +77,9 @@ class JournalWindowServerTest : public QObject {
     QVERIFY(Forward(front, address, "front"));
     QVERIFY(Forward(back, address, "back"));
 
-    bool serverUp = true;
-    int opened = 0;
+    // The window opens the journal on its reading thread.
+    std::atomic<bool> serverUp = true;
+    std::atomic<int> opened = 0;
     JournalWindow window(
         [&] {
           ++opened;
@@ -86,6 +88,7 @@ class JournalWindowServerTest : public QObject {
         front.folder);
     window.ShowDay(kMonday);
     auto* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
+    QTRY_COMPARE(receipts->topLevelItemCount(), 4);
     QCOMPARE(receipts->columnCount(), 7);
     QCOMPARE(receipts->headerItem()->text(0), QStringLiteral("Till"));
     QCOMPARE(Column(receipts, 0), QStringList({"back", "front", "back", "front"}));
@@ -94,33 +97,35 @@ class JournalWindowServerTest : public QObject {
              QStringLiteral("2025-05-12: 4 receipts, total 11240"));
     // The lines of the chosen till's receipt, not the other's of the same number.
     receipts->setCurrentItem(receipts->topLevelItem(1));
-    QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
+    QTRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
                 ->toPlainText()
                 .contains(QStringLiteral("CAF\u00C9 LATTE")));
 
     auto* tills = window.findChild<QComboBox*>(QStringLiteral("Till"));
     QCOMPARE(tills->count(), 3);  // all tills, back, front
     tills->setCurrentIndex(tills->findText(QStringLiteral("front")));
-    QCOMPARE(Column(receipts, 0), QStringList({"front", "front"}));
+    QTRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5620"));
 
     // The server gone while the window reads it: said at its foot, and not asked again every
     // second (the window's thread runs the mirror), only once there is news of it.
     QVERIFY(postgres.Stop("fast"));
+    QTRY_VERIFY(!window.Reading());
     const int openedBefore = opened;
     window.RefreshIfChanged();
+    QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
+                    ->text()
+                    .startsWith(QStringLiteral("the journal server")));
     window.RefreshIfChanged();
+    QTRY_VERIFY(!window.Reading());
     QCOMPARE(opened, openedBefore);
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
-                ->text()
-                .startsWith(QStringLiteral("the journal server")));
 
     // The sender finds it away: this till's own journal, with the till's column gone and a word
     // why.
     serverUp = false;
     window.SetJournalStatus(QString());
-    QCOMPARE(receipts->columnCount(), 6);
+    QTRY_COMPARE(receipts->columnCount(), 6);
     QCOMPARE(Column(receipts, 0), QStringList({"2", "3"}));
     QVERIFY(
         window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
