@@ -98,8 +98,8 @@ class JournalWindowServerTest : public QObject {
     // The lines of the chosen till's receipt, not the other's of the same number.
     receipts->setCurrentItem(receipts->topLevelItem(1));
     QTRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
-                ->toPlainText()
-                .contains(QStringLiteral("CAF\u00C9 LATTE")));
+                    ->toPlainText()
+                    .contains(QStringLiteral("CAF\u00C9 LATTE")));
 
     auto* tills = window.findChild<QComboBox*>(QStringLiteral("Till"));
     QCOMPARE(tills->count(), 3);  // all tills, back, front

@@ -116,9 +116,10 @@ class JournalWindowTest : public QObject {
              QStringList({"3", "11:40:00", "11:40:00", "4000", "5000", "1000"}));
     // The latest receipt is shown first, as the register printed it.
     QCOMPARE(receipts->currentItem(), receipts->topLevelItem(1));
-    QTRY_COMPARE(shop.LinesShown(), QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
-                                               "coffee           1.500\nTOTAL            4.000\n"
-                                               "CASH             5.000"));
+    QTRY_COMPARE(shop.LinesShown(),
+                 QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
+                                "coffee           1.500\nTOTAL            4.000\n"
+                                "CASH             5.000"));
     receipts->setCurrentItem(receipts->topLevelItem(0));
     QTRY_VERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
     QCOMPARE(shop.Find<QPlainTextEdit>("ReceiptLines")->font().family(),
@@ -151,7 +152,7 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
-             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+                 QStringLiteral("2025-05-12: 2 receipts, total 5620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
     QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
     QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
