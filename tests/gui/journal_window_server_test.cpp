@@ -16,6 +16,7 @@
 #include "gui/journal_window.h"
 #include "journal/journal_reader.h"
 #include "server/journal_to_read.h"
+#include "server/pg_session.h"
 #include "server/server_sender.h"
 #include "shop_days.h"
 #include "test_postgres.h"
@@ -131,6 +132,42 @@ class JournalWindowServerTest : public QObject {
         window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
             ->text()
             .startsWith(QStringLiteral("This till's own journal is shown: the journal server")));
+  }
+
+  // The window closed while its query waits on the server: the server stops the query, which
+  // would otherwise wait on there, holding its connection, long after the window is gone.
+  void closingTheWindowCancelsItsQueryOnTheServer() {
+    TestPostgres postgres;
+    if (!postgres.SkipReason().empty()) {
+      QSKIP(postgres.SkipReason().c_str());
+    }
+    QCOMPARE(postgres.Failure(), std::string());
+    QVERIFY(postgres.MakeDatabase("journal"));
+    std::string problem;
+    const server::ServerAddress address =
+        *server::ParseServerAddress(postgres.Connection("journal"), problem);
+    QTemporaryDir folder;
+    JournalUnderTest front(folder.path().toStdString());
+    RecordThreeShopDays(front);
+    QVERIFY(Forward(front, address, "front"));
+
+    // The test holds the lines' table: the window's read waits on the server, as a slow one does.
+    server::PgSession holder;
+    server::PgSession::ConnectFailure failure;
+    QVERIFY(holder.Connect(postgres.Connection("journal"), 10s, failure));
+    QVERIFY(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", 10s).Ok());
+    auto window = std::make_unique<JournalWindow>(
+        [&] { return server::OpenJournalToRead(front.folder, address, true); }, front.folder);
+    window->ShowDay(kMonday);
+    const auto waitingOnTheLock = [&postgres] {
+      return QString::fromStdString(postgres.Query(
+          "journal", "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("1"), 20000);
+
+    window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("0"), 20000);
+    QVERIFY(holder.Run("ROLLBACK", 10s).Ok());
   }
 };
 
