@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "gui/application_look.h"
@@ -47,6 +48,15 @@ bool Forward(JournalUnderTest& till, const server::ServerAddress& server, const 
   return sender.Forwarded() == last;
 }
 
+// A fresh database "journal" on `postgres`, as the tills reach it; nothing when it cannot be made.
+std::optional<server::ServerAddress> JournalDatabase(TestPostgres& postgres) {
+  std::string problem;
+  if (!postgres.MakeDatabase("journal")) {
+    return std::nullopt;
+  }
+  return server::ParseServerAddress(postgres.Connection("journal"), problem);
+}
+
 }  // namespace
 
 class JournalWindowServerTest : public QObject {
@@ -65,10 +75,9 @@ class JournalWindowServerTest : public QObject {
       QSKIP(postgres.SkipReason().c_str());
     }
     QCOMPARE(postgres.Failure(), std::string());
-    QVERIFY(postgres.MakeDatabase("journal"));
-    std::string problem;
-    const server::ServerAddress address =
-        *server::ParseServerAddress(postgres.Connection("journal"), problem);
+    const std::optional<server::ServerAddress> server = JournalDatabase(postgres);
+    QVERIFY(server);
+    const server::ServerAddress& address = *server;
     QTemporaryDir frontFolder;
     QTemporaryDir backFolder;
     JournalUnderTest front(frontFolder.path().toStdString());
@@ -142,10 +151,9 @@ class JournalWindowServerTest : public QObject {
       QSKIP(postgres.SkipReason().c_str());
     }
     QCOMPARE(postgres.Failure(), std::string());
-    QVERIFY(postgres.MakeDatabase("journal"));
-    std::string problem;
-    const server::ServerAddress address =
-        *server::ParseServerAddress(postgres.Connection("journal"), problem);
+    const std::optional<server::ServerAddress> server = JournalDatabase(postgres);
+    QVERIFY(server);
+    const server::ServerAddress& address = *server;
     QTemporaryDir folder;
     JournalUnderTest front(folder.path().toStdString());
     RecordThreeShopDays(front);
