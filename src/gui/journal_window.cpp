@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,6 +28,7 @@ namespace tillview {
 namespace {
 
 using journal::LocalDate;
+using Kind = JournalWorker::Kind;
 
 constexpr int kRefreshMilliseconds = 1000;
 constexpr std::size_t kMostSearchHits = 500;
@@ -84,6 +86,37 @@ QStringList RowTexts(bool severalTills, const std::string& till, QStringList tex
   return texts;
 }
 
+// Where a table's rows stand: the rows, or words in their place while they are read or when they
+// could not be.
+QStackedWidget* MakePlace(QTreeWidget* table, const QString& name) {
+  auto* words = new QLabel();
+  words->setObjectName(name + QStringLiteral("Words"));
+  words->setAlignment(Qt::AlignCenter);
+  words->setWordWrap(true);
+  auto* place = new QStackedWidget();
+  place->setObjectName(name + QStringLiteral("Place"));
+  place->addWidget(table);
+  place->addWidget(words);
+  return place;
+}
+
+void ShowWordsIn(QStackedWidget* place, const QString& words) {
+  static_cast<QLabel*>(place->widget(1))->setText(words);
+  place->setCurrentIndex(1);
+}
+
+void ShowRowsIn(QStackedWidget* place) {
+  place->setCurrentIndex(0);
+}
+
+QString ReadingWords() {
+  return QStringLiteral("Reading\u2026");
+}
+
+QString CouldNotRead(const JournalFacts& facts) {
+  return QStringLiteral("The journal could not be read: %1").arg(Text(facts.problem));
+}
+
 QDateEdit* MakeDateEdit(const QString& name) {
   auto* edit = new QDateEdit();
   edit->setObjectName(name);
@@ -100,9 +133,9 @@ JournalWindow::JournalWindow(std::filesystem::path journalFile, QWidget* parent)
 
 JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      open_(std::move(open)),
       exportFolder_(std::move(exportFolder)),
-      day_(journal::LocalDateOf(journal::NowUtcMillis())) {
+      day_(journal::LocalDateOf(journal::NowUtcMillis())),
+      worker_(std::make_unique<JournalWorker>(std::move(open), *this)) {
   setObjectName(QStringLiteral("Journal"));
   setWindowTitle(QStringLiteral("Tillview journal"));
   resize(900, 560);
@@ -129,6 +162,11 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
     }
   });
   refreshTimer_->start();
+}
+
+// The reading thread is told to stop, and the read under way interrupted, before any widget goes.
+JournalWindow::~JournalWindow() {
+  worker_.reset();
 }
 
 QWidget* JournalWindow::BuildDayBar() {
@@ -198,8 +236,9 @@ QWidget* JournalWindow::BuildReceiptsTab() {
           [this](QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/) {
             ShowReceiptLines(current);
           });
+  receiptsPlace_ = MakePlace(receipts_, QStringLiteral("Receipts"));
   auto* split = new QSplitter(Qt::Horizontal);
-  split->addWidget(receipts_);
+  split->addWidget(receiptsPlace_);
   split->addWidget(receiptLines_);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
@@ -228,7 +267,8 @@ QWidget* JournalWindow::BuildSearchTab() {
   row->addWidget(find);
   auto* layout = new QVBoxLayout(tab);
   layout->addLayout(row);
-  layout->addWidget(searchHits_, 1);
+  searchPlace_ = MakePlace(searchHits_, QStringLiteral("Search"));
+  layout->addWidget(searchPlace_, 1);
   return tab;
 }
 
@@ -278,51 +318,47 @@ QWidget* JournalWindow::BuildExportTab() {
   return tab;
 }
 
-bool JournalWindow::OpenReader() {
-  if (reader_) {
-    return true;
+// What the journal said of itself with an answer: a journal opened afresh brings its note and
+// its tills, one that failed a read is left until there is news of it.
+void JournalWindow::TakeFacts(const JournalFacts& facts) {
+  readable_ = facts.readable;
+  if (facts.opened) {
+    note_ = Text(facts.note);
+    problem_ = Text(facts.problem);
+    if (facts.readable || facts.failed) {
+      ShowTills(facts.tills, facts.till);
+    }
   }
-  server::JournalToRead opened = open_();
-  reader_ = std::move(opened.source);
-  note_ = Text(opened.note);
-  problem_ = Text(opened.problem);
-  if (reader_) {
-    ShowTills();
+  if (facts.failed) {
+    problem_ = Text(facts.problem);
+    readSequence_ = -1;
+    // A server that stopped answering is not asked again every second: only when the journal's
+    // or the server's state changes, or the user asks for something.
+    waitForNews_ = true;
   }
-  return reader_ != nullptr;
 }
 
-// A journal that could not be read is opened afresh the next time: the server may be back, or
-// the reading fall back to this till's own journal.
-void JournalWindow::ForgetReader() {
-  if (reader_ && !reader_->Problem().empty()) {
-    problem_ = Text(reader_->Problem());
-  }
-  reader_.reset();
-  readSequence_ = -1;
-  // A server that stopped answering is not asked again every second from the window's thread,
-  // which runs the mirror too: only when the journal's or the server's state changes, or the user
-  // asks for something.
-  waitForNews_ = true;
-}
-
-void JournalWindow::ShowTills() {
+void JournalWindow::ShowTills(const std::vector<std::string>& tills, const std::string& till) {
   tills_.clear();
-  for (const std::string& till : reader_->Tills()) {
-    tills_.append(Text(till));
+  for (const std::string& name : tills) {
+    tills_.append(Text(name));
   }
-  if (!tills_.contains(till_)) {
-    till_.clear();
-  }
-  reader_->ChooseTill(till_.toStdString());
+  till_ = Text(till);
   const QSignalBlocker quiet(tillChoice_);
   tillChoice_->clear();
   tillChoice_->addItem(QStringLiteral("All tills"), QString());
-  for (const QString& till : tills_) {
-    tillChoice_->addItem(till, till);
+  for (const QString& name : tills_) {
+    tillChoice_->addItem(name, name);
   }
   tillChoice_->setCurrentIndex(std::max(0, tillChoice_->findData(till_)));
   tillBox_->setVisible(SeveralTills());
+}
+
+// No journal could be opened, or it failed: said where the receipts would be and at the foot.
+void JournalWindow::ShowUnread(const JournalFacts& facts) {
+  TakeFacts(facts);
+  ShowWordsIn(receiptsPlace_, CouldNotRead(facts));
+  ShowFoot();
 }
 
 void JournalWindow::ChooseTill(const QString& till) {
@@ -331,9 +367,6 @@ void JournalWindow::ChooseTill(const QString& till) {
   if (index >= 0 && index != tillChoice_->currentIndex()) {
     const QSignalBlocker quiet(tillChoice_);
     tillChoice_->setCurrentIndex(index);
-  }
-  if (reader_) {
-    reader_->ChooseTill(till.toStdString());
   }
   ReadDay();
 }
@@ -346,81 +379,184 @@ void JournalWindow::ShowDay(LocalDate day) {
   ReadDay();
 }
 
-void JournalWindow::ShowLatestDay() {
-  const LocalDate today = journal::LocalDateOf(journal::NowUtcMillis());
-  std::optional<LocalDate> day = today;
-  if (OpenReader() && reader_->ReceiptsOf(today).empty()) {
-    const std::optional<LocalDate> last = reader_->LastDay();
-    day = last ? last : day;
-  }
-  ShowDay(*day);
+void JournalWindow::AskForDay(
+    std::function<std::optional<LocalDate>(journal::JournalSource&)> find) {
+  worker_->Ask<std::optional<LocalDate>>(
+      Kind::kDay, till_.toStdString(), std::move(find),
+      [this](const std::optional<LocalDate>& day, const JournalFacts& facts) {
+        if (facts.readable) {
+          TakeFacts(facts);
+          ShowDay(day.value_or(day_));
+        } else {
+          ShowUnread(facts);
+        }
+      });
 }
 
-void JournalWindow::ReadDay() {
-  const QTreeWidgetItem* chosen = receipts_->currentItem();
-  const qlonglong chosenNumber = chosen != nullptr ? chosen->data(0, kNumberRole).toLongLong() : 0;
-  const QString chosenTill = chosen != nullptr ? chosen->data(0, kTillRole).toString() : QString();
-  receipts_->clear();
+void JournalWindow::ShowLatestDay() {
+  const LocalDate today = journal::LocalDateOf(journal::NowUtcMillis());
+  day_ = today;
+  AskForDay([today](journal::JournalSource& journal) -> std::optional<LocalDate> {
+    if (!journal.ReceiptsOf(today).empty()) {
+      return today;
+    }
+    const std::optional<LocalDate> last = journal.LastDay();
+    return last ? last : today;
+  });
+}
+
+void JournalWindow::StepDay(bool forward) {
+  const LocalDate day = day_;
+  AskForDay([day, forward](journal::JournalSource& journal) {
+    return forward ? journal.DayWithLinesAfter(day) : journal.DayWithLinesBefore(day);
+  });
+}
+
+struct JournalWindow::DayRead {
+  std::int64_t mark = -1;  // the journal's change mark before the day was read
+  bool unchanged = false;  // a refresh that found no new rows: nothing more was read
+  std::vector<journal::ReceiptRow> receipts;
   journal::DaySummary summary;
-  if (OpenReader()) {
-    readSequence_ = reader_->ChangeMark();
-    SetHeadings(receipts_, SeveralTills(),
-                {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-                 QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
-    const int firstFigure = SeveralTills() ? 4 : 3;
-    QTreeWidgetItem* again = nullptr;
-    for (const journal::ReceiptRow& receipt : reader_->ReceiptsOf(day_)) {
-      auto* row = new QTreeWidgetItem(
-          receipts_,
-          RowTexts(SeveralTills(), receipt.till,
-                   {Amount(receipt.number), Clock(receipt.startedAt), Clock(receipt.endedAt),
-                    Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
-      row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
-      row->setData(0, kTillRole, Text(receipt.till));
-      for (int column = firstFigure; column < firstFigure + 3; ++column) {
-        row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-      }
-      if (receipt.number == chosenNumber && Text(receipt.till) == chosenTill) {
-        again = row;
-      }
+};
+
+void JournalWindow::ReadDay(bool refresh) {
+  const LocalDate day = day_;
+  const std::int64_t known = refresh ? readSequence_ : -1;
+  if (!refresh) {
+    ShowWordsIn(receiptsPlace_, ReadingWords());
+    dayTotals_->setText(
+        QStringLiteral("%1: %2").arg(Text(journal::FormatLocalDate(day)), ReadingWords()));
+  }
+  worker_->Ask<DayRead>(
+      Kind::kDay, till_.toStdString(),
+      [day, known](journal::JournalSource& journal) {
+        DayRead read;
+        // Taken first: rows that come while the day is read are read by the next refresh.
+        read.mark = journal.ChangeMark();
+        read.unchanged = known >= 0 && read.mark == known;
+        if (!read.unchanged) {
+          read.receipts = journal.ReceiptsOf(day);
+          read.summary = journal.SummaryOf(day);
+        }
+        return read;
+      },
+      [this](const DayRead& read, const JournalFacts& facts) { ShowDayRead(read, facts); });
+}
+
+void JournalWindow::ShowDayRead(const DayRead& read, const JournalFacts& facts) {
+  TakeFacts(facts);
+  if (read.unchanged && facts.readable) {
+    ShowFoot();
+    return;
+  }
+  readSequence_ = facts.readable ? read.mark : -1;
+  ShowReceipts(read.receipts);
+  ShowSummary(read.summary);
+  if (facts.readable) {
+    ShowRowsIn(receiptsPlace_);
+  } else {
+    ShowWordsIn(receiptsPlace_, CouldNotRead(facts));
+  }
+  ShowFoot();
+}
+
+// The receipt chosen stays chosen (or a search hit's is chosen); else the latest, as the register
+// printed it last.
+void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipts) {
+  const QTreeWidgetItem* chosen = receipts_->currentItem();
+  const ReceiptKey choice = receiptToChoose_.value_or(
+      chosen != nullptr ? ReceiptKey{chosen->data(0, kTillRole).toString(),
+                                     chosen->data(0, kNumberRole).toLongLong()}
+                        : ReceiptKey{});
+  receiptToChoose_.reset();
+  // Quiet while the rows are made again: the lines are read once, for the receipt chosen last.
+  const QSignalBlocker quiet(receipts_);
+  receipts_->clear();
+  SetHeadings(receipts_, SeveralTills(),
+              {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
+               QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
+  const int firstFigure = SeveralTills() ? 4 : 3;
+  QTreeWidgetItem* again = nullptr;
+  for (const journal::ReceiptRow& receipt : receipts) {
+    auto* row = new QTreeWidgetItem(
+        receipts_,
+        RowTexts(SeveralTills(), receipt.till,
+                 {Amount(receipt.number), Clock(receipt.startedAt), Clock(receipt.endedAt),
+                  Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
+    row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
+    row->setData(0, kTillRole, Text(receipt.till));
+    for (int column = firstFigure; column < firstFigure + 3; ++column) {
+      row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
-    summary = reader_->SummaryOf(day_);
-    const int count = receipts_->topLevelItemCount();
-    receipts_->setCurrentItem(again != nullptr ? again
-                              : count > 0      ? receipts_->topLevelItem(count - 1)
-                                               : nullptr);
-    if (!reader_->Problem().empty()) {
-      ForgetReader();
+    if (ReceiptKey{Text(receipt.till), receipt.number} == choice) {
+      again = row;
     }
   }
-  if (receipts_->currentItem() == nullptr) {
-    ShowReceiptLines(nullptr);
-  }
+  const int count = receipts_->topLevelItemCount();
+  receipts_->setCurrentItem(again != nullptr ? again
+                            : count > 0      ? receipts_->topLevelItem(count - 1)
+                                             : nullptr);
+  ShowReceiptLines(receipts_->currentItem());
+}
+
+void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
   dayTotals_->setText(QStringLiteral("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
                           .arg(summary.receipts)
                           .arg(summary.total));
   ShowDepartmentTotals(*departmentChart_, summary);
   ShowHourTotals(*hourChart_, summary);
-  ShowFoot();
 }
 
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
-  QStringList lines;
-  if (receipt != nullptr && reader_) {
-    for (const journal::LineRow& line :
-         reader_->LinesOf(receipt->data(0, kTillRole).toString().toStdString(),
-                          receipt->data(0, kNumberRole).toLongLong())) {
-      lines.append(PanelText(line.text));
-    }
+  if (receipt == nullptr) {
+    linesOf_.reset();
+    receiptLines_->setPlainText(QString());
+    return;
   }
-  receiptLines_->setPlainText(lines.join(QChar('\n')));
+  const ReceiptKey key{receipt->data(0, kTillRole).toString(),
+                       receipt->data(0, kNumberRole).toLongLong()};
+  // The same receipt read again (its lines grow while it is rung up) keeps its lines shown.
+  if (linesOf_ != key) {
+    linesOf_ = key;
+    receiptLines_->setPlainText(ReadingWords());
+  }
+  worker_->Ask<std::vector<journal::LineRow>>(
+      Kind::kLines, till_.toStdString(),
+      [till = key.till.toStdString(), number = key.number](journal::JournalSource& journal) {
+        return journal.LinesOf(till, number);
+      },
+      [this, key](const std::vector<journal::LineRow>& lines, const JournalFacts& facts) {
+        TakeFacts(facts);
+        if (linesOf_ != key) {
+          return;  // the receipts were made again without it meanwhile
+        }
+        QStringList texts;
+        for (const journal::LineRow& line : lines) {
+          texts.append(PanelText(line.text));
+        }
+        receiptLines_->setPlainText(facts.readable ? texts.join(QChar('\n')) : CouldNotRead(facts));
+        ShowFoot();
+      });
 }
 
 void JournalWindow::RunSearch() {
+  const std::string typed = Utf8To1252(searchField_->text().trimmed().toStdString());
+  ShowWordsIn(searchPlace_, ReadingWords());
+  worker_->Ask<std::vector<journal::LineRow>>(
+      Kind::kSearch, till_.toStdString(),
+      [typed](journal::JournalSource& journal) { return journal.Search(typed, kMostSearchHits); },
+      [this](const std::vector<journal::LineRow>& hits, const JournalFacts& facts) {
+        TakeFacts(facts);
+        ShowHits(hits, facts);
+        ShowFoot();
+      });
+}
+
+void JournalWindow::ShowHits(const std::vector<journal::LineRow>& hits, const JournalFacts& facts) {
   searchHits_->clear();
-  if (!OpenReader()) {
-    ShowFoot();
+  if (!facts.readable) {
+    ShowWordsIn(searchPlace_, CouldNotRead(facts));
     return;
   }
   SetHeadings(searchHits_, SeveralTills(),
@@ -432,8 +568,7 @@ void JournalWindow::RunSearch() {
                                                             ? QHeaderView::Stretch
                                                             : QHeaderView::ResizeToContents);
   }
-  const std::string typed = Utf8To1252(searchField_->text().trimmed().toStdString());
-  for (const journal::LineRow& line : reader_->Search(typed, kMostSearchHits)) {
+  for (const journal::LineRow& line : hits) {
     const LocalDate day = journal::LocalDateOf(line.at);
     auto* hit = new QTreeWidgetItem(
         searchHits_,
@@ -445,36 +580,14 @@ void JournalWindow::RunSearch() {
     hit->setData(0, kMomentRole, QVariant::fromValue<qlonglong>(line.at));
     hit->setData(0, kTillRole, Text(line.till));
   }
-  if (!reader_->Problem().empty()) {
-    ForgetReader();
-    ShowFoot();
-  }
+  ShowRowsIn(searchPlace_);
 }
 
 void JournalWindow::GoToHit(QTreeWidgetItem* hit) {
-  const qlonglong number = hit->data(0, kNumberRole).toLongLong();
-  const QString till = hit->data(0, kTillRole).toString();
+  receiptToChoose_ =
+      ReceiptKey{hit->data(0, kTillRole).toString(), hit->data(0, kNumberRole).toLongLong()};
   ShowDay(journal::LocalDateOf(hit->data(0, kMomentRole).toLongLong()));
-  for (int row = 0; row < receipts_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem* receipt = receipts_->topLevelItem(row);
-    if (receipt->data(0, kNumberRole).toLongLong() == number &&
-        receipt->data(0, kTillRole).toString() == till) {
-      receipts_->setCurrentItem(receipt);
-    }
-  }
   tabs_->setCurrentIndex(0);
-}
-
-void JournalWindow::StepDay(bool forward) {
-  if (!OpenReader()) {
-    ShowFoot();
-    return;
-  }
-  const std::optional<LocalDate> next =
-      forward ? reader_->DayWithLinesAfter(day_) : reader_->DayWithLinesBefore(day_);
-  if (next) {
-    ShowDay(*next);
-  }
 }
 
 void JournalWindow::ChooseExportFile() {
@@ -494,27 +607,49 @@ void JournalWindow::ChooseExportFile() {
   dialog->open();
 }
 
-bool JournalWindow::ExportTo(const QString& file) {
-  if (!OpenReader()) {
-    ShowFoot();
-    return false;
+namespace {
+
+// How an export from the window went.
+struct Exported {
+  bool begun = false;  // the journal was open and the file was tried
+  bool written = false;
+  bool read = false;
+};
+
+QString ExportWords(const QString& file, const Exported& done, const JournalFacts& facts) {
+  if (!done.begun) {
+    return QStringLiteral("Could not export to %1: %2").arg(file, Text(facts.problem));
   }
-  std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
-  bool read = true;
-  if (out) {
-    read = journal::ExportLinesCsv(*reader_, FromQDate(exportFrom_->date()),
-                                   FromQDate(exportTo_->date()), out);
-    out.flush();
-  }
-  problem_ = !out   ? QStringLiteral("Could not write %1.").arg(file)
-             : read ? QStringLiteral("Exported to %1.").arg(file)
-                    : QStringLiteral("Could not read the whole journal for %1: %2")
-                          .arg(file, Text(reader_->Problem()));
-  if (!read) {
-    ForgetReader();
-  }
+  return !done.written ? QStringLiteral("Could not write %1.").arg(file)
+         : done.read   ? QStringLiteral("Exported to %1.").arg(file)
+                       : QStringLiteral("Could not read the whole journal for %1: %2")
+                           .arg(file, Text(facts.problem));
+}
+
+}  // namespace
+
+void JournalWindow::ExportTo(const QString& file) {
+  const LocalDate from = FromQDate(exportFrom_->date());
+  const LocalDate to = FromQDate(exportTo_->date());
+  problem_ = QStringLiteral("Exporting to %1\u2026").arg(file);
   ShowFoot();
-  return out && read;
+  worker_->Ask<Exported>(
+      Kind::kExport, till_.toStdString(),
+      [from, to, path = file.toStdString()](journal::JournalSource& journal) {
+        Exported done{true};
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (out) {
+          done.read = journal::ExportLinesCsv(journal, from, to, out);
+          out.flush();
+        }
+        done.written = static_cast<bool>(out);
+        return done;
+      },
+      [this, file](const Exported& done, const JournalFacts& facts) {
+        TakeFacts(facts);
+        problem_ = ExportWords(file, done, facts);
+        ShowFoot();
+      });
 }
 
 void JournalWindow::SetJournalStatus(const QString& words) {
@@ -522,17 +657,16 @@ void JournalWindow::SetJournalStatus(const QString& words) {
   waitForNews_ = false;
   // A journal that was moved aside leaves this connection on the old file, and a server that came
   // back or went away changes which journal can be read: open it again.
-  reader_.reset();
+  worker_->Forget();
   ReadDay();
+  ShowFoot();
 }
 
 void JournalWindow::RefreshIfChanged() {
-  if (!reader_ && waitForNews_) {
+  if (worker_->Pending(Kind::kDay) || (!readable_ && waitForNews_)) {
     return;
   }
-  if (!reader_ || reader_->ChangeMark() != readSequence_) {
-    ReadDay();
-  }
+  ReadDay(true);
 }
 
 void JournalWindow::ShowFoot() {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "gui/journal_worker.h"
 #include "journal/journal_source.h"
-#include "server/journal_to_read.h"
 
 class QChartView;
 class QComboBox;
@@ -15,6 +15,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -25,17 +26,23 @@ namespace tillview {
 // The shop's journal: the receipts of a day with their times and totals, the lines of the
 // receipt chosen as the register printed them, a search by text or amount across all days, the
 // day's totals by department and by hour, and the export of a range of days as CSV. It reads the
-// journal on a connection of its own and reads again whenever the journal has new rows. A journal
-// server holds several tills: the window then shows them all, or the one chosen.
+// journal on a thread and a connection of its own, never on the window's thread, which also runs
+// the register's mirror: what is being read says "Reading..." where it will show, and a read that
+// fails says why there. It reads again whenever the journal has new rows. A journal server holds
+// several tills: the window then shows them all, or the one chosen.
 class JournalWindow : public QWidget {
  public:
-  // Opens the journal to read: the server's, or this till's own.
-  using Opener = std::function<server::JournalToRead()>;
+  // Opens the journal to read: the server's, or this till's own. Called on the reading thread.
+  using Opener = JournalWorker::Opener;
 
   // `exportFolder` is where the export's file dialog begins.
   JournalWindow(Opener open, std::filesystem::path exportFolder, QWidget* parent = nullptr);
   // This till's own journal file.
   explicit JournalWindow(std::filesystem::path journalFile, QWidget* parent = nullptr);
+
+  ~JournalWindow() override;
+  JournalWindow(const JournalWindow&) = delete;
+  JournalWindow& operator=(const JournalWindow&) = delete;
 
   // Shows the day's receipts and totals.
   void ShowDay(journal::LocalDate day);
@@ -46,13 +53,16 @@ class JournalWindow : public QWidget {
   void SetJournalStatus(const QString& words);
   // Reads only the till of that name (of those the journal server holds); empty: every till.
   void ChooseTill(const QString& till);
-  // Reads the journal again when it has new rows since it was last read.
+  // Reads the journal again when it has new rows since it was last read; not while the last
+  // reading of the day is still under way.
   void RefreshIfChanged();
-  // Writes the lines of the days chosen on the export tab to `file` as CSV; false when it could
-  // not, with the reason at the foot of the window.
-  bool ExportTo(const QString& file);
+  // Writes the lines of the days chosen on the export tab to `file` as CSV, on the reading
+  // thread; the foot of the window says when it is done, or why it could not.
+  void ExportTo(const QString& file);
 
   journal::LocalDate Day() const { return day_; }
+  // Something asked of the journal has not been shown yet.
+  bool Reading() const { return worker_->AnyPending(); }
 
  private:
   QWidget* BuildDayBar();
@@ -60,26 +70,41 @@ class JournalWindow : public QWidget {
   QWidget* BuildSearchTab();
   QWidget* BuildSummaryTab();
   QWidget* BuildExportTab();
-  bool OpenReader();
-  void ForgetReader();
+  // A receipt by its till and number.
+  struct ReceiptKey {
+    QString till;
+    qlonglong number = 0;
+    bool operator==(const ReceiptKey&) const = default;
+  };
+  struct DayRead;
+
   bool SeveralTills() const { return !tills_.isEmpty(); }
-  void ShowTills();
-  void ReadDay();
+  void TakeFacts(const JournalFacts& facts);
+  void ShowTills(const std::vector<std::string>& tills, const std::string& till);
+  void ShowUnread(const JournalFacts& facts);
+  // `refresh`: only when the journal changed, and with the rows shown until the new ones come.
+  void ReadDay(bool refresh = false);
+  void ShowDayRead(const DayRead& read, const JournalFacts& facts);
+  void ShowReceipts(const std::vector<journal::ReceiptRow>& receipts);
+  void ShowSummary(const journal::DaySummary& summary);
   void ShowReceiptLines(const QTreeWidgetItem* receipt);
   void RunSearch();
+  void ShowHits(const std::vector<journal::LineRow>& hits, const JournalFacts& facts);
   void GoToHit(QTreeWidgetItem* hit);
+  void AskForDay(std::function<std::optional<journal::LocalDate>(journal::JournalSource&)> find);
   void StepDay(bool forward);
   void ChooseExportFile();
   void ShowFoot();
 
-  Opener open_;
   std::filesystem::path exportFolder_;  // where the export's file dialog begins
-  std::unique_ptr<journal::JournalSource> reader_;
   QStringList tills_;  // the tills of a journal server; none for a till's own journal
   QString till_;       // the till chosen; empty: every till
   journal::LocalDate day_;
   std::int64_t readSequence_ = -1;
+  bool readable_ = false;     // the journal was open after the last answer
   bool waitForNews_ = false;  // the journal failed a read: the timer leaves it until news come
+  std::optional<ReceiptKey> receiptToChoose_;  // once the day is read: a search hit's receipt
+  std::optional<ReceiptKey> linesOf_;          // the receipt whose lines are shown or read
   QString problem_;
   QString note_;  // why this till's own journal stands in for the server's
   QString journalStatus_;
@@ -88,9 +113,11 @@ class JournalWindow : public QWidget {
   QWidget* tillBox_ = nullptr;
   QComboBox* tillChoice_ = nullptr;
   QTabWidget* tabs_ = nullptr;
+  QStackedWidget* receiptsPlace_ = nullptr;
   QTreeWidget* receipts_ = nullptr;
   QPlainTextEdit* receiptLines_ = nullptr;
   QLineEdit* searchField_ = nullptr;
+  QStackedWidget* searchPlace_ = nullptr;
   QTreeWidget* searchHits_ = nullptr;
   QLabel* dayTotals_ = nullptr;
   QChartView* departmentChart_ = nullptr;
@@ -99,6 +126,8 @@ class JournalWindow : public QWidget {
   QDateEdit* exportTo_ = nullptr;
   QLabel* foot_ = nullptr;
   QTimer* refreshTimer_ = nullptr;
+  // Last: it ends, and lets the journal go, before the widgets its answers fill.
+  std::unique_ptr<JournalWorker> worker_;
 };
 
 }  // namespace tillview

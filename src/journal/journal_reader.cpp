@@ -213,6 +213,12 @@ bool JournalReader::Row(Statement& query) {
   return code == SQLITE_ROW;
 }
 
+void JournalReader::Interrupt() {
+  if (connection_.IsOpen()) {
+    sqlite3_interrupt(connection_.Handle());
+  }
+}
+
 std::int64_t JournalReader::LastSequence() {
   return connection_
       .QueryInt(

@@ -48,6 +48,8 @@ class JournalReader : public JournalSource {
   std::int64_t ChangeMark() override { return LastSequence(); }
   std::int64_t LastSequence();
   std::string Problem() const override;
+  // sqlite3_interrupt: the statement under way ends with SQLITE_INTERRUPT.
+  void Interrupt() override;
 
   // What the register sent from `from` up to `to`, in the order it came.
   std::vector<RegisterItem> RegisterSide(UtcMillis from, UtcMillis to);

@@ -72,6 +72,11 @@ class JournalSource {
 
   // Why the last question went unanswered; empty when it was answered.
   virtual std::string Problem() const = 0;
+
+  // Ends the wait of the question under way at once; callable from any thread while another
+  // asks. Its answer is then cut short, and a server's connection is ended for good: whoever
+  // interrupts opens the journal afresh for the next question.
+  virtual void Interrupt() = 0;
 };
 
 // The amount a search text stands for, when it reads as one: digits with "." between thousands

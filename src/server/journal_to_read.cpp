@@ -5,6 +5,16 @@
 #include "server/server_reader.h"
 
 namespace tillview::server {
+namespace {
+
+// The journal window reads on a thread of its own, which it interrupts whenever the reading is no
+// longer wanted: a search of a big server may take its time. Connecting stays short, as the
+// window's close waits for the connection under way and a fallback to this till's own journal
+// should not keep the user waiting.
+constexpr PgSession::Duration kAnswerSilence = std::chrono::seconds(30);
+constexpr PgSession::Duration kConnectSilence = std::chrono::seconds(2);
+
+}  // namespace
 
 JournalToRead OpenJournalFile(const std::filesystem::path& file) {
   JournalToRead opened;
@@ -20,7 +30,7 @@ JournalToRead OpenJournalToRead(const std::filesystem::path& shopFolder,
   if (server) {
     std::string problem = "the journal server " + server->shown + " cannot be reached now";
     if (serverReachable) {
-      auto reader = std::make_unique<ServerJournalReader>(*server);
+      auto reader = std::make_unique<ServerJournalReader>(*server, kAnswerSilence, kConnectSilence);
       if (reader->Open(problem)) {
         JournalToRead opened;
         opened.source = std::move(reader);

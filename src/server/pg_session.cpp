@@ -260,6 +260,10 @@ void PgSession::Close() {
   }
 }
 
+PGcancel* PgSession::NewCancel() const {
+  return connection_ != nullptr ? PQgetCancel(connection_) : nullptr;
+}
+
 int PgSession::BackendPid() const {
   return connection_ != nullptr ? PQbackendPID(connection_) : 0;
 }

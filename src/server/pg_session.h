@@ -113,6 +113,10 @@ class PgSession {
 
   // Ends every wait of this session, now and later; safe from any thread.
   void Interrupt();
+  // What PQcancel needs to ask the server to stop this connection's statement, usable from any
+  // thread and after the connection is closed; null when not connected. Free it with
+  // PQfreeCancel.
+  PGcancel* NewCancel() const;
 
  private:
   enum class Ready { kYes, kSilent, kInterrupted };

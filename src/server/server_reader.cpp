@@ -1,5 +1,6 @@
 #include "server/server_reader.h"
 
+#include <thread>
 #include <utility>
 
 #include "journal/journal_schema.h"
@@ -51,14 +52,42 @@ PgParams DayBounds(LocalDate day) {
   return params;
 }
 
+// PQcancel opens a connection of its own to the server and waits for it to close: on a thread
+// that nobody waits for, so that neither the interrupting thread nor the one whose statement is
+// cancelled waits on a server that may have gone silent meanwhile.
+void CancelOnServer(PGcancel* cancel) {
+  std::thread([cancel] {
+    char words[256];
+    PQcancel(cancel, words, sizeof words);
+    PQfreeCancel(cancel);
+  }).detach();
+}
+
 }  // namespace
 
 ServerJournalReader::ServerJournalReader(ServerAddress server, PgSession::Duration silence)
-    : server_(std::move(server)), silence_(silence) {}
+    : ServerJournalReader(std::move(server), silence, silence) {}
+
+ServerJournalReader::ServerJournalReader(ServerAddress server, PgSession::Duration silence,
+                                         PgSession::Duration connectSilence)
+    : server_(std::move(server)), silence_(silence), connectSilence_(connectSilence) {}
+
+ServerJournalReader::~ServerJournalReader() {
+  if (PGcancel* cancel = cancel_.exchange(nullptr)) {
+    PQfreeCancel(cancel);
+  }
+}
+
+void ServerJournalReader::Interrupt() {
+  session_.Interrupt();
+  if (PGcancel* cancel = cancel_.exchange(nullptr)) {
+    CancelOnServer(cancel);
+  }
+}
 
 bool ServerJournalReader::Open(std::string& problem) {
   PgSession::ConnectFailure failure;
-  if (!session_.Connect(server_.connection, silence_, failure)) {
+  if (!session_.Connect(server_.connection, connectSilence_, failure)) {
     problem = "cannot connect to the journal server " + server_.shown + ": " + failure.words;
     return false;
   }
@@ -71,6 +100,9 @@ bool ServerJournalReader::Open(std::string& problem) {
                                               : " cannot be read: " + layout.Problem());
     session_.Close();
     return false;
+  }
+  if (PGcancel* old = cancel_.exchange(session_.NewCancel())) {
+    PQfreeCancel(old);
   }
   problem_.clear();
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -14,10 +15,16 @@ namespace tillview::server {
 // the one chosen. It reads only; a server without this program's layout is not read.
 class ServerJournalReader : public journal::JournalSource {
  public:
-  // The journal window reads on the thread that runs the mirror, whose register the kernel
-  // buffers for some four seconds: no wait for the server may come near that.
+  // Every wait for the server (connecting, each answer, each row of an export) ends after
+  // `silence` without a word from it.
   explicit ServerJournalReader(ServerAddress server,
                                PgSession::Duration silence = std::chrono::seconds(2));
+  // Connecting waits at most `connectSilence`, answers `silence`.
+  ServerJournalReader(ServerAddress server, PgSession::Duration silence,
+                      PgSession::Duration connectSilence);
+  ~ServerJournalReader() override;
+  ServerJournalReader(const ServerJournalReader&) = delete;
+  ServerJournalReader& operator=(const ServerJournalReader&) = delete;
 
   // Connects and checks the layout; false, with why, when the server cannot be read.
   bool Open(std::string& problem);
@@ -37,6 +44,9 @@ class ServerJournalReader : public journal::JournalSource {
   // The sum of each till's last sequence number.
   std::int64_t ChangeMark() override;
   std::string Problem() const override { return problem_; }
+  // Ends the connection's waits for good and asks the server to stop the statement under way,
+  // which would otherwise run on there to its end.
+  void Interrupt() override;
 
  private:
   PgResult Ask(const std::string& sql, const PgParams& params);
@@ -46,8 +56,10 @@ class ServerJournalReader : public journal::JournalSource {
 
   ServerAddress server_;
   PgSession::Duration silence_;
+  PgSession::Duration connectSilence_;
   PgSession session_;
-  std::string till_;  // empty: every till
+  std::atomic<PGcancel*> cancel_ = nullptr;  // taken by the first Interrupt
+  std::string till_;                         // empty: every till
   std::string problem_;
 };
 

@@ -7,14 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "gui/application_look.h"
 #include "gui/journal_window.h"
 #include "journal/journal_reader.h"
 #include "server/journal_to_read.h"
+#include "server/pg_session.h"
 #include "server/server_sender.h"
 #include "shop_days.h"
 #include "test_postgres.h"
@@ -45,6 +48,15 @@ bool Forward(JournalUnderTest& till, const server::ServerAddress& server, const 
   return sender.Forwarded() == last;
 }
 
+// A fresh database "journal" on `postgres`, as the tills reach it; nothing when it cannot be made.
+std::optional<server::ServerAddress> JournalDatabase(TestPostgres& postgres) {
+  std::string problem;
+  if (!postgres.MakeDatabase("journal")) {
+    return std::nullopt;
+  }
+  return server::ParseServerAddress(postgres.Connection("journal"), problem);
+}
+
 }  // namespace
 
 class JournalWindowServerTest : public QObject {
@@ -63,10 +75,9 @@ class JournalWindowServerTest : public QObject {
       QSKIP(postgres.SkipReason().c_str());
     }
     QCOMPARE(postgres.Failure(), std::string());
-    QVERIFY(postgres.MakeDatabase("journal"));
-    std::string problem;
-    const server::ServerAddress address =
-        *server::ParseServerAddress(postgres.Connection("journal"), problem);
+    const std::optional<server::ServerAddress> server = JournalDatabase(postgres);
+    QVERIFY(server);
+    const server::ServerAddress& address = *server;
     QTemporaryDir frontFolder;
     QTemporaryDir backFolder;
     JournalUnderTest front(frontFolder.path().toStdString());
@@ -76,8 +87,9 @@ class JournalWindowServerTest : public QObject {
     QVERIFY(Forward(front, address, "front"));
     QVERIFY(Forward(back, address, "back"));
 
-    bool serverUp = true;
-    int opened = 0;
+    // The window opens the journal on its reading thread.
+    std::atomic<bool> serverUp = true;
+    std::atomic<int> opened = 0;
     JournalWindow window(
         [&] {
           ++opened;
@@ -86,6 +98,7 @@ class JournalWindowServerTest : public QObject {
         front.folder);
     window.ShowDay(kMonday);
     auto* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
+    QTRY_COMPARE(receipts->topLevelItemCount(), 4);
     QCOMPARE(receipts->columnCount(), 7);
     QCOMPARE(receipts->headerItem()->text(0), QStringLiteral("Till"));
     QCOMPARE(Column(receipts, 0), QStringList({"back", "front", "back", "front"}));
@@ -94,38 +107,75 @@ class JournalWindowServerTest : public QObject {
              QStringLiteral("2025-05-12: 4 receipts, total 11240"));
     // The lines of the chosen till's receipt, not the other's of the same number.
     receipts->setCurrentItem(receipts->topLevelItem(1));
-    QVERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
-                ->toPlainText()
-                .contains(QStringLiteral("CAF\u00C9 LATTE")));
+    QTRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("CAF\u00C9 LATTE")));
 
     auto* tills = window.findChild<QComboBox*>(QStringLiteral("Till"));
     QCOMPARE(tills->count(), 3);  // all tills, back, front
     tills->setCurrentIndex(tills->findText(QStringLiteral("front")));
-    QCOMPARE(Column(receipts, 0), QStringList({"front", "front"}));
+    QTRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5620"));
 
     // The server gone while the window reads it: said at its foot, and not asked again every
     // second (the window's thread runs the mirror), only once there is news of it.
     QVERIFY(postgres.Stop("fast"));
+    QTRY_VERIFY(!window.Reading());
     const int openedBefore = opened;
     window.RefreshIfChanged();
+    QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
+                    ->text()
+                    .startsWith(QStringLiteral("the journal server")));
     window.RefreshIfChanged();
+    QTRY_VERIFY(!window.Reading());
     QCOMPARE(opened, openedBefore);
-    QVERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
-                ->text()
-                .startsWith(QStringLiteral("the journal server")));
 
     // The sender finds it away: this till's own journal, with the till's column gone and a word
     // why.
     serverUp = false;
     window.SetJournalStatus(QString());
-    QCOMPARE(receipts->columnCount(), 6);
+    QTRY_COMPARE(receipts->columnCount(), 6);
     QCOMPARE(Column(receipts, 0), QStringList({"2", "3"}));
     QVERIFY(
         window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
             ->text()
             .startsWith(QStringLiteral("This till's own journal is shown: the journal server")));
+  }
+
+  // The window closed while its query waits on the server: the server stops the query, which
+  // would otherwise wait on there, holding its connection, long after the window is gone.
+  void closingTheWindowCancelsItsQueryOnTheServer() {
+    TestPostgres postgres;
+    if (!postgres.SkipReason().empty()) {
+      QSKIP(postgres.SkipReason().c_str());
+    }
+    QCOMPARE(postgres.Failure(), std::string());
+    const std::optional<server::ServerAddress> server = JournalDatabase(postgres);
+    QVERIFY(server);
+    const server::ServerAddress& address = *server;
+    QTemporaryDir folder;
+    JournalUnderTest front(folder.path().toStdString());
+    RecordThreeShopDays(front);
+    QVERIFY(Forward(front, address, "front"));
+
+    // The test holds the lines' table: the window's read waits on the server, as a slow one does.
+    server::PgSession holder;
+    server::PgSession::ConnectFailure failure;
+    QVERIFY(holder.Connect(postgres.Connection("journal"), 10s, failure));
+    QVERIFY(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", 10s).Ok());
+    auto window = std::make_unique<JournalWindow>(
+        [&] { return server::OpenJournalToRead(front.folder, address, true); }, front.folder);
+    window->ShowDay(kMonday);
+    const auto waitingOnTheLock = [&postgres] {
+      return QString::fromStdString(postgres.Query(
+          "journal", "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("1"), 20000);
+
+    window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("0"), 20000);
+    QVERIFY(holder.Run("ROLLBACK", 10s).Ok());
   }
 };
 

@@ -11,11 +11,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "gui/application_look.h"
 #include "gui/journal_access.h"
@@ -34,6 +37,25 @@ QStringList Row(const QTreeWidgetItem* item) {
     texts.append(item->text(column));
   }
   return texts;
+}
+
+// The words shown where a table's rows would be ("Reading...", or why they could not be read);
+// empty while the rows are shown.
+QString WordsIn(const QWidget& window, const char* table) {
+  const auto* place = window.findChild<QStackedWidget*>(QString::fromLatin1(table) + "Place");
+  const auto* words = window.findChild<QLabel*>(QString::fromLatin1(table) + "Words");
+  return place->currentWidget() == words ? words->text() : QString();
+}
+
+// Waits until the journal window has shown every answer, delivering its events alone: with the
+// panel shown, the whole event loop would start the register's main loop, which in a test on a
+// scripted register never returns.
+bool AnswersDelivered(JournalWindow& window) {
+  for (int tries = 0; tries < 3000 && window.Reading(); ++tries) {
+    QCoreApplication::sendPostedEvents(&window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !window.Reading();
 }
 
 QStringList Categories(const QChartView* view) {
@@ -87,18 +109,19 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTreeWidget* receipts = shop.Receipts();
-    QCOMPARE(receipts->topLevelItemCount(), 2);
+    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
     QCOMPARE(Row(receipts->topLevelItem(0)),
              QStringList({"2", "09:10:00", "09:10:00", "1620", "1620", "0"}));
     QCOMPARE(Row(receipts->topLevelItem(1)),
              QStringList({"3", "11:40:00", "11:40:00", "4000", "5000", "1000"}));
     // The latest receipt is shown first, as the register printed it.
     QCOMPARE(receipts->currentItem(), receipts->topLevelItem(1));
-    QCOMPARE(shop.LinesShown(), QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
-                                               "coffee           1.500\nTOTAL            4.000\n"
-                                               "CASH             5.000"));
+    QTRY_COMPARE(shop.LinesShown(),
+                 QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
+                                "coffee           1.500\nTOTAL            4.000\n"
+                                "CASH             5.000"));
     receipts->setCurrentItem(receipts->topLevelItem(0));
-    QVERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
+    QTRY_VERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
     QCOMPARE(shop.Find<QPlainTextEdit>("ReceiptLines")->font().family(),
              QStringLiteral("Liberation Mono"));
   }
@@ -109,26 +132,27 @@ class JournalWindowTest : public QObject {
     shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("COFFEE"));
     QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
     QTreeWidget* hits = shop.Find<QTreeWidget>("SearchHits");
-    QCOMPARE(hits->topLevelItemCount(), 2);
+    QTRY_COMPARE(hits->topLevelItemCount(), 2);
     QCOMPARE(Row(hits->topLevelItem(0)),
              QStringList({"2025-05-12", "11:40:00", "3", "coffee           1.500", "1500"}));
     QCOMPARE(Row(hits->topLevelItem(1)).mid(0, 3), QStringList({"2025-05-11", "18:30:00", "1"}));
     emit hits->itemActivated(hits->topLevelItem(1), 0);
     QCOMPARE(shop.window.Day(), kSunday);
+    QTRY_VERIFY(!shop.window.Reading());
     QCOMPARE(shop.Receipts()->currentItem()->text(0), QStringLiteral("1"));
     QCOMPARE(shop.Find<QTabWidget>("")->currentIndex(), 0);
 
     shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("caf\u00E9"));
     QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
-    QCOMPARE(hits->topLevelItemCount(), 1);
+    QTRY_COMPARE(hits->topLevelItemCount(), 1);
     QCOMPARE(hits->topLevelItem(0)->text(3), QStringLiteral("CAF\u00C9 LATTE      1.800"));
   }
 
   void summaryChartsTheDayByDepartmentAndHour() {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
-    QCOMPARE(shop.Find<QLabel>("DayTotals")->text(),
-             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                 QStringLiteral("2025-05-12: 2 receipts, total 5620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
     QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
     QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
@@ -136,6 +160,8 @@ class JournalWindowTest : public QObject {
     QCOMPARE(Categories(hours), QStringList({"09", "10", "11"}));
     QCOMPARE(Bars(hours), QList<qreal>({1620, 0, 4000}));
     shop.window.ShowDay(kTuesday);
+    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                 QStringLiteral("2025-05-13: 0 receipts, total 0"));
     QCOMPARE(Bars(departments), QList<qreal>());
   }
 
@@ -143,17 +169,18 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
-    QCOMPARE(shop.window.Day(), kWednesday);
+    QTRY_COMPARE(shop.window.Day(), kWednesday);
     QCOMPARE(shop.Find<QDateEdit>("Day")->date(), QDate(2025, 5, 14));
     QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
+    QTRY_VERIFY(!shop.window.Reading());
     QCOMPARE(shop.window.Day(), kWednesday);
     QTest::mouseClick(shop.Find<QPushButton>("EarlierDay"), Qt::LeftButton);
-    QCOMPARE(shop.window.Day(), kMonday);
+    QTRY_COMPARE(shop.window.Day(), kMonday);
     shop.Find<QDateEdit>("Day")->setDate(QDate(2025, 5, 11));
     QCOMPARE(shop.window.Day(), kSunday);
-    QCOMPARE(shop.Receipts()->topLevelItemCount(), 1);
+    QTRY_COMPARE(shop.Receipts()->topLevelItemCount(), 1);
     shop.window.ShowLatestDay();  // nothing today: the last day of the journal
-    QCOMPARE(shop.window.Day(), kWednesday);
+    QTRY_COMPARE(shop.window.Day(), kWednesday);
   }
 
   void readsAgainWhenTheJournalGrows() {
@@ -161,21 +188,27 @@ class JournalWindowTest : public QObject {
     JournalWindow window(std::filesystem::path(folder.path().toStdString()) / "journal.sqlite");
     window.ShowDay(kMonday);
     const QLabel* foot = window.findChild<QLabel*>(QStringLiteral("JournalStatus"));
-    QVERIFY(foot->text().contains(QStringLiteral("there is no journal")));
+    QTRY_VERIFY(foot->text().contains(QStringLiteral("there is no journal")));
+    // Said where the receipts would be, too.
+    QCOMPARE(WordsIn(window, "Receipts"),
+             QStringLiteral("The journal could not be read: ") + foot->text());
 
     JournalUnderTest till(folder.path().toStdString());
     RecordThreeShopDays(till);
     window.RefreshIfChanged();
     QTreeWidget* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
-    QCOMPARE(receipts->topLevelItemCount(), 2);
+    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
     QVERIFY(foot->text().isEmpty());
+    QCOMPARE(WordsIn(window, "Receipts"), QString());
 
     till.now = At(kMonday, 12, 5);
     till.Line('h', "     TILLVIEW SHOP");
     window.RefreshIfChanged();
-    QCOMPARE(receipts->topLevelItemCount(), 3);
+    QTRY_COMPARE(receipts->topLevelItemCount(), 3);
 
     window.SetJournalStatus(QStringLiteral("The disk is full."));
+    QCOMPARE(foot->text(), QStringLiteral("The disk is full."));
+    QTRY_VERIFY(!window.Reading());
     QCOMPARE(foot->text(), QStringLiteral("The disk is full."));
     QCOMPARE(receipts->topLevelItemCount(), 3);
   }
@@ -186,14 +219,18 @@ class JournalWindowTest : public QObject {
     shop.Find<QDateEdit>("ExportFrom")->setDate(QDate(2025, 5, 11));
     shop.Find<QDateEdit>("ExportTo")->setDate(QDate(2025, 5, 12));
     const QString file = shop.folder.filePath(QStringLiteral("export.csv"));
-    QVERIFY(shop.window.ExportTo(file));
+    shop.window.ExportTo(file);
+    const QLabel* foot = shop.Find<QLabel>("JournalStatus");
+    QTRY_COMPARE(foot->text(), QStringLiteral("Exported to %1.").arg(file));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     std::ostringstream expected;
     std::string problem;
     QVERIFY(journal::ExportShopJournalCsv(shop.till.folder, kSunday, kMonday, expected, problem));
     QCOMPARE(written.readAll().toStdString(), expected.str());
-    QVERIFY(!shop.window.ExportTo(shop.folder.filePath(QStringLiteral("missing/export.csv"))));
+    const QString missing = shop.folder.filePath(QStringLiteral("missing/export.csv"));
+    shop.window.ExportTo(missing);
+    QTRY_COMPARE(foot->text(), QStringLiteral("Could not write %1.").arg(missing));
   }
 
   void panelOpensTheJournalWithF12AndItsMenu() {
@@ -207,6 +244,7 @@ class JournalWindowTest : public QObject {
     QTest::keyClick(&panel.window, Qt::Key_F12);
     QVERIFY(access.Window() != nullptr);
     QVERIFY(access.Window()->isVisible());
+    QVERIFY(AnswersDelivered(*access.Window()));
     QCOMPARE(access.Window()->Day(), kWednesday);
     access.Window()->hide();
 
