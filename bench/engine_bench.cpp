@@ -26,6 +26,7 @@
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
 #include "link/link.h"
+#include "mirror/mirror.h"
 #include "server/server_sender.h"
 #include "state/engine.h"
 #include "state/host.h"

@@ -7,9 +7,10 @@ namespace tillview {
 
 struct Engine;
 
-// The register-interface boundary. Each of the library's functions is called from one function
-// here: Open and the wait descriptor from OpenLink, Close from CloseLink, Write from SendKeys'
-// writer and Read from ReadOnce.
+// The register-interface boundary, and nothing else: what the register sends is classified and
+// interpreted by the mirror. Each of the library's functions is called from one function here:
+// Open and the wait descriptor from OpenLink, Close from CloseLink, Write from WriteKeys and Read
+// from ReadOnce.
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
 // handle, shows "<port>Device Error !", ends the program and returns false; otherwise leaves
@@ -38,19 +39,9 @@ void QueueStruckKeys(Engine& engine, std::string_view keys);
 // 0), as before an open and when the program ends.
 void CloseLink(Engine& engine);
 
-// Writes KeyQueue to the register, echoing its leading digits on the display mirror and leaving
-// CurKey, FingerKey, Amount and LoopState for the rest of the pass.
-void SendKeys(Engine& engine);
-
-// What a pass does around its wait for the register, in this order (the wait itself, with the
-// event pump and the timed duties between two reads, is the core's):
-
-// A key token taken in the last pass starts a new number; an empty display shows "0" again.
-void PrepareToReceive(Engine& engine);
-
-// Before a wait: the queue goes to the register when something marked it to be sent now;
-// otherwise the held tokens, and the forwarded ones unless keys are pending, are dropped.
-void SendOrDropQueuedKeys(Engine& engine);
+// Writes `keys` to the register (EcrWrite, in pieces of at most one buffer), and takes what each
+// return code says of the device.
+void WriteKeys(Engine& engine, std::string_view keys);
 
 // One call of EcrRead, asking with the mode that ends the wait at once while keys are pending.
 // True when the library ended the wait.
@@ -58,9 +49,5 @@ bool ReadOnce(Engine& engine);
 
 // The text brought by the read that ended the wait becomes the received text.
 void TakeReceivedText(Engine& engine);
-
-// Classifies the received text as nothing, digits, a key token, a print line or a message, sets
-// LoopState and leaves the item's parts for the handler that the pass runs next.
-void ClassifyReceived(Engine& engine);
 
 }  // namespace tillview

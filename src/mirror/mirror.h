@@ -4,6 +4,28 @@ namespace tillview {
 
 struct Engine;
 
+// What a pass does around its wait for the register, before and after it (the wait itself, with
+// the event pump and the timed duties between two reads, is the core's; the read is the link's):
+
+// A key token taken in the last pass starts a new number; an empty display shows "0" again.
+void PrepareToReceive(Engine& engine);
+
+// Before a wait: the queue goes to the register when something marked it to be sent now;
+// otherwise the held tokens, and the queue unless keys struck on the PC are pending, are dropped.
+void SendOrDropQueuedKeys(Engine& engine);
+
+// Classifies the received text as nothing, digits, a key token, a print line or a message, sets
+// LoopState and leaves the item's parts for the handler that the pass runs next.
+void ClassifyReceived(Engine& engine);
+
+// Writes the keys of KeyQueue that are to reach the register, echoing their leading digits on the
+// display mirror and leaving CurKey, FingerKey, Amount and LoopState for the rest of the pass.
+void SendKeys(Engine& engine);
+
+// Looks up the code in WorkText in the article catalogue and queues the article's keys (sending
+// the keys that wait first), or the code with PLU.
+void LookupArticle(Engine& engine);
+
 // The transaction-state machine: one key token (or a key just sent) through the decision table.
 void InterpretKey(Engine& engine);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "articles/articles.h"
+#include "mirror/mirror.h"
 #include "test_engine.h"
 
 namespace tillview::testing {

@@ -12,6 +12,7 @@
 #include "articles/articles.h"
 #include "demo/demo_player.h"
 #include "link/link.h"
+#include "mirror/mirror.h"
 #include "shop_folder.h"
 #include "test_engine.h"
 

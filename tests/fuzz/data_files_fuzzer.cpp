@@ -16,6 +16,7 @@
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
+#include "mirror/mirror.h"
 #include "readers/field_reader.h"
 #include "state/engine.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "link/link.h"
+#include "mirror/mirror.h"
 #include "test_engine.h"
 
 namespace tillview::testing {

@@ -1,4 +1,4 @@
-#include "link/digit_run.h"
+#include "mirror/digit_run.h"
 
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/digit_run.h"
-#include "link/link.h"
+#include "mirror/digit_run.h"
+#include "mirror/mirror.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
 
