@@ -12,8 +12,25 @@ if(TILLVIEW_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Engine libraries share one include root: #include "link/send_keys.h".
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# The library of a folder of src/, tillview_<folder>. The libraries share one include root
+# (#include "link/link.h"), and each links the libraries of the folders that the layers' table
+# lets it include, so that the table is the one place the dependencies are written.
 function(tillview_engine_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  string(REGEX REPLACE "^tillview_" "" folder "${name}")
+  tillview_link_layers(${name} ${folder})
+endfunction()
+
+# Links `target` with the libraries of the folders that `folder` may include.
+function(tillview_link_layers target folder)
+  foreach(below IN LISTS may_include_${folder})
+    if(below STREQUAL "regilink")
+      target_link_libraries(${target} PUBLIC regilink_headers)
+    elseif(EXISTS "${PROJECT_SOURCE_DIR}/src/${below}")
+      target_link_libraries(${target} PUBLIC tillview_${below})
+    endif()
+  endforeach()
 endfunction()
