@@ -13,12 +13,6 @@
 namespace tillview {
 namespace {
 
-constexpr char kClearKey = 'K';
-constexpr char kCorrectionKey = 'L';
-constexpr char kPluKey = 'I';
-constexpr char kMinusKey = '-';
-constexpr char kMultiplyKey = '*';
-constexpr char kQuote = '"';
 // From this department up, the number goes to the register as a PLU after CORR.
 constexpr int kFirstPluDepartment = 9;
 
@@ -38,7 +32,7 @@ std::size_t FindArticle(const ArticleTable& table, const FixedText<14>& code) {
 // have none) and a description that the register's quotes can hold.
 bool CanBeKeyed(const ArticleTable& table, std::size_t index) {
   return table.ArtDept[index] >= 1 &&
-         table.ArtText[index].View().find(kQuote) == std::string_view::npos;
+         table.ArtText[index].View().find(kQuoteKey) == std::string_view::npos;
 }
 
 // The quantity as the register takes it: "3*", "1.5*", "0.25*". The fraction goes out with its
@@ -87,9 +81,9 @@ std::size_t FindKeyableArticle(const ArticleTable& table, std::string_view text,
 }
 
 std::string ArticleKeys(const ArticleTable& table, std::size_t index, const ArticleOrder& order) {
-  std::string keys{kClearKey, kQuote};
+  std::string keys{kClearKey, kQuoteKey};
   keys += table.ArtText[index].View();
-  keys += kQuote;
+  keys += kQuoteKey;
   if (order.minus) {
     keys += kMinusKey;
   }

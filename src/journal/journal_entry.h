@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journal/journal_time.h"
+#include "panel/print_line_letters.h"
 #include "state/journal.h"
 
 namespace tillview::journal {
@@ -53,8 +54,5 @@ struct JournalTail {
   std::optional<ReceiptRow> lastReceipt;
   bool lastLineWasHeader = false;
 };
-
-inline constexpr char kHeaderLetter = 'h';
-inline constexpr char kTenderLetter = 'd';
 
 }  // namespace tillview::journal

@@ -3,15 +3,12 @@
 
 #include "mirror/digit_run.h"
 #include "mirror/mirror.h"
+#include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
 
 namespace tillview {
 namespace {
-
-bool IsPrintLineLetter(char character) {
-  return character >= 'a' && character <= 'h';
-}
 
 bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
   return !key.empty() && state.KeyX[static_cast<unsigned char>(key[0])] != 0;

@@ -130,7 +130,7 @@ void RepeatArticle(MirrorState& state) {
     department = state.Articles.ArtDept[static_cast<std::size_t>(state.LastArticle)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
-  state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or('I')));
+  state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
 }
 
 void Pay(MirrorState& state) {

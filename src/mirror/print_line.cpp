@@ -5,6 +5,7 @@
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
 #include "mirror/whole_numbers.h"
+#include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
@@ -108,7 +109,7 @@ void NoteAmount(const MirrorState& state, AmountUse use, PrintLineRecord& record
 void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
   if (!state.SaleOpen) {
-    if (state.CurKey == "h") {
+    if (state.CurKey[0] == kHeaderLetter) {
       ++state.HeaderLines;
     }
     if (state.HeaderLines == kReceiptHeaderLines) {
@@ -128,7 +129,7 @@ void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
 void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
   Panel& panel = engine.panel;
-  if (state.CurKey == "d" && panel.Simbolo.Caption != kChangeSymbol) {
+  if (state.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
     state.SavedTotal = state.SaleTotal;
     ExtractLineAmount(engine);
     NoteAmount(state, AmountUse::kTender, record);

@@ -25,6 +25,17 @@ struct KeyLabel {
 // KeyNS, which has a position but no click action.
 extern const std::array<KeyLabel, 34> kKeyLabels;
 
+// The keys the program strikes itself when it rings an article up: CLEAR, the description between
+// quotes, minus, the quantity and its multiply key, the price, the department (or CORR, the
+// number and PLU). Each but the quote, which the register's keyboard lacks, is a key of the table
+// above under the same character.
+inline constexpr char kClearKey = 'K';
+inline constexpr char kQuoteKey = '"';
+inline constexpr char kMinusKey = '-';
+inline constexpr char kMultiplyKey = '*';
+inline constexpr char kCorrectionKey = 'L';
+inline constexpr char kPluKey = 'I';
+
 // Departments 1 to 8 have the key characters "P" to "W".
 inline constexpr char kFirstDepartmentKey = 'P';
 inline constexpr char kLastDepartmentKey = 'W';

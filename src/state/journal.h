@@ -16,7 +16,7 @@ enum class AmountUse : std::uint8_t {
 
 // A print line as the mirror took it.
 struct PrintLineRecord {
-  char typeLetter = 0;    // "a" to "h"; "h" the receipt's header lines, "d" tenders
+  char typeLetter = 0;    // "a" to "h" (panel/print_line_letters.h)
   std::string_view text;  // the printed text after the letter, byte for byte
   AmountUse use = AmountUse::kNone;
   std::int32_t amount = 0;                 // the amount taken, when `use` is not kNone
