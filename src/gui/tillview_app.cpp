@@ -13,6 +13,7 @@
 #include "cli/port_override.h"
 #include "cli/restart.h"
 #include "cli/shop_folder.h"
+#include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
@@ -80,6 +81,16 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
+  }
+  // One Tillview on a shop folder: a second would give the journal's numbers twice. (Another
+  // Tillview that holds it is named by ShopFolderHolder.)
+  const ShopFolderLock shopLock(shop.folder);
+  if (!shopLock.Note().empty()) {
+    std::cerr << "tillview: " << shopLock.Note() << '\n';
+  }
+  if (!shopLock.Refusal().empty()) {
+    std::cerr << "tillview: " << shopLock.Refusal() << '\n';
+    return RefuseToStart(shopLock.Refusal());
   }
 
   std::string reason;
