@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/port_override.h"
 #include "cli/restart.h"
 #include "cli/shop_folder.h"
+#include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/banner_window.h"
@@ -22,6 +26,7 @@
 #include "link/library_link.h"
 #include "server/journal_settings.h"
 #include "server/journal_to_read.h"
+#include "server/server_numbers.h"
 #include "server/server_sender.h"
 #include "state/engine.h"
 
@@ -35,6 +40,28 @@ int RefuseToStart(const std::string& problem) {
   QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationName),
                         QString::fromStdString("Tillview cannot start: " + problem + "."));
   return EXIT_FAILURE;
+}
+
+// How long the start waits for the journal server when a journal is begun after a damaged one.
+constexpr std::chrono::seconds kAskTheServerAtStart{5};
+
+// Where this till's numbering stopped on the journal server, for a journal begun after a damaged
+// one: nothing is asked of a shop without a server.
+std::function<journal::NumbersGiven()> NumbersOnTheServer(const server::JournalSettings& settings) {
+  if (!settings.server) {
+    return nullptr;
+  }
+  return [&settings] {
+    std::string problem;
+    const std::optional<journal::NumbersGiven> numbers =
+        server::NumbersOnServer(*settings.server, settings.till, kAskTheServerAtStart, problem);
+    if (!numbers) {
+      std::cerr << "tillview: journal server: cannot ask " << settings.server->shown
+                << " where this till's numbering stopped (" << problem
+                << "); the journal numbers on after the damaged journals kept here\n";
+    }
+    return numbers.value_or(journal::NumbersGiven{});
+  };
 }
 
 }  // namespace
@@ -54,6 +81,16 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
+  }
+  // One Tillview on a shop folder: a second would give the journal's numbers twice. (Another
+  // Tillview that holds it is named by ShopFolderHolder.)
+  const ShopFolderLock shopLock(shop.folder);
+  if (!shopLock.Note().empty()) {
+    std::cerr << "tillview: " << shopLock.Note() << '\n';
+  }
+  if (!shopLock.Refusal().empty()) {
+    std::cerr << "tillview: " << shopLock.Refusal() << '\n';
+    return RefuseToStart(shopLock.Refusal());
   }
 
   std::string reason;
@@ -75,22 +112,23 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
     std::cerr << "tillview: " << problem << '\n';
   });
   Engine engine(link, host, shop.folder);
+  const server::JournalSettings journalSettings =
+      server::ReadJournalSettings(engine.workFolder, line.journal);
+  for (const std::string& said : journalSettings.problems) {
+    std::cerr << "tillview: " << said << '\n';
+  }
   // Every line the register prints is kept in the shop folder's journal; its trouble shows on the
   // panel and on standard error.
   const std::unique_ptr<journal::ShopJournal> shopJournal = journal::OpenShopJournal(
       engine.workFolder,
-      [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr);
+      [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr,
+      NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
   BannerWindow banner(engine.panel);
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
   // of every till while it can be reached.
-  const server::JournalSettings journalSettings =
-      server::ReadJournalSettings(engine.workFolder, line.journal);
-  for (const std::string& said : journalSettings.problems) {
-    std::cerr << "tillview: " << said << '\n';
-  }
   std::unique_ptr<server::ServerSender> sender;
   JournalAccess journalAccess(
       video,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,11 +49,27 @@ struct ReceiptRow {
   std::string till;  // the till it was rung on, in a journal of several tills; empty otherwise
 };
 
+// The highest numbers given so far somewhere other than the journal open now: in journals kept
+// aside because they were damaged, or on a journal server. A journal begun afresh goes on after
+// them, so that no number is given twice.
+struct NumbersGiven {
+  std::int64_t lastSequence = 0;
+  std::int64_t lastReceiptNumber = 0;
+};
+
+inline NumbersGiven Highest(const NumbersGiven& one, const NumbersGiven& other) {
+  return {std::max(one.lastSequence, other.lastSequence),
+          std::max(one.lastReceiptNumber, other.lastReceiptNumber)};
+}
+
 // Where a journal left off: what numbering goes on from.
 struct JournalTail {
   std::int64_t lastSequence = 0;
   std::optional<ReceiptRow> lastReceipt;
   bool lastLineWasHeader = false;
+  // Of an empty journal alone: how many damaged journals are kept beside it, and what they show.
+  int journalsKeptAside = 0;
+  NumbersGiven keptAside;
 };
 
 }  // namespace tillview::journal

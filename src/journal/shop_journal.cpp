@@ -92,12 +92,12 @@ void ShopJournal::Take(JournalEntry entry) {
 }
 
 // Opens the store and takes up the numbering where the journal left off; a damaged journal is
-// moved aside and a new one opened.
+// moved aside and a new one begun.
 bool ShopJournal::OpenStore(UtcMillis now) {
   JournalTail tail;
-  StoreOutcome outcome = store_->Open(tail);
-  if (outcome.trouble == StoreTrouble::kDamaged && MoveDamagedAside(now, outcome)) {
-    outcome = store_->Open(tail);
+  const StoreOutcome outcome = store_->Open(tail);
+  if (outcome.trouble == StoreTrouble::kDamaged) {
+    return BeginAfresh(now, outcome);
   }
   if (!outcome.Ok()) {
     Fail(now, outcome);
@@ -107,15 +107,25 @@ bool ShopJournal::OpenStore(UtcMillis now) {
   return true;
 }
 
-bool ShopJournal::MoveDamagedAside(UtcMillis now, const StoreOutcome& damage) {
+bool ShopJournal::BeginAfresh(UtcMillis now, const StoreOutcome& damage) {
   std::string keptAs;
   const StoreOutcome moved = store_->MoveAside(now, keptAs);
   if (!moved.Ok()) {
     Fail(now, {StoreTrouble::kDamaged, damage.detail + "; " + moved.detail});
     return false;
   }
+  JournalTail tail;
+  const StoreOutcome opened = store_->Open(tail);
+  if (!opened.Ok()) {
+    Fail(now, {opened.trouble, "the damaged journal is kept as " + keptAs + "; " + opened.detail});
+    return false;
+  }
+  Adopt(tail);
   failing_ = false;
-  Tell("The journal was damaged: it is kept as " + keptAs + " and a new journal was started.",
+  Tell("The journal was damaged: it is kept as " + keptAs +
+           " and a new journal was started; numbering goes on from row " +
+           std::to_string(numbering_.lastSequence + 1) + ", receipt " +
+           std::to_string(numbering_.lastReceiptNumber + 1) + ".",
        damage.detail);
   return true;
 }
@@ -124,13 +134,27 @@ bool ShopJournal::MoveDamagedAside(UtcMillis now, const StoreOutcome& damage) {
 // behind (a new journal after a damaged one) goes on from the numbers already given, so that no
 // sequence number or receipt number is given twice.
 void ShopJournal::Adopt(const JournalTail& tail) {
-  if (tail.lastSequence < numbering_.lastSequence) {
-    return;
+  if (tail.lastSequence >= numbering_.lastSequence) {
+    numbering_.lastSequence = tail.lastSequence;
+    numbering_.receipt = tail.lastReceipt;
+    numbering_.lastReceiptNumber = tail.lastReceipt ? tail.lastReceipt->number : 0;
+    numbering_.lastLineWasHeader = tail.lastLineWasHeader;
   }
-  numbering_.lastSequence = tail.lastSequence;
-  numbering_.receipt = tail.lastReceipt;
-  numbering_.lastReceiptNumber = tail.lastReceipt ? tail.lastReceipt->number : 0;
-  numbering_.lastLineWasHeader = tail.lastLineWasHeader;
+  if (tail.journalsKeptAside > 0) {
+    GoOnAfter(tail);
+  }
+}
+
+// An empty journal beside damaged ones: its numbers follow theirs. Those a damaged journal no
+// longer shows may be on the journal server, which is asked when this program has given no
+// number yet (once it has, its own numbers are ahead of the server's).
+void ShopJournal::GoOnAfter(const JournalTail& tail) {
+  NumbersGiven given = tail.keptAside;
+  if (numbering_.lastSequence == 0 && settings_.numbersElsewhere) {
+    given = Highest(given, settings_.numbersElsewhere());
+  }
+  numbering_.lastSequence = std::max(numbering_.lastSequence, given.lastSequence);
+  numbering_.lastReceiptNumber = std::max(numbering_.lastReceiptNumber, given.lastReceiptNumber);
 }
 
 void ShopJournal::WriteWaiting() {
@@ -148,8 +172,7 @@ void ShopJournal::WriteWaiting() {
 
     StoreOutcome outcome = store_->Append(batch, changedReceipts_);
     if (outcome.trouble == StoreTrouble::kDamaged) {
-      const UtcMillis now = clock_();
-      if (!MoveDamagedAside(now, outcome) || !OpenStore(now)) {
+      if (!BeginAfresh(clock_(), outcome)) {
         return;
       }
       continue;  // numbered afresh for the new journal
@@ -356,10 +379,12 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
 
 std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
                                              ShopJournal::StatusListener onStatus,
-                                             std::ostream& log) {
+                                             std::ostream& log,
+                                             std::function<NumbersGiven()> numbersElsewhere) {
   const std::filesystem::path file = shopFolder / kJournalFileName;
   ShopJournal::Settings settings;
   settings.recoveryFile = RecoveryFileFor(file);
+  settings.numbersElsewhere = std::move(numbersElsewhere);
   return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
                                        std::move(onStatus), log, std::move(settings));
 }

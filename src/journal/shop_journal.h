@@ -21,7 +21,8 @@ namespace tillview::journal {
 // receipts, keeps the receipts' figures, and writes each item to the store before the engine goes
 // on. When the store fails, the rows wait in memory, in order, and are written when it works
 // again; the trouble is told once, in words, and the store is tried again after a while. A
-// damaged journal is moved aside and a new one started at once. Nothing is ever deleted.
+// damaged journal is moved aside and a new one started at once, its numbering going on after the
+// highest numbers that can still be read anywhere. Nothing is ever deleted.
 class ShopJournal : public Journal {
  public:
   using Clock = std::function<UtcMillis()>;
@@ -38,6 +39,10 @@ class ShopJournal : public Journal {
     // Where rows the journal would not take at the end wait for the next start, which takes
     // them in first; none keeps them nowhere.
     std::filesystem::path recoveryFile;
+    // Asked once, when a journal is begun afresh after a damaged one at the start, for the
+    // numbers given elsewhere (the journal server's for this till), which the damaged journal may
+    // no longer show; it may take a moment. None asks nothing.
+    std::function<NumbersGiven()> numbersElsewhere;
   };
 
   // Opens the store at once, so that trouble shows from the start. `log` takes one line for each
@@ -81,9 +86,10 @@ class ShopJournal : public Journal {
   void FinishRecoveryFile();
   void KeepWaitingInRecoveryFile();
   bool OpenStore(UtcMillis now);
-  bool MoveDamagedAside(UtcMillis now, const StoreOutcome& damage);
+  bool BeginAfresh(UtcMillis now, const StoreOutcome& damage);
   void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
   void Adopt(const JournalTail& tail);
+  void GoOnAfter(const JournalTail& tail);
   void Fail(UtcMillis now, const StoreOutcome& outcome);
   void Recover();
   void Tell(std::string words, const std::string& detail);
@@ -108,8 +114,9 @@ class ShopJournal : public Journal {
 };
 
 // The journal "journal.sqlite" of a shop folder, on the system's clock.
-std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
-                                             ShopJournal::StatusListener onStatus,
-                                             std::ostream& log);
+// `numbersElsewhere` as in the settings.
+std::unique_ptr<ShopJournal> OpenShopJournal(
+    const std::filesystem::path& shopFolder, ShopJournal::StatusListener onStatus,
+    std::ostream& log, std::function<NumbersGiven()> numbersElsewhere = nullptr);
 
 }  // namespace tillview::journal

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/kept_journals.h"
 #include "journal/stored_rows.h"
 
 namespace tillview::journal {
@@ -293,6 +294,12 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
     tail.lastReceipt = ReceiptRowOf(lastReceipt);
   } else if (code != SQLITE_DONE) {
     return Failure(code, "cannot read the last receipt");
+  }
+  if (tail.lastSequence == 0) {
+    // A journal begun afresh: the damaged ones kept beside it say where their numbering stopped.
+    const KeptJournals kept = ReadKeptJournals(file_);
+    tail.journalsKeptAside = kept.count;
+    tail.keptAside = kept.numbers;
   }
   return {};
 }

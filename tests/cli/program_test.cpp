@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/shop_lock.h"
 #include "journal/csv_export.h"
 #include "journal_fixture.h"
 #include "program_run.h"
@@ -118,6 +119,19 @@ TEST_F(ExportedJournal, IsWrittenOnStandardOutputForTheDaysAsked) {
       Tillview({"--shop=" + shop.Path().string(), "--export-journal"}, environment);
   EXPECT_EQ(all.status, 0) << all.errors;
   EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 1 + 15);
+}
+
+// The export only reads: a Tillview running on the shop folder does not stand in its way.
+TEST_F(ExportedJournal, IsWrittenWhileATillviewHoldsTheShopFolder) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  const ShopFolderLock running(shop.Path());
+  ASSERT_EQ(running.Refusal(), "");
+
+  const ProgramRun exported = Tillview({"--export-journal", "--shop", shop.Path().string()});
+  EXPECT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1 + 15);
 }
 
 TEST(Program, ExportsAShopWithoutAJournalAsAHeaderAndSaysWhyItCannotExport) {

@@ -7,9 +7,13 @@
 // asks for two hundred).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -139,6 +143,82 @@ TEST(JournalKill, EveryLineTakenBeforeAKillIsInTheJournalInOrder) {
     mostInARound = std::max(mostInARound, kept);
   }
   EXPECT_GT(mostInARound, 0U) << "no round took a line before its kill";
+}
+
+// The program's state folder, where the recovery file is kept, set for the children this test
+// starts and put back at its end.
+class StateFolderForChildren {
+ public:
+  explicit StateFolderForChildren(const std::filesystem::path& folder) {
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    saved_ = saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  }
+  ~StateFolderForChildren() {
+    if (saved_) {
+      setenv("XDG_STATE_HOME", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_STATE_HOME");
+    }
+  }
+  StateFolderForChildren(const StateFolderForChildren&) = delete;
+  StateFolderForChildren& operator=(const StateFolderForChildren&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// The round of a journal locked when the end comes. A SIGKILL leaves no moment to keep the lines
+// that wait in memory for a locked journal, so this round ends the program as a desktop session
+// does (SIGTERM) while another program still holds the journal: the lines go to the recovery file,
+// and the next start writes every one of them to the journal, in order, none twice.
+TEST(JournalKill, LinesWaitingForALockedJournalAtTheEndAreFoundAfterTheNextStart) {
+  ShopFolder shop;
+  const std::filesystem::path logs = shop.Path() / "logs";
+  std::filesystem::create_directories(logs / "state");
+  const StateFolderForChildren state(logs / "state");
+  const std::filesystem::path journalFile = shop.Path() / journal::kJournalFileName;
+  constexpr std::size_t kLines = 400;
+  constexpr int kRound = 1;
+
+  ChildProcess ecrsim({ProgramBesideThisOne("ecrsim"), "--pty"}, logs / "ecrsim");
+  ASSERT_TRUE(ecrsim.Started());
+  ASSERT_TRUE(FileShows(logs / "ecrsim", "\n")) << FileText(logs / "ecrsim");
+  const std::string announcement = FileText(logs / "ecrsim");
+  const std::string device = announcement.substr(
+      announcement.find("/dev/"), announcement.find('\n') - announcement.find("/dev/"));
+  const auto start = [&](const std::string& log) {
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{ProgramBesideThisOne("journal_kill_child"), device,
+                                 shop.Path().string()},
+        logs / log);
+  };
+
+  std::unique_ptr<ChildProcess> program = start("first");
+  ASSERT_TRUE(FileShows(logs / "first", "ready\n")) << FileText(logs / "first");
+  journal::Connection locker;
+  ASSERT_EQ(locker.Open(journalFile, SQLITE_OPEN_READWRITE), SQLITE_OK);
+  ASSERT_EQ(locker.Execute("BEGIN EXCLUSIVE"), SQLITE_OK) << locker.LastError();
+  ASSERT_TRUE(ecrsim.Type("flood " + std::to_string(kLines) + " R01"));
+  ASSERT_TRUE(harness::FileShowsTimes(logs / "first", "taken ", kLines, 60s))
+      << "the program did not take every line";
+  ASSERT_TRUE(program->Signal(SIGTERM));
+  ASSERT_EQ(program->Wait(20s), 0) << FileText(logs / "first");
+  EXPECT_TRUE(ReadJournal(journalFile).lines.empty()) << "the lock let lines through";
+  ASSERT_EQ(locker.Execute("COMMIT"), SQLITE_OK);
+  locker.Close();
+
+  program = start("second");
+  ASSERT_TRUE(FileShows(logs / "second", "ready\n")) << FileText(logs / "second");
+  ASSERT_TRUE(program->Signal(SIGTERM));
+  ASSERT_EQ(program->Wait(20s), 0) << FileText(logs / "second");
+
+  const JournalContent journal = ReadJournal(journalFile);
+  ASSERT_EQ(journal.integrity, "ok");
+  ASSERT_EQ(journal.lines.size(), kLines) << "lines lost or kept twice";
+  for (std::size_t i = 0; i < kLines; ++i) {
+    ASSERT_EQ(journal.lines[i], FloodLine(kRound, i + 1)) << "a gap, a line twice or out of order";
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "journal/journal_reader.h"
 #include "journal_fixture.h"
 #include "program_run.h"
+#include "server/server_numbers.h"
 #include "server/server_reader.h"
 #include "server/server_schema.h"
 #include "server/server_sender.h"
@@ -397,6 +398,50 @@ TEST_F(JournalServer, OtherRowsUnderTheSameTillNameAreRefusedNotPassedOver) {
             std::string::npos)
       << till.sender->Words();
   EXPECT_EQ(ServerRows("front"), before);
+}
+
+// A journal damaged beyond reading is kept aside, and the new one cannot learn from it where its
+// numbering stopped: it asks the server how far this till's rows go and numbers on from there. The
+// server takes the new rows as new, each once, and the sender never refuses them.
+TEST_F(JournalServer, AJournalBegunAfterAnUnreadableOneGoesOnAfterTheServersNumbers) {
+  Till till(shop_.Path(), "front");
+  till.Sell(2);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  const std::string before = ServerRows("front");
+  const std::string lastRow =
+      postgres_.Query("journal", "SELECT max(seq) FROM tillview.line WHERE till = 'front'");
+  till.Switch();
+  till.journal.Close();
+  std::fstream(till.journal.File(), std::ios::in | std::ios::out | std::ios::binary)
+      << std::string(100, 'Z');  // the header overwritten: not a page of it can be read
+
+  journal::ShopJournal::Settings settings;
+  settings.numbersElsewhere = [this] {
+    std::string problem;
+    const std::optional<journal::NumbersGiven> numbers =
+        server::NumbersOnServer(Address(), "front", 5s, problem);
+    EXPECT_TRUE(numbers) << problem;
+    return numbers.value_or(journal::NumbersGiven{});
+  };
+  till.journal.now += 60000;
+  till.journal.Reopen(settings);
+  ASSERT_EQ(till.journal.told.size(), 1U);
+  EXPECT_NE(till.journal.told[0].find("numbering goes on from row " +
+                                      std::to_string(std::stoll(lastRow) + 1) + ", receipt 3."),
+            std::string::npos)
+      << till.journal.told[0];
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(till.sender->State(), ServerState::kForwarding);
+  EXPECT_FALSE(till.Told("holds other lines")) << "the continuation was refused";
+  EXPECT_EQ(ServerRows("front"), before + "|" + LocalRows(till)) << "each row once, in order";
+  EXPECT_EQ(postgres_.Query("journal",
+                            "SELECT string_agg(number::text, ' ' ORDER BY number) "
+                            "FROM tillview.receipt WHERE till = 'front'"),
+            "1 2 3");
 }
 
 }  // namespace
