@@ -12,7 +12,6 @@
 #include "cli/shop_folder.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
-#include "gui/banner_window.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
 #include "gui/qt_host.h"
@@ -82,7 +81,6 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr);
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
-  BannerWindow banner(engine.panel);
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
   // of every till while it can be reached.
@@ -114,10 +112,9 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
         std::cerr);
   }
   // The journal's trouble is part of the panel data, so the video window's change covers it.
-  host.SetPanelView({[&video, &banner] { return video.PanelChanged() || banner.PanelChanged(); },
-                     [&video, &banner, &journalAccess, &engine] {
+  host.SetPanelView({[&video] { return video.PanelChanged(); },
+                     [&video, &journalAccess, &engine] {
                        video.ApplyPanel();
-                       banner.ApplyPanel();
                        journalAccess.ShowStatus(engine.panel.JournalStatus);
                      }});
   host.SetMessageParent(&video);
