@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "gui/application_look.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
+#include "gui/one_panel_per_shop.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
@@ -36,6 +38,15 @@ int RefuseToStart(const std::string& problem) {
   return EXIT_FAILURE;
 }
 
+// The panel, asked for by a second start: out of the minimised state and on top, with the
+// keyboard.
+void BringToFront(QWidget& panel) {
+  panel.setWindowState(panel.windowState() & ~Qt::WindowMinimized);
+  panel.show();
+  panel.raise();
+  panel.activateWindow();
+}
+
 }  // namespace
 
 int RunTillview(const char* programName, const std::vector<std::string>& arguments,
@@ -53,6 +64,12 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
+  }
+  // One panel per shop: a second start brings the running panel to the front and ends.
+  if (OnePanelPerShop::RaiseRunningPanel(shop.folder)) {
+    std::cerr << "tillview: Tillview already runs on this shop folder; its panel is brought to "
+                 "the front\n";
+    return EXIT_SUCCESS;
   }
 
   std::string reason;
@@ -81,6 +98,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr);
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
+  const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
   // of every till while it can be reached.
