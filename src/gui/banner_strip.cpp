@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include "gui/fonts.h"
@@ -51,6 +52,18 @@ BannerStrip::BannerStrip(QWidget* panelWindow, const Panel& panel, const QRect& 
   setGeometry(place);
   caption_->setGeometry(kMargin, 0, width() - 2 * kMargin, kCaptionHeight);
   pubblicita_->setGeometry(kMargin, kCaptionHeight, width() - 2 * kMargin, kTextBoxHeight);
+  // A screen reader names every part, the box's own inner parts too.
+  setAccessibleName(QStringLiteral("Demonstration banner"));
+  caption_->setAccessibleName(caption_->text().trimmed());
+  pubblicita_->setAccessibleName(QStringLiteral("Demonstration message"));
+  pubblicita_->viewport()->setAccessibleName(QStringLiteral("Demonstration message"));
+  pubblicita_->verticalScrollBar()->setAccessibleName(QStringLiteral("Message scroll bar"));
+  pubblicita_->horizontalScrollBar()->setAccessibleName(QStringLiteral("Message scroll bar"));
+  for (QWidget* part : findChildren<QWidget*>()) {
+    if (part->accessibleName().isEmpty()) {
+      part->setAccessibleName(accessibleName());  // the scroll bars' containers
+    }
+  }
   hide();
   ApplyPanel();
 }
