@@ -50,7 +50,6 @@
 #include "ecrsim_child.h"
 #include "four_functions_only.h"
 #include "gui/application_look.h"
-#include "gui/banner_window.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "headless_tillview.h"
@@ -158,18 +157,16 @@ class WindowedTillview {
                    bool withJournal)
       : polled_(library),
         engine_(path == WaitPath::kPolling ? polled_ : library, host_, shop),
-        video_(engine_),
-        banner_(engine_.panel) {
+        video_(engine_) {
     if (withJournal) {
       journal_ = journal::OpenShopJournal(
           shop, [this](const std::string& words) { engine_.panel.JournalStatus = words; },
           std::cerr);
       engine_.journal = journal_.get();
     }
-    host_.SetPanelView({[this] { return video_.PanelChanged() || banner_.PanelChanged(); },
+    host_.SetPanelView({[this] { return video_.PanelChanged(); },
                         [this] {
                           video_.ApplyPanel();
-                          banner_.ApplyPanel();
                           if (onShown) {
                             onShown();
                           }
@@ -201,7 +198,6 @@ class WindowedTillview {
   QtHost host_;
   Engine engine_;
   VideoWindow video_;
-  BannerWindow banner_;
   std::unique_ptr<Journal> journal_;
 };
 

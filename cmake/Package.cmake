@@ -1,6 +1,6 @@
 # `make package`: the Debian package tillview_<version>_amd64.deb, made by CPack from the install
 # rules. Its dependencies are computed from the programs and the library by dpkg-shlibdeps; the
-# fonts and the window system plugin that the panel needs at run time are named here.
+# fonts and the Wayland plugin that the panel needs at run time are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tillview)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -15,9 +15,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The display's segment font and the faces of the panel's labels; the X11 and Wayland plugins.
+# The display's segment font and the faces of the panel's labels; Qt's Wayland plugin, without
+# which a Wayland desktop runs the panel through XWayland (blurred on a scaled screen) or not at
+# all. The X11 plugin comes with libqt6gui6, which dpkg-shlibdeps names; qt6-qpa-plugins holds
+# neither.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dseg, fonts-liberation2 | fonts-liberation, qt6-qpa-plugins")
+    "fonts-dseg, fonts-liberation2 | fonts-liberation, qt6-wayland")
 # CPack puts the summary first and indents these lines as Debian's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
     "Tillview shows a small electronic cash register on the PC: its keyboard,

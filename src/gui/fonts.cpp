@@ -15,7 +15,6 @@ struct FaceSubstitute {
 constexpr FaceSubstitute kSubstitutes[] = {
     {kFaceAnzio, "DSEG14 Classic", "DejaVu Sans Mono"},
     {kFaceSansSerif, "Liberation Sans", "DejaVu Sans"},
-    {kFaceSerif, "Liberation Serif", "DejaVu Serif"},
     {kFaceCourierNew, "Liberation Mono", "DejaVu Sans Mono"},
     {kFaceArial, "Liberation Sans", "DejaVu Sans"},
 };

@@ -8,7 +8,6 @@ namespace tillview {
 // The Windows faces the register's windows name.
 inline constexpr const char* kFaceAnzio = "ANZIO";  // the register's own display font
 inline constexpr const char* kFaceSansSerif = "MS Sans Serif";
-inline constexpr const char* kFaceSerif = "MS Serif";
 inline constexpr const char* kFaceCourierNew = "Courier New";
 inline constexpr const char* kFaceArial = "Arial";
 

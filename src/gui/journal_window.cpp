@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <fstream>
 
+#include "gui/fit_screen.h"
 #include "gui/fonts.h"
 #include "gui/journal_charts.h"
 #include "gui/panel_values.h"
@@ -139,6 +141,10 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   setObjectName(QStringLiteral("Journal"));
   setWindowTitle(QStringLiteral("Tillview journal"));
   resize(900, 560);
+  FitToScreen(*this);
+  // Escape closes the window, as it closes a dialog.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &QWidget::close);
 
   tabs_ = new QTabWidget(this);
   tabs_->addTab(BuildReceiptsTab(), QStringLiteral("Receipts"));

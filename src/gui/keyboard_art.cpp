@@ -207,7 +207,8 @@ void PaintDisplayBezel(QPainter& painter) {
 }
 
 void PaintKeyboardTray(QPainter& painter) {
-  PaintShadedPanel(painter, QRectF(238, 174, 420, 320), {78, 82, 90}, {50, 53, 60}, {36, 38, 42},
+  // Around the key tops, with their shadows, inside the picture.
+  PaintShadedPanel(painter, QRectF(238, 174, 396, 290), {78, 82, 90}, {50, 53, 60}, {36, 38, 42},
                    10);
 }
 
@@ -279,8 +280,6 @@ void PaintFinger(QPainter& painter, const QRectF& area) {
   painter.setPen(outline);
 
   // The cuff, then the fist with three folded fingers, the raised index finger and the thumb.
-  // The hand keeps to the upper part of the picture: on the lowest row of keys the window's edge
-  // cuts the finger at half its height.
   painter.setBrush(QColor(70, 110, 180));
   painter.drawRoundedRect(QRectF(9, 22.5, 17, 4.5), 1.5, 1.5);
   painter.setBrush(skin);

@@ -8,8 +8,12 @@ class QPainter;
 
 namespace tillview {
 
-// The size of the keyboard picture in pixels.
-inline constexpr QSize kKeyboardPictureSize(640, 480);
+// The size of the keyboard picture in pixels: the panel's client area. The register's form was
+// 634 x 453 pixels inside its frame (and its picture 640 x 480), which cut the lowest row of keys
+// at their lower edge and the finger pointing at them at half its height; the picture adds a margin
+// at the right and at the bottom so that the housing, every key top and the finger on any key show
+// whole.
+inline constexpr QSize kKeyboardPictureSize(640, 472);
 
 // The register's keyboard as the panel's background picture: the body, the printer around the
 // receipt window, the display bezel, a key top under every key label with the key's legend

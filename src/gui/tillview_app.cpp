@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -16,9 +17,9 @@
 #include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
-#include "gui/banner_window.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
+#include "gui/one_panel_per_shop.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
@@ -64,6 +65,15 @@ std::function<journal::NumbersGiven()> NumbersOnTheServer(const server::JournalS
   };
 }
 
+// The panel, asked for by a second start: out of the minimised state and on top, with the
+// keyboard.
+void BringToFront(QWidget& panel) {
+  panel.setWindowState(panel.windowState() & ~Qt::WindowMinimized);
+  panel.show();
+  panel.raise();
+  panel.activateWindow();
+}
+
 }  // namespace
 
 int RunTillview(const char* programName, const std::vector<std::string>& arguments,
@@ -81,6 +91,12 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
+  }
+  // One panel per shop: a second start brings the running panel to the front and ends.
+  if (OnePanelPerShop::RaiseRunningPanel(shop.folder)) {
+    std::cerr << "tillview: Tillview already runs on this shop folder; its panel is brought to "
+                 "the front\n";
+    return EXIT_SUCCESS;
   }
   // One Tillview on a shop folder: a second would give the journal's numbers twice. (Another
   // Tillview that holds it is named by ShopFolderHolder.)
@@ -125,7 +141,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
-  BannerWindow banner(engine.panel);
+  const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
   // of every till while it can be reached.
@@ -152,10 +168,9 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
         std::cerr);
   }
   // The journal's trouble is part of the panel data, so the video window's change covers it.
-  host.SetPanelView({[&video, &banner] { return video.PanelChanged() || banner.PanelChanged(); },
-                     [&video, &banner, &journalAccess, &engine] {
+  host.SetPanelView({[&video] { return video.PanelChanged(); },
+                     [&video, &journalAccess, &engine] {
                        video.ApplyPanel();
-                       banner.ApplyPanel();
                        journalAccess.ShowStatus(engine.panel.JournalStatus);
                      }});
   host.SetMessageParent(&video);

@@ -10,6 +10,7 @@
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/art_widget.h"
+#include "gui/banner_strip.h"
 #include "gui/fonts.h"
 #include "gui/key_navigation.h"
 #include "gui/keyboard_art.h"
@@ -61,7 +62,7 @@ VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   setWindowTitle(PanelText(kProgramTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(ClientSizeOfOuter(9600, 7170));
+  setFixedSize(kKeyboardPictureSize);
   move(TwipsPoint(555, 330));
   setFont(PanelFont(kFaceSansSerif, 9.75, true));
   setWindowIcon(MakeWindowIcon());
@@ -123,12 +124,15 @@ void VideoWindow::BuildControls() {
   dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
   dito_->setAccessibleName(QStringLiteral("Finger on the key used last"));
+
+  banner_ = new BannerStrip(this, engine_.panel,
+                            QRect(0, kKeyboardPictureSize.height(), kKeyboardPictureSize.width(),
+                                  BannerStrip::StripHeight()));
 }
 
 void VideoWindow::AddKeyLabel(const KeyLabel& key) {
-  const bool noSale = key.Name == "KeyNS";
-  const QFont font =
-      noSale ? PanelFont(kFaceSerif, 6.75, true) : PanelFont(kFaceSansSerif, 8.25, true);
+  // Every key in the one face; NO SALE, the longest caption, is squeezed to its key's width.
+  const QFont font = PanelFont(kFaceSansSerif, 8.25, true);
   auto* label = new PanelLabel(
       this, FromView(key.Name), TwipsRect(key.Left, key.Top, kKeyWidth, kKeyHeight),
       PanelLabel::Style{font, Qt::AlignCenter, PanelLabel::Border::Key,
@@ -234,11 +238,22 @@ void VideoWindow::ApplyPanel() {
     dito_->move(TwipsPoint(panel.Dito.Left, panel.Dito.Top));
     dito_->setVisible(panel.Dito.Visible);
   }
+  if (all || panel.BannerVisible != shown_.BannerVisible || panel.Pubblicita != shown_.Pubblicita) {
+    ShowBanner();
+  }
   if (panel.VideoNormalState && (all || !shown_.VideoNormalState)) {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   }
   shown_ = panel;
   shownOnce_ = true;
+}
+
+// The window grows by the banner's strip while the demonstration runs, and shrinks back after it;
+// the panel's controls keep their places from the window's top left.
+void VideoWindow::ShowBanner() {
+  banner_->ApplyPanel();
+  const int strip = banner_->isVisibleTo(this) ? BannerStrip::StripHeight() : 0;
+  setFixedSize(kKeyboardPictureSize + QSize(0, strip));
 }
 
 bool VideoWindow::LoadPicture(const QString& path) {

@@ -14,12 +14,14 @@ namespace tillview {
 
 struct Engine;
 class ArtWidget;
+class BannerStrip;
 class ClickableWidget;
 struct KeyLabel;
 class LinkLamp;
 class PanelLabel;
 
-// The panel "Video": the register's keyboard with its display, symbol field and receipt window.
+// The panel "Video": the register's keyboard with its display, symbol field and receipt window,
+// and the demonstration's banner along its lower edge while the demonstration runs.
 // It shows the engine's panel data and turns clicks, and keys typed on the PC keyboard, into key
 // text for the register.
 class VideoWindow : public QWidget {
@@ -52,6 +54,7 @@ class VideoWindow : public QWidget {
   void StrikeKey(std::string_view name);
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
+  void ShowBanner();
   const QPixmap& DrawnKeyboard();
 
   Engine& engine_;
@@ -61,6 +64,7 @@ class VideoWindow : public QWidget {
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
+  BannerStrip* banner_ = nullptr;
   // The controls the keyboard reaches, in the order Tab visits them.
   std::vector<QWidget*> keys_;
 

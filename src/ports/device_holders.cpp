@@ -82,8 +82,10 @@ std::vector<DeviceHolder> FindDeviceHolders(const fs::path& device) {
 std::string DescribeHolders(const std::vector<DeviceHolder>& holders) {
   std::string text;
   for (const DeviceHolder& holder : holders) {
-    text += (text.empty() ? "" : ", ") + holder.program + " (process " +
-            std::to_string(holder.pid) + ")";
+    // Most often the port is held by a panel left open on another shop folder, or by another
+    // user: named as such, the user knows which window to close.
+    const std::string program = holder.program == "tillview" ? "another Tillview" : holder.program;
+    text += (text.empty() ? "" : ", ") + program + " (process " + std::to_string(holder.pid) + ")";
   }
   return text;
 }

@@ -1,8 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 
@@ -13,7 +16,7 @@
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
-#include "gui/banner_window.h"
+#include "gui/banner_strip.h"
 #include "gui/qt_host.h"
 #include "link/link.h"
 #include "panel/panel.h"
@@ -59,42 +62,65 @@ class BannerAndHostTest : public QObject {
  private slots:
   void initTestCase() { ApplyApplicationLook(*qApp); }
 
-  void bannerIsHiddenUntilTheDemonstrationShowsIt() {
+  // The banner is a strip of the panel's window, not a window of its own: a compositor places it
+  // with the panel, and neither it nor its text box takes the keyboard.
+  void bannerIsAStripOfThePanelThatNeverTakesTheKeyboard() {
     Panel panel;
-    BannerWindow banner(panel);
-    QCOMPARE(banner.windowTitle(), QStringLiteral("    Caratteristiche Principali:"));
-    // 11640 x 2565 twips outside, less the frame.
-    QCOMPARE(banner.size(), QSize(770, 146));
-    QCOMPARE(banner.minimumSize(), banner.maximumSize());
-    QCOMPARE(banner.pos(), QPoint(191, 551));
-    QVERIFY(!(banner.windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(banner.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QWidget panelWindow;
+    BannerStrip banner(&panelWindow, panel, QRect(0, 472, 640, BannerStrip::StripHeight()));
+    QVERIFY(!banner.isWindow());
+    QCOMPARE(banner.focusPolicy(), Qt::NoFocus);
+    const auto* caption = banner.findChild<QLabel*>(QStringLiteral("BannerCaption"));
+    QVERIFY(caption != nullptr);
+    QCOMPARE(caption->text(), QStringLiteral("    Caratteristiche Principali:"));
     const auto* text = banner.findChild<QPlainTextEdit*>(QStringLiteral("Pubblicita"));
     QVERIFY(text != nullptr);
-    QCOMPARE(text->geometry(), QRect(16, 16, 745, 137));
+    QCOMPARE(text->focusPolicy(), Qt::NoFocus);
+    QVERIFY(banner.rect().contains(text->geometry()));
     QCOMPARE(text->font().pixelSize(), 48);
     QCOMPARE(text->toPlainText(), QStringLiteral("Elenco di caratteristiche"));
     QVERIFY(!text->isVisibleTo(&banner));
-    QVERIFY(!banner.isVisible());
+    QVERIFY(!banner.isVisibleTo(&panelWindow));
   }
 
-  void bannerShowsTheMessagesInTheirColours() {
+  void bannerShowsTheMessagesInTheirColoursAndWhole_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("inLargeType");
+    QTest::newRow("short") << QStringLiteral("Offerta del giorno") << true;
+    QTest::newRow("two lines") << QStringLiteral("Benvenuti: ARCO, il piccolo grande registratore")
+                               << true;
+    QTest::newRow("long") << QStringLiteral(
+                                 "Gli articoli arrivano dal PC: codice e PLU, descrizione, "
+                                 "quantita, prezzo e reparto, tutto in una volta")
+                          << false;
+  }
+  void bannerShowsTheMessagesInTheirColoursAndWhole() {
+    QFETCH(QString, message);
+    QFETCH(bool, inLargeType);
     Panel panel;
-    BannerWindow banner(panel);
+    QWidget panelWindow;
+    BannerStrip banner(&panelWindow, panel, QRect(0, 472, 640, BannerStrip::StripHeight()));
     panel.BannerVisible = true;
-    panel.Pubblicita = {"Offerta del giorno", true, Color::FromRgb(255, 255, 0),
+    panel.Pubblicita = {message.toStdString(), true, Color::FromRgb(255, 255, 0),
                         Color::FromRgb(0, 0, 128)};
     banner.ApplyPanel();
     const auto* text = banner.findChild<QPlainTextEdit*>(QStringLiteral("Pubblicita"));
-    QVERIFY(banner.isVisible());
-    QVERIFY(text->isVisible());
-    QCOMPARE(text->toPlainText(), QStringLiteral("Offerta del giorno"));
+    QVERIFY(banner.isVisibleTo(&panelWindow));
+    QVERIFY(text->isVisibleTo(&panelWindow));
+    QCOMPARE(text->toPlainText(), message);
     QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 0));
     QCOMPARE(text->palette().color(QPalette::Text), QColor(0, 0, 128));
+    QCOMPARE(text->font().pixelSize() == 48, inLargeType);
+    // Every line of the message shows: the wrapped text fits inside the box.
+    const int inset =
+        2 * static_cast<int>(text->document()->documentMargin()) + 2 * text->frameWidth();
+    const QRect room(0, 0, text->width() - inset, text->height() - inset);
+    const QRect needed = QFontMetrics(text->font()).boundingRect(room, Qt::TextWordWrap, message);
+    QVERIFY2(needed.height() <= room.height(), qPrintable(QString::number(needed.height())));
 
     panel.BannerVisible = false;
     banner.ApplyPanel();
-    QVERIFY(!banner.isVisible());
+    QVERIFY(!banner.isVisibleTo(&panelWindow));
   }
 
   // Qt's loop runs the passes: the first at once, the next whenever the register, the user or a

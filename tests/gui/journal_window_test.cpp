@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -103,6 +104,21 @@ class JournalWindowTest : public QObject {
     ApplyApplicationLook(*qApp);
     qputenv("TZ", "Europe/Rome");
     tzset();
+  }
+
+  // The window opens within the free area of its screen (the offscreen screen is smaller than
+  // the window's usual size), and Escape closes it wherever the focus is.
+  void fitsItsScreenAndEscapeClosesIt() {
+    WindowOnThreeDays shop;
+    shop.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shop.window));
+    const QRect free = shop.window.screen()->availableGeometry();
+    QVERIFY(free.contains(shop.window.geometry()));
+    QLineEdit* search = shop.window.findChild<QLineEdit*>();
+    QVERIFY(search != nullptr);
+    search->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!shop.window.isVisible());
   }
 
   void showsTheReceiptsOfADayAndTheLinesOfTheChosenOne() {

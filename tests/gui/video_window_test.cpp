@@ -12,6 +12,8 @@
 #include "gui/application_look.h"
 #include "gui/panel_label.h"
 #include "gui/video_window.h"
+#include "panel/key_layout.h"
+#include "panel/panel_layout.h"
 #include "panel_under_test.h"
 #include "program_ending.h"
 
@@ -99,8 +101,9 @@ class VideoWindowTest : public QObject {
     PanelUnderTest panel;
     QCOMPARE(panel.window.windowTitle(),
              QStringLiteral("    ARCO  :  il piccolo grande Registratore di Cassa"));
-    // 9600 x 7170 twips outside, less the frame: 634 x 453 pixels inside.
-    QCOMPARE(panel.window.size(), QSize(634, 453));
+    // 9600 x 7170 twips outside, less the frame, is 634 x 453 pixels inside; a margin at the
+    // right and the bottom shows the lowest keys and the finger on them whole.
+    QCOMPARE(panel.window.size(), QSize(640, 472));
     QCOMPARE(panel.window.minimumSize(), panel.window.maximumSize());
     QCOMPARE(panel.window.pos(), QPoint(37, 22));
     const Qt::WindowFlags flags = panel.window.windowFlags();
@@ -198,12 +201,37 @@ class VideoWindowTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(WriteDemoScript(folder));
     PanelUnderTest panel(folder.path().toStdString());
+    const QSize alone = panel.window.size();
     panel.Click("Demo");
     QVERIFY(panel.test.state.DemoRunning);
     QVERIFY(panel.test.panel.BannerVisible);
+    panel.window.ApplyPanel();
+    // The banner's strip lies under the keyboard, in the panel's own window, which grows by it.
+    const QWidget* banner = panel.Control("Banner");
+    QVERIFY(banner != nullptr && !banner->isWindow());
+    QVERIFY(banner->isVisibleTo(&panel.window));
+    QCOMPARE(banner->y(), alone.height());
+    QCOMPARE(panel.window.size(), alone + QSize(0, banner->height()));
+    // Keys typed on the PC while the banner shows still strike the register's keys.
+    QTest::keyClick(&panel.window, Qt::Key_5);
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("5"));
     panel.Click("Demo");
     QVERIFY(!panel.test.state.DemoRunning);
     QVERIFY(!panel.test.panel.BannerVisible);
+    panel.window.ApplyPanel();
+    QCOMPARE(panel.window.size(), alone);
+  }
+
+  // Wherever the finger points, on the lowest row and the rightmost column too, the window shows
+  // it whole.
+  void fingerShowsWholeOnEveryKey() {
+    PanelUnderTest panel;
+    const QRect inside(QPoint(0, 0), panel.window.size());
+    for (const KeyLabel& key : kKeyLabels) {
+      panel.test.panel.Dito = {key.Left, key.Top + kKeyHeight / 2, true};
+      panel.window.ApplyPanel();
+      QVERIFY2(inside.contains(panel.Control("Dito")->geometry()), std::string(key.Name).c_str());
+    }
   }
 
   void fingerLetsClicksThroughToTheKey() {

@@ -46,7 +46,7 @@ pixel() {
 }
 # The panel alone, cut from the latest screenshot.
 save_panel() {
-  convert "$work/now.png" -crop "634x453+$window_x+$window_y" +repage "$1"
+  convert "$work/now.png" -crop "640x472+$window_x+$window_y" +repage "$1"
 }
 click() {
   xdotool mousemove --window "$window" "$1" "$2" click 1

@@ -80,7 +80,7 @@ tillview_pid=$!
 
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 # The message box has the panel's caption: it is the window of that name that is not the panel.
-panel_size=634x453
+panel_size=640x472
 box_shown() {
   local candidate
   for candidate in $(xdotool search --onlyvisible --name "Registratore di Cassa" 2>/dev/null); do

@@ -31,7 +31,7 @@ case $1 in
     version=$3
     [ "$(basename "$package")" = "tillview_${version}_amd64.deb" ] || fail "named $package"
     depends=$(dpkg-deb -f "$package" Depends)
-    for needed in fonts-dseg fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libc6; do
+    for needed in fonts-dseg fonts-liberation2 qt6-wayland libqt6gui6 libqt6widgets6 libc6; do
       [[ $depends == *"$needed"* ]] || fail "it does not depend on $needed: $depends"
     done
     root=$(mktemp -d)

@@ -107,6 +107,11 @@ TEST(SerialPorts, TellWhoHoldsADevice) {
   EXPECT_TRUE(FindDeviceHolders("/etc/hostname").empty());
 }
 
+TEST(SerialPorts, NameAnotherTillviewAsSuch) {
+  EXPECT_EQ(DescribeHolders({{41, "tillview"}, {42, "ModemManager"}}),
+            "another Tillview (process 41), ModemManager (process 42)");
+}
+
 TEST(SerialPorts, DescribedOneALine) {
   std::vector<SerialPort> ports(2);
   ports[0] = {"/dev/serial/by-id/usb-X-if00-port0", "/dev/ttyUSB0", true, "dialout", {}};

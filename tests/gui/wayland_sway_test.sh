@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program on a real Wayland compositor: sway, headless, with its pixman renderer. The
+# panel is put on a workspace that has not the focus, and the register (ecrsim on a
+# pseudo-terminal) is opened all the same; the ARCO logo, reached with Tab and struck with Space
+# from wtype's virtual keyboard, starts the demonstration, whose banner shows in the panel's
+# window; keys typed while the banner is up reach the register. grim's screenshot is kept in the
+# artefact folder. Run as root, the compositor and the program run as the user "nobody", as sway
+# will not run as root.
+#
+#   wayland_sway_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
+set -euo pipefail
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+if [ "${1:-}" != "--inside" ]; then
+  for tool in sway swaymsg wtype grim fuser; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
+  done
+  mkdir -p "$4"
+  inside=("$(realpath "$0")" --inside "$(realpath "$1")" "$(realpath "$2")" "$(realpath "$3")"
+    "$(realpath "$4")")
+  if [ "$(id -u)" -ne 0 ]; then
+    exec "${inside[@]}"
+  fi
+  # The artefacts are handed over through a folder of nobody's, then copied in as root.
+  handover=$(mktemp -d)
+  chown nobody "$handover"
+  inside[5]=$handover
+  status=0
+  runuser -u nobody -- "${inside[@]}" || status=$?
+  cp "$handover"/* "$(realpath "$4")"/ 2>/dev/null || true
+  rm -rf "$handover"
+  exit "$status"
+fi
+program=$2
+ecrsim=$3
+shop=$4
+artifacts=$5
+
+work=$(mktemp -d)
+# shellcheck source=tests/gui/xvfb_helpers.sh
+source "$(dirname "$0")/xvfb_helpers.sh"
+sway_pid=
+end_sway() {
+  if [ -n "$sway_pid" ]; then
+    kill "$sway_pid" 2>/dev/null || true
+    wait "$sway_pid" 2>/dev/null || true
+  fi
+  cleanup
+}
+trap end_sway EXIT
+
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work
+export WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+unset DISPLAY WAYLAND_DISPLAY
+# The panel maps on workspace 9 while workspace 1 keeps the focus.
+cat >"$work/sway.conf" <<'CONF'
+output HEADLESS-1 resolution 1280x1024
+assign [app_id="org.tillview.Tillview"] workspace 9
+CONF
+sway -c "$work/sway.conf" >"$artifacts/sway.log" 2>&1 &
+sway_pid=$!
+socket_made() { ls "$XDG_RUNTIME_DIR"/wayland-* >/dev/null 2>&1; }
+for _ in $(seq 100); do
+  socket_made && break
+  kill -0 "$sway_pid" 2>/dev/null || break
+  sleep 0.1
+done
+socket_made || skip "sway cannot run headless here: $(grep -m1 -i 'error' "$artifacts/sway.log" || tail -n1 "$artifacts/sway.log")"
+WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
+SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
+export WAYLAND_DISPLAY SWAYSOCK
+
+start_ecrsim
+mkdir "$work/shop"
+cp -r "$shop"/. "$work/shop"/
+rm -f "$work/shop"/journal.sqlite*
+(cd "$work/shop" && QT_QPA_PLATFORM=wayland REGILINK_COM2="$work/register" exec "$program") \
+  >"$artifacts/tillview-wayland.log" 2>&1 &
+tillview_pid=$!
+
+on_workspace_9() { swaymsg -t get_tree | grep -q '"app_id": "org.tillview.Tillview"'; }
+wait_until 20 "the panel maps under sway" on_workspace_9
+focused_workspace() {
+  swaymsg -r -t get_workspaces |
+    python3 -c 'import json, sys; print([w["name"] for w in json.load(sys.stdin) if w["focused"]][0])'
+}
+[ "$(focused_workspace)" != 9 ] || fail "the panel's workspace has the focus: the case is not tested"
+register_open() { fuser "$(readlink "$work/register")" 2>/dev/null | grep -qw "$tillview_pid"; }
+wait_until 20 "the register opens while the panel's workspace has not the focus" register_open
+
+swaymsg workspace 9 >/dev/null
+swaymsg '[app_id="org.tillview.Tillview"] focus' >/dev/null
+sleep 0.5
+# Tab visits the 34 keys and then the logo; Space strikes it.
+tabs=()
+for _ in $(seq 35); do tabs+=(-k Tab); done
+# The first key of a new virtual keyboard may go before its keymap is taken: a Control key, which
+# strikes nothing, goes first.
+wtype -k Control_L -s 200 -d 20 "${tabs[@]}" -k space
+demo_keys() { [[ "$(keys_received)" == *K* ]]; }
+wait_until 20 "the demonstration starts and sends its first key" demo_keys
+# Typed while the banner is up: the register gets them.
+wtype -k Control_L -s 200 -k 9
+typed_received() { [[ "$(keys_received)" == *K*9* ]]; }
+wait_until 10 "keys typed while the banner is up reach the register" typed_received
+sleep 0.5
+grim "$artifacts/panel-wayland.png"
+[ "$(swaymsg -t get_tree | grep -c '"pid": '"$tillview_pid")" -eq 1 ] ||
+  fail "the banner opened a window of its own"
+echo "PASS: the panel under sway; grim's screenshot kept as panel-wayland.png"
