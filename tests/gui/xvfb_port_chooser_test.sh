@@ -109,18 +109,27 @@ panel_window() {
 wait_until 20 "the device-error box appears" box_shown
 sleep 0.5
 keep device-error-xvfb.png
-xdotool windowfocus "$window"
-xdotool key alt+c
-
-wait_until 10 "the port chooser appears" window_named "the Register's Port"
+# On a busy machine a window may not take keys the moment it is shown: each key is struck again
+# until what it does is seen.
+open_chooser() {
+  if box_shown; then xdotool windowfocus "$window" key alt+c 2>/dev/null; fi
+  sleep 0.3
+  window_named "the Register's Port"
+}
+wait_until 20 "the port chooser appears" open_chooser
 sleep 0.5
 keep port-chooser-xvfb.png
-xdotool windowfocus "$window"
-# The adapter is held by ecrsim, as a register's line is, so nothing is chosen for the user.
-xdotool key Home Return
 
+# The adapter is held by ecrsim, as a register's line is, so nothing is chosen for the user.
 written() { grep -qx "COM7=$by_id" "$work/config/regilink/ports" 2>/dev/null; }
-wait_until 10 "the choice is written to the settings file" written
+choose_the_first_port() {
+  if window_named "the Register's Port"; then
+    xdotool windowfocus "$window" key Home Return 2>/dev/null
+  fi
+  sleep 0.3
+  written
+}
+wait_until 20 "the choice is written to the settings file" choose_the_first_port
 
 # Started again in the same process, which only the new program can do: the panel appears and
 # reaches the register on the chosen port. (The X server may give the new panel the old one's
