@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/report_command.h"
 #include "cli/shop_folder.h"
 #include "journal/csv_export.h"
 #include "link/library_link.h"
@@ -121,6 +122,8 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
       return 0;
     case StartAction::kExportJournal:
       return ExportJournal(line, out, errors);
+    case StartAction::kReport:
+      return WriteReport(line, out, errors);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
     case StartAction::kUsageError:
