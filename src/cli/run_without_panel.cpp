@@ -38,7 +38,14 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
     for (const std::string& said : settings.problems) {
       errors << "tillview: " << said << '\n';
     }
-    if (settings.server) {
+    if (line.receipts) {
+      if (settings.server) {
+        errors << "tillview: the receipts are those of this till's own journal\n";
+      }
+      if (journal::ExportShopReceiptsCsv(shop.folder, line.from, line.to, out, problem)) {
+        return 0;
+      }
+    } else if (settings.server) {
       if (ExportServerJournal(*settings.server, line, out, problem)) {
         return 0;
       }
