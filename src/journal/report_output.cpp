@@ -68,6 +68,19 @@ void AddTimeRows(const PeriodReport& report, std::vector<ReportRow>& rows) {
   }
 }
 
+std::string SectionTitle(const std::string& section) {
+  static const std::map<std::string, std::string> kTitles = {
+      {"receipts", "Receipts"},
+      {"payment", "Payments"},
+      {"department", "Departments and PLUs"},
+      {"items", "Adjustments and corrections"},
+      {"hour", "Sales by hour"},
+      {"weekday", "Sales by weekday"},
+      {"open_sale", "Open sales (never counted as sales)"}};
+  const auto title = kTitles.find(section);
+  return title != kTitles.end() ? title->second : section;
+}
+
 std::string Column(const std::string& text, int width) {
   std::ostringstream column;
   column << std::setw(width) << text;
@@ -120,9 +133,9 @@ void WriteReportText(const PeriodReport& report, std::ostream& out) {
     if (row.section != section) {
       section = row.section;
       out << '\n'
-          << std::left << std::setw(kLabel) << section << std::right << Column("count", kCount)
-          << Column("amount", kAmount) << Column("before", kCount) << Column("amount", kAmount)
-          << '\n';
+          << std::left << std::setw(kLabel) << SectionTitle(section) << std::right
+          << Column("count", kCount) << Column("amount", kAmount) << Column("before", kCount)
+          << Column("amount", kAmount) << '\n';
     }
     out << std::left << std::setw(kLabel) << row.label << std::right
         << Column(std::to_string(row.figure.count), kCount)
