@@ -54,6 +54,32 @@ std::string TakeExportJournal(CommandLine& line, const std::string&) {
   return {};
 }
 
+std::string TakeReport(CommandLine& line, const std::string&) {
+  line.action = StartAction::kReport;
+  return {};
+}
+
+std::string TakeReceipts(CommandLine& line, const std::string&) {
+  line.receipts = true;
+  return {};
+}
+
+std::string TakeFormat(CommandLine& line, const std::string& value) {
+  if (value != "text" && value != "csv") {
+    return "--format \"" + value + "\": give text or csv";
+  }
+  line.format = value;
+  return {};
+}
+
+std::string TakeOutput(CommandLine& line, const std::string& file) {
+  if (file.empty()) {
+    return "--output needs a file";
+  }
+  line.output = file;
+  return {};
+}
+
 // A day of the shop's calendar, as --from and --to take it.
 std::string TakeDay(std::optional<journal::LocalDate>& day, std::string_view option,
                     const std::string& value) {
@@ -127,8 +153,17 @@ constexpr Option kOptions[] = {
      "each line, when it has one) to standard output as CSV (UTF-8, a "
      "header row), all days or those of --from and --to, and exit",
      TakeExportJournal},
-    {"--from", "DATE", "with --export-journal, the first day (YYYY-MM-DD) to export", TakeFrom},
-    {"--to", "DATE", "with --export-journal, the last day (YYYY-MM-DD) to export", TakeTo},
+    {"--receipts", "", "with --export-journal, one row a receipt instead of one a line",
+     TakeReceipts},
+    {"--report", "",
+     "write the report of the shop's sales (today so far, or the days of --from and --to) beside "
+     "the period before it, and exit",
+     TakeReport},
+    {"--format", "FORMAT", "with --report: text (the default) or csv (section,name,count,amount)",
+     TakeFormat},
+    {"--output", "FILE", "with --report, write it to FILE instead of standard output", TakeOutput},
+    {"--from", "DATE", "with --export-journal or --report, the first day (YYYY-MM-DD)", TakeFrom},
+    {"--to", "DATE", "with --export-journal or --report, the last day (YYYY-MM-DD)", TakeTo},
     {"--journal", "VALUE",
      "for this run, forward the journal to the PostgreSQL server VALUE names (a connection "
      "string: postgresql://HOST/DATABASE?sslmode=verify-full, or host=HOST dbname=DATABASE), or "
@@ -232,11 +267,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!Answered(line) && line.shopFolder && line.userShop) {
     return Mistake("--shop and --user-shop name two shop folders; give one");
   }
-  if (!Answered(line) && (line.from || line.to) && line.action != StartAction::kExportJournal) {
-    return Mistake("--from and --to choose the days of --export-journal");
+  const bool readsTheJournal =
+      line.action == StartAction::kExportJournal || line.action == StartAction::kReport;
+  if (!Answered(line) && (line.from || line.to) && !readsTheJournal) {
+    return Mistake("--from and --to choose the days of --export-journal or --report");
   }
-  if (!Answered(line) && line.till && line.action != StartAction::kExportJournal) {
-    return Mistake("--till chooses the till of --export-journal");
+  if (!Answered(line) && line.till && !readsTheJournal) {
+    return Mistake("--till chooses the till of --export-journal or --report");
+  }
+  if (!Answered(line) && line.receipts && line.action != StartAction::kExportJournal) {
+    return Mistake("--receipts chooses the rows of --export-journal");
+  }
+  if (!Answered(line) && (line.output || line.format != "text") &&
+      line.action != StartAction::kReport) {
+    return Mistake("--format and --output choose how --report is written");
   }
   if (line.from && line.to && *line.to < *line.from) {
     return Mistake("--from " + journal::FormatLocalDate(*line.from) + " comes after --to " +

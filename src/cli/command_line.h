@@ -15,6 +15,7 @@ enum class StartAction {
   kShowVersion,
   kListPorts,
   kExportJournal,
+  kReport,
   kSetUpJournal,
   kUsageError
 };
@@ -29,6 +30,9 @@ struct CommandLine {
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
   std::optional<std::string> till;         // --till NAME: the one till whose lines are exported
+  bool receipts = false;                   // --receipts: one export row a receipt
+  std::string format = "text";             // --format: the report as text or csv
+  std::optional<std::string> output;       // --output FILE: where the report goes
   std::string problem;                     // what was wrong, for kUsageError
 };
 

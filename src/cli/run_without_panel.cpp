@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/report_command.h"
 #include "cli/shop_folder.h"
 #include "journal/csv_export.h"
 #include "link/library_link.h"
@@ -37,7 +38,14 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
     for (const std::string& said : settings.problems) {
       errors << "tillview: " << said << '\n';
     }
-    if (settings.server) {
+    if (line.receipts) {
+      if (settings.server) {
+        errors << "tillview: the receipts are those of this till's own journal\n";
+      }
+      if (journal::ExportShopReceiptsCsv(shop.folder, line.from, line.to, out, problem)) {
+        return 0;
+      }
+    } else if (settings.server) {
       if (ExportServerJournal(*settings.server, line, out, problem)) {
         return 0;
       }
@@ -121,6 +129,8 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
       return 0;
     case StartAction::kExportJournal:
       return ExportJournal(line, out, errors);
+    case StartAction::kReport:
+      return WriteReport(line, out, errors);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
     case StartAction::kUsageError:

@@ -1,8 +1,10 @@
 #include "journal/csv_export.h"
 
+#include <map>
 #include <ostream>
 
 #include "journal/journal_schema.h"
+#include "journal/register_amount.h"
 #include "panel/windows1252.h"
 
 namespace tillview::journal {
@@ -40,6 +42,8 @@ std::string NumberOrEmpty(const std::optional<std::int64_t>& number) {
   return number ? std::to_string(*number) : std::string();
 }
 
+std::optional<std::int64_t> TenderAmount(const LineRow& line);
+
 void WriteRow(const LineRow& line, bool withTill, std::ostream& out) {
   const std::optional<std::string_view> use = UseName(line.use);
   if (withTill) {
@@ -49,7 +53,36 @@ void WriteRow(const LineRow& line, bool withTill, std::ostream& out) {
       << ',' << CsvTextField(Utf8From1252(std::string_view(&line.typeLetter, 1))) << ','
       << CsvTextField(Utf8From1252(line.text)) << ','
       << (use ? std::to_string(line.amount) : std::string()) << ',' << use.value_or("") << ','
-      << NumberOrEmpty(line.department) << ',' << line.saleTotal << kRowEnd;
+      << NumberOrEmpty(line.department) << ',' << line.saleTotal << ','
+      << NumberOrEmpty(TenderAmount(line)) << ',' << PaymentName(line.payment).value_or("") << ','
+      << (line.demonstration ? "1" : "") << kRowEnd;
+}
+
+// Every tender line carries the amount printed on it: after the change is shown the mirror
+// passes over the tender line, yet the tenders of a receipt add up to what it says was tendered.
+std::optional<std::int64_t> TenderAmount(const LineRow& line) {
+  if (line.typeLetter != kTenderLetter) {
+    return std::nullopt;
+  }
+  return line.use == AmountUse::kTender ? std::optional<std::int64_t>(line.amount)
+                                        : PrintedAmount(line.text);
+}
+
+// The payment keys that took part in each receipt, in the order they were used.
+std::map<std::int64_t, std::string> PaymentsOfReceipts(JournalReader& reader, UtcMillis from,
+                                                       UtcMillis to) {
+  std::map<std::int64_t, std::string> payments;
+  reader.ForEachLine(from, to, [&payments](const LineRow& line) {
+    const std::optional<std::string_view> name = PaymentName(line.payment);
+    if (!line.receipt || !name || line.typeLetter != kTenderLetter) {
+      return;
+    }
+    std::string& kinds = payments[*line.receipt];
+    if (kinds.find(*name) == std::string::npos) {
+      kinds += (kinds.empty() ? "" : " ") + std::string(*name);
+    }
+  });
+  return payments;
 }
 
 }  // namespace
@@ -103,6 +136,50 @@ bool ExportLinesCsv(JournalSource& source, std::optional<LocalDate> from,
                        [&out, withTill](const LineRow& line) { WriteRow(line, withTill, out); });
   }
   return source.Problem().empty();
+}
+
+bool ExportReceiptsCsv(JournalReader& reader, std::optional<LocalDate> from,
+                       std::optional<LocalDate> to, std::ostream& out) {
+  out << kReceiptsCsvHeader << kRowEnd;
+  from = from ? from : reader.FirstDay();
+  to = to ? to : reader.LastDay();
+  if (!from || !to || *to < *from) {
+    return reader.Problem().empty();
+  }
+  const UtcMillis start = StartOfLocalDay(*from);
+  const UtcMillis end = StartOfLocalDay(NextDay(*to));
+  // A receipt's tenders may come after the last day's midnight: a day more of lines is read.
+  const std::map<std::int64_t, std::string> payments =
+      PaymentsOfReceipts(reader, start, StartOfLocalDay(NextDay(NextDay(*to))));
+  for (const ReceiptRow& receipt : reader.ReceiptsBetween(start, end)) {
+    const auto payment = payments.find(receipt.number);
+    out << receipt.number << ',' << FormatLocalTime(receipt.startedAt) << ','
+        << FormatLocalTime(receipt.endedAt) << ',' << receipt.total << ',' << receipt.tendered
+        << ',' << receipt.change << ',' << (payment != payments.end() ? payment->second : "") << ','
+        << (receipt.paid ? "paid" : "open") << ',' << (receipt.demonstration ? "1" : "") << kRowEnd;
+  }
+  return reader.Problem().empty();
+}
+
+bool ExportShopReceiptsCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,
+                           std::optional<LocalDate> to, std::ostream& out, std::string& problem) {
+  const std::filesystem::path file = shopFolder / kJournalFileName;
+  std::error_code error;
+  JournalReader reader;
+  if (std::filesystem::exists(file, error) && !reader.Open(file, problem)) {
+    return false;
+  }
+  if (!reader.IsOpen()) {
+    out << kReceiptsCsvHeader << kRowEnd;
+  } else if (!ExportReceiptsCsv(reader, from, to, out)) {
+    problem = reader.Problem();
+    return false;
+  }
+  out.flush();
+  if (!out) {
+    problem = "cannot write the export";
+  }
+  return static_cast<bool>(out);
 }
 
 bool ExportShopJournalCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,

@@ -12,7 +12,8 @@ namespace tillview::journal {
 
 // The header row of the export.
 inline constexpr std::string_view kCsvHeader =
-    "sequence,time,receipt,type,text,amount,amount_use,department,sale_total";
+    "sequence,time,receipt,type,text,amount,amount_use,department,sale_total,tender_amount,"
+    "payment,demonstration";
 // The column before them in the export of a journal of several tills.
 inline constexpr std::string_view kCsvTillColumn = "till,";
 
@@ -32,6 +33,21 @@ bool ExportToStream(JournalSource& source, std::optional<LocalDate> from,
 // alone. False, with the reason, when the journal cannot be read.
 bool ExportShopJournalCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,
                           std::optional<LocalDate> to, std::ostream& out, std::string& problem);
+
+// The header row of the export of receipts.
+inline constexpr std::string_view kReceiptsCsvHeader =
+    "number,start,end,total,tendered,change,payment,state,demonstration";
+
+// Writes the receipts begun on the days `from` to `to` (all days when not given) of this till's
+// journal as CSV, one row a receipt: its number, start and end (local time), total, tendered and
+// change, the payment keys that took part ("cash", "check cash"), "paid" or "open", and "1" for
+// the demonstration's. False when the journal could not be read to the end.
+bool ExportReceiptsCsv(JournalReader& reader, std::optional<LocalDate> from,
+                       std::optional<LocalDate> to, std::ostream& out);
+
+// The export of receipts of the journal in `shopFolder`; as ExportShopJournalCsv.
+bool ExportShopReceiptsCsv(const std::filesystem::path& shopFolder, std::optional<LocalDate> from,
+                           std::optional<LocalDate> to, std::ostream& out, std::string& problem);
 
 // One CSV field: quoted when it holds a comma, a double quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);

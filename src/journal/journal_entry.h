@@ -28,6 +28,9 @@ struct JournalEntry {
   std::optional<std::int16_t> department;
   std::int32_t saleTotal = 0;
   std::int32_t change = 0;  // not kept per line: it goes into the receipt
+  LineOperation operation = LineOperation::kOther;
+  PaymentKind payment = PaymentKind::kNone;
+  bool demonstration = false;
 
   // Traffic.
   TrafficDirection direction = TrafficDirection::kFromRegister;
@@ -46,7 +49,9 @@ struct ReceiptRow {
   std::int64_t tendered = 0;  // what was tendered
   std::int64_t change = 0;    // the change shown
   std::int64_t lastSequence = 0;
-  std::string till;  // the till it was rung on, in a journal of several tills; empty otherwise
+  std::string till;   // the till it was rung on, in a journal of several tills; empty otherwise
+  bool paid = false;  // closed by a payment key: a sale; otherwise left open
+  bool demonstration = false;  // rung by the demonstration: never a sale
 };
 
 // The highest numbers given so far somewhere other than the journal open now: in journals kept

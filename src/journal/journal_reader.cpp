@@ -1,6 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_schema.h"
+#include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
 #include "panel/windows1252.h"
 
@@ -22,6 +23,18 @@ void FoldCase(sqlite3_context* context, int /*count*/, sqlite3_value** values) {
   const std::string folded = UpperCase1252(
       std::string_view(bytes != nullptr ? bytes : "", static_cast<std::size_t>(size)));
   sqlite3_result_blob64(context, folded.data(), folded.size(), SQLITE_TRANSIENT);
+}
+
+bool UpgradeInPlace(const std::filesystem::path& file, std::string& problem) {
+  SqliteJournalStore store(file);
+  JournalTail tail;
+  const StoreOutcome outcome = store.Open(tail);
+  store.Close();
+  if (!outcome.Ok()) {
+    problem = file.string() +
+              " was made by an older Tillview and cannot be brought up to date: " + outcome.detail;
+  }
+  return outcome.Ok();
 }
 
 }  // namespace
@@ -75,6 +88,15 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     connection_.Close();
     return false;
   }
+  if (connection_.QueryInt("PRAGMA user_version").value_or(0) < kSchemaVersion) {
+    // A journal of an older Tillview that no program has opened since: brought up to date in
+    // place first, as the program itself would at its start.
+    connection_.Close();
+    if (!UpgradeInPlace(file, problem)) {
+      return false;
+    }
+    connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+  }
   sqlite3_create_function(connection_.Handle(), "fold1252", 1,
                           SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &FoldCase,
                           nullptr, nullptr);
@@ -82,11 +104,16 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
 }
 
 std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {
+  return ReceiptsBetween(StartOfLocalDay(day), StartOfLocalDay(NextDay(day)));
+}
+
+std::vector<ReceiptRow> JournalReader::ReceiptsBetween(UtcMillis from, UtcMillis to) {
   std::vector<ReceiptRow> receipts;
-  Statement query = QueryOfDay(
+  Statement query(
       connection_.Handle(),
-      std::string(kReceiptColumns) + "WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number",
-      day);
+      std::string(kReceiptColumns) + "WHERE started_at >= ?1 AND started_at < ?2 ORDER BY number");
+  query.BindText(1, FormatUtcBound(from));
+  query.BindText(2, FormatUtcBound(to));
   while (Row(query)) {
     receipts.push_back(ReceiptRowOf(query));
   }

@@ -35,6 +35,8 @@ class JournalReader : public JournalSource {
   void ChooseTill(std::string /*till*/) override {}
 
   std::vector<ReceiptRow> ReceiptsOf(LocalDate day) override;
+  // The receipts begun from `from` up to `to`, in the order they began.
+  std::vector<ReceiptRow> ReceiptsBetween(UtcMillis from, UtcMillis to);
   std::vector<LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;

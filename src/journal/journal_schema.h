@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -13,11 +14,13 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
-// The layout below; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 1;
+// The layout below, with its upgrades; a journal of a higher version is left alone.
+inline constexpr std::int32_t kSchemaVersion = 2;
 
-// The tables of a journal. Times are UTC, as FormatUtc writes them; texts are the register's
-// bytes (code page 1252), kept as blobs so that no tool takes them for UTF-8.
+// The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
+// journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
+// them; texts are the register's bytes (code page 1252), kept as blobs so that no tool takes them
+// for UTF-8.
 inline constexpr const char* kSchema = R"sql(
 CREATE TABLE receipt (
   number     INTEGER PRIMARY KEY,  -- the receipt's number in this journal
@@ -51,6 +54,30 @@ CREATE INDEX receipt_started_at ON receipt(started_at);
 CREATE INDEX traffic_at ON traffic(at);
 )sql";
 
+// The steps from one version to the next: kUpgrades[v - 1] makes a journal of version v one of
+// version v + 1. Each runs in the transaction that sets the new version.
+inline constexpr const char* kUpgrades[] = {
+    // 2: what each line was printed for and how a sale was paid, so that a report can tell paid
+    // sales from open ones and payment kinds apart; demonstration sales are marked. A receipt of
+    // an older journal is paid when its change was shown or a tender left nothing due; the
+    // lines' operations are what their amounts tell (a correction then reads as an adjustment).
+    R"sql(
+ALTER TABLE line ADD COLUMN operation TEXT
+  CHECK (operation IN ('item', 'adjustment', 'correction', 'payment'));
+ALTER TABLE line ADD COLUMN payment TEXT CHECK (payment IN ('cash', 'check', 'other'));
+ALTER TABLE line ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE receipt ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE receipt ADD COLUMN demonstration INTEGER NOT NULL DEFAULT 0;
+UPDATE line SET operation = CASE
+  WHEN amount_use = 'tender' THEN 'payment'
+  WHEN amount_use = 'sale' AND department IS NOT NULL THEN 'item'
+  WHEN amount_use = 'sale' THEN 'adjustment' END;
+UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
+  WHERE line.receipt = receipt.number AND amount_use = 'tender' AND sale_total <= 0);
+)sql",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
+
 inline constexpr std::string_view kUseSale = "sale";
 inline constexpr std::string_view kUseTender = "tender";
 inline constexpr std::string_view kDirectionIn = "in";
@@ -66,6 +93,55 @@ inline std::optional<std::string_view> UseName(AmountUse use) {
       break;
   }
   return std::nullopt;
+}
+
+inline std::optional<std::string_view> OperationName(LineOperation operation) {
+  switch (operation) {
+    case LineOperation::kItem:
+      return "item";
+    case LineOperation::kAdjustment:
+      return "adjustment";
+    case LineOperation::kCorrection:
+      return "correction";
+    case LineOperation::kPayment:
+      return "payment";
+    case LineOperation::kOther:
+      break;
+  }
+  return std::nullopt;
+}
+
+inline LineOperation OperationNamed(std::string_view name) {
+  for (const LineOperation operation : {LineOperation::kItem, LineOperation::kAdjustment,
+                                        LineOperation::kCorrection, LineOperation::kPayment}) {
+    if (OperationName(operation) == name) {
+      return operation;
+    }
+  }
+  return LineOperation::kOther;
+}
+
+inline std::optional<std::string_view> PaymentName(PaymentKind payment) {
+  switch (payment) {
+    case PaymentKind::kCash:
+      return "cash";
+    case PaymentKind::kCheck:
+      return "check";
+    case PaymentKind::kOther:
+      return "other";
+    case PaymentKind::kNone:
+      break;
+  }
+  return std::nullopt;
+}
+
+inline PaymentKind PaymentNamed(std::string_view name) {
+  for (const PaymentKind payment : {PaymentKind::kCash, PaymentKind::kCheck, PaymentKind::kOther}) {
+    if (PaymentName(payment) == name) {
+      return payment;
+    }
+  }
+  return PaymentKind::kNone;
 }
 
 inline AmountUse UseNamed(std::string_view name) {

@@ -26,6 +26,9 @@ struct LineRow {
   std::int64_t amount = 0;  // when `use` is not kNone
   std::optional<std::int64_t> department;
   std::int64_t saleTotal = 0;
+  LineOperation operation = LineOperation::kOther;
+  PaymentKind payment = PaymentKind::kNone;
+  bool demonstration = false;
 };
 
 // What one day sold: the amounts the mirror added to the sales, by department and by hour.

@@ -60,6 +60,9 @@ void ShopJournal::TakePrintLine(const PrintLineRecord& line) {
   entry.department = line.department;
   entry.saleTotal = line.saleTotal;
   entry.change = line.change;
+  entry.operation = line.operation;
+  entry.payment = line.payment;
+  entry.demonstration = line.demonstration;
   Take(std::move(entry));
 }
 
@@ -338,6 +341,10 @@ void ShopJournal::Number(JournalEntry& entry, Numbering& numbering,
   } else if (entry.use == AmountUse::kTender) {
     receipt.tendered += entry.amount;
   }
+  // The sale is paid once a line of its payment leaves nothing due.
+  receipt.paid =
+      receipt.paid || (entry.operation == LineOperation::kPayment && entry.saleTotal <= 0);
+  receipt.demonstration = receipt.demonstration || entry.demonstration;
   if (entry.change != 0) {
     // Whatever the tender lines said (a register that prints its change first leaves its tender
     // line unread, and a tender taken back may print as any kind of line), what was tendered is

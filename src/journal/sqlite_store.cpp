@@ -219,15 +219,28 @@ StoreOutcome SqliteJournalStore::MakeReady() {
   if (code != SQLITE_OK) {
     return Failure(code, "cannot set up");
   }
-  if (!fresh) {
+  if (!fresh && version == kSchemaVersion) {
     return {};
   }
-  const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema +
-                             "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                             ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
-  code = connection_.Execute(create.c_str());
+  return Upgrade(fresh ? 0 : version);
+}
+
+// Makes the tables of a new journal (from version 0), or brings an older journal's up to date in
+// place, in one transaction: a journal is of one version or the next, never half of each.
+StoreOutcome SqliteJournalStore::Upgrade(std::int64_t fromVersion) {
+  std::string steps = "BEGIN IMMEDIATE;";
+  if (fromVersion == 0) {
+    steps += std::string(kSchema) + "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  }
+  for (std::int64_t version = std::max<std::int64_t>(fromVersion, 1); version < kSchemaVersion;
+       ++version) {
+    steps += kUpgrades[version - 1];
+  }
+  steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+  const int code = connection_.Execute(steps.c_str());
   if (code != SQLITE_OK) {
-    StoreOutcome failure = Failure(code, "cannot make the journal's tables");
+    StoreOutcome failure = Failure(
+        code, fromVersion == 0 ? "cannot make the journal's tables" : "cannot bring it up to date");
     connection_.Execute("ROLLBACK");
     return failure;
   }
@@ -241,15 +254,17 @@ StoreOutcome SqliteJournalStore::Prepare() {
   rollback_ = Statement(database, "ROLLBACK");
   insertLine_ = Statement(database,
                           "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
-                          "department, sale_total) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                          "department, sale_total, operation, payment, demonstration) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
   insertTraffic_ =
       Statement(database, "INSERT INTO traffic (seq, at, direction, text) VALUES (?1, ?2, ?3, ?4)");
   upsertReceipt_ = Statement(
       database,
-      "INSERT INTO receipt (number, started_at, ended_at, total, tendered, change, last_seq) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (number) DO UPDATE SET "
-      "ended_at = excluded.ended_at, total = excluded.total, tendered = excluded.tendered, "
-      "change = excluded.change, last_seq = excluded.last_seq");
+      "INSERT INTO receipt (number, started_at, ended_at, total, tendered, change, last_seq, paid, "
+      "demonstration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (number) DO UPDATE "
+      "SET ended_at = excluded.ended_at, total = excluded.total, tendered = excluded.tendered, "
+      "change = excluded.change, last_seq = excluded.last_seq, paid = excluded.paid, "
+      "demonstration = excluded.demonstration");
   for (const Statement* statement :
        {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_, &upsertReceipt_}) {
     if (statement->PrepareCode() != SQLITE_OK) {
@@ -348,6 +363,13 @@ int SqliteJournalStore::Write(const JournalEntry& entry) {
       insert.Bind(8, std::int64_t{*entry.department});
     }
     insert.Bind(9, std::int64_t{entry.saleTotal});
+    if (const std::optional<std::string_view> operation = OperationName(entry.operation)) {
+      insert.BindText(10, *operation);
+    }
+    if (const std::optional<std::string_view> payment = PaymentName(entry.payment)) {
+      insert.BindText(11, *payment);
+    }
+    insert.Bind(12, std::int64_t{entry.demonstration ? 1 : 0});
   } else {
     insert.BindText(
         3, entry.direction == TrafficDirection::kFromRegister ? kDirectionIn : kDirectionOut);
@@ -366,6 +388,8 @@ int SqliteJournalStore::Write(const ReceiptRow& receipt) {
   upsertReceipt_.Bind(5, receipt.tendered);
   upsertReceipt_.Bind(6, receipt.change);
   upsertReceipt_.Bind(7, receipt.lastSequence);
+  upsertReceipt_.Bind(8, std::int64_t{receipt.paid ? 1 : 0});
+  upsertReceipt_.Bind(9, std::int64_t{receipt.demonstration ? 1 : 0});
   const int code = upsertReceipt_.Step();
   upsertReceipt_.Reset();
   return code;

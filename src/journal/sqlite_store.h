@@ -36,6 +36,7 @@ class SqliteJournalStore : public JournalStore {
  private:
   StoreOutcome Failure(int code, std::string_view doing);
   StoreOutcome MakeReady();
+  StoreOutcome Upgrade(std::int64_t fromVersion);
   StoreOutcome ReadTail(JournalTail& tail);
   StoreOutcome Prepare();
   int Write(const JournalEntry& entry);

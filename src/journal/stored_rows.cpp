@@ -12,7 +12,9 @@ ReceiptRow ReceiptRowOf(const Statement& row) {
           row.Int(4),
           row.Int(5),
           row.Int(6),
-          {}};
+          {},
+          row.Int(7) != 0,
+          row.Int(8) != 0};
 }
 
 LineRow LineRowOf(const Statement& row) {
@@ -27,6 +29,9 @@ LineRow LineRowOf(const Statement& row) {
   line.amount = row.Int(5);
   line.department = row.OptionalInt(7);
   line.saleTotal = row.Int(8);
+  line.operation = OperationNamed(row.Text(9));
+  line.payment = PaymentNamed(row.Text(10));
+  line.demonstration = row.Int(11) != 0;
   return line;
 }
 

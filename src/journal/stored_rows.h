@@ -8,14 +8,16 @@ namespace tillview::journal {
 
 // A query of whole receipts: the columns ReceiptRowOf reads, followed by the caller's conditions.
 inline constexpr const char* kReceiptColumns =
-    "SELECT number, started_at, ended_at, total, tendered, change, last_seq FROM receipt ";
+    "SELECT number, started_at, ended_at, total, tendered, change, last_seq, paid, demonstration "
+    "FROM receipt ";
 
 // The receipt in the row a query of kReceiptColumns stands on.
 ReceiptRow ReceiptRowOf(const Statement& row);
 
 // A query of print lines: the columns LineRowOf reads, followed by the caller's conditions.
 inline constexpr const char* kLineColumns =
-    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total FROM line ";
+    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
+    "payment, demonstration FROM line ";
 
 // The print line in the row a query of kLineColumns stands on.
 LineRow LineRowOf(const Statement& row);

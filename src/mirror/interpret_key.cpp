@@ -199,6 +199,7 @@ void Act(Engine& engine, key_rules::Action action) {
       state.DeptNo = ClampTo16(state.Amount);
       break;
     case key_rules::Action::Pay:
+      state.PaymentKey = state.CurKey.empty() ? '\0' : state.CurKey[0];
       Pay(state);
       break;
     case key_rules::Action::StartMinus:

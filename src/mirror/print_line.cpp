@@ -154,6 +154,38 @@ void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
   }
 }
 
+// What the journal is told of the operation a line was printed for: the state it arrived in.
+LineOperation OperationOf(TxState state) {
+  switch (state) {
+    case TxState::ItemEntry:
+      return LineOperation::kItem;
+    case TxState::Adjustment:
+    case TxState::SubtotalAdjustment:
+      return LineOperation::kAdjustment;
+    case TxState::Correction:
+      return LineOperation::kCorrection;
+    case TxState::Payment:
+      return LineOperation::kPayment;
+    case TxState::NoOperation:
+    case TxState::Subtotal:
+      break;
+  }
+  return LineOperation::kOther;
+}
+
+PaymentKind PaymentKindOf(char key) {
+  switch (key) {
+    case 'X':
+      return PaymentKind::kCash;
+    case 'Y':
+      return PaymentKind::kCheck;
+    case 'Z':
+      return PaymentKind::kOther;
+    default:
+      return PaymentKind::kNone;
+  }
+}
+
 }  // namespace
 
 bool IsAmountLine(const MirrorState& state) {
@@ -177,6 +209,11 @@ void TakePrintLine(Engine& engine) {
   PrintLineRecord record;
   record.typeLetter = state.CurKey.empty() ? ' ' : state.CurKey[0];
   record.text = state.RxText;
+  record.operation = OperationOf(state.TxState);
+  if (state.TxState == TxState::Payment) {
+    record.payment = PaymentKindOf(state.PaymentKey);
+  }
+  record.demonstration = state.DemoRunning;
 
   ScrollReceipt(engine);
   const bool isAmountLine = IsAmountLine(state);

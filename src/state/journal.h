@@ -14,6 +14,23 @@ enum class AmountUse : std::uint8_t {
   kTender,  // shown as tendered, not counted in the sale
 };
 
+// What the register was doing when it printed a line, as the mirror followed its keys.
+enum class LineOperation : std::uint8_t {
+  kOther,       // headers, no operation, the subtotal
+  kItem,        // a department key, PLU, an article
+  kAdjustment,  // "+" or "-": an amount or a percentage off or on
+  kCorrection,  // CORR: an item taken back
+  kPayment,     // a payment key: totals, tenders, the change
+};
+
+// The payment key of the payment under way.
+enum class PaymentKind : std::uint8_t {
+  kNone,
+  kCash,   // TOT
+  kCheck,  // CHECK
+  kOther,  // MISC
+};
+
 // A print line as the mirror took it.
 struct PrintLineRecord {
   char typeLetter = 0;    // "a" to "h" (panel/print_line_letters.h)
@@ -23,6 +40,9 @@ struct PrintLineRecord {
   std::optional<std::int16_t> department;  // the department or PLU of an item line
   std::int32_t saleTotal = 0;              // SaleTotal once the line was handled
   std::int32_t change = 0;  // the change the display showed for this line; 0 for none
+  LineOperation operation = LineOperation::kOther;
+  PaymentKind payment = PaymentKind::kNone;  // for lines printed during a payment
+  bool demonstration = false;                // printed while the demonstration played its keys
 };
 
 enum class TrafficDirection : std::uint8_t { kFromRegister, kToRegister };

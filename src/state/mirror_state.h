@@ -93,6 +93,8 @@ struct MirrorState {
   bool PrevNotPercent = false;
   std::int16_t DeptNo = 0;
   std::int32_t LastTender = 0;
+  // The payment key of the payment under way ("X", "Y" or "Z"), for the journal.
+  char PaymentKey = 0;
 
   // The receipt mirror.
   std::array<std::string, 12> ReceiptLines{};  // [0] is line 1 (top, oldest), [11] line 12

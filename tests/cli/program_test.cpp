@@ -153,6 +153,129 @@ TEST(Program, ExportsAShopWithoutAJournalAsAHeaderAndSaysWhyItCannotExport) {
   EXPECT_EQ(noFolder.out, "");
 }
 
+// A sale of 1.500 paid with 2.000 in cash, the change shown before the tender line, and a sale of
+// 2.500 left open, as the mirror hands them to the journal.
+void RecordAPaidAndAnOpenSale(JournalUnderTest& till) {
+  constexpr auto kItem = LineOperation::kItem;
+  constexpr auto kPayment = LineOperation::kPayment;
+  till.now = At(kMonday, 9, 10);
+  for (const PrintLineRecord& line :
+       std::vector<PrintLineRecord>{{'h',
+                                     "SHOP",
+                                     AmountUse::kNone,
+                                     0,
+                                     {},
+                                     0,
+                                     0,
+                                     LineOperation::kOther,
+                                     PaymentKind::kNone,
+                                     false},
+                                    {'b', "DEPT 1           1.500", AmountUse::kSale, 1500, 1, 1500,
+                                     0, kItem, PaymentKind::kNone, false},
+                                    {'c',
+                                     "TOTAL            1.500",
+                                     AmountUse::kNone,
+                                     0,
+                                     {},
+                                     0,
+                                     500,
+                                     kPayment,
+                                     PaymentKind::kCash,
+                                     false},
+                                    {'d',
+                                     "CASH             2.000",
+                                     AmountUse::kNone,
+                                     0,
+                                     {},
+                                     0,
+                                     0,
+                                     kPayment,
+                                     PaymentKind::kCash,
+                                     false},
+                                    {'h',
+                                     "SHOP",
+                                     AmountUse::kNone,
+                                     0,
+                                     {},
+                                     0,
+                                     0,
+                                     LineOperation::kOther,
+                                     PaymentKind::kNone,
+                                     false},
+                                    {'b', "DEPT 2           2.500", AmountUse::kSale, 2500, 2, 4000,
+                                     0, kItem, PaymentKind::kNone, false}}) {
+    till.journal->TakePrintLine(line);
+    till.now += 1000;
+  }
+}
+
+// The journal's times are written in the program's zone, Rome's.
+class ReportingProgram : public RomeTime {};
+
+TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordAPaidAndAnOpenSale(till);
+  till.Close();
+  std::vector<std::string> environment = EnvironmentWithout({"DISPLAY", "TZ"});
+  environment.push_back("TZ=Europe/Rome");
+  const std::string folder = shop.Path().string();
+
+  const ProgramRun csv = Tillview(
+      {"--shop", folder, "--report", "--from", "2025-05-12", "--to", "2025-05-12", "--format=csv"},
+      environment);
+  EXPECT_EQ(csv.status, 0) << csv.errors;
+  EXPECT_TRUE(
+      csv.out.starts_with("section,name,count,amount\r\n"
+                          "receipts,paid,1,1500\r\n"
+                          "receipts,open,1,2500\r\n"
+                          "receipts,demonstration,0,0\r\n"
+                          "payment,cash,1,1500\r\n"
+                          "payment,check,0,0\r\n"
+                          "payment,other,0,0\r\n"
+                          "payment,change,1,500\r\n"
+                          "department,1,1,1500\r\n"))
+      << csv.out;
+  EXPECT_NE(csv.out.find("\r\nhour,09,1,1500\r\n"), std::string::npos);
+
+  const fs::path file = shop.Path() / "report.txt";
+  const ProgramRun text =
+      Tillview({"--shop", folder, "--report", "--from", "2025-05-12", "--output", file.string()},
+               environment);
+  EXPECT_EQ(text.status, 0) << text.errors;
+  std::ifstream written(file);
+  const std::string report((std::istreambuf_iterator<char>(written)), {});
+  EXPECT_NE(report.find("Open sales (never counted as sales)"), std::string::npos);
+  EXPECT_NE(report.find("Sales left open                     1        2.500"), std::string::npos)
+      << report;
+
+  const ProgramRun empty = Tillview({"--shop", folder, "--report", "--from", "2024-01-01", "--to",
+                                     "2024-01-31", "--format", "csv"},
+                                    environment);
+  EXPECT_EQ(empty.status, 0) << empty.errors;
+  EXPECT_NE(empty.out.find("receipts,paid,0,0\r\n"), std::string::npos);
+
+  struct Refusal {
+    std::vector<std::string> arguments;
+    int status;
+    std::string words;
+  };
+  for (const Refusal& refusal :
+       std::vector<Refusal>{{{"--from", "2025-02-30"}, 2, "give a day as YYYY-MM-DD"},
+                            {{"--from", "2025-05-13", "--to", "2025-05-12"}, 2, "comes after --to"},
+                            {{"--till", "back desk"}, 1, "knows no other till"},
+                            {{"--output", (shop.Path() / "no-such-folder" / "r.csv").string()},
+                             1,
+                             "cannot write"}}) {
+    std::vector<std::string> arguments = {"--shop", folder, "--report"};
+    arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
+    SCOPED_TRACE(refusal.words);
+    const ProgramRun run = Tillview(arguments, environment);
+    EXPECT_EQ(run.status, refusal.status);
+    EXPECT_NE(run.errors.find(refusal.words), std::string::npos) << run.errors;
+  }
+}
+
 // What a shop folder may hold in place of a file: each kind is refused unread, so that nothing
 // waits for a writer or reads without end.
 enum class BadKind { kNamedPipe, kEndlessDevice, kFolder, kOversized };

@@ -31,21 +31,25 @@ TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
   till.Line('a', "\x80 2,50\r\nNEXT");  // a euro sign, a comma and a line break in one line
 
   // Monday's two receipts: rows 5 to 16 of the journal, traffic left out.
-  EXPECT_EQ(Export(shop.Path(), kMonday, kMonday),
-            "sequence,time,receipt,type,text,amount,amount_use,department,sale_total\r\n"
-            "5,2025-05-12T09:10:00.000+02:00,2,h,     TILLVIEW SHOP,,,,0\r\n"
-            "7,2025-05-12T09:10:00.060+02:00,2,b,CAF\xC3\x89 LATTE      1.800,1800,sale,1,1800\r\n"
-            "8,2025-05-12T09:10:00.090+02:00,2,b,DISC. 10%         -180,-180,sale,,1620\r\n"
-            "10,2025-05-12T09:10:00.150+02:00,2,d,CASH             1.620,1620,tender,,0\r\n"
-            "11,2025-05-12T11:40:00.000+02:00,3,h,     TILLVIEW SHOP,,,,0\r\n"
-            "12,2025-05-12T11:40:00.030+02:00,3,b,\"BREAD, \"\"RYE\"\"     2.500\",2500,sale,3,"
-            "2500\r\n"
-            "13,2025-05-12T11:40:00.060+02:00,3,b,coffee           1.500,1500,sale,1,4000\r\n"
-            "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0\r\n"
-            "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0\r\n");
+  EXPECT_EQ(
+      Export(shop.Path(), kMonday, kMonday),
+      "sequence,time,receipt,type,text,amount,amount_use,department,sale_total,tender_amount,"
+      "payment,demonstration\r\n"
+      "5,2025-05-12T09:10:00.000+02:00,2,h,     TILLVIEW SHOP,,,,0,,,\r\n"
+      "7,2025-05-12T09:10:00.060+02:00,2,b,CAF\xC3\x89 LATTE      1.800,1800,sale,1,1800,,,\r\n"
+      "8,2025-05-12T09:10:00.090+02:00,2,b,DISC. 10%         -180,-180,sale,,1620,,,\r\n"
+      "10,2025-05-12T09:10:00.150+02:00,2,d,CASH             1.620,1620,tender,,0,1620,,\r\n"
+      "11,2025-05-12T11:40:00.000+02:00,3,h,     TILLVIEW SHOP,,,,0,,,\r\n"
+      "12,2025-05-12T11:40:00.030+02:00,3,b,\"BREAD, \"\"RYE\"\"     2.500\",2500,sale,3,"
+      "2500,,,\r\n"
+      "13,2025-05-12T11:40:00.060+02:00,3,b,coffee           1.500,1500,sale,1,4000,,,\r\n"
+      "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0,,,\r\n"
+      // The tender line the mirror passed over after the change carries its printed amount.
+      "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0,5000,,\r\n");
   const std::string wednesday = Export(shop.Path(), kWednesday, kWednesday);
   // The line break inside the text is shown, not written: a row is one line of the file.
-  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0\r\n"), std::string::npos)
+  EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0,,,\r\n"),
+            std::string::npos)
       << wednesday;
 }
 
@@ -120,8 +124,8 @@ TEST_F(ExportingTheJournal, TextAndTillCellsAreSafeAndNumbersStayNumbers) {
   till.Line('h', "=1+1");
   till.Line('b', "-SCONTO        -180", AmountUse::kSale, -180, std::nullopt, -180);
   const std::string csv = Export(shop.Path(), std::nullopt, std::nullopt);
-  EXPECT_NE(csv.find(",h,'=1+1,,,,0\r\n"), std::string::npos) << csv;
-  EXPECT_NE(csv.find(",b,'-SCONTO        -180,-180,sale,,-180\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",h,'=1+1,,,,0,,,\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",b,'-SCONTO        -180,-180,sale,,-180,,,\r\n"), std::string::npos) << csv;
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "journal/journal_reader.h"
+
+namespace tillview::journal {
+
+// How many, and for how much, in the register's whole units.
+struct Figure {
+  std::int64_t count = 0;
+  std::int64_t amount = 0;
+
+  void Add(std::int64_t value) {
+    ++count;
+    amount += value;
+  }
+  friend bool operator==(const Figure&, const Figure&) = default;
+};
+
+// A sale left open: rung, never paid.
+struct OpenSale {
+  std::int64_t number = 0;
+  UtcMillis startedAt = 0;
+  std::int64_t total = 0;
+};
+
+// What a period sold. Sales are the receipts closed by a payment key (TOT, CHECK or MISC); every
+// figure but `open` and `openSales` is of them alone. Receipts rung by the demonstration are in
+// none of them.
+struct PeriodFigures {
+  Figure paid;
+  Figure open;
+  // What each payment key took in, net of the change, which comes out of the cash: the count is of
+  // the sales it took part in.
+  Figure cash;
+  Figure check;
+  Figure other;
+  Figure change;                                // the change given, already taken off the cash
+  std::map<std::int64_t, Figure> byDepartment;  // department or PLU: item lines and their amount
+  Figure negativeItems;                         // items rung with "-", among the departments
+  Figure adjustments;                 // "+" or "-" on an item or the subtotal: percentages
+  Figure corrections;                 // items taken back with CORR
+  std::array<Figure, 24> byHour{};    // sales by the local hour they began
+  std::array<Figure, 7> byWeekday{};  // sales by the day they began, Monday first
+  std::vector<OpenSale> openSales;
+  Figure demonstration;  // receipts the demonstration rang, left out
+};
+
+// A report: the days `from` to `to` (both included) and the period of as many days before them.
+struct PeriodReport {
+  LocalDate from;
+  LocalDate to;
+  LocalDate beforeFrom;
+  LocalDate beforeTo;
+  PeriodFigures figures;
+  PeriodFigures before;
+};
+
+// The days `from` to `to` and the days before them, with no figures: the report of a shop that
+// has no journal yet.
+PeriodReport EmptyReport(LocalDate from, LocalDate to);
+
+// The figures of the receipts begun from `from` up to the start of `to`.
+PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis to);
+
+// The report of the days `from` to `to`, with the period before them. A period without lines is
+// all zeros. The reader's Problem() says whether it could be read.
+PeriodReport ReadPeriodReport(JournalReader& reader, LocalDate from, LocalDate to);
+
+// The weekday of a day, 0 for Monday to 6 for Sunday.
+int WeekdayOf(LocalDate date);
+// The day `days` days after `date` (before it when negative).
+LocalDate DaysAfter(LocalDate date, int days);
+
+}  // namespace tillview::journal

@@ -1,0 +1,82 @@
+// A journal made by the first version of the layout is brought up to date in place: its rows stay
+// as they were, and its receipts are told paid or open from what it kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "journal/period_report.h"
+#include "journal_fixture.h"
+#include "shop_days.h"
+#include "shop_folder.h"
+
+namespace tillview::testing {
+namespace {
+
+class UpgradingAJournal : public RomeTime {};
+
+// A journal of layout 1, as the program made it before the payment keys were kept: the sales of
+// RecordThreeShopDays, written in that layout's own columns.
+void MakeVersionOneJournal(const std::filesystem::path& file) {
+  journal::Connection connection;
+  ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+  const std::string make = std::string(journal::kSchema) +
+                           "PRAGMA application_id=" + std::to_string(journal::kApplicationId) +
+                           ";PRAGMA user_version=1;";
+  ASSERT_EQ(connection.Execute(make.c_str()), SQLITE_OK) << connection.LastError();
+  // Receipt 1 paid whole (its tender left nothing due), 2 with its change shown, 3 left open.
+  const char* rows = R"sql(
+INSERT INTO receipt VALUES (1, '2025-05-12T07:10:00.000Z', '2025-05-12T07:10:00.090Z', 2200, 2200, 0, 4);
+INSERT INTO receipt VALUES (2, '2025-05-12T09:40:00.000Z', '2025-05-12T09:40:00.090Z', 4000, 5000, 1000, 8);
+INSERT INTO receipt VALUES (3, '2025-05-12T10:00:00.000Z', '2025-05-12T10:00:00.030Z', 400, 0, 0, 10);
+INSERT INTO line VALUES (1, '2025-05-12T07:10:00.000Z', 'h', 'SHOP', 1, NULL, NULL, NULL, 0);
+INSERT INTO line VALUES (2, '2025-05-12T07:10:00.030Z', 'b', 'COFFEE  1.500', 1, 1500, 'sale', 1, 1500);
+INSERT INTO line VALUES (3, '2025-05-12T07:10:00.060Z', 'b', 'DISC.   700', 1, 700, 'sale', NULL, 2200);
+INSERT INTO line VALUES (4, '2025-05-12T07:10:00.090Z', 'd', 'CASH  2.200', 1, 2200, 'tender', NULL, 0);
+INSERT INTO line VALUES (5, '2025-05-12T09:40:00.000Z', 'h', 'SHOP', 2, NULL, NULL, NULL, 0);
+INSERT INTO line VALUES (6, '2025-05-12T09:40:00.030Z', 'b', 'BREAD  4.000', 2, 4000, 'sale', 3, 4000);
+INSERT INTO line VALUES (7, '2025-05-12T09:40:00.060Z', 'c', 'TOTAL  4.000', 2, NULL, NULL, NULL, 0);
+INSERT INTO line VALUES (8, '2025-05-12T09:40:00.090Z', 'd', 'CASH  5.000', 2, NULL, NULL, NULL, 0);
+INSERT INTO line VALUES (9, '2025-05-12T10:00:00.000Z', 'h', 'SHOP', 3, NULL, NULL, NULL, 0);
+INSERT INTO line VALUES (10, '2025-05-12T10:00:00.030Z', 'b', 'WATER  400', 3, 400, 'sale', 8, 400);
+)sql";
+  ASSERT_EQ(connection.Execute(rows), SQLITE_OK) << connection.LastError();
+}
+
+TEST_F(UpgradingAJournal, AVersionOneJournalIsBroughtUpToDateInPlace) {
+  ShopFolder shop;
+  const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
+  MakeVersionOneJournal(file);
+
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(file, problem)) << problem;
+  {
+    journal::Connection connection;
+    ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READONLY), SQLITE_OK);
+    EXPECT_EQ(connection.QueryInt("PRAGMA user_version"), journal::kSchemaVersion);
+    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM line"), 10);
+  }
+  const std::vector<journal::ReceiptRow> receipts = reader.ReceiptsOf(kMonday);
+  ASSERT_EQ(receipts.size(), 3U);
+  EXPECT_TRUE(receipts[0].paid);
+  EXPECT_TRUE(receipts[1].paid);
+  EXPECT_FALSE(receipts[2].paid);
+
+  const journal::PeriodReport report = journal::ReadPeriodReport(reader, kMonday, kMonday);
+  EXPECT_EQ(report.figures.paid, (journal::Figure{2, 6200}));
+  EXPECT_EQ(report.figures.open, (journal::Figure{1, 400}));
+  // The payment keys were not kept: what was paid counts as cash.
+  EXPECT_EQ(report.figures.cash, (journal::Figure{2, 6200}));
+  EXPECT_EQ(report.figures.adjustments, (journal::Figure{1, 700}));
+
+  // The program goes on writing into the journal brought up to date.
+  JournalUnderTest till(shop.Path());
+  till.now = At(kMonday, 12, 0);
+  till.Line('h', "SHOP");
+  EXPECT_EQ(till.log.str(), "");
+  EXPECT_EQ(till.Lines().size(), 11U);
+  EXPECT_EQ(till.Lines().back().receipt, 4);
+}
+
+}  // namespace
+}  // namespace tillview::testing
