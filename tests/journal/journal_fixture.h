@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,8 +58,9 @@ inline constexpr journal::UtcMillis kMonday0815 = 1747037703000;
 // the words and log lines it tells kept for the test to read.
 struct JournalUnderTest {
   explicit JournalUnderTest(std::filesystem::path shopFolder,
-                            journal::ShopJournal::Settings settings = {})
-      : folder(std::move(shopFolder)) {
+                            journal::ShopJournal::Settings settings = {},
+                            std::int64_t logLimit = journal::SqliteJournalStore::kLogLimit)
+      : folder(std::move(shopFolder)), logLimit_(logLimit) {
     Reopen(settings);
   }
 
@@ -66,7 +68,7 @@ struct JournalUnderTest {
   void Reopen(journal::ShopJournal::Settings settings = {}) {
     journal.reset();
     journal = std::make_unique<journal::ShopJournal>(
-        std::make_unique<journal::SqliteJournalStore>(File()), [this] { return now; },
+        std::make_unique<journal::SqliteJournalStore>(File(), logLimit_), [this] { return now; },
         [this](const std::string& words) { told.push_back(words); }, log, settings);
   }
   void Close() { journal.reset(); }
@@ -108,6 +110,9 @@ struct JournalUnderTest {
   std::ostringstream log;
   std::vector<std::string> told;
   std::unique_ptr<journal::ShopJournal> journal;
+
+ private:
+  std::int64_t logLimit_;
 };
 
 }  // namespace tillview::testing

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +238,45 @@ TEST(ShopJournal, CopiesALongLogIntoTheDatabaseOnItsOwn) {
   }
   EXPECT_GE(size, 256U * 1024) << "the lines are still only in the log";
   EXPECT_EQ(till.Lines().size(), 1500U);
+}
+
+}  // namespace
+}  // namespace tillview::testing
+
+namespace tillview::testing {
+namespace {
+
+// The largest the write-ahead log grows to while `lines` print lines are written without pause,
+// looked at after every line.
+std::uintmax_t LargestLogDuringAFlood(const std::filesystem::path& folder, std::int64_t logLimit,
+                                      int lines) {
+  JournalUnderTest till(folder, {}, logLimit);
+  const std::filesystem::path log = till.File().string() + "-wal";
+  const std::string text(120, 'x');
+  std::uintmax_t largest = 0;
+  for (int line = 0; line < lines; ++line) {
+    till.Line('b', text + std::to_string(line));
+    std::error_code ignored;
+    largest = std::max(largest, std::filesystem::file_size(log, ignored));
+  }
+  return largest;
+}
+
+// Under a flood the checkpoints that wait for no one never reach the log's end, so the log would
+// grow without end: past its limit the writer empties it. A limit of 256 KiB stands for the
+// program's 64 MB.
+TEST(ShopJournal, KeepsItsLogSmallUnderAFlood) {
+  constexpr std::int64_t kSmallLimit = 256 * 1024;
+  constexpr int kLines = 4000;
+  ShopFolder limited;
+  ShopFolder unlimited;
+
+  const std::uintmax_t withLimit = LargestLogDuringAFlood(limited.Path(), kSmallLimit, kLines);
+  const std::uintmax_t withoutLimit =
+      LargestLogDuringAFlood(unlimited.Path(), std::int64_t{1} << 40, kLines);
+
+  EXPECT_GT(withoutLimit, 4U * kSmallLimit) << "the flood is large enough to need the limit";
+  EXPECT_LE(withLimit, 2U * kSmallLimit);
 }
 
 }  // namespace
