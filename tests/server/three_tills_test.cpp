@@ -38,6 +38,20 @@ std::string LocalRows(const std::filesystem::path& file) {
   return query.Step() == SQLITE_ROW ? query.Text(0) : connection.LastError();
 }
 
+// Waits until a till's own journal holds `text`; false after a generous while. What the register
+// has sent is on its way through the pseudo-terminal and the till's passes: on a busy machine it
+// may take a while to be journalled.
+bool LocalJournalSoonHolds(const std::filesystem::path& file, const std::string& text) {
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (LocalRows(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      return false;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
 struct RunningTill {
   std::string name;
   std::filesystem::path folder;
@@ -114,7 +128,11 @@ TEST(ThreeTills, TheServerHoldsEachTillsRowsOnceInOrderAfterTwoOutagesMidSale) {
   }
   printAll(500);
   printed(500);
-  std::this_thread::sleep_for(300ms);  // the last lines reach the tills
+  for (RunningTill& till : tills) {
+    EXPECT_TRUE(LocalJournalSoonHolds(till.folder / journal::kJournalFileName,
+                                      till.name + "-" + std::to_string(part) + " 0000500"))
+        << till.name << ": the last lines did not reach the till";
+  }
   for (RunningTill& till : tills) {
     ASSERT_TRUE(till.program->Type("stop"));
   }
