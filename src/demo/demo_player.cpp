@@ -8,6 +8,7 @@
 #include "panel/panel.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "readers/shop_file.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -24,16 +25,21 @@ constexpr double kStepMargin = 0.0001;
 constexpr Color kBannerYellow = Color::FromRgb(255, 255, 0);
 constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
 
+// A script is read whole: one far longer than any demonstration is refused unread.
+constexpr std::size_t kLargestScript = 16 * 1024 * 1024;
+
 bool OpenScript(Engine& engine) {
-  std::ifstream& script = engine.state.DemoFile;
-  script.close();
-  script.clear();
-  script.open(engine.workFolder / "Demo", std::ios::binary);
-  return script.is_open();
+  const ShopFileText script = ReadShopFile(engine.workFolder / "Demo", kLargestScript);
+  if (!script.bytes) {
+    engine.state.DemoFile.reset();
+    return false;
+  }
+  engine.state.DemoFile.emplace(*script.bytes);
+  return true;
 }
 
 void StopDemo(Engine& engine) {
-  engine.state.DemoFile.close();
+  engine.state.DemoFile.reset();
   engine.state.DemoRunning = false;
   engine.panel.BannerVisible = false;
 }
@@ -68,11 +74,11 @@ bool NextFieldIsDue(MirrorState& state, double now) {
 
 // The script starts over at its end; one that yields nothing even then stops the demonstration.
 bool ReadNextField(Engine& engine, std::string& field) {
-  std::ifstream& script = engine.state.DemoFile;
-  if (AtEndOfData(script) && (!OpenScript(engine) || AtEndOfData(script))) {
+  std::optional<std::istringstream>& script = engine.state.DemoFile;
+  if (!script || (AtEndOfData(*script) && (!OpenScript(engine) || AtEndOfData(*script)))) {
     return false;
   }
-  return ReadField(script, field);
+  return ReadField(*script, field);
 }
 
 // "command argument": the text before the first blank and the rest, blanks around each dropped.

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "regilink.h"
@@ -120,7 +121,9 @@ struct MirrorState {
 
   // The demonstration.
   bool DemoRunning = false;
-  std::ifstream DemoFile;
+  // The script while it is open, read whole when the demonstration starts (and again at its end),
+  // so that a named pipe or a device in the shop folder cannot hang the panel.
+  std::optional<std::istringstream> DemoFile;
   float DemoNextTime = 0.0F;
   std::string DemoCommand;
   std::string DemoArgument;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -286,6 +290,35 @@ TEST(BadDemoFile, AnEndlessPauseEndsAfterHalfADay) {
   test.host.now += 1.0;
   DemoStep(test.engine);
   EXPECT_EQ(test.state.KeyQueue.Text(), "K");
+}
+
+// What a shop folder may hold in the script's place is never read as a script, and starting the
+// demonstration never waits on it: a named pipe with no writer, a link to an endless device, a
+// folder.
+TEST(BadDemoFile, WhatIsNoFileStartsNothingAndNeverWaits) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"named pipe",
+       [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"link to /dev/zero",
+       [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+  };
+  for (const Case& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    ShopFolder folder;
+    testCase.plant(folder.Path() / "Demo");
+    TestEngine test(folder.Path());
+    test.Start();
+
+    ToggleDemo(test.engine);
+
+    EXPECT_FALSE(test.state.DemoRunning);
+    EXPECT_FALSE(test.panel.BannerVisible);
+  }
 }
 
 }  // namespace

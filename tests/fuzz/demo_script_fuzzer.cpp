@@ -49,7 +49,7 @@ void CheckDemo(const Engine& engine) {
   const MirrorState& state = engine.state;
   Require(state.DemoRunning == engine.panel.BannerVisible,
           "the banner shows exactly while the demonstration runs");
-  Require(!state.DemoRunning || state.DemoFile.is_open(),
+  Require(!state.DemoRunning || state.DemoFile.has_value(),
           "the script is open while the demonstration runs");
   Require(std::isfinite(state.DemoNextTime), "the next line's time is a time");
 }
