@@ -105,6 +105,28 @@ class ViewSizeTest : public QObject {
     QVERIFY(next.window.ChooseViewSize(100));
   }
 
+  // Ctrl+plus and Ctrl+minus step through the sizes, Ctrl+0 goes back to 100 %, and neither end
+  // is passed.
+  void theKeysStepThroughTheSizes() {
+    PanelUnderTest under;
+    QVERIFY(under.window.ChooseViewSize(100));
+    under.window.show();
+    under.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&under.window));
+    struct Step {
+      Qt::Key key;
+      int percent;
+    };
+    const std::vector<Step> steps{{Qt::Key_Minus, 100}, {Qt::Key_Plus, 125}, {Qt::Key_Plus, 150},
+                                  {Qt::Key_Plus, 200},  {Qt::Key_Plus, 200}, {Qt::Key_Minus, 150},
+                                  {Qt::Key_0, 100}};
+    for (const Step& step : steps) {
+      QTest::keyClick(&under.window, step.key, Qt::ControlModifier);
+      QCOMPARE(under.window.ViewSize(), step.percent);
+      QCOMPARE(under.window.size(), PanelWindowSize(step.percent, false));
+    }
+  }
+
   // The rooms of common screens, less the desktop's frame, and the sizes that fit them with the
   // demonstration's strip (165 pixels) below the panel.
   void sizesThatFitARoom_data() {
