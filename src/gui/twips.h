@@ -32,10 +32,10 @@ class PanelScale {
   QRect Rect(const TwipsArea& area) const {
     return Rect(area.Left, area.Top, area.Width, area.Height);
   }
-  // A size given in pixels at 100 %.
+  // A length, and a size, given in pixels at 100 %.
+  int OfPixels(int atHundred) const { return Pixels(atHundred * kTwipsPerPixel); }
   QSize Size(const QSize& atHundred) const {
-    return {Pixels(atHundred.width() * kTwipsPerPixel),
-            Pixels(atHundred.height() * kTwipsPerPixel)};
+    return {OfPixels(atHundred.width()), OfPixels(atHundred.height())};
   }
 
  private:

@@ -1,12 +1,9 @@
 #include "gui/video_window.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -26,6 +23,7 @@
 #include "gui/pc_keyboard.h"
 #include "gui/twips.h"
 #include "gui/view_size.h"
+#include "gui/view_size_choice.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
 #include "state/engine.h"
@@ -61,11 +59,6 @@ QString KeyToolTip(const KeyLabel& key) {
   return title + (several ? "\nPC keys: " : "\nPC key: ") + pcKeys;
 }
 
-// Ctrl and a key of the numeric keypad.
-QKeySequence OnTheKeypad(Qt::Key key) {
-  return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
-}
-
 }  // namespace
 
 VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
@@ -80,8 +73,10 @@ VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   InstallPanelAccessibility();
   BuildControls();
   ChainKeysForTheKeyboard();
-  BuildViewSizeMenu();
-  AddViewSizeShortcuts();
+  viewSizeChoice_ = new ViewSizeChoice(
+      *this,
+      ViewSizeChoice::Panel{[this] { return OfferedViewSizes(); }, [this] { return ViewSize(); },
+                            [this](int percent) { return ChooseViewSize(percent); }});
   // The window holds the focus until the keyboard moves it onto a key, so that a stray Space
   // strikes nothing. A click on the window's background takes it back there.
   setFocusPolicy(Qt::ClickFocus);
@@ -327,6 +322,10 @@ Control* VideoWindow::Placed(Control* control, const TwipsArea& area) {
   return control;
 }
 
+QMenu* VideoWindow::ViewSizeMenu() const {
+  return viewSizeChoice_->Menu();
+}
+
 std::vector<int> VideoWindow::OfferedViewSizes() const {
   return ViewSizesThatFit(RoomOnScreen(*this));
 }
@@ -354,7 +353,7 @@ void VideoWindow::ApplyViewSize(int percent) {
     placement.control->setGeometry(scale_.Rect(placement.area));
     if (placement.font.pixelSize() > 0) {
       QFont font = placement.font;
-      font.setPixelSize(std::max(1, scale_.Pixels(placement.font.pixelSize() * kTwipsPerPixel)));
+      font.setPixelSize(std::max(1, scale_.OfPixels(placement.font.pixelSize())));
       placement.control->setFont(font);
     }
   }
@@ -363,59 +362,13 @@ void VideoWindow::ApplyViewSize(int percent) {
   banner_->setGeometry(0, picture.height(), picture.width(), BannerStrip::StripHeight());
   ShowBanner();
   drawnKeyboard_ = QPixmap();
-  ShowOfferedViewSizes();
+  viewSizeChoice_->ShowOffered();
   update();
 }
 
 void VideoWindow::PlaceFinger() {
   dito_->setGeometry(
       QRect(scale_.Point(shown_.Dito.Left, shown_.Dito.Top), scale_.Rect(kDitoArea).size()));
-}
-
-void VideoWindow::BuildViewSizeMenu() {
-  viewSizeMenu_ = new QMenu(QStringLiteral("&View size"), this);
-  viewSizeMenu_->setObjectName(QStringLiteral("ViewSizeMenu"));
-  viewSizeMenu_->setAccessibleName(QStringLiteral("View size"));
-  auto* sizes = new QActionGroup(viewSizeMenu_);
-  for (const int percent : kViewSizes) {
-    QAction* size = viewSizeMenu_->addAction(QStringLiteral("%1 %").arg(percent));
-    size->setCheckable(true);
-    size->setData(percent);
-    sizes->addAction(size);
-    connect(size, &QAction::triggered, this, [this, percent] { ChooseViewSize(percent); });
-  }
-  connect(viewSizeMenu_, &QMenu::aboutToShow, this, [this] { ShowOfferedViewSizes(); });
-}
-
-void VideoWindow::ShowOfferedViewSizes() {
-  const std::vector<int> offered = OfferedViewSizes();
-  for (QAction* size : viewSizeMenu_->actions()) {
-    const int percent = size->data().toInt();
-    size->setVisible(std::find(offered.begin(), offered.end(), percent) != offered.end());
-    size->setChecked(percent == scale_.Percent());
-  }
-}
-
-// Ctrl+plus and Ctrl+minus step through the sizes offered, Ctrl+0 goes back to 100 %.
-void VideoWindow::AddViewSizeShortcuts() {
-  const auto step = [this](bool larger) {
-    ChooseViewSize(NextViewSize(scale_.Percent(), OfferedViewSizes(), larger));
-  };
-  const auto add = [this](const QKeySequence& keys, const std::function<void()>& action) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
-  };
-  for (const QKeySequence& keys :
-       {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-        OnTheKeypad(Qt::Key_Plus)}) {
-    add(keys, [step] { step(true); });
-  }
-  for (const QKeySequence& keys :
-       {QKeySequence(QKeySequence::ZoomOut), OnTheKeypad(Qt::Key_Minus)}) {
-    add(keys, [step] { step(false); });
-  }
-  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_0), OnTheKeypad(Qt::Key_0)}) {
-    add(keys, [this] { ChooseViewSize(kViewSizes.front()); });
-  }
 }
 
 const QPixmap& VideoWindow::DrawnKeyboard() {

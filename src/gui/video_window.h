@@ -23,6 +23,7 @@ class BannerStrip;
 class ClickableWidget;
 struct KeyLabel;
 class LinkLamp;
+class ViewSizeChoice;
 class PanelLabel;
 
 // The panel "Video": the register's keyboard with its display, symbol field and receipt window,
@@ -53,7 +54,7 @@ class VideoWindow : public QWidget {
   // changes nothing and gives false.
   bool ChooseViewSize(int percent);
   // "View size": the sizes offered, the one in use checked; for the panel's context menu.
-  QMenu* ViewSizeMenu() const { return viewSizeMenu_; }
+  QMenu* ViewSizeMenu() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -70,9 +71,6 @@ class VideoWindow : public QWidget {
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
   void ShowBanner();
-  void BuildViewSizeMenu();
-  void AddViewSizeShortcuts();
-  void ShowOfferedViewSizes();
   // The largest offered view size up to the one the user chose.
   void FitViewSize();
   void ApplyViewSize(int percent);
@@ -98,7 +96,7 @@ class VideoWindow : public QWidget {
   std::vector<Placement> placements_;
   PanelScale scale_;
   int chosenViewSize_ = 100;  // what the user chose; the screen may allow less
-  QMenu* viewSizeMenu_ = nullptr;
+  ViewSizeChoice* viewSizeChoice_ = nullptr;
   // The controls the keyboard reaches, in the order Tab visits them.
   std::vector<QWidget*> keys_;
 
