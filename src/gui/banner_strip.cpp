@@ -50,8 +50,7 @@ BannerStrip::BannerStrip(QWidget* panelWindow, const Panel& panel, const QRect& 
   pubblicita_->setFocusPolicy(Qt::NoFocus);
   pubblicita_->setTextInteractionFlags(Qt::NoTextInteraction);
   setGeometry(place);
-  caption_->setGeometry(kMargin, 0, width() - 2 * kMargin, kCaptionHeight);
-  pubblicita_->setGeometry(kMargin, kCaptionHeight, width() - 2 * kMargin, kTextBoxHeight);
+  PlaceParts();
   // A screen reader names every part, the box's own inner parts too.
   setAccessibleName(QStringLiteral("Demonstration banner"));
   caption_->setAccessibleName(caption_->text().trimmed());
@@ -66,6 +65,17 @@ BannerStrip::BannerStrip(QWidget* panelWindow, const Panel& panel, const QRect& 
   }
   hide();
   ApplyPanel();
+}
+
+void BannerStrip::PlaceParts() {
+  caption_->setGeometry(kMargin, 0, width() - 2 * kMargin, kCaptionHeight);
+  pubblicita_->setGeometry(kMargin, kCaptionHeight, width() - 2 * kMargin, kTextBoxHeight);
+}
+
+void BannerStrip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceParts();
+  ShowTextWhole();
 }
 
 int BannerStrip::StripHeight() {

@@ -27,7 +27,12 @@ class BannerStrip : public QWidget {
   // The strip's height: the caption, and the text box with room for two lines in large type.
   static int StripHeight();
 
+ protected:
+  // The caption and the text box span the strip's width, whatever the panel's view size.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void PlaceParts();
   void ShowTextWhole();
 
   const Panel& panel_;

@@ -13,13 +13,22 @@ constexpr int kFrameRoom = 48;
 
 }  // namespace
 
+QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    return {};
+  }
+  const QRect free = screen->availableGeometry();
+  return {std::max(1, free.width() - kFrameRoom), std::max(1, free.height() - kFrameRoom)};
+}
+
 void FitToScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) {
     return;
   }
   const QRect free = screen->availableGeometry();
-  const QSize room(std::max(1, free.width() - kFrameRoom), std::max(1, free.height() - kFrameRoom));
+  const QSize room = RoomOnScreen(window);
   window.resize(window.size().boundedTo(room));
   QRect place(window.pos(), window.size());
   place.moveLeft(std::clamp(place.left(), free.left(), free.left() + room.width() - place.width()));

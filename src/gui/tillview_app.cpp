@@ -1,6 +1,7 @@
 #include "gui/tillview_app.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
 #include <chrono>
@@ -154,6 +155,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
             sender && sender->State() == server::ServerState::kForwarding);
       },
       engine.workFolder);
+  journalAccess.Menu()->addMenu(video.ViewSizeMenu());
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
         *shopJournal, engine.workFolder / journal::kJournalFileName, *journalSettings.server,

@@ -13,21 +13,50 @@ namespace tillview {
 // The panel is laid out in twips (1/1440 inch); at the usual 96 dots per inch a pixel is 15.
 inline constexpr int kTwipsPerPixel = 15;
 
+// The view size the user chose, in per cent of the register's own panel: every place and size of
+// the panel becomes pixels here, and only here.
+class PanelScale {
+ public:
+  constexpr explicit PanelScale(int percent = 100) : percent_(percent) {}
+
+  int Percent() const { return percent_; }
+  double Factor() const { return percent_ / 100.0; }
+
+  int Pixels(double twips) const {
+    return static_cast<int>(std::lround(twips * percent_ / (100.0 * kTwipsPerPixel)));
+  }
+  QPoint Point(std::int32_t left, std::int32_t top) const { return {Pixels(left), Pixels(top)}; }
+  QRect Rect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) const {
+    return {Point(left, top), QSize(Pixels(width), Pixels(height))};
+  }
+  QRect Rect(const TwipsArea& area) const {
+    return Rect(area.Left, area.Top, area.Width, area.Height);
+  }
+  // A length, and a size, given in pixels at 100 %.
+  int OfPixels(int atHundred) const { return Pixels(atHundred * kTwipsPerPixel); }
+  QSize Size(const QSize& atHundred) const {
+    return {OfPixels(atHundred.width()), OfPixels(atHundred.height())};
+  }
+
+ private:
+  int percent_;
+};
+
 inline int TwipsToPixels(std::int32_t twips) {
-  return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
+  return PanelScale().Pixels(twips);
 }
 
 inline QPoint TwipsPoint(std::int32_t left, std::int32_t top) {
-  return {TwipsToPixels(left), TwipsToPixels(top)};
+  return PanelScale().Point(left, top);
 }
 
 inline QRect TwipsRect(std::int32_t left, std::int32_t top, std::int32_t width,
                        std::int32_t height) {
-  return {TwipsPoint(left, top), QSize(TwipsToPixels(width), TwipsToPixels(height))};
+  return PanelScale().Rect(left, top, width, height);
 }
 
 inline QRect TwipsRect(const TwipsArea& area) {
-  return TwipsRect(area.Left, area.Top, area.Width, area.Height);
+  return PanelScale().Rect(area);
 }
 
 // The register's windows give their outer size, frame included. The frame they were drawn with

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/art_widget.h"
 #include "gui/banner_strip.h"
+#include "gui/fit_screen.h"
 #include "gui/fonts.h"
 #include "gui/key_navigation.h"
 #include "gui/keyboard_art.h"
@@ -20,6 +22,8 @@
 #include "gui/panel_values.h"
 #include "gui/pc_keyboard.h"
 #include "gui/twips.h"
+#include "gui/view_size.h"
+#include "gui/view_size_choice.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
 #include "state/engine.h"
@@ -69,11 +73,17 @@ VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
   InstallPanelAccessibility();
   BuildControls();
   ChainKeysForTheKeyboard();
+  viewSizeChoice_ = new ViewSizeChoice(
+      *this,
+      ViewSizeChoice::Panel{[this] { return OfferedViewSizes(); }, [this] { return ViewSize(); },
+                            [this](int percent) { return ChooseViewSize(percent); }});
   // The window holds the focus until the keyboard moves it onto a key, so that a stray Space
   // strikes nothing. A click on the window's background takes it back there.
   setFocusPolicy(Qt::ClickFocus);
   setFocus();
   ApplyPanel();
+  chosenViewSize_ = KeptViewSize();
+  FitViewSize();
 }
 
 void VideoWindow::BuildControls() {
@@ -85,37 +95,46 @@ void VideoWindow::BuildControls() {
   const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-  scontrino_ = new PanelLabel(
-      this, QStringLiteral("Scontrino"), TwipsRect(kScontrinoArea),
-      Style{PanelFont(kFaceCourierNew, 9.75, true), topLeft, Border::Single, Background::Opaque,
-            PanelLabel::Overflow::Clip, PanelLabel::Lines::Kept});
-  label1_ = new PanelLabel(this, QStringLiteral("Label1"), TwipsRect(kLabel1Area),
-                           Style{smallFont, topLeft, Border::None, Background::Opaque});
-  display_ = new PanelLabel(this, QStringLiteral("Display"), TwipsRect(kDisplayArea),
-                            Style{displayFont, right, Border::Single, Background::Opaque});
+  scontrino_ = Placed(new PanelLabel(this, QStringLiteral("Scontrino"), TwipsRect(kScontrinoArea),
+                                     Style{PanelFont(kFaceCourierNew, 9.75, true), topLeft,
+                                           Border::Single, Background::Opaque,
+                                           PanelLabel::Overflow::Clip, PanelLabel::Lines::Kept}),
+                      kScontrinoArea);
+  label1_ = Placed(new PanelLabel(this, QStringLiteral("Label1"), TwipsRect(kLabel1Area),
+                                  Style{smallFont, topLeft, Border::None, Background::Opaque}),
+                   kLabel1Area);
+  display_ = Placed(new PanelLabel(this, QStringLiteral("Display"), TwipsRect(kDisplayArea),
+                                   Style{displayFont, right, Border::Single, Background::Opaque}),
+                    kDisplayArea);
   // The symbol field lies over the left end of the display, without a background of its own.
-  simbolo_ = new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
-                            Style{displayFont, right, Border::None, Background::Transparent});
+  simbolo_ =
+      Placed(new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
+                            Style{displayFont, right, Border::None, Background::Transparent}),
+             kSimboloArea);
   display_->setAccessibleName(QStringLiteral("Display"));
   simbolo_->setAccessibleName(QStringLiteral("Symbol field"));
   scontrino_->setAccessibleName(QStringLiteral("Receipt"));
   label1_->setAccessibleName(QStringLiteral("Diagnostic text"));
   // On the printer's cover.
-  lamp_ = new LinkLamp(this, QRect(188, 250, 20, 20));
+  const TwipsArea lampArea{188 * kTwipsPerPixel, 250 * kTwipsPerPixel, 20 * kTwipsPerPixel,
+                           20 * kTwipsPerPixel};
+  lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
   }
 
   auto* offKey =
-      new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey);
+      Placed(new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey),
+             kOffKeyArea);
   offKey->SetClickHandler([this] { EndProgram(engine_); });
   offKey->MakeKey(QStringLiteral("Off"),
                   QStringLiteral("Off: closes the link to the register and ends Tillview"));
 
   // A click area over the model logo.
-  auto* demo = new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
-                              Style{font(), topLeft, Border::None, Background::Transparent});
+  auto* demo = Placed(new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
+                                     Style{font(), topLeft, Border::None, Background::Transparent}),
+                      kDemoArea);
   demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
   demo->MakeKey(QStringLiteral("Demonstration"),
                 QStringLiteral("Starts and stops the demonstration"));
@@ -133,10 +152,13 @@ void VideoWindow::BuildControls() {
 void VideoWindow::AddKeyLabel(const KeyLabel& key) {
   // Every key in the one face; NO SALE, the longest caption, is squeezed to its key's width.
   const QFont font = PanelFont(kFaceSansSerif, 8.25, true);
-  auto* label = new PanelLabel(
-      this, FromView(key.Name), TwipsRect(key.Left, key.Top, kKeyWidth, kKeyHeight),
-      PanelLabel::Style{font, Qt::AlignCenter, PanelLabel::Border::Key,
-                        PanelLabel::Background::Opaque, PanelLabel::Overflow::Squeeze});
+  const TwipsArea area{key.Left, key.Top, kKeyWidth, kKeyHeight};
+  auto* label =
+      Placed(new PanelLabel(
+                 this, FromView(key.Name), TwipsRect(area),
+                 PanelLabel::Style{font, Qt::AlignCenter, PanelLabel::Border::Key,
+                                   PanelLabel::Background::Opaque, PanelLabel::Overflow::Squeeze}),
+             area);
   label->SetCaption(FromView(key.Caption));
   label->SetColors(kKeyGrey, KeyTextColor(key.Name));
   label->MakeKey(FromView(key.Words), KeyToolTip(key));
@@ -235,7 +257,7 @@ void VideoWindow::ApplyPanel() {
     lamp_->Apply(panel.LinkLamp);
   }
   if (all || panel.Dito != shown_.Dito) {
-    dito_->move(TwipsPoint(panel.Dito.Left, panel.Dito.Top));
+    dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
     dito_->setVisible(panel.Dito.Visible);
   }
   if (all || panel.BannerVisible != shown_.BannerVisible || panel.Pubblicita != shown_.Pubblicita) {
@@ -253,7 +275,7 @@ void VideoWindow::ApplyPanel() {
 void VideoWindow::ShowBanner() {
   banner_->ApplyPanel();
   const int strip = banner_->isVisibleTo(this) ? BannerStrip::StripHeight() : 0;
-  setFixedSize(kKeyboardPictureSize + QSize(0, strip));
+  setFixedSize(PanelWindowSize(scale_.Percent(), false) + QSize(0, strip));
 }
 
 bool VideoWindow::LoadPicture(const QString& path) {
@@ -274,6 +296,9 @@ void VideoWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shownOnScreen_) {
     shownOnScreen_ = true;
+    // The panel never stands larger than the screen it opens on, or is moved to.
+    FitViewSize();
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { FitViewSize(); });
     QTimer::singleShot(0, this, [this] { StartOnFirstShow(); });
   }
 }
@@ -291,12 +316,69 @@ void VideoWindow::closeEvent(QCloseEvent* event) {
   EndProgram(engine_);
 }
 
+template <typename Control>
+Control* VideoWindow::Placed(Control* control, const TwipsArea& area) {
+  placements_.push_back(Placement{control, area, control->font()});
+  return control;
+}
+
+QMenu* VideoWindow::ViewSizeMenu() const {
+  return viewSizeChoice_->Menu();
+}
+
+std::vector<int> VideoWindow::OfferedViewSizes() const {
+  return ViewSizesThatFit(RoomOnScreen(*this));
+}
+
+bool VideoWindow::ChooseViewSize(int percent) {
+  const std::vector<int> offered = OfferedViewSizes();
+  if (std::find(offered.begin(), offered.end(), percent) == offered.end()) {
+    return false;
+  }
+  chosenViewSize_ = percent;
+  KeepViewSize(percent);
+  ApplyViewSize(percent);
+  return true;
+}
+
+void VideoWindow::FitViewSize() {
+  ApplyViewSize(LargestUpTo(chosenViewSize_, OfferedViewSizes()));
+}
+
+// Every control, its font and the finger go to their places at the view size; the keyboard is
+// drawn again at it.
+void VideoWindow::ApplyViewSize(int percent) {
+  scale_ = PanelScale(percent);
+  for (const Placement& placement : placements_) {
+    placement.control->setGeometry(scale_.Rect(placement.area));
+    if (placement.font.pixelSize() > 0) {
+      QFont font = placement.font;
+      font.setPixelSize(std::max(1, scale_.OfPixels(placement.font.pixelSize())));
+      placement.control->setFont(font);
+    }
+  }
+  PlaceFinger();
+  const QSize picture = scale_.Size(kKeyboardPictureSize);
+  banner_->setGeometry(0, picture.height(), picture.width(), BannerStrip::StripHeight());
+  ShowBanner();
+  drawnKeyboard_ = QPixmap();
+  viewSizeChoice_->ShowOffered();
+  update();
+}
+
+void VideoWindow::PlaceFinger() {
+  dito_->setGeometry(
+      QRect(scale_.Point(shown_.Dito.Left, shown_.Dito.Top), scale_.Rect(kDitoArea).size()));
+}
+
 const QPixmap& VideoWindow::DrawnKeyboard() {
   const qreal ratio = devicePixelRatioF();
   if (drawnKeyboard_.isNull() || drawnKeyboard_.devicePixelRatio() != ratio) {
-    drawnKeyboard_ = QPixmap(kKeyboardPictureSize * ratio);
+    drawnKeyboard_ = QPixmap(scale_.Size(kKeyboardPictureSize) * ratio);
     drawnKeyboard_.setDevicePixelRatio(ratio);
     QPainter painter(&drawnKeyboard_);
+    // Drawn at the view size itself, not enlarged afterwards: sharp at every size.
+    painter.scale(scale_.Factor(), scale_.Factor());
     PaintKeyboard(painter);
   }
   return drawnKeyboard_;
@@ -306,7 +388,8 @@ void VideoWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), kLightYellow);
   if (!picture_.isNull()) {
-    painter.drawImage(QPoint(0, 0), picture_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), scale_.Size(picture_.size())), picture_);
   } else {
     painter.drawPixmap(QPoint(0, 0), DrawnKeyboard());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -8,7 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/twips.h"
 #include "panel/panel.h"
+#include "panel/panel_layout.h"
+
+class QMenu;
 
 namespace tillview {
 
@@ -18,6 +23,7 @@ class BannerStrip;
 class ClickableWidget;
 struct KeyLabel;
 class LinkLamp;
+class ViewSizeChoice;
 class PanelLabel;
 
 // The panel "Video": the register's keyboard with its display, symbol field and receipt window,
@@ -40,6 +46,16 @@ class VideoWindow : public QWidget {
   // Qt host. Without it the start-up and the link opening run, and nothing more.
   void SetStartPasses(std::function<void()> startPasses) { startPasses_ = std::move(startPasses); }
 
+  // The view size in per cent of the register's own panel.
+  int ViewSize() const { return scale_.Percent(); }
+  // The view sizes whose panel fits the screen it lies on, the demonstration's strip included.
+  std::vector<int> OfferedViewSizes() const;
+  // The user's choice of view size, kept in the user's settings. A size that is not offered
+  // changes nothing and gives false.
+  bool ChooseViewSize(int percent);
+  // "View size": the sizes offered, the one in use checked; for the panel's context menu.
+  QMenu* ViewSizeMenu() const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -55,6 +71,12 @@ class VideoWindow : public QWidget {
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
   void ShowBanner();
+  // The largest offered view size up to the one the user chose.
+  void FitViewSize();
+  void ApplyViewSize(int percent);
+  template <typename Control>
+  Control* Placed(Control* control, const TwipsArea& area);
+  void PlaceFinger();
   const QPixmap& DrawnKeyboard();
 
   Engine& engine_;
@@ -65,6 +87,16 @@ class VideoWindow : public QWidget {
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
   BannerStrip* banner_ = nullptr;
+  // The controls in twips, with their fonts at 100 %: placed again at each view size.
+  struct Placement {
+    QWidget* control;
+    TwipsArea area;
+    QFont font;
+  };
+  std::vector<Placement> placements_;
+  PanelScale scale_;
+  int chosenViewSize_ = 100;  // what the user chose; the screen may allow less
+  ViewSizeChoice* viewSizeChoice_ = nullptr;
   // The controls the keyboard reaches, in the order Tab visits them.
   std::vector<QWidget*> keys_;
 
@@ -74,7 +106,7 @@ class VideoWindow : public QWidget {
   std::function<void()> startPasses_;
 
   QImage picture_;         // the picture from the working folder, when one was loaded
-  QPixmap drawnKeyboard_;  // our own picture, drawn once per screen resolution
+  QPixmap drawnKeyboard_;  // our own picture, drawn once per screen resolution and view size
 };
 
 }  // namespace tillview

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on the simulated register under a virtual X server: clicks on the panel reach
 # the register, the display shows the digits typed, the finger points at each key used and hides
-# after a long wait. The screenshot of the panel is kept as panel-xvfb.png.
+# after a long wait; Ctrl+plus enlarges the panel to 200 %, which is kept in the user's settings.
+# The screenshots of the panel are kept as panel-xvfb.png and panel-xvfb-200.png.
 #
 #   xvfb_screenshot_test.sh <tillview program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -14,7 +15,7 @@ if [ "${1:-}" != "--inside" ]; then
   shop=$(realpath "$2")
   mkdir -p "$3"
   artifacts=$(realpath "$3")
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$program" "$shop" "$artifacts"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" --inside "$program" "$shop" "$artifacts"
 fi
 program=$2
 shop=$3
@@ -30,6 +31,8 @@ last_digit() { dark_pixels 550 106 27 37; }
 second_digit() { dark_pixels 524 106 26 37; }
 
 cp -r "$shop"/. "$work"/
+# The user's settings, the view size among them, in a folder of the test's own.
+export XDG_CONFIG_HOME="$work/config"
 (cd "$work" && REGILINK_COM2=sim exec "$program") >"$artifacts/tillview-xvfb.log" 2>&1 &
 tillview_pid=$!
 
@@ -68,5 +71,18 @@ save_panel "$artifacts/panel-xvfb.png"
 finger_gone() { screenshot && ! finger_at 472 437; }
 wait_until 30 "the finger hides after a long wait" finger_gone
 
+# Three steps of Ctrl+plus: 125, 150, then 200 %. Key 7's top and the display, drawn at twice
+# their places, lie where the panel at 100 % has no pixel.
+xdotool key --window "$window" ctrl+plus ctrl+plus ctrl+plus
+at_200() {
+  eval "$(xdotool getwindowgeometry --shell "$window")" && [ "$WIDTH" -eq 1280 ] &&
+    [ "$HEIGHT" -eq 944 ] && screenshot && [ "$(pixel 614 518)" = "192 192 192" ] &&
+    [ "$(pixel 600 220)" = "192 192 192" ]
+}
+wait_until 10 "Ctrl+plus three times shows the panel at 200 %" at_200
+convert "$work/now.png" -crop "1280x944+$window_x+$window_y" +repage "$artifacts/panel-xvfb-200.png"
+grep -qx "viewSize=200" "$XDG_CONFIG_HOME/Tillview/Tillview.conf" ||
+  fail "the view size is not kept in the user's settings"
+
 kill -0 "$tillview_pid" || fail "the program ended by itself"
-echo "PASS: clicks reached the register; screenshot in $artifacts/panel-xvfb.png"
+echo "PASS: clicks reached the register, Ctrl+plus enlarged the panel; screenshots in $artifacts"
