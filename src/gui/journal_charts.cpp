@@ -5,9 +5,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QTreeWidget>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "gui/journal_places.h"
+#include "journal/register_amount.h"
 
 namespace tillview {
 namespace {
@@ -43,9 +47,24 @@ RoundRange RangeOf(const QList<qreal>& values) {
           static_cast<int>(std::lround((range.high - range.low) / step)) + 1};
 }
 
-// One bar for each category, named by `axisTitle`.
-void ShowBars(QChartView& view, const QString& title, const QString& axisTitle,
+// The chart's values beside it, as the register prints amounts.
+void ShowValues(QTreeWidget& table, const QString& axisTitle, const QStringList& categories,
+                const QList<qreal>& values) {
+  table.clear();
+  table.setHeaderLabels({axisTitle, QStringLiteral("Amount")});
+  for (qsizetype i = 0; i < categories.size(); ++i) {
+    auto* row = new QTreeWidgetItem(
+        &table, {categories[i], QString::fromStdString(journal::RegisterAmount(
+                                    static_cast<std::int64_t>(std::llround(values[i]))))});
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
+// One bar for each category, named by `axisTitle`, and the values in the table beside it.
+void ShowBars(const ChartPlace& place, const QString& title, const QString& axisTitle,
               const QStringList& categories, const QList<qreal>& values) {
+  ShowValues(place.values, axisTitle, categories, values);
+  QChartView& view = place.view;
   auto* chart = new QChart();
   chart->setTitle(title);
   chart->legend()->hide();
@@ -83,7 +102,11 @@ QString DepartmentName(std::int64_t department) {
   return QStringLiteral("P%1").arg(department);
 }
 
-void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary) {
+QTreeWidget* MakeChartValues(const QString& name) {
+  return MakeTable(name, {});
+}
+
+void ShowDepartmentTotals(const ChartPlace& place, const journal::DaySummary& summary) {
   QStringList categories;
   QList<qreal> values;
   for (const auto& [department, amount] : summary.byDepartment) {
@@ -94,13 +117,13 @@ void ShowDepartmentTotals(QChartView& view, const journal::DaySummary& summary) 
     categories.append(QStringLiteral("Adj."));
     values.append(static_cast<qreal>(summary.withoutDepartment));
   }
-  ShowBars(view, QStringLiteral("Sales by department"), QStringLiteral("Department"), categories,
+  ShowBars(place, QStringLiteral("Sales by department"), QStringLiteral("Department"), categories,
            values);
-  view.setToolTip(QStringLiteral(
+  place.view.setToolTip(QStringLiteral(
       "Departments 1 to 8; P and a number: a PLU; Adj.: discounts, surcharges and corrections"));
 }
 
-void ShowHourTotals(QChartView& view, const journal::DaySummary& summary) {
+void ShowHourTotals(const ChartPlace& place, const journal::DaySummary& summary) {
   const auto& hours = summary.byHour;
   const auto sold = [](std::int64_t amount) { return amount != 0; };
   const auto first = std::find_if(hours.begin(), hours.end(), sold);
@@ -113,7 +136,7 @@ void ShowHourTotals(QChartView& view, const journal::DaySummary& summary) {
       values.append(static_cast<qreal>(*hour));
     }
   }
-  ShowBars(view, QStringLiteral("Sales by hour"), QStringLiteral("Hour"), categories, values);
+  ShowBars(place, QStringLiteral("Sales by hour"), QStringLiteral("Hour"), categories, values);
 }
 
 }  // namespace tillview

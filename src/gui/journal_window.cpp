@@ -22,8 +22,11 @@
 #include "gui/fit_screen.h"
 #include "gui/fonts.h"
 #include "gui/journal_charts.h"
+#include "gui/journal_places.h"
+#include "gui/journal_reports.h"
 #include "gui/panel_values.h"
 #include "journal/csv_export.h"
+#include "journal/register_amount.h"
 #include "panel/windows1252.h"
 
 namespace tillview {
@@ -38,14 +41,6 @@ constexpr int kNumberRole = Qt::UserRole;
 constexpr int kMomentRole = Qt::UserRole + 1;
 constexpr int kTillRole = Qt::UserRole + 2;
 
-QDate ToQDate(LocalDate day) {
-  return {day.year, day.month, day.day};
-}
-
-LocalDate FromQDate(const QDate& date) {
-  return {date.year(), date.month(), date.day()};
-}
-
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -54,20 +49,20 @@ QString Clock(journal::UtcMillis moment) {
   return Text(journal::FormatLocalClock(moment));
 }
 
+// As the register prints amounts: "1.850".
 QString Amount(std::int64_t amount) {
-  return QString::number(amount);
+  return Text(journal::RegisterAmount(amount));
 }
 
-QTreeWidget* MakeTable(const QString& name, const QStringList& headings) {
-  auto* table = new QTreeWidget();
-  table->setObjectName(name);
-  table->setHeaderLabels(headings);
-  table->setRootIsDecorated(false);
-  table->setUniformRowHeights(true);
-  table->setAllColumnsShowFocus(true);
-  table->header()->setStretchLastSection(false);
-  table->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  return table;
+// A sale never paid has not ended: it says so where the time it ended would be. A journal
+// server does not keep whether a sale was paid (`knowsPaid` false): its times stand as they are.
+QString Ended(const journal::ReceiptRow& receipt, bool knowsPaid) {
+  const bool open = knowsPaid && !receipt.paid && !receipt.demonstration;
+  return open ? QStringLiteral("open") : Clock(receipt.endedAt);
+}
+
+QString Number(std::int64_t number) {
+  return QString::number(number);
 }
 
 // Heads a table with `headings`, and the till's before them when the journal holds several tills.
@@ -86,45 +81,6 @@ QStringList RowTexts(bool severalTills, const std::string& till, QStringList tex
     texts.prepend(Text(till));
   }
   return texts;
-}
-
-// Where a table's rows stand: the rows, or words in their place while they are read or when they
-// could not be.
-QStackedWidget* MakePlace(QTreeWidget* table, const QString& name) {
-  auto* words = new QLabel();
-  words->setObjectName(name + QStringLiteral("Words"));
-  words->setAlignment(Qt::AlignCenter);
-  words->setWordWrap(true);
-  auto* place = new QStackedWidget();
-  place->setObjectName(name + QStringLiteral("Place"));
-  place->addWidget(table);
-  place->addWidget(words);
-  return place;
-}
-
-void ShowWordsIn(QStackedWidget* place, const QString& words) {
-  static_cast<QLabel*>(place->widget(1))->setText(words);
-  place->setCurrentIndex(1);
-}
-
-void ShowRowsIn(QStackedWidget* place) {
-  place->setCurrentIndex(0);
-}
-
-QString ReadingWords() {
-  return QStringLiteral("Reading\u2026");
-}
-
-QString CouldNotRead(const JournalFacts& facts) {
-  return QStringLiteral("The journal could not be read: %1").arg(Text(facts.problem));
-}
-
-QDateEdit* MakeDateEdit(const QString& name) {
-  auto* edit = new QDateEdit();
-  edit->setObjectName(name);
-  edit->setCalendarPopup(true);
-  edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  return edit;
 }
 
 }  // namespace
@@ -150,6 +106,19 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   tabs_->addTab(BuildReceiptsTab(), QStringLiteral("Receipts"));
   tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
   tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
+  reports_ = new JournalReports(
+      *worker_, [this] { return till_.toStdString(); },
+      [this](const JournalFacts& facts) {
+        TakeFacts(facts);
+        ShowFoot();
+      });
+  tabs_->addTab(reports_, QStringLiteral("Reports"));
+  // The report is read when its tab is opened, and again on each change of its period.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (tabs_->widget(index) == reports_) {
+      reports_->Read();
+    }
+  });
   tabs_->addTab(BuildExportTab(), QStringLiteral("Export"));
   foot_ = new QLabel(this);
   foot_->setObjectName(QStringLiteral("JournalStatus"));
@@ -288,9 +257,13 @@ QWidget* JournalWindow::BuildSummaryTab() {
   hourChart_ = new QChartView();
   hourChart_->setObjectName(QStringLiteral("HourChart"));
   hourChart_->setRenderHint(QPainter::Antialiasing);
+  departmentValues_ = MakeChartValues(QStringLiteral("DepartmentValues"));
+  hourValues_ = MakeChartValues(QStringLiteral("HourValues"));
   auto* charts = new QHBoxLayout();
-  charts->addWidget(departmentChart_);
-  charts->addWidget(hourChart_);
+  charts->addWidget(departmentChart_, 3);
+  charts->addWidget(departmentValues_, 1);
+  charts->addWidget(hourChart_, 3);
+  charts->addWidget(hourValues_, 1);
   auto* layout = new QVBoxLayout(tab);
   layout->addWidget(dayTotals_);
   layout->addLayout(charts, 1);
@@ -375,6 +348,9 @@ void JournalWindow::ChooseTill(const QString& till) {
     tillChoice_->setCurrentIndex(index);
   }
   ReadDay();
+  if (tabs_->currentWidget() == reports_) {
+    reports_->Read();
+  }
 }
 
 void JournalWindow::ShowDay(LocalDate day) {
@@ -487,7 +463,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
     auto* row = new QTreeWidgetItem(
         receipts_,
         RowTexts(SeveralTills(), receipt.till,
-                 {Amount(receipt.number), Clock(receipt.startedAt), Clock(receipt.endedAt),
+                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt, !SeveralTills()),
                   Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
     row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
     row->setData(0, kTillRole, Text(receipt.till));
@@ -509,9 +485,9 @@ void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
   dayTotals_->setText(QStringLiteral("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
                           .arg(summary.receipts)
-                          .arg(summary.total));
-  ShowDepartmentTotals(*departmentChart_, summary);
-  ShowHourTotals(*hourChart_, summary);
+                          .arg(Amount(summary.total)));
+  ShowDepartmentTotals({*departmentChart_, *departmentValues_}, summary);
+  ShowHourTotals({*hourChart_, *hourValues_}, summary);
 }
 
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
@@ -580,7 +556,7 @@ void JournalWindow::ShowHits(const std::vector<journal::LineRow>& hits, const Jo
         searchHits_,
         RowTexts(SeveralTills(), line.till,
                  {Text(journal::FormatLocalDate(day)), Clock(line.at),
-                  line.receipt ? Amount(*line.receipt) : QString(), PanelText(line.text),
+                  line.receipt ? Number(*line.receipt) : QString(), PanelText(line.text),
                   line.use != AmountUse::kNone ? Amount(line.amount) : QString()}));
     hit->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(line.receipt.value_or(0)));
     hit->setData(0, kMomentRole, QVariant::fromValue<qlonglong>(line.at));

@@ -23,12 +23,15 @@ class QTreeWidgetItem;
 
 namespace tillview {
 
+class JournalReports;
+
 // The shop's journal: the receipts of a day with their times and totals, the lines of the
 // receipt chosen as the register printed them, a search by text or amount across all days, the
 // day's totals by department and by hour, and the export of a range of days as CSV. It reads the
 // journal on a thread and a connection of its own, never on the window's thread, which also runs
 // the register's mirror: what is being read says "Reading..." where it will show, and a read that
-// fails says why there. It reads again whenever the journal has new rows. A journal server holds
+// fails says why there. A report of any period sets its figures beside the period before's. It
+// reads again whenever the journal has new rows. A journal server holds
 // several tills: the window then shows them all, or the one chosen.
 class JournalWindow : public QWidget {
  public:
@@ -113,6 +116,7 @@ class JournalWindow : public QWidget {
   QWidget* tillBox_ = nullptr;
   QComboBox* tillChoice_ = nullptr;
   QTabWidget* tabs_ = nullptr;
+  JournalReports* reports_ = nullptr;
   QStackedWidget* receiptsPlace_ = nullptr;
   QTreeWidget* receipts_ = nullptr;
   QPlainTextEdit* receiptLines_ = nullptr;
@@ -122,6 +126,8 @@ class JournalWindow : public QWidget {
   QLabel* dayTotals_ = nullptr;
   QChartView* departmentChart_ = nullptr;
   QChartView* hourChart_ = nullptr;
+  QTreeWidget* departmentValues_ = nullptr;
+  QTreeWidget* hourValues_ = nullptr;
   QDateEdit* exportFrom_ = nullptr;
   QDateEdit* exportTo_ = nullptr;
   QLabel* foot_ = nullptr;

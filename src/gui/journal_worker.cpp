@@ -54,7 +54,7 @@ bool JournalWorker::Pending(Kind kind) const {
 
 bool JournalWorker::AnyPending() const {
   return Pending(Kind::kDay) || Pending(Kind::kLines) || Pending(Kind::kSearch) ||
-         Pending(Kind::kExport);
+         Pending(Kind::kReport) || Pending(Kind::kExport);
 }
 
 void JournalWorker::InterruptIfRunning(Kind kind) {

@@ -42,6 +42,7 @@ class JournalWorker {
     kDay,     // the day's receipts and summary, the refresh, stepping to a day with lines
     kLines,   // the lines of one receipt
     kSearch,  // a search across all days
+    kReport,  // the report of a period
     kExport,  // each export runs to its end and is answered: none replaces another
   };
 
@@ -92,7 +93,7 @@ class JournalWorker {
   // On the window's thread: stops the question of `kind` under way.
   void InterruptIfRunning(Kind kind);
 
-  static constexpr std::size_t kKinds = 4;
+  static constexpr std::size_t kKinds = 5;
   static constexpr std::size_t Index(Kind kind) { return static_cast<std::size_t>(kind); }
 
   Opener open_;

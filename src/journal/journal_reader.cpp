@@ -159,11 +159,17 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
   return lines;
 }
 
+// A line of a sale: a receipt paid, not rung by the demonstration. Open sales and the
+// demonstration's are left out of a day's figures.
+constexpr const char* kOfASale =
+    " AND receipt IN (SELECT number FROM receipt WHERE paid = 1 AND demonstration = 0)";
+
 DaySummary JournalReader::SummaryOf(LocalDate day) {
   DaySummary summary;
   Statement receipts = QueryOfDay(connection_.Handle(),
                                   "SELECT count(*), coalesce(sum(total), 0) FROM receipt "
-                                  "WHERE started_at >= ?1 AND started_at < ?2",
+                                  "WHERE started_at >= ?1 AND started_at < ?2 AND "
+                                  "paid = 1 AND demonstration = 0",
                                   day);
   if (Row(receipts)) {
     summary.receipts = receipts.Int(0);
@@ -172,8 +178,9 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
 
   Statement departments =
       QueryOfDay(connection_.Handle(),
-                 "SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
-                 "AND amount_use = 'sale' GROUP BY department ORDER BY department",
+                 std::string("SELECT department, sum(amount) FROM line WHERE at >= ?1 AND at < ?2 "
+                             "AND amount_use = 'sale'") +
+                     kOfASale + " GROUP BY department ORDER BY department",
                  day);
   while (Row(departments)) {
     if (departments.IsNull(0)) {
@@ -186,7 +193,8 @@ DaySummary JournalReader::SummaryOf(LocalDate day) {
   Statement hours =
       QueryOfDay(connection_.Handle(),
                  "SELECT CAST(strftime('%H', at, 'localtime') AS INTEGER), sum(amount) FROM line "
-                 "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale' GROUP BY 1",
+                 "WHERE at >= ?1 AND at < ?2 AND amount_use = 'sale'" +
+                     std::string(kOfASale) + " GROUP BY 1",
                  day);
   while (Row(hours)) {
     const std::int64_t hour = hours.Int(0);

@@ -1,7 +1,9 @@
 #include "journal/period_report.h"
 
 #include <chrono>
-#include <unordered_map>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "journal/register_amount.h"
 
@@ -95,18 +97,22 @@ LocalDate DaysAfter(LocalDate date, int days) {
           static_cast<int>(static_cast<unsigned>(moved.day()))};
 }
 
-PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis to) {
+namespace {
+
+// The figures of `receipts`, and of the lines from `from` up to the start of `to`. A sale is
+// known by its till and its number: a journal server numbers each till's receipts apart.
+PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& receipts,
+                        UtcMillis from, UtcMillis to) {
   PeriodFigures figures;
-  const std::vector<ReceiptRow> receipts = reader.ReceiptsBetween(from, to);
-  std::unordered_map<std::int64_t, SaleTenders> sales;
+  std::map<std::pair<std::string, std::int64_t>, SaleTenders> sales;
   for (const ReceiptRow& receipt : receipts) {
     TakeReceipt(receipt, figures);
     if (receipt.paid && !receipt.demonstration) {
-      sales[receipt.number].receipt = &receipt;
+      sales[{receipt.till, receipt.number}].receipt = &receipt;
     }
   }
-  reader.ForEachLine(from, to, [&](const LineRow& line) {
-    const auto sale = line.receipt ? sales.find(*line.receipt) : sales.end();
+  source.ForEachLine(from, to, [&](const LineRow& line) {
+    const auto sale = line.receipt ? sales.find({line.till, *line.receipt}) : sales.end();
     if (sale == sales.end()) {
       return;  // a line of no sale: before the first receipt, open, or the demonstration's
     }
@@ -118,11 +124,27 @@ PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis
     }
   });
   for (const ReceiptRow& receipt : receipts) {
-    if (const auto sale = sales.find(receipt.number); sale != sales.end()) {
+    if (const auto sale = sales.find({receipt.till, receipt.number}); sale != sales.end()) {
       TakePayments(sale->second, figures);
     }
   }
   return figures;
+}
+
+// The figures of the days `from` to `to`, both included.
+PeriodFigures FiguresOfDays(JournalSource& source, LocalDate from, LocalDate to) {
+  std::vector<ReceiptRow> receipts;
+  for (LocalDate day = from; DaysOf(day) <= DaysOf(to); day = NextDay(day)) {
+    std::vector<ReceiptRow> ofDay = source.ReceiptsOf(day);
+    receipts.insert(receipts.end(), ofDay.begin(), ofDay.end());
+  }
+  return FiguresOf(source, receipts, StartOfLocalDay(from), StartOfLocalDay(NextDay(to)));
+}
+
+}  // namespace
+
+PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis to) {
+  return FiguresOf(reader, reader.ReceiptsBetween(from, to), from, to);
 }
 
 PeriodReport EmptyReport(LocalDate from, LocalDate to) {
@@ -135,11 +157,10 @@ PeriodReport EmptyReport(LocalDate from, LocalDate to) {
   return report;
 }
 
-PeriodReport ReadPeriodReport(JournalReader& reader, LocalDate from, LocalDate to) {
+PeriodReport ReadPeriodReport(JournalSource& source, LocalDate from, LocalDate to) {
   PeriodReport report = EmptyReport(from, to);
-  report.figures = ReadPeriodFigures(reader, StartOfLocalDay(from), StartOfLocalDay(NextDay(to)));
-  report.before =
-      ReadPeriodFigures(reader, StartOfLocalDay(report.beforeFrom), StartOfLocalDay(from));
+  report.figures = FiguresOfDays(source, from, to);
+  report.before = FiguresOfDays(source, report.beforeFrom, report.beforeTo);
   return report;
 }
 

@@ -68,9 +68,10 @@ PeriodReport EmptyReport(LocalDate from, LocalDate to);
 // The figures of the receipts begun from `from` up to the start of `to`.
 PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis to);
 
-// The report of the days `from` to `to`, with the period before them. A period without lines is
-// all zeros. The reader's Problem() says whether it could be read.
-PeriodReport ReadPeriodReport(JournalReader& reader, LocalDate from, LocalDate to);
+// The report of the days `from` to `to`, with the period before them, of any journal: this
+// till's own or a server's, over the tills chosen. A period without lines is all zeros. The
+// journal's Problem() says whether it could be read.
+PeriodReport ReadPeriodReport(JournalSource& journal, LocalDate from, LocalDate to);
 
 // The weekday of a day, 0 for Monday to 6 for Sunday.
 int WeekdayOf(LocalDate date);

@@ -68,6 +68,14 @@ void AddTimeRows(const PeriodReport& report, std::vector<ReportRow>& rows) {
   }
 }
 
+std::string Column(const std::string& text, int width) {
+  std::ostringstream column;
+  column << std::setw(width) << text;
+  return column.str();
+}
+
+}  // namespace
+
 std::string SectionTitle(const std::string& section) {
   static const std::map<std::string, std::string> kTitles = {
       {"receipts", "Receipts"},
@@ -80,14 +88,6 @@ std::string SectionTitle(const std::string& section) {
   const auto title = kTitles.find(section);
   return title != kTitles.end() ? title->second : section;
 }
-
-std::string Column(const std::string& text, int width) {
-  std::ostringstream column;
-  column << std::setw(width) << text;
-  return column.str();
-}
-
-}  // namespace
 
 std::vector<ReportRow> ReportRows(const PeriodReport& report) {
   std::vector<ReportRow> rows;

@@ -21,6 +21,9 @@ struct ReportRow {
 // departments, adjustments and corrections, hours, weekdays, then the open sales one by one.
 std::vector<ReportRow> ReportRows(const PeriodReport& report);
 
+// What a section of the report is called: "Payments" for "payment".
+std::string SectionTitle(const std::string& section);
+
 // The header row of the report as CSV.
 inline constexpr const char* kReportCsvHeader = "section,name,count,amount";
 

@@ -102,9 +102,9 @@ class JournalWindowServerTest : public QObject {
     QCOMPARE(receipts->columnCount(), 7);
     QCOMPARE(receipts->headerItem()->text(0), QStringLiteral("Till"));
     QCOMPARE(Column(receipts, 0), QStringList({"back", "front", "back", "front"}));
-    QCOMPARE(Column(receipts, 4), QStringList({"1620", "1620", "4000", "4000"}));
+    QCOMPARE(Column(receipts, 4), QStringList({"1.620", "1.620", "4.000", "4.000"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
-             QStringLiteral("2025-05-12: 4 receipts, total 11240"));
+             QStringLiteral("2025-05-12: 4 receipts, total 11.240"));
     // The lines of the chosen till's receipt, not the other's of the same number.
     receipts->setCurrentItem(receipts->topLevelItem(1));
     QTRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
@@ -116,7 +116,7 @@ class JournalWindowServerTest : public QObject {
     tills->setCurrentIndex(tills->findText(QStringLiteral("front")));
     QTRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
-             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+             QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
 
     // The server gone while the window reads it: said at its foot, and not asked again every
     // second (the window's thread runs the mirror), only once there is news of it.

@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -23,8 +24,11 @@
 
 #include "gui/application_look.h"
 #include "gui/journal_access.h"
+#include "gui/journal_reports.h"
 #include "gui/journal_window.h"
 #include "journal/csv_export.h"
+#include "journal/register_amount.h"
+#include "journal/report_output.h"
 #include "journal_fixture.h"
 #include "panel_under_test.h"
 #include "shop_days.h"
@@ -77,10 +81,57 @@ QList<qreal> Bars(const QChartView* view) {
   return values;
 }
 
+// The rows of a table, each as its texts.
+QList<QStringList> Rows(const QTreeWidget* table) {
+  QList<QStringList> rows;
+  for (int i = 0; i < table->topLevelItemCount(); ++i) {
+    rows.append(Row(table->topLevelItem(i)));
+  }
+  return rows;
+}
+
+constexpr journal::LocalDate kThursday{2025, 5, 15};
+
+// Thursday: a sale of 1.850 paid in cash at 10:00, one of 900 at 11:00 left open, and one of
+// 1.000 the demonstration rang and paid at 12:00.
+void RecordPaidOpenAndDemonstrationSales(JournalUnderTest& till) {
+  const auto sale = [&](int hour, std::int16_t department, const char* item, std::int32_t amount,
+                        bool paid, bool demonstration) {
+    till.now = At(kThursday, hour, 0);
+    till.Record({'h',
+                 "     TILLVIEW SHOP",
+                 AmountUse::kNone,
+                 0,
+                 {},
+                 0,
+                 0,
+                 LineOperation::kOther,
+                 PaymentKind::kNone,
+                 demonstration});
+    till.Record({'b', item, AmountUse::kSale, amount, department, amount, 0, LineOperation::kItem,
+                 PaymentKind::kNone, demonstration});
+    if (paid) {
+      till.Record({'d',
+                   "CASH",
+                   AmountUse::kTender,
+                   amount,
+                   {},
+                   0,
+                   0,
+                   LineOperation::kPayment,
+                   PaymentKind::kCash,
+                   demonstration});
+    }
+  };
+  sale(10, 1, "BREAD            1.850", 1850, true, false);
+  sale(11, 2, "MILK               900", 900, false, false);
+  sale(12, 1, "BREAD            1.000", 1000, true, true);
+}
+
 // A journal of three shop days in Rome and the window on it.
 struct WindowOnThreeDays {
   WindowOnThreeDays() : till(folder.path().toStdString()), window(till.File()) {
-    RecordThreeShopDays(till);
+    RecordThreeShopDays(till, true);
   }
   template <class Widget>
   Widget* Find(const char* name) const {
@@ -127,9 +178,9 @@ class JournalWindowTest : public QObject {
     QTreeWidget* receipts = shop.Receipts();
     QTRY_COMPARE(receipts->topLevelItemCount(), 2);
     QCOMPARE(Row(receipts->topLevelItem(0)),
-             QStringList({"2", "09:10:00", "09:10:00", "1620", "1620", "0"}));
+             QStringList({"2", "09:10:00", "09:10:00", "1.620", "1.620", "0"}));
     QCOMPARE(Row(receipts->topLevelItem(1)),
-             QStringList({"3", "11:40:00", "11:40:00", "4000", "5000", "1000"}));
+             QStringList({"3", "11:40:00", "11:40:00", "4.000", "5.000", "1.000"}));
     // The latest receipt is shown first, as the register printed it.
     QCOMPARE(receipts->currentItem(), receipts->topLevelItem(1));
     QTRY_COMPARE(shop.LinesShown(),
@@ -150,7 +201,7 @@ class JournalWindowTest : public QObject {
     QTreeWidget* hits = shop.Find<QTreeWidget>("SearchHits");
     QTRY_COMPARE(hits->topLevelItemCount(), 2);
     QCOMPARE(Row(hits->topLevelItem(0)),
-             QStringList({"2025-05-12", "11:40:00", "3", "coffee           1.500", "1500"}));
+             QStringList({"2025-05-12", "11:40:00", "3", "coffee           1.500", "1.500"}));
     QCOMPARE(Row(hits->topLevelItem(1)).mid(0, 3), QStringList({"2025-05-11", "18:30:00", "1"}));
     emit hits->itemActivated(hits->topLevelItem(1), 0);
     QCOMPARE(shop.window.Day(), kSunday);
@@ -168,17 +219,115 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
-                 QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+                 QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
     QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
     QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
+    // Beside each chart, its values as the register prints amounts.
+    QCOMPARE(Rows(shop.Find<QTreeWidget>("DepartmentValues")),
+             QList<QStringList>({{"1", "3.300"}, {"3", "2.500"}, {"Adj.", "-180"}}));
     const QChartView* hours = shop.Find<QChartView>("HourChart");
     QCOMPARE(Categories(hours), QStringList({"09", "10", "11"}));
     QCOMPARE(Bars(hours), QList<qreal>({1620, 0, 4000}));
+    QCOMPARE(Rows(shop.Find<QTreeWidget>("HourValues")),
+             QList<QStringList>({{"09", "1.620"}, {"10", "0"}, {"11", "4.000"}}));
     shop.window.ShowDay(kTuesday);
     QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
                  QStringLiteral("2025-05-13: 0 receipts, total 0"));
     QCOMPARE(Bars(departments), QList<qreal>());
+  }
+
+  // Only paid sales count in the day's figures: the open sale and the demonstration's are left
+  // out, and the open one is marked open in the receipts.
+  void summaryCountsOnlyPaidSales() {
+    WindowOnThreeDays shop;
+    RecordPaidOpenAndDemonstrationSales(shop.till);
+    shop.window.ShowDay(kThursday);
+    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                 QStringLiteral("2025-05-15: 1 receipts, total 1.850"));
+    QCOMPARE(Rows(shop.Find<QTreeWidget>("DepartmentValues")),
+             QList<QStringList>({{"1", "1.850"}}));
+    QCOMPARE(Rows(shop.Find<QTreeWidget>("HourValues")), QList<QStringList>({{"10", "1.850"}}));
+    QTreeWidget* receipts = shop.Receipts();
+    QCOMPARE(receipts->topLevelItemCount(), 3);
+    QCOMPARE(Row(receipts->topLevelItem(0)).mid(2, 2), QStringList({"10:00:00", "1.850"}));
+    QCOMPARE(Row(receipts->topLevelItem(1)).mid(2, 2), QStringList({"open", "900"}));
+    QCOMPARE(Row(receipts->topLevelItem(2)).mid(2, 2), QStringList({"12:00:00", "1.000"}));
+  }
+
+  // Thursday's report: the paid sale alone is a sale, the open one is listed apart and the
+  // demonstration's left out; Wednesday's open sale is the period before's. Every figure is the
+  // period report's own, its amounts as the register prints them.
+  void reportsTabShowsTheFiguresOfThePeriodChosen() {
+    WindowOnThreeDays shop;
+    RecordPaidOpenAndDemonstrationSales(shop.till);
+    shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
+    QCOMPARE(WordsIn(shop.window, "Report"), QStringLiteral("Reading\u2026"));
+    QTRY_COMPARE(WordsIn(shop.window, "Report"), QString());
+    QVERIFY(AnswersDelivered(shop.window));
+    QCOMPARE(shop.Find<QLabel>("ReportHeading")->text(),
+             QStringLiteral("Thursday 2025-05-15, beside Wednesday 2025-05-14"));
+
+    journal::JournalReader reader;
+    std::string problem;
+    QVERIFY(reader.Open(shop.till.File(), problem));
+    QList<QStringList> expected;
+    for (const journal::ReportRow& row :
+         journal::ReportRows(journal::ReadPeriodReport(reader, kThursday, kThursday))) {
+      if (row.section != "open_sale") {
+        expected.append({QString::fromStdString(row.label), QString::number(row.figure.count),
+                         QString::fromStdString(journal::RegisterAmount(row.figure.amount)),
+                         QString::number(row.before.count),
+                         QString::fromStdString(journal::RegisterAmount(row.before.amount))});
+      }
+    }
+    const QTreeWidget* figures = shop.Find<QTreeWidget>("ReportFigures");
+    QList<QStringList> shown;
+    for (int section = 0; section < figures->topLevelItemCount(); ++section) {
+      for (int row = 0; row < figures->topLevelItem(section)->childCount(); ++row) {
+        shown.append(Row(figures->topLevelItem(section)->child(row)));
+      }
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(figures->topLevelItem(0)->text(0), QStringLiteral("Receipts"));
+    QCOMPARE(shown.mid(0, 4), QList<QStringList>({
+                                  {"Sales paid", "1", "1.850", "0", "0"},
+                                  {"Sales left open", "1", "900", "1", "400"},
+                                  {"Demonstration (left out)", "1", "1.000", "0", "0"},
+                                  {"Cash (TOT), net of change", "1", "1.850", "0", "0"},
+                              }));
+    QCOMPARE(Rows(shop.Find<QTreeWidget>("OpenSales")),
+             QList<QStringList>({{"Receipt 6 at 11:00:00", "900"}}));
+  }
+
+  // The days of each period the report can be of.
+  void reportPeriodsRunOverTheirDays() {
+    using journal::LocalDate;
+    struct Case {
+      ReportPeriod kind;
+      LocalDate from;
+      LocalDate to;
+      LocalDate first;
+      LocalDate last;
+    };
+    const LocalDate today{2025, 6, 3};
+    const Case cases[] = {
+        {ReportPeriod::kToday, kMonday, kMonday, today, today},
+        {ReportPeriod::kDay, kThursday, kMonday, kThursday, kThursday},
+        {ReportPeriod::kWeek, kThursday, kThursday, kMonday, {2025, 5, 18}},
+        {ReportPeriod::kWeek, kSunday, kSunday, {2025, 5, 5}, kSunday},
+        {ReportPeriod::kMonth, kThursday, kThursday, {2025, 5, 1}, {2025, 5, 31}},
+        {ReportPeriod::kMonth, {2024, 12, 9}, kMonday, {2024, 12, 1}, {2024, 12, 31}},
+        {ReportPeriod::kMonth, {2024, 2, 9}, kMonday, {2024, 2, 1}, {2024, 2, 29}},
+        {ReportPeriod::kRange, kSunday, kThursday, kSunday, kThursday},
+        {ReportPeriod::kRange, kThursday, kSunday, kSunday, kThursday},
+    };
+    for (const Case& row : cases) {
+      const auto [first, last] = DaysOfPeriod(row.kind, row.from, row.to, today);
+      QCOMPARE(first, row.first);
+      QCOMPARE(last, row.last);
+    }
   }
 
   void stepsToTheDaysWithLines() {
@@ -210,7 +359,7 @@ class JournalWindowTest : public QObject {
              QStringLiteral("The journal could not be read: ") + foot->text());
 
     JournalUnderTest till(folder.path().toStdString());
-    RecordThreeShopDays(till);
+    RecordThreeShopDays(till, true);
     window.RefreshIfChanged();
     QTreeWidget* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
     QTRY_COMPARE(receipts->topLevelItemCount(), 2);
@@ -252,7 +401,7 @@ class JournalWindowTest : public QObject {
   void panelOpensTheJournalWithF12AndItsMenu() {
     QTemporaryDir folder;
     JournalUnderTest till(folder.path().toStdString());
-    RecordThreeShopDays(till);
+    RecordThreeShopDays(till, true);
     PanelUnderTest panel;
     JournalAccess access(panel.window, till.File());
     panel.window.show();

@@ -3,6 +3,8 @@
 // released; an answer that a newer question replaced never shows; a refresh waits for the last
 // reading of the day; closing the window with a read held neither hangs nor crashes.
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -17,6 +19,7 @@
 
 #include "core/main_loop.h"
 #include "gui/application_look.h"
+#include "gui/journal_reports.h"
 #include "gui/journal_window.h"
 #include "held_journal.h"
 #include "panel_under_test.h"
@@ -63,7 +66,7 @@ struct HeldShop {
         gate(std::make_shared<Gate>()),
         window(std::make_unique<JournalWindow>(
             [gate = gate, file = till.File()] { return OpenHeld(gate, file); }, till.folder)) {
-    RecordThreeShopDays(till);
+    RecordThreeShopDays(till, true);
   }
   template <class Widget>
   Widget* Find(const char* name) const {
@@ -117,7 +120,26 @@ class JournalWindowThreadTest : public QObject {
     QTRY_COMPARE(receipts->topLevelItemCount(), 2);
     QCOMPARE(WordsIn(*shop.window, "Receipts"), QString());
     QCOMPARE(shop.Find<QLabel>("DayTotals")->text(),
-             QStringLiteral("2025-05-12: 2 receipts, total 5620"));
+             QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
+    QVERIFY(!shop.gate->AskedOnWindowThread());
+  }
+
+  void reportRunsOffTheWindowsThread() {
+    HeldShop shop;
+    shop.gate->Hold();
+    shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 12));
+    QTRY_VERIFY(shop.gate->Holding());
+    QCOMPARE(WordsIn(*shop.window, "Report"), QStringLiteral("Reading\u2026"));
+    shop.gate->Release();
+    QTRY_COMPARE(WordsIn(*shop.window, "Report"), QString());
+    const QTreeWidget* figures = shop.Find<QTreeWidget>("ReportFigures");
+    const QTreeWidgetItem* paid = figures->topLevelItem(0)->child(0);
+    QStringList texts;
+    for (int column = 0; column < paid->columnCount(); ++column) {
+      texts.append(paid->text(column));
+    }
+    QCOMPARE(texts, QStringList({"Sales paid", "2", "5.620", "1", "2.200"}));
     QVERIFY(!shop.gate->AskedOnWindowThread());
   }
 

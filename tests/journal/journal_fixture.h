@@ -81,6 +81,12 @@ struct JournalUnderTest {
     journal->TakePrintLine({type, text, use, amount, department, saleTotal, change});
     now += 30;
   }
+  // A line with all the journal keeps of it: what it was printed for, the payment key, the
+  // demonstration.
+  void Record(const PrintLineRecord& line) {
+    journal->TakePrintLine(line);
+    now += 30;
+  }
   void Traffic(TrafficDirection direction, std::string_view text) {
     journal->TakeTraffic(direction, text);
     now += 30;

@@ -21,7 +21,7 @@ class ReadingTheJournal : public RomeTime {
   void SetUp() override {
     RomeTime::SetUp();
     till_ = std::make_unique<JournalUnderTest>(shop_.Path());
-    RecordThreeShopDays(*till_);
+    RecordThreeShopDays(*till_, true);
     std::string problem;
     ASSERT_TRUE(reader_.Open(till_->File(), problem)) << problem;
   }
@@ -101,7 +101,11 @@ TEST_F(ReadingTheJournal, SumsADayByDepartmentAndHour) {
   hours[11] = 4000;
   EXPECT_EQ(monday.byHour, hours);
   EXPECT_EQ(reader_.SummaryOf(kTuesday).receipts, 0);
-  EXPECT_EQ(reader_.SummaryOf(kWednesday).byHour[0], 400);
+  // Wednesday's only receipt was never paid: an open sale is no part of the day's figures.
+  const journal::DaySummary wednesday = reader_.SummaryOf(kWednesday);
+  EXPECT_EQ(wednesday.receipts, 0);
+  EXPECT_EQ(wednesday.byHour[0], 0);
+  EXPECT_TRUE(wednesday.byDepartment.empty());
 }
 
 TEST_F(ReadingTheJournal, FindsTheNeighbouringDaysWithLines) {
