@@ -96,6 +96,11 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
              << settings.server->shown << ": run it as the database's owner (" << check.problem
              << ")\n";
       return 1;
+    case server::SchemaState::kKeysMissing:
+      errors << "tillview: the journal's tables on " << settings.server->shown
+             << " lack the keys that keep each row once, on " << check.problem
+             << ": put them back (as the layout makes them) before any till writes there\n";
+      return 1;
     case server::SchemaState::kFailed:
       break;
   }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "server/server_keys.h"
+
 namespace tillview::server {
 namespace {
 
@@ -155,6 +157,22 @@ SchemaCheck BringUpToDate(PgSession& session, PgSession::Duration silence) {
   return {SchemaState::kReady, *found, ""};
 }
 
+// A layout that stands is taken only with the keys that keep each row once.
+SchemaCheck WithItsKeys(PgSession& session, PgSession::Duration silence, SchemaCheck ready) {
+  if (ready.state != SchemaState::kReady) {
+    return ready;
+  }
+  std::string problem;
+  const std::optional<std::string> missing = MissingKeys(session, silence, problem);
+  if (!missing) {
+    return {SchemaState::kFailed, ready.version, problem};
+  }
+  if (!missing->empty()) {
+    return {SchemaState::kKeysMissing, ready.version, *missing};
+  }
+  return ready;
+}
+
 }  // namespace
 
 SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
@@ -165,7 +183,7 @@ SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
     return check;
   }
   if (*found == kServerSchemaVersion) {
-    return {SchemaState::kReady, *found, ""};
+    return WithItsKeys(session, silence, {SchemaState::kReady, *found, ""});
   }
   if (*found > kServerSchemaVersion) {
     return {SchemaState::kNewer, *found, ""};
@@ -178,7 +196,7 @@ SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
   if (session.IsOpen() && check.state != SchemaState::kReady) {
     session.Run("ROLLBACK", silence);
   }
-  return check;
+  return WithItsKeys(session, silence, check);
 }
 
 }  // namespace tillview::server

@@ -444,5 +444,106 @@ TEST_F(JournalServer, AJournalBegunAfterAnUnreadableOneGoesOnAfterTheServersNumb
             "1 2 3");
 }
 
+// A server brought back from a backup lacks this till's later rows, though the till's mark says
+// the server had them: on each connection the till asks, and sends again what is missing, once.
+TEST_F(JournalServer, AServerBroughtBackFromABackupGetsEveryMissingRowAgainOnce) {
+  Till till(shop_.Path(), "front");
+  till.Sell(4);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  const std::string receipts =
+      postgres_.Query("journal",
+                      "SELECT string_agg(number || ':' || total, ' ' ORDER BY number) FROM "
+                      "tillview.receipt");
+  const auto restore = [&](int lastKept) {
+    const std::string after = std::to_string(lastKept);
+    return postgres_.Run("journal", "DELETE FROM tillview.line WHERE seq > " + after +
+                                        "; DELETE FROM tillview.traffic WHERE seq > " + after +
+                                        "; DELETE FROM tillview.receipt_figures WHERE last_seq > " +
+                                        after);
+  };
+  // Restored while the till was off.
+  till.Switch();
+  ASSERT_EQ(restore(9), "");
+  ASSERT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"), "7");
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+
+  // Restored while the till was connected: the server's restart ends its connection.
+  ASSERT_EQ(restore(20), "");
+  ASSERT_EQ(postgres_.Run("journal",
+                          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                          "WHERE pid <> pg_backend_pid() AND datname = 'journal'"),
+            "");
+  till.Sell(1);
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(till)) << "every row, each once";
+  EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"),
+            std::to_string(6 * 6));
+  EXPECT_EQ(postgres_.Query("journal",
+                            "SELECT string_agg(number || ':' || total, ' ' ORDER BY "
+                            "number) FROM tillview.receipt WHERE number <= 4"),
+            receipts);
+  till.Switch();
+  EXPECT_NE(till.log.str().find("holds this till's rows up to 20 only"), std::string::npos)
+      << till.log.str();
+}
+
+// The keys that keep each row once, dropped by the server's owner: the tables are refused, in
+// words, rather than given every row sent again twice.
+struct DroppedKey {
+  const char* name;
+  const char* drop;
+  const char* told;
+};
+
+class DroppedKeys : public JournalServer, public ::testing::WithParamInterface<DroppedKey> {};
+
+TEST_P(DroppedKeys, AreFoundAndTheTablesRefusedInWords) {
+  const DroppedKey& dropped = GetParam();
+  Till till(shop_.Path(), "front");
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  till.Switch();
+  ASSERT_EQ(postgres_.Run("journal", dropped.drop), "");
+
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.sender->State() == ServerState::kRefused; }));
+  EXPECT_TRUE(till.Told(std::string("lacks the keys that keep each row once, on ") + dropped.told))
+      << till.sender->Words();
+  EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"), "6");
+
+  const ProgramRun setup =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  EXPECT_EQ(setup.status, 1);
+  EXPECT_NE(
+      setup.errors.find(std::string("lack the keys that keep each row once, on ") + dropped.told),
+      std::string::npos)
+      << setup.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DroppedKeys,
+    ::testing::Values(
+        DroppedKey{"OfTheLines", "ALTER TABLE tillview.line DROP CONSTRAINT line_pkey",
+                   "tillview.line (till, seq)"},
+        DroppedKey{"OfTheTraffic", "ALTER TABLE tillview.traffic DROP CONSTRAINT traffic_pkey",
+                   "tillview.traffic (till, seq)"},
+        DroppedKey{"OfTheReceipts",
+                   "ALTER TABLE tillview.receipt_figures DROP CONSTRAINT receipt_figures_pkey",
+                   "tillview.receipt_figures (till, number, last_seq)"},
+        DroppedKey{"OfTheTills", "ALTER TABLE tillview.till DROP CONSTRAINT till_pkey CASCADE",
+                   "tillview.till (name)"},
+        DroppedKey{"MadeOfOtherColumns",
+                   "ALTER TABLE tillview.line DROP CONSTRAINT line_pkey; "
+                   "ALTER TABLE tillview.line ADD PRIMARY KEY (till, seq, at)",
+                   "tillview.line (till, seq)"}),
+    CaseName());
+
 }  // namespace
 }  // namespace tillview::testing
