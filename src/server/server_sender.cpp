@@ -313,6 +313,15 @@ bool ServerSender::Register() {
   const PgResult registered =
       session_.Run("INSERT INTO tillview.till (name) VALUES ($1) ON CONFLICT DO NOTHING",
                    PgParams().Text(till_), settings_.silence);
+  if (!registered.Ok() && MeansNotAllowed(registered.SqlState())) {
+    Tell(ServerState::kRefused,
+         "does not let this till write as \"" + till_ +
+             "\" (the server's owner maps each till's login role to its name in "
+             "tillview.till_role)",
+         registered.Problem());
+    session_.Close();
+    return false;
+  }
   if (!registered.Ok()) {
     Failed(registered, "does not let this till write the journal");
     return false;

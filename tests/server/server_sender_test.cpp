@@ -338,20 +338,17 @@ TEST_F(JournalServer, ANewerLayoutIsLeftAloneAndTold) {
 }
 
 TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTables) {
-  // The owner (here the superuser) makes the layout once with the program; the tills' role gets
-  // the rights the README gives it, and no more.
+  // The owner (here the superuser) makes the layout once with the program, and maps the till's
+  // login role to the till's name, as the README says; the role gets no rights of its own.
   const ProgramRun setup =
       RunProgram(ProgramBesideThisOne("tillview"),
                  {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
   ASSERT_EQ(setup.status, 0) << setup.errors;
-  EXPECT_NE(setup.out.find("are ready (layout 1)"), std::string::npos) << setup.out;
+  EXPECT_NE(setup.out.find("are ready (layout 2)"), std::string::npos) << setup.out;
   ASSERT_EQ(postgres_.Run("journal",
                           "CREATE ROLE till LOGIN; "
                           "GRANT CONNECT ON DATABASE journal TO till; "
-                          "GRANT USAGE ON SCHEMA tillview TO till; "
-                          "GRANT SELECT ON ALL TABLES IN SCHEMA tillview TO till; "
-                          "GRANT INSERT ON tillview.till, tillview.line, tillview.traffic, "
-                          "tillview.receipt_figures TO till"),
+                          "INSERT INTO tillview.till_role VALUES ('till', 'front')"),
             "");
   Till till(shop_.Path(), "front");
   till.Sell(2);
@@ -366,6 +363,7 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
   EXPECT_EQ(session.Run("DELETE FROM tillview.line", 5s).SqlState(), "42501");
   EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", 5s).SqlState(), "42501");
   EXPECT_EQ(session.Run("UPDATE tillview.receipt_figures SET total = 0", 5s).SqlState(), "42501");
+  EXPECT_EQ(session.Run("TRUNCATE tillview.traffic", 5s).SqlState(), "42501");
 
   // On a server without the tables, such a role is told it may not make them.
   ASSERT_TRUE(postgres_.MakeDatabase("empty"));
@@ -544,6 +542,72 @@ INSTANTIATE_TEST_SUITE_P(
                    "ALTER TABLE tillview.line ADD PRIMARY KEY (till, seq, at)",
                    "tillview.line (till, seq)"}),
     CaseName());
+
+// Each till's login role writes under its own till's name alone, and reads every till's rows; no
+// till role changes or removes a row, even one granted the right by mistake.
+TEST_F(JournalServer, ATillRoleCannotWriteAsAnotherTillNorChangeARow) {
+  const ProgramRun setup =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  ASSERT_EQ(setup.status, 0) << setup.errors;
+  ASSERT_EQ(postgres_.Run("journal",
+                          "CREATE ROLE till_front LOGIN; CREATE ROLE till_back LOGIN; "
+                          "GRANT CONNECT ON DATABASE journal TO till_front, till_back; "
+                          "INSERT INTO tillview.till_role VALUES ('till_front', 'front'), "
+                          "('till_back', 'back')"),
+            "");
+  Till front(shop_.Path(), "front");
+  front.Sell(1);
+  front.Forward(Address("till_front"), Quick());
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); })) << front.sender->Words();
+  const std::string frontRows = ServerRows("front");
+  const std::string figures =
+      "SELECT string_agg(total || ' ' || last_seq, '|') FROM "
+      "tillview.receipt_figures WHERE till = 'front'";
+  const std::string frontFigures = postgres_.Query("journal", figures);
+
+  // The back till's role, as the back till, by hand.
+  server::PgSession back;
+  server::PgSession::ConnectFailure failure;
+  ASSERT_TRUE(back.Connect(postgres_.Connection("journal", "till_back"), 5s, failure));
+  EXPECT_TRUE(back.Run("INSERT INTO tillview.till (name) VALUES ('back')", 5s).Ok());
+  EXPECT_EQ(back.Run("SELECT count(*) FROM tillview.line WHERE till = 'front'", 5s).Text(0, 0),
+            "6");
+  ASSERT_EQ(postgres_.Run("journal",
+                          "GRANT UPDATE, DELETE ON ALL TABLES IN SCHEMA tillview "
+                          "TO till_back"),
+            "");
+  const std::vector<std::pair<const char*, const char*>> forgeries = {
+      {"a line",
+       "INSERT INTO tillview.line (till, seq, at, type, text, sale_total) "
+       "VALUES ('front', 7, now(), 'b', '99.000', 99000)"},
+      {"traffic", "INSERT INTO tillview.traffic VALUES ('front', 9, now(), 'in', 'X')"},
+      {"receipt figures",
+       "INSERT INTO tillview.receipt_figures "
+       "VALUES ('front', 1, now(), now(), 99000, 0, 0, 999999)"},
+      {"a till", "INSERT INTO tillview.till (name) VALUES ('side door')"},
+      {"a changed line", "UPDATE tillview.line SET text = 'X' WHERE till = 'front'"},
+      {"a removed line", "DELETE FROM tillview.line"},
+      {"emptied figures", "TRUNCATE tillview.receipt_figures"},
+  };
+  for (const auto& [what, sql] : forgeries) {
+    EXPECT_EQ(back.Run(sql, 5s).SqlState(), "42501") << what;
+  }
+  EXPECT_EQ(ServerRows("front"), frontRows);
+  EXPECT_EQ(postgres_.Query("journal", figures), frontFigures);
+
+  // A till that calls itself "front" but logs in as the back till's role is refused in words,
+  // and the real front till's rows go on.
+  Till impostor(shop_.Path() / "elsewhere", "front");
+  impostor.Sell(1);
+  impostor.Forward(Address("till_back"), Quick());
+  ASSERT_TRUE(Eventually([&] { return impostor.sender->State() == ServerState::kRefused; }));
+  EXPECT_TRUE(impostor.Told("does not let this till write as \"front\""))
+      << impostor.sender->Words();
+  front.Sell(1);
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); })) << front.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(front));
+}
 
 }  // namespace
 }  // namespace tillview::testing
