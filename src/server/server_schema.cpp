@@ -121,6 +121,16 @@ SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
   if (*found > kServerSchemaVersion) {
     return {SchemaState::kNewer, *found, ""};
   }
+  const PgResult encoding = session.Run(
+      "SELECT current_setting('server_encoding') IN ('UTF8', 'LATIN1'), "
+      "current_setting('server_encoding')",
+      silence);
+  if (!encoding.Ok()) {
+    return Failure(encoding);
+  }
+  if (encoding.Text(0, 0) != "t") {
+    return {SchemaState::kEncoding, *found, encoding.Text(0, 1)};
+  }
   const PgResult begun = session.Run("BEGIN", silence);
   if (!begun.Ok()) {
     return Failure(begun);

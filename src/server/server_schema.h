@@ -16,6 +16,7 @@ enum class SchemaState {
   kNewer,        // the server has a newer layout, which this program does not know: left alone
   kDenied,       // the layout is missing or old, and this connection may not make it
   kKeysMissing,  // the layout stands, but keys that keep each row once are gone: left alone
+  kEncoding,     // the database's encoding (in `problem`) cannot hold the layout: left alone
   kFailed,       // the server did not answer, or failed otherwise
 };
 

@@ -300,6 +300,12 @@ bool ServerSender::Connect() {
                " (its owner must put them back)",
            "");
       return false;
+    case SchemaState::kEncoding:
+      Tell(ServerState::kRefused,
+           "has a database in " + schema.problem +
+               ", which cannot hold the journal's tables (make it in UTF8)",
+           "");
+      return false;
     case SchemaState::kFailed:
       Tell(session_.IsOpen() ? ServerState::kRefused : ServerState::kUnreachable,
            "could not set up the journal's tables", schema.problem);

@@ -609,5 +609,52 @@ TEST_F(JournalServer, ATillRoleCannotWriteAsAnotherTillNorChangeARow) {
   EXPECT_EQ(ServerRows("front"), LocalRows(front));
 }
 
+// The journal's tables on a database of each encoding: those it can serve take a till's rows
+// and search them; one it cannot is refused with the fix in words.
+struct Encoding {
+  const char* name;
+  const char* encoding;
+  const char* refusal;  // empty: served
+};
+
+class Encodings : public JournalServer, public ::testing::WithParamInterface<Encoding> {};
+
+TEST_P(Encodings, AreServedOrRefusedWithTheFix) {
+  const Encoding& encoding = GetParam();
+  ASSERT_EQ(postgres_.Run("postgres", std::string("CREATE DATABASE coded ENCODING '") +
+                                          encoding.encoding + "' LOCALE 'C' TEMPLATE template0"),
+            "");
+  const ProgramRun setup =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--journal-setup", "--journal", postgres_.Connection("coded")}, {});
+  if (*encoding.refusal != '\0') {
+    EXPECT_EQ(setup.status, 1);
+    EXPECT_NE(setup.errors.find(encoding.refusal), std::string::npos) << setup.errors;
+    EXPECT_EQ(postgres_.Query("coded", "SELECT to_regclass('tillview.line') IS NULL"), "t");
+    return;
+  }
+  ASSERT_EQ(setup.status, 0) << setup.errors;
+  std::string problem;
+  const std::optional<server::ServerAddress> address =
+      server::ParseServerAddress(postgres_.Connection("coded"), problem);
+  ASSERT_TRUE(address) << problem;
+  Till till(shop_.Path(), "front \xC3\x88");  // a name beyond ASCII too (UTF-8)
+  till.Sell(2);
+  till.Forward(*address, Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  server::ServerJournalReader reader(*address);
+  ASSERT_TRUE(reader.Open(problem)) << problem;
+  EXPECT_EQ(reader.Tills(), std::vector<std::string>{"front \xC3\x88"});
+  EXPECT_EQ(reader.Search("caff\xE8", 100).size(), 2U);
+  EXPECT_EQ(reader.Search("1.5", 100).size(), 2U);
+  EXPECT_EQ(reader.Search("1_5", 100).size(), 0U) << "a wildcard is taken as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Encodings,
+    ::testing::Values(Encoding{"Utf8", "UTF8", ""}, Encoding{"Latin1", "LATIN1", ""},
+                      Encoding{"SqlAscii", "SQL_ASCII", "-E UTF8 -T template0"}),
+    CaseName());
+
 }  // namespace
 }  // namespace tillview::testing
