@@ -656,5 +656,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Encoding{"SqlAscii", "SQL_ASCII", "-E UTF8 -T template0"}),
     CaseName());
 
+// The search goes through the index of trigrams rather than reading every line: with the server
+// told to read whole tables only as a last resort, the reader's search uses the index.
+TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
+  const ProgramRun setup =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  ASSERT_EQ(setup.status, 0) << setup.errors;
+  ASSERT_EQ(postgres_.Query("journal",
+                            "SELECT count(*) FROM pg_extension WHERE extname = "
+                            "'pg_trgm'"),
+            "1")
+      << "Debian's postgresql package brings pg_trgm";
+  Till till(shop_.Path(), "front");
+  till.Sell(3);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
+  ASSERT_EQ(postgres_.Run("journal", "ALTER DATABASE journal SET enable_seqscan = off"), "");
+  {
+    server::ServerJournalReader reader(Address());
+    std::string problem;
+    ASSERT_TRUE(reader.Open(problem)) << problem;
+    EXPECT_EQ(reader.Search("caff\xE8", 100).size(), 3U);
+  }
+  const auto used = [this](const char* index) {
+    return postgres_.Query("journal", std::string("SELECT idx_scan > 0 FROM pg_stat_user_indexes "
+                                                  "WHERE indexrelname = '") +
+                                          index + "'");
+  };
+  EXPECT_TRUE(Eventually([&] { return used("line_text_folded") == "t"; }))
+      << used("line_text_folded");
+}
+
 }  // namespace
 }  // namespace tillview::testing
