@@ -15,6 +15,7 @@
 
 #include "journal/journal_reader.h"
 #include "journal_fixture.h"
+#include "program_run.h"
 #include "server/server_address.h"
 #include "server/server_sender.h"
 #include "shop_folder.h"
@@ -111,6 +112,22 @@ class JournalServer : public RomeTime {
         postgres_.Connection("journal", user) + std::string(more), problem);
     EXPECT_TRUE(address) << problem;
     return address.value_or(server::ServerAddress{});
+  }
+  // The program's --journal-setup, as the server's superuser, on `database`.
+  ProgramRun JournalSetup(std::string_view database = "journal") {
+    return RunProgram(ProgramBesideThisOne("tillview"),
+                      {"--journal-setup", "--journal", postgres_.Connection(database)}, {});
+  }
+  // A login role of the till named `till`, added as the README says: the right to connect, and
+  // the till's name for the role in tillview.till_role. The server's words when it failed.
+  std::string AddTillRole(const std::string& role, const std::string& till) {
+    return postgres_.Run("journal", "CREATE ROLE " + role +
+                                        " LOGIN; GRANT CONNECT ON DATABASE "
+                                        "journal TO " +
+                                        role +
+                                        "; INSERT INTO tillview.till_role "
+                                        "VALUES ('" +
+                                        role + "', '" + till + "')");
   }
   // "seq text" of every line and traffic row of `till` on the server, in the till's order.
   std::string ServerRows(const std::string& till) {

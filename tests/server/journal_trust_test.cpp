@@ -89,9 +89,7 @@ TEST_P(DroppedKeys, AreFoundAndTheTablesRefusedInWords) {
       << till.sender->Words();
   EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"), "6");
 
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  const ProgramRun setup = JournalSetup();
   EXPECT_EQ(setup.status, 1);
   EXPECT_NE(
       setup.errors.find(std::string("lack the keys that keep each row once, on ") + dropped.told),
@@ -120,16 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Each till's login role writes under its own till's name alone, and reads every till's rows; no
 // till role changes or removes a row, even one granted the right by mistake.
 TEST_F(JournalServer, ATillRoleCannotWriteAsAnotherTillNorChangeARow) {
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
-  ASSERT_EQ(postgres_.Run("journal",
-                          "CREATE ROLE till_front LOGIN; CREATE ROLE till_back LOGIN; "
-                          "GRANT CONNECT ON DATABASE journal TO till_front, till_back; "
-                          "INSERT INTO tillview.till_role VALUES ('till_front', 'front'), "
-                          "('till_back', 'back')"),
-            "");
+  ASSERT_EQ(AddTillRole("till_front", "front"), "");
+  ASSERT_EQ(AddTillRole("till_back", "back"), "");
   Till front(shop_.Path(), "front");
   front.Sell(1);
   front.Forward(Address("till_front"), Quick());
@@ -198,9 +190,7 @@ TEST_P(Encodings, AreServedOrRefusedWithTheFix) {
   ASSERT_EQ(postgres_.Run("postgres", std::string("CREATE DATABASE coded ENCODING '") +
                                           encoding.encoding + "' LOCALE 'C' TEMPLATE template0"),
             "");
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("coded")}, {});
+  const ProgramRun setup = JournalSetup("coded");
   if (*encoding.refusal != '\0') {
     EXPECT_EQ(setup.status, 1);
     EXPECT_NE(setup.errors.find(encoding.refusal), std::string::npos) << setup.errors;
@@ -233,9 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The search goes through the index of trigrams rather than reading every line: with the server
 // told to read whole tables only as a last resort, the reader's search uses the index.
 TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
   ASSERT_EQ(postgres_.Query("journal",
                             "SELECT count(*) FROM pg_extension WHERE extname = "

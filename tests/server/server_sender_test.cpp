@@ -211,16 +211,10 @@ TEST_F(JournalServer, ANewerLayoutIsLeftAloneAndTold) {
 TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTables) {
   // The owner (here the superuser) makes the layout once with the program, and maps the till's
   // login role to the till's name, as the README says; the role gets no rights of its own.
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
   EXPECT_NE(setup.out.find("are ready (layout 2)"), std::string::npos) << setup.out;
-  ASSERT_EQ(postgres_.Run("journal",
-                          "CREATE ROLE till LOGIN; "
-                          "GRANT CONNECT ON DATABASE journal TO till; "
-                          "INSERT INTO tillview.till_role VALUES ('till', 'front')"),
-            "");
+  ASSERT_EQ(AddTillRole("till", "front"), "");
   Till till(shop_.Path(), "front");
   till.Sell(2);
   till.Forward(Address("till"), Quick());
