@@ -10,7 +10,9 @@
 
 #include "journal_server_fixture.h"
 #include "program_run.h"
+#include "server/server_layouts.h"
 #include "server/server_reader.h"
+#include "server/server_schema.h"
 #include "server/server_sender.h"
 
 namespace tillview::testing {
@@ -248,6 +250,33 @@ TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
   };
   EXPECT_TRUE(Eventually([&] { return used("line_text_folded") == "t"; }))
       << used("line_text_folded");
+}
+
+// A server of layout 1, made by an older Tillview and holding rows, is brought up to date by the
+// next till's connection, its rows kept as they were.
+TEST_F(JournalServer, ALayoutOneServerIsBroughtUpToDateWithItsRows) {
+  ASSERT_EQ(
+      postgres_.Run("journal", std::string("CREATE SCHEMA tillview; "
+                                           "CREATE TABLE tillview.schema_version "
+                                           "(version integer NOT NULL); "
+                                           "INSERT INTO tillview.schema_version VALUES (1);") +
+                                   server::LayoutStep(0)),
+      "");
+  ASSERT_EQ(postgres_.Run("journal",
+                          "INSERT INTO tillview.till (name) VALUES ('back'); "
+                          "INSERT INTO tillview.line (till, seq, at, type, text, "
+                          "sale_total) VALUES ('back', 1, now(), 'h', 'OLD SHOP', 0)"),
+            "");
+  Till till(shop_.Path(), "front");
+  till.Sell(1);
+  till.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(postgres_.Query("journal", "SELECT version FROM tillview.schema_version"),
+            std::to_string(server::kServerSchemaVersion));
+  EXPECT_EQ(ServerRows("back"), "1 OLD SHOP");
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+  EXPECT_EQ(postgres_.Query("journal", "SELECT to_regclass('tillview.till_role') IS NOT NULL"),
+            "t");
 }
 
 }  // namespace
