@@ -96,6 +96,16 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
              << settings.server->shown << ": run it as the database's owner (" << check.problem
              << ")\n";
       return 1;
+    case server::SchemaState::kKeysMissing:
+      errors << "tillview: the journal's tables on " << settings.server->shown
+             << " lack the keys that keep each row once, on " << check.problem
+             << ": put them back (as the layout makes them) before any till writes there\n";
+      return 1;
+    case server::SchemaState::kEncoding:
+      errors << "tillview: the database of " << settings.server->shown << " is in " << check.problem
+             << ", which cannot hold the journal's tables: make it afresh in UTF8 (createdb "
+                "-E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1\n";
+      return 1;
     case server::SchemaState::kFailed:
       break;
   }

@@ -214,8 +214,10 @@ PgSession::Ready PgSession::WaitForSocket(bool forWriting, Duration silence) con
 
 bool PgSession::Connect(const std::string& connection, Duration silence, ConnectFailure& failure) {
   Close();
-  const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
-  const char* const values[] = {connection.c_str(), "tillview", nullptr};
+  // Texts (the tills' names) are UTF-8 here whatever the database's own encoding.
+  const char* const keywords[] = {"dbname", "fallback_application_name", "client_encoding",
+                                  nullptr};
+  const char* const values[] = {connection.c_str(), "tillview", "UTF8", nullptr};
   connection_ = PQconnectStartParams(keywords, values, 1);
   if (connection_ == nullptr) {
     failure = {"out of memory", false};

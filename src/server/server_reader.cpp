@@ -63,6 +63,12 @@ void CancelOnServer(PGcancel* cancel) {
   }).detach();
 }
 
+// A LIKE pattern of the lines whose folded text holds the folded bytes of parameter $2, its own
+// wildcards taken as they are: an index of trigrams serves it.
+const std::string kContaining =
+    "'%' || replace(replace(replace(tillview.fold1252($2::bytea), '\\', '\\\\'), '%', '\\%'), "
+    "'_', '\\_') || '%'";
+
 }  // namespace
 
 ServerJournalReader::ServerJournalReader(ServerAddress server, PgSession::Duration silence)
@@ -169,14 +175,13 @@ std::vector<LineRow> ServerJournalReader::Search(std::string_view typed, std::si
   if (typed.empty()) {
     return lines;
   }
-  const PgResult rows = Ask(kLineColumns +
-                                "WHERE (amount = $1 OR position(tillview.fold1252($2::bytea) IN "
-                                "tillview.fold1252(text)) > 0) AND " +
-                                OfTheTill(4) + " ORDER BY at DESC, till, seq DESC LIMIT $3",
-                            WithTill(PgParams()
-                                         .Int(journal::AmountOfSearch(typed))
-                                         .Bytes(typed)
-                                         .Int(static_cast<std::int64_t>(most))));
+  const PgResult rows =
+      Ask(kLineColumns + "WHERE (amount = $1 OR tillview.fold1252(text) LIKE " + kContaining +
+              ") AND " + OfTheTill(4) + " ORDER BY at DESC, till, seq DESC LIMIT $3",
+          WithTill(PgParams()
+                       .Int(journal::AmountOfSearch(typed))
+                       .Bytes(typed)
+                       .Int(static_cast<std::int64_t>(most))));
   for (int row = 0; row < rows.Rows(); ++row) {
     lines.push_back(LineOf(rows, row));
   }

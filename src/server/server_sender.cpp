@@ -233,6 +233,7 @@ void ServerSender::Run() {
       }
       forwarded_ = mark;
     }
+    mark = CheckedMark(mark);
     OutboxBatch batch;
     if (!outbox.Read(mark, settings_.mostPerBatch, batch, problem)) {
       Note(problem);
@@ -293,6 +294,18 @@ bool ServerSender::Connect() {
            "them",
            schema.problem);
       return false;
+    case SchemaState::kKeysMissing:
+      Tell(ServerState::kRefused,
+           "lacks the keys that keep each row once, on " + schema.problem +
+               " (its owner must put them back)",
+           "");
+      return false;
+    case SchemaState::kEncoding:
+      Tell(ServerState::kRefused,
+           "has a database in " + schema.problem +
+               ", which cannot hold the journal's tables (make it in UTF8)",
+           "");
+      return false;
     case SchemaState::kFailed:
       Tell(session_.IsOpen() ? ServerState::kRefused : ServerState::kUnreachable,
            "could not set up the journal's tables", schema.problem);
@@ -306,12 +319,53 @@ bool ServerSender::Register() {
   const PgResult registered =
       session_.Run("INSERT INTO tillview.till (name) VALUES ($1) ON CONFLICT DO NOTHING",
                    PgParams().Text(till_), settings_.silence);
+  if (!registered.Ok() && MeansNotAllowed(registered.SqlState())) {
+    Tell(ServerState::kRefused,
+         "does not let this till write as \"" + till_ +
+             "\" (the server's owner maps each till's login role to its name in "
+             "tillview.till_role)",
+         registered.Problem());
+    session_.Close();
+    return false;
+  }
   if (!registered.Ok()) {
     Failed(registered, "does not let this till write the journal");
     return false;
   }
+  if (!AskWhatTheServerHas()) {
+    return false;
+  }
   Tell(ServerState::kForwarding, "", "");
   return true;
+}
+
+// The server is asked on every connection how far it holds this till's rows, rather than trusted
+// to hold what it once committed: a server brought back from a backup lacks the later ones.
+bool ServerSender::AskWhatTheServerHas() {
+  const PgResult held = session_.Run(
+      "SELECT coalesce(greatest((SELECT max(seq) FROM tillview.line WHERE till = $1), "
+      "(SELECT max(seq) FROM tillview.traffic WHERE till = $1)), 0)",
+      PgParams().Text(till_), settings_.silence);
+  if (!held.Ok() || held.Rows() != 1) {
+    Failed(held, "cannot be read by this till");
+    return false;
+  }
+  serverHas_ = held.Int(0, 0);
+  return true;
+}
+
+// The mark, taken back to the last row the server holds when it holds fewer than the mark says:
+// the rows after it go again (those it holds already are found there and left alone).
+std::int64_t ServerSender::CheckedMark(std::int64_t mark) {
+  const std::int64_t serverHas = std::exchange(serverHas_, -1);
+  if (serverHas < 0 || serverHas >= mark) {
+    return mark;
+  }
+  Note("the server " + server_.shown + " holds this till's rows up to " +
+       std::to_string(serverHas) + " only, not up to " + std::to_string(mark) +
+       " (brought back from a backup?): the rows after it go again");
+  forwarded_ = serverHas;
+  return serverHas;
 }
 
 bool ServerSender::Step(SendStep step) {

@@ -86,6 +86,8 @@ class ServerSender {
   void Run();
   bool Connect();
   bool Register();
+  bool AskWhatTheServerHas();
+  std::int64_t CheckedMark(std::int64_t mark);
   Sent Send(const OutboxBatch& batch, std::int64_t mark);
   bool SameRowsOnServer(const OutboxBatch& batch, std::int64_t mark);
   bool Step(SendStep step);
@@ -108,6 +110,9 @@ class ServerSender {
   std::atomic<std::int64_t> forwarded_{0};
   bool switchedOff_ = false;  // the sender's thread alone
   std::string lastNote_;      // the sender's thread alone
+  // The last row of this till that the server holds, as it said on connecting; -1 once taken
+  // into account. The sender's thread alone.
+  std::int64_t serverHas_ = -1;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

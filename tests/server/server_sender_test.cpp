@@ -19,6 +19,7 @@
 #include "journal/csv_export.h"
 #include "journal/journal_reader.h"
 #include "journal_fixture.h"
+#include "journal_server_fixture.h"
 #include "program_run.h"
 #include "server/server_numbers.h"
 #include "server/server_reader.h"
@@ -29,136 +30,6 @@
 
 namespace tillview::testing {
 namespace {
-
-using namespace std::chrono_literals;
-using server::SendStep;
-using server::ServerState;
-
-// Waits up to twenty seconds for `holds`.
-bool Eventually(const std::function<bool()>& holds) {
-  for (int tries = 0; tries < 2000; ++tries) {
-    if (holds()) {
-      return true;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return holds();
-}
-
-server::ServerSender::Settings Quick() {
-  server::ServerSender::Settings settings;
-  settings.firstRetry = 20ms;
-  settings.longestRetry = 200ms;
-  settings.gather = 5ms;
-  settings.idleCheck = 1s;
-  settings.silence = 5s;
-  return settings;
-}
-
-// A till: its own journal file, fed by the test, and the sender that forwards it.
-struct Till {
-  Till(const std::filesystem::path& shop, std::string tillName)
-      : name(std::move(tillName)),
-        journal((std::filesystem::create_directories(shop / name), shop / name)) {}
-  ~Till() { Switch(); }
-
-  // `receipts` sales of two items, one with a letter of code page 1252, and their key traffic.
-  void Sell(int receipts) {
-    for (int receipt = 0; receipt < receipts; ++receipt) {
-      journal.Line('h', "TILLVIEW SHOP");
-      journal.Line('h', "1 MARKET STREET");
-      journal.Line('h', "RECEIPT " + name);
-      journal.Traffic(TrafficDirection::kFromRegister, "1500P");
-      journal.Line('b', "DEPT 1        1.500", AmountUse::kSale, 1500, 1, 1500);
-      journal.Line('b', "CAFF\xC8         200", AmountUse::kSale, 200, 2, 1700);
-      journal.Traffic(TrafficDirection::kToRegister, "X");
-      journal.Line('d', "CASH          1.700", AmountUse::kTender, 1700, std::nullopt, 0);
-    }
-  }
-  void Forward(const server::ServerAddress& address, server::ServerSender::Settings settings) {
-    sender = std::make_unique<server::ServerSender>(*journal.journal, journal.File(), address, name,
-                                                    nullptr, log, std::move(settings));
-  }
-  // As if the till were switched off: the sender ends where it stands.
-  void Switch() { sender.reset(); }
-  std::int64_t LastRow() const {
-    journal::JournalReader reader;
-    std::string problem;
-    return reader.Open(journal.File(), problem) ? reader.LastSequence() : -1;
-  }
-  bool AllForwarded() const { return sender && sender->Forwarded() == LastRow(); }
-  bool Told(std::string_view words) const {
-    for (const std::string& told : sender->Told()) {
-      if (told.find(words) != std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::string name;
-  JournalUnderTest journal;
-  std::ostringstream log;  // written by the sender's thread: read once it has ended
-  std::unique_ptr<server::ServerSender> sender;
-};
-
-class JournalServer : public RomeTime {
- protected:
-  void SetUp() override {
-    RomeTime::SetUp();
-    if (!postgres_.SkipReason().empty()) {
-      GTEST_SKIP() << postgres_.SkipReason();
-    }
-    ASSERT_EQ(postgres_.Failure(), "");
-    ASSERT_TRUE(postgres_.MakeDatabase("journal"));
-  }
-
-  server::ServerAddress Address(std::string_view user = "postgres", std::string_view more = "") {
-    std::string problem;
-    const std::optional<server::ServerAddress> address = server::ParseServerAddress(
-        postgres_.Connection("journal", user) + std::string(more), problem);
-    EXPECT_TRUE(address) << problem;
-    return address.value_or(server::ServerAddress{});
-  }
-  // "seq text" of every line and traffic row of `till` on the server, in the till's order.
-  std::string ServerRows(const std::string& till) {
-    return postgres_.Query(
-        "journal",
-        "SELECT coalesce(string_agg(seq || ' ' || encode(text, 'escape'), '|' ORDER BY seq), '') "
-        "FROM (SELECT seq, text FROM tillview.line WHERE till = '" +
-            till + "' UNION ALL SELECT seq, text FROM tillview.traffic WHERE till = '" + till +
-            "') rows");
-  }
-  // The same of the till's own journal.
-  static std::string LocalRows(const Till& till) {
-    journal::Connection connection;
-    std::string rows;
-    if (connection.Open(till.journal.File(), SQLITE_OPEN_READONLY) != SQLITE_OK) {
-      return "(cannot open)";
-    }
-    journal::Statement query(connection.Handle(),
-                             "SELECT seq, text FROM line UNION ALL SELECT seq, text FROM traffic "
-                             "ORDER BY seq");
-    while (query.Step() == SQLITE_ROW) {
-      std::string text;
-      for (const char character : query.Text(1)) {
-        // encode(..., 'escape') writes a byte above 127 as a backslash and three octal digits.
-        if (static_cast<unsigned char>(character) > 127) {
-          char octal[8];
-          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(character));
-          text += octal;
-        } else {
-          text += character;
-        }
-      }
-      rows += (rows.empty() ? "" : "|") + std::to_string(query.Int(0)) + " " + text;
-    }
-    return rows;
-  }
-
-  ShopFolder shop_;
-  TestPostgres postgres_;
-};
 
 TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   Till front(shop_.Path(), "front");
@@ -338,21 +209,12 @@ TEST_F(JournalServer, ANewerLayoutIsLeftAloneAndTold) {
 }
 
 TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTables) {
-  // The owner (here the superuser) makes the layout once with the program; the tills' role gets
-  // the rights the README gives it, and no more.
-  const ProgramRun setup =
-      RunProgram(ProgramBesideThisOne("tillview"),
-                 {"--journal-setup", "--journal", postgres_.Connection("journal")}, {});
+  // The owner (here the superuser) makes the layout once with the program, and maps the till's
+  // login role to the till's name, as the README says; the role gets no rights of its own.
+  const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
-  EXPECT_NE(setup.out.find("are ready (layout 1)"), std::string::npos) << setup.out;
-  ASSERT_EQ(postgres_.Run("journal",
-                          "CREATE ROLE till LOGIN; "
-                          "GRANT CONNECT ON DATABASE journal TO till; "
-                          "GRANT USAGE ON SCHEMA tillview TO till; "
-                          "GRANT SELECT ON ALL TABLES IN SCHEMA tillview TO till; "
-                          "GRANT INSERT ON tillview.till, tillview.line, tillview.traffic, "
-                          "tillview.receipt_figures TO till"),
-            "");
+  EXPECT_NE(setup.out.find("are ready (layout 2)"), std::string::npos) << setup.out;
+  ASSERT_EQ(AddTillRole("till", "front"), "");
   Till till(shop_.Path(), "front");
   till.Sell(2);
   till.Forward(Address("till"), Quick());
@@ -366,6 +228,7 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
   EXPECT_EQ(session.Run("DELETE FROM tillview.line", 5s).SqlState(), "42501");
   EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", 5s).SqlState(), "42501");
   EXPECT_EQ(session.Run("UPDATE tillview.receipt_figures SET total = 0", 5s).SqlState(), "42501");
+  EXPECT_EQ(session.Run("TRUNCATE tillview.traffic", 5s).SqlState(), "42501");
 
   // On a server without the tables, such a role is told it may not make them.
   ASSERT_TRUE(postgres_.MakeDatabase("empty"));

@@ -1,0 +1,155 @@
+#include "server/server_layouts.h"
+
+#include <array>
+#include <cstddef>
+
+#include "server/server_schema.h"
+
+namespace tillview::server {
+namespace {
+
+// Layout 1. The same tables as each till's own journal, with the till they came from, and the
+// tills' names. Texts and type letters are the register's bytes (code page 1252), kept as bytea.
+// A receipt's figures grow with its lines: each forwarding adds them as they stand, keyed by the
+// till's last row then, and the view "receipt" gives each receipt's latest, so that a till's role
+// needs only to insert and read, never to change a row. fold1252 makes capitals of the page's
+// small letters, for searches without regard to case (a text holding a zero byte cannot be
+// searched).
+constexpr const char* kLayout1 = R"sql(
+CREATE TABLE tillview.till (
+  name       text PRIMARY KEY,
+  first_seen timestamptz NOT NULL DEFAULT now()
+);
+CREATE TABLE tillview.receipt_figures (
+  till       text NOT NULL REFERENCES tillview.till (name),
+  number     bigint NOT NULL,
+  started_at timestamptz NOT NULL,
+  ended_at   timestamptz NOT NULL,
+  total      bigint NOT NULL,
+  tendered   bigint NOT NULL,
+  change     bigint NOT NULL,
+  last_seq   bigint NOT NULL,
+  PRIMARY KEY (till, number, last_seq)
+);
+CREATE VIEW tillview.receipt AS
+  SELECT till, number, started_at, ended_at, total, tendered, change, last_seq
+  FROM tillview.receipt_figures AS figures
+  WHERE NOT EXISTS (SELECT FROM tillview.receipt_figures AS later
+                    WHERE later.till = figures.till AND later.number = figures.number
+                      AND later.last_seq > figures.last_seq);
+CREATE TABLE tillview.line (
+  till       text NOT NULL REFERENCES tillview.till (name),
+  seq        bigint NOT NULL,
+  at         timestamptz NOT NULL,
+  type       bytea NOT NULL,
+  text       bytea NOT NULL,
+  receipt    bigint,
+  amount     bigint,
+  amount_use text CHECK (amount_use IN ('sale', 'tender')),
+  department integer,
+  sale_total bigint NOT NULL,
+  PRIMARY KEY (till, seq)
+);
+CREATE TABLE tillview.traffic (
+  till       text NOT NULL REFERENCES tillview.till (name),
+  seq        bigint NOT NULL,
+  at         timestamptz NOT NULL,
+  direction  text NOT NULL CHECK (direction IN ('in', 'out')),
+  text       bytea NOT NULL,
+  PRIMARY KEY (till, seq)
+);
+CREATE INDEX line_at ON tillview.line (at);
+CREATE INDEX line_receipt ON tillview.line (till, receipt);
+CREATE INDEX receipt_figures_started_at ON tillview.receipt_figures (started_at);
+CREATE INDEX traffic_at ON tillview.traffic (at);
+CREATE FUNCTION tillview.fold1252(bytes bytea) RETURNS text
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT CASE WHEN position('\x00'::bytea IN bytes) > 0 THEN ''
+      ELSE translate(convert_from(bytes, 'LATIN1'),
+        U&'abcdefghijklmnopqrstuvwxyz\00E0\00E1\00E2\00E3\00E4\00E5\00E6\00E7\00E8\00E9\00EA\00EB\00EC\00ED\00EE\00EF\00F0\00F1\00F2\00F3\00F4\00F5\00F6\00F8\00F9\00FA\00FB\00FC\00FD\00FE\009A\009C\009E\00FF',
+        U&'ABCDEFGHIJKLMNOPQRSTUVWXYZ\00C0\00C1\00C2\00C3\00C4\00C5\00C6\00C7\00C8\00C9\00CA\00CB\00CC\00CD\00CE\00CF\00D0\00D1\00D2\00D3\00D4\00D5\00D6\00D8\00D9\00DA\00DB\00DC\00DD\00DE\008A\008C\008E\009F')
+      END
+  $$;
+)sql";
+
+// Layout 2. Each till writes only its own rows and reads every till's: the owner maps each till's
+// login role to the till's name in tillview.till_role, and row-level security lets a role insert
+// only rows of the till mapped to it (its lines, traffic and receipt figures alike). Any role that
+// may connect may read the journal and insert (the policies decide under which name); no role but
+// the owner may change, delete or empty a table, whatever it was granted. Indexes serve a till's
+// days and periods, and, with pg_trgm where the server has it, the search without regard to case.
+constexpr const char* kLayout2 = R"sql(
+CREATE TABLE tillview.till_role (
+  role name PRIMARY KEY,
+  till text NOT NULL
+);
+GRANT USAGE ON SCHEMA tillview TO PUBLIC;
+GRANT SELECT ON ALL TABLES IN SCHEMA tillview TO PUBLIC;
+GRANT INSERT ON tillview.till, tillview.line, tillview.traffic, tillview.receipt_figures
+  TO PUBLIC;
+CREATE FUNCTION tillview.is_own_till(till_name text) RETURNS boolean
+  LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT EXISTS (SELECT FROM tillview.till_role AS mapped
+                   WHERE mapped.role = current_user AND mapped.till = till_name)
+  $$;
+CREATE FUNCTION tillview.refuse_change() RETURNS trigger LANGUAGE plpgsql AS $$
+  BEGIN
+    IF NOT pg_has_role(current_user, (SELECT relowner FROM pg_catalog.pg_class
+                                      WHERE oid = TG_RELID), 'MEMBER') THEN
+      RAISE EXCEPTION 'the journal keeps its rows as written: % of %.% is for its owner alone',
+        TG_OP, TG_TABLE_SCHEMA, TG_TABLE_NAME USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+  END
+$$;
+DO $$
+  DECLARE
+    kept record;
+  BEGIN
+    FOR kept IN SELECT * FROM (VALUES ('till', 'name'), ('line', 'till'), ('traffic', 'till'),
+                                      ('receipt_figures', 'till')) AS tables (name, till) LOOP
+      EXECUTE format('ALTER TABLE tillview.%I ENABLE ROW LEVEL SECURITY', kept.name);
+      EXECUTE format('CREATE POLICY every_till_reads ON tillview.%I FOR SELECT USING (true)',
+                     kept.name);
+      EXECUTE format('CREATE POLICY own_till_writes ON tillview.%I FOR INSERT '
+                     'WITH CHECK (tillview.is_own_till(%I))', kept.name, kept.till);
+      EXECUTE format('CREATE TRIGGER kept_as_written BEFORE UPDATE OR DELETE OR TRUNCATE '
+                     'ON tillview.%I FOR EACH STATEMENT EXECUTE FUNCTION tillview.refuse_change()',
+                     kept.name);
+    END LOOP;
+  END
+$$;
+CREATE INDEX line_till_at ON tillview.line (till, at);
+CREATE INDEX line_amount ON tillview.line (amount);
+CREATE INDEX traffic_till_at ON tillview.traffic (till, at);
+CREATE INDEX receipt_figures_till_started_at ON tillview.receipt_figures (till, started_at);
+DO $$
+  BEGIN
+    IF NOT EXISTS (SELECT FROM pg_extension WHERE extname = 'pg_trgm')
+       AND EXISTS (SELECT FROM pg_available_extensions WHERE name = 'pg_trgm') THEN
+      BEGIN
+        CREATE EXTENSION pg_trgm SCHEMA tillview;
+      EXCEPTION WHEN insufficient_privilege THEN
+        RAISE NOTICE 'pg_trgm could not be made here: searches read every line';
+      END;
+    END IF;
+    IF EXISTS (SELECT FROM pg_extension WHERE extname = 'pg_trgm') THEN
+      EXECUTE format('CREATE INDEX line_text_folded ON tillview.line '
+                     'USING gin (tillview.fold1252(text) %I.gin_trgm_ops)',
+                     (SELECT nspname FROM pg_namespace JOIN pg_extension
+                        ON extnamespace = pg_namespace.oid WHERE extname = 'pg_trgm'));
+    END IF;
+  END
+$$;
+)sql";
+
+// Step i makes layout i + 1 of layout i.
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2};
+
+}  // namespace
+
+const char* LayoutStep(int version) {
+  return kSteps.at(static_cast<std::size_t>(version));
+}
+
+}  // namespace tillview::server
