@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -119,6 +121,7 @@ void VideoWindow::BuildControls() {
   const TwipsArea lampArea{188 * kTwipsPerPixel, 250 * kTwipsPerPixel, 20 * kTwipsPerPixel,
                            20 * kTwipsPerPixel};
   lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
+  AddAwayNotice(smallFont);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -255,6 +258,7 @@ void VideoWindow::ApplyPanel() {
   }
   if (all || panel.LinkLamp != shown_.LinkLamp) {
     lamp_->Apply(panel.LinkLamp);
+    awayNotice_->setVisible(panel.LinkLamp.State == LinkState::Away);
   }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
@@ -314,6 +318,26 @@ void VideoWindow::StartOnFirstShow() {
 void VideoWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   EndProgram(engine_);
+}
+
+// The lamp alone is easy to miss at the counter: while the register's device is away, the display
+// says so in words, and the cashier stops typing keys the register would never get.
+void VideoWindow::AddAwayNotice(QFont font) {
+  font.setBold(true);
+  awayNotice_ = new QLabel(QStringLiteral("Register not connected"), this);
+  awayNotice_->setObjectName(QStringLiteral("RegisterAway"));
+  awayNotice_->setAccessibleName(QStringLiteral("Register not connected"));
+  awayNotice_->setAlignment(Qt::AlignCenter);
+  awayNotice_->setAutoFillBackground(true);
+  QPalette colours = awayNotice_->palette();
+  colours.setColor(QPalette::Window, QColor(192, 0, 0));
+  colours.setColor(QPalette::WindowText, Qt::white);
+  awayNotice_->setPalette(colours);
+  awayNotice_->setFont(font);
+  awayNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  awayNotice_->setGeometry(TwipsRect(kDisplayArea));
+  awayNotice_->hide();
+  Placed(awayNotice_, kDisplayArea);
 }
 
 template <typename Control>

@@ -15,6 +15,8 @@
 
 class QMenu;
 
+class QLabel;
+
 namespace tillview {
 
 struct Engine;
@@ -74,6 +76,7 @@ class VideoWindow : public QWidget {
   // The largest offered view size up to the one the user chose.
   void FitViewSize();
   void ApplyViewSize(int percent);
+  void AddAwayNotice(QFont font);
   template <typename Control>
   Control* Placed(Control* control, const TwipsArea& area);
   void PlaceFinger();
@@ -86,6 +89,7 @@ class VideoWindow : public QWidget {
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
+  QLabel* awayNotice_ = nullptr;  // across the display while the register's device is away
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {

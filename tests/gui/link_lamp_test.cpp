@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 #include "core/main_loop.h"
@@ -195,6 +196,30 @@ class LinkLampTest : public QObject {
 
   // While the device is away, a key clicked or typed on the panel is refused: the register
   // would never get it, yet the mirror would count it. The lamp blinks to say why.
+  // At the counter the lamp is easy to miss: while the device is away the display says so in
+  // words, and the words go when it is back.
+  void theDisplaySaysInWordsWhileTheDeviceIsAway() {
+    PanelUnderTest panel;
+    TestEngine& test = panel.test;
+    test.Start();
+    panel.window.ApplyPanel();
+    const auto* notice = panel.window.findChild<QLabel*>(QStringLiteral("RegisterAway"));
+    QVERIFY(notice != nullptr);
+    QVERIFY(!notice->isVisibleTo(&panel.window));
+
+    test.link.ReportFromNowOn(REGILINK_EHANGUP);
+    RunPass(test.engine);
+    panel.window.ApplyPanel();
+    QVERIFY(notice->isVisibleTo(&panel.window));
+    QCOMPARE(notice->text(), QStringLiteral("Register not connected"));
+    QCOMPARE(notice->geometry(), panel.Control("Display")->geometry());
+
+    test.link.ReportFromNowOn(REGILINK_OK);
+    RunPass(test.engine);
+    panel.window.ApplyPanel();
+    QVERIFY(!notice->isVisibleTo(&panel.window));
+  }
+
   void keysStruckWhileTheDeviceIsAwayAreRefused() {
     PanelUnderTest panel;
     TestEngine& test = panel.test;
