@@ -42,29 +42,16 @@ class FedJournal : public ::testing::Test {
   FedJournal() : till_(shop_.Path()), test_(shop_.Path()) {
     test_.engine.journal = till_.journal.get();
     test_.Start();
-    test_.host.onPump = [this] {
-      if (!clicks_.empty()) {
-        StrikePanelKey(test_.engine, clicks_);
-        clicks_.clear();
-      }
-    };
   }
 
   // One pass on what the register sends, or on keys clicked while it is quiet.
-  void Receive(const std::string& text) {
-    test_.link.Deliver(text);
-    RunPass(test_.engine);
-  }
-  void Click(const std::string& keys) {
-    clicks_ = keys;
-    test_.link.NothingReady(1);
-    RunPass(test_.engine);
-  }
+  void Receive(const std::string& text) { passes_.Receive(text); }
+  void Click(const std::string& keys) { passes_.Click(keys); }
 
   ShopFolder shop_;
   JournalUnderTest till_;
   TestEngine test_;
-  std::string clicks_;
+  PassesOf passes_{test_};
 };
 
 TEST_F(FedJournal, KeepsASaleAsTheMirrorTookIt) {

@@ -34,23 +34,10 @@ class ReportOfADay : public RomeTime {
     till_ = std::make_unique<JournalUnderTest>(shop_.Path());
     test_.engine.journal = till_->journal.get();
     test_.Start();
-    test_.host.onPump = [this] {
-      if (!clicks_.empty()) {
-        StrikePanelKey(test_.engine, clicks_);
-        clicks_.clear();
-      }
-    };
   }
 
-  void Receive(const std::string& text) {
-    test_.link.Deliver(text);
-    RunPass(test_.engine);
-  }
-  void Click(const std::string& keys) {
-    clicks_ = keys;
-    test_.link.NothingReady(1);
-    RunPass(test_.engine);
-  }
+  void Receive(const std::string& text) { passes_.Receive(text); }
+  void Click(const std::string& keys) { passes_.Click(keys); }
   // A department key struck on the register, the receipt's three header lines and the item.
   void BeginSale(journal::LocalDate day, int hour, int minute, const std::string& token,
                  const std::string& item, const std::string& amount) {
@@ -155,7 +142,7 @@ class ReportOfADay : public RomeTime {
   ShopFolder shop_;
   std::unique_ptr<JournalUnderTest> till_;
   TestEngine test_{shop_.Path()};
-  std::string clicks_;
+  PassesOf passes_{test_};
 };
 
 TEST_F(ReportOfADay, CountsPaidSalesAloneWithPaymentsNetOfChange) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "core/main_loop.h"
+#include "core/panel_events.h"
 #include "fake_host.h"
 #include "scripted_link.h"
 #include "state/engine.h"
@@ -24,6 +26,36 @@ struct TestEngine {
   Engine engine;
   MirrorState& state = engine.state;
   Panel& panel = engine.panel;
+};
+
+// Passes of a test engine, one at a time: what the register sends, or keys clicked on the panel
+// while the register is quiet (taken in the event pump of the pass's wait, as a click is).
+class PassesOf {
+ public:
+  explicit PassesOf(TestEngine& test) : test_(test) {
+    test_.host.onPump = [this] {
+      if (!clicks_.empty()) {
+        StrikePanelKey(test_.engine, clicks_);
+        clicks_.clear();
+      }
+    };
+  }
+  PassesOf(const PassesOf&) = delete;
+  PassesOf& operator=(const PassesOf&) = delete;
+
+  void Receive(const std::string& text) {
+    test_.link.Deliver(text);
+    RunPass(test_.engine);
+  }
+  void Click(const std::string& keys) {
+    clicks_ = keys;
+    test_.link.NothingReady(1);
+    RunPass(test_.engine);
+  }
+
+ private:
+  TestEngine& test_;
+  std::string clicks_;
 };
 
 }  // namespace tillview::testing
