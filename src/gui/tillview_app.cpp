@@ -22,6 +22,7 @@
 #include "gui/journal_access.h"
 #include "gui/one_panel_per_shop.h"
 #include "gui/qt_host.h"
+#include "gui/shop_check_bar.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
@@ -182,6 +183,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   // until the off key, closing the panel or a link that cannot be opened ends the loop.
   video.show();
   video.activateWindow();
+  ShowShopCheckBar(video, engine.workFolder);
   return QApplication::exec();
 }
 
