@@ -87,8 +87,11 @@ ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
   layout->addWidget(heading);
   layout->addWidget(list);
   layout->addLayout(buttons);
+  // The wrapped lines decide the height for the panel's width.
   setFixedWidth(panel.width());
-  adjustSize();
+  const int inside = panel.width() - 2 * frameWidth();
+  setFixedHeight(2 * frameWidth() + (layout->hasHeightForWidth() ? layout->heightForWidth(inside)
+                                                                 : sizeHint().height()));
   move(0, 0);
   raise();
 }

@@ -18,8 +18,10 @@
 #include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
+#include "gui/articles_editor.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
+#include "gui/journal_backup_action.h"
 #include "gui/one_panel_per_shop.h"
 #include "gui/qt_host.h"
 #include "gui/shop_check_bar.h"
@@ -156,6 +158,11 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
             sender && sender->State() == server::ServerState::kForwarding);
       },
       engine.workFolder);
+  journalAccess.Menu()->addAction(QStringLiteral("Articles…"),
+                                  [&video, &engine] { ShowArticlesEditor(&video, engine); });
+  journalAccess.Menu()->addAction(QStringLiteral("Back up journal…"), [&video, &engine] {
+    BackUpJournalFromMenu(&video, engine.workFolder);
+  });
   journalAccess.Menu()->addMenu(video.ViewSizeMenu());
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(

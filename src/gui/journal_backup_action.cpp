@@ -1,0 +1,32 @@
+#include "gui/journal_backup_action.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "journal/journal_backup.h"
+#include "journal/journal_schema.h"
+
+namespace tillview {
+
+void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFolder) {
+  const QString suggested = QDir::home().filePath(
+      QStringLiteral("tillview-journal-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate)));
+  const QString chosen = QFileDialog::getSaveFileName(
+      parent, QStringLiteral("Back up journal"), suggested, QStringLiteral("Journal (*.sqlite)"));
+  if (chosen.isEmpty()) {
+    return;
+  }
+  const std::string problem =
+      journal::BackUpJournal(shopFolder / journal::kJournalFileName, chosen.toStdString());
+  if (problem.empty()) {
+    QMessageBox::information(parent, QStringLiteral("Back up journal"),
+                             QStringLiteral("The journal is copied to %1.").arg(chosen));
+  } else {
+    QMessageBox::warning(parent, QStringLiteral("Back up journal"),
+                         QString::fromStdString(problem));
+  }
+}
+
+}  // namespace tillview
