@@ -159,7 +159,18 @@ std::string SaveArticleRows(const std::filesystem::path& shopFolder, const Artic
       return problem;
     }
   }
-  return ReplaceFile(art, ArticleFileBytes(rows, read.crLf));
+  // An "art" that is a symbolic link to the shop's real file (on a shared folder, say) stays a
+  // link: the file it leads to is replaced.
+  std::error_code error;
+  std::filesystem::path written = art;
+  struct stat link {};
+  if (::lstat(art.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    written = std::filesystem::canonical(art, error);
+  }
+  if (error) {
+    return "cannot follow " + art.string() + ": " + error.message();
+  }
+  return ReplaceFile(written, ArticleFileBytes(rows, read.crLf));
 }
 
 }  // namespace tillview

@@ -15,6 +15,7 @@
 
 #include "articles/article_file.h"
 #include "articles/article_rows.h"
+#include "as_nobody.h"
 #include "shop_folder.h"
 #include "state/engine.h"
 #include "test_engine.h"
@@ -109,6 +110,33 @@ TEST(ArticleRows, WhatWasNotReadWholeIsNeverOverwritten) {
     EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(shop.Path() / "art")) &&
                  fs::file_size(shop.Path() / "art") < 100);
   }
+}
+
+TEST(ArticleRows, ALinkToTheRealFileStaysALink) {
+  ShopFolder shop;
+  fs::create_directory(shop.Path() / "shared");
+  shop.Write("shared/art", "2001 A 1 1\n");
+  fs::create_symlink("shared/art", shop.Path() / "art");
+  const ArticleFile file = ReadArticleRows(shop.Path());
+  ASSERT_EQ(file.refusal, "");
+  EXPECT_EQ(SaveArticleRows(shop.Path(), file, {{"2002", "B", "2", "1"}}), "");
+  EXPECT_TRUE(fs::is_symlink(shop.Path() / "art"));
+  EXPECT_EQ(Bytes(shop.Path() / "shared" / "art"), "2002 B 2 1\n");
+  EXPECT_EQ(Bytes(shop.Path() / "art.bak"), "2001 A 1 1\n");
+}
+
+TEST(ArticleRows, AFileTheUserMayNotReadIsNeverOverwritten) {
+  ShopFolder shop;
+  shop.Write("art", "2001 A 1 1\n");
+  fs::permissions(shop.Path() / "art", fs::perms::owner_write);
+  fs::permissions(shop.Path(), fs::perms::all);
+  EXPECT_TRUE(HoldsAsNobody([&shop] {
+    const ArticleFile file = ReadArticleRows(shop.Path());
+    return file.refusal.find("Permission denied") != std::string::npos &&
+           SaveArticleRows(shop.Path(), file, {}) == file.refusal;
+  }));
+  fs::permissions(shop.Path() / "art", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Bytes(shop.Path() / "art"), "2001 A 1 1\n");
 }
 
 TEST(ArticleRows, AFileChangedSinceItWasOpenedIsNotOverwritten) {

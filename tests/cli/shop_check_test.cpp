@@ -211,15 +211,18 @@ TEST(ShopCheck, AnEmptyOrBinaryFileIsReadAsTheProgramReadsIt) {
 }
 
 TEST(ShopCheck, AFileTheUserMayNotReadIsNamed) {
-  ShopFolder shop;
-  shop.Write("art", "2001 A 1 1\n");
-  fs::permissions(shop.Path() / "art", fs::perms::none);
-  fs::permissions(shop.Path(), fs::perms::all);
-  EXPECT_TRUE(HoldsAsNobody([&shop] {
-    const ShopProblems problems = CheckShopFolder(shop.Path());
-    return problems.size() == 1 && problems[0].file == "art" &&
-           problems[0].words.find("Permission denied") != std::string::npos;
-  }));
+  for (const char* file : {"art", "porta", "subtot", "Demo", "ecrtop.bmp"}) {
+    SCOPED_TRACE(file);
+    ShopFolder shop;
+    shop.Write(file, "2\n");
+    fs::permissions(shop.Path() / file, fs::perms::owner_write);
+    fs::permissions(shop.Path(), fs::perms::all);
+    EXPECT_TRUE(HoldsAsNobody([&shop, file] {
+      const ShopProblems problems = CheckShopFolder(shop.Path());
+      return problems.size() == 1 && problems[0].file == file && problems[0].line == 0 &&
+             problems[0].words.find("Permission denied") != std::string::npos;
+    }));
+  }
 }
 
 #ifdef TILLVIEW_PROGRAM
