@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "gui/journal_window.h"
 #include "journal/journal_backup.h"
 #include "journal/journal_schema.h"
 
@@ -26,6 +27,25 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
   } else {
     QMessageBox::warning(parent, QStringLiteral("Back up journal"),
                          QString::fromStdString(problem));
+  }
+}
+
+JournalWindow* OpenJournalBackupWindow(const QString& file, QWidget* parent) {
+  auto* window = new JournalWindow(std::filesystem::path(file.toStdString()), parent);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QStringLiteral("Journal backup %1 (read only)").arg(file));
+  window->ShowLatestDay();
+  window->show();
+  window->raise();
+  return window;
+}
+
+void OpenJournalBackupFromMenu(QWidget* parent) {
+  const QString chosen =
+      QFileDialog::getOpenFileName(parent, QStringLiteral("Open journal backup"), QDir::homePath(),
+                                   QStringLiteral("Journal (*.sqlite);;All files (*)"));
+  if (!chosen.isEmpty()) {
+    OpenJournalBackupWindow(chosen, parent);
   }
 }
 

@@ -163,6 +163,8 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   journalAccess.Menu()->addAction(QStringLiteral("Back up journal…"), [&video, &engine] {
     BackUpJournalFromMenu(&video, engine.workFolder);
   });
+  journalAccess.Menu()->addAction(QStringLiteral("Open journal backup…"),
+                                  [&video] { OpenJournalBackupFromMenu(&video); });
   journalAccess.Menu()->addMenu(video.ViewSizeMenu());
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
