@@ -19,6 +19,7 @@
 #include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/articles_editor.h"
+#include "gui/daily_journal_copies.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
 #include "gui/journal_backup_action.h"
@@ -145,6 +146,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
+  // A copy of the journal each day on the folder the shop's settings name (a USB stick).
+  std::unique_ptr<DailyJournalCopies> dailyCopies;
+  if (!journalSettings.backupFolder.empty()) {
+    dailyCopies = std::make_unique<DailyJournalCopies>(
+        engine.workFolder / journal::kJournalFileName, journalSettings.backupFolder,
+        journalSettings.backupCopies, std::cerr);
+  }
   const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal

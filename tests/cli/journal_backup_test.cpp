@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "journal/daily_copies.h"
 #include "journal/journal_backup.h"
 #include "journal/journal_reader.h"
 #include "journal_fixture.h"
@@ -116,6 +118,31 @@ TEST_F(JournalBackup, ADiskThatFillsUpLeavesNoHalfCopy) {
       << problem;
   EXPECT_NE(problem.find("File too large"), std::string::npos) << problem;
   EXPECT_EQ(FilesIn(copies), std::vector<std::string>{});
+}
+
+// The daily copies: the day's copy once, the newest kept, nothing else of the folder touched.
+TEST_F(JournalBackup, TheDailyCopiesKeepTheNewestAndTouchNothingElse) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  const fs::path stick = shop.Path() / "stick";
+  fs::create_directory(stick);
+  for (const char* name : {"journal-2025-05-09.sqlite", "journal-2025-05-10.sqlite",
+                           "journal-2025-05-11.sqlite", "notes.txt"}) {
+    std::ofstream(stick / name) << "older";
+  }
+  EXPECT_EQ(journal::MakeDailyCopy(till.File(), stick, kMonday, 2), "");
+  EXPECT_EQ(FilesIn(stick), (std::vector<std::string>{"journal-2025-05-11.sqlite",
+                                                      "journal-2025-05-12.sqlite", "notes.txt"}));
+  EXPECT_EQ(LineTextsOf(stick / "journal-2025-05-12.sqlite").size(), 15U);
+
+  // Later the same day the copy is there already: it stays as it was.
+  till.Line('b', "LATER THAT DAY");
+  EXPECT_EQ(journal::MakeDailyCopy(till.File(), stick, kMonday, 2), "");
+  EXPECT_EQ(LineTextsOf(stick / "journal-2025-05-12.sqlite").size(), 15U);
+
+  const std::string gone = journal::MakeDailyCopy(till.File(), shop.Path() / "pulled", kMonday, 2);
+  EXPECT_NE(gone.find("No such file or directory"), std::string::npos) << gone;
 }
 
 #ifdef TILLVIEW_PROGRAM
