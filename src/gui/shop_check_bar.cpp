@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -33,18 +32,22 @@ QString ProblemLines(const ShopProblems& problems) {
 
 }  // namespace
 
-std::string PictureProblem(const std::filesystem::path& picture) {
+std::string ReadShopPicture(const std::filesystem::path& picture, QImage& image) {
   const ShopFileText file = ReadShopFile(picture, kLargestPicture);
-  if (!file.why.empty()) {
-    return file.why;
+  if (!file.bytes) {
+    return file.why.empty() ? std::string("missing") : file.why;
   }
-  const std::string& bytes = file.bytes.value();
-  QImage image;
+  const std::string& bytes = *file.bytes;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                           static_cast<int>(bytes.size()))) {
     return "not a picture that can be read";
   }
   return {};
+}
+
+std::string PictureProblem(const std::filesystem::path& picture) {
+  QImage image;
+  return ReadShopPicture(picture, image);
 }
 
 ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
