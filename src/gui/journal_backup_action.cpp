@@ -1,5 +1,6 @@
 #include "gui/journal_backup_action.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -19,8 +20,12 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
   if (chosen.isEmpty()) {
     return;
   }
+  // The copy takes a moment on a slow stick; the register's passes wait for it, as they wait
+  // for any dialog's answer.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string problem =
       journal::BackUpJournal(shopFolder / journal::kJournalFileName, chosen.toStdString());
+  QApplication::restoreOverrideCursor();
   if (problem.empty()) {
     QMessageBox::information(parent, QStringLiteral("Back up journal"),
                              QStringLiteral("The journal is copied to %1.").arg(chosen));
