@@ -20,8 +20,8 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
   if (chosen.isEmpty()) {
     return;
   }
-  // The copy takes a moment on a slow stick; the register's passes wait for it, as they wait
-  // for any dialog's answer.
+  // The copy runs on the window's thread: on a slow stick the register's passes wait until it is
+  // done, and the cursor says so.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string problem =
       journal::BackUpJournal(shopFolder / journal::kJournalFileName, chosen.toStdString());
