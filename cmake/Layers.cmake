@@ -12,7 +12,7 @@
 # state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
 # the interface in the ground; nothing of the engine includes the journal itself. The journal
 # server (libpq) sits beside the journal, for the window and the command line.
-set(may_include_gui core journal server link state panel cli ports regilink)
+set(may_include_gui core journal server link state panel cli ports regilink articles readers)
 set(may_include_core mirror demo articles link state panel readers)
 set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel)
@@ -28,9 +28,11 @@ set(may_include_regilink sim)
 set(may_include_sim "")
 set(may_include_tools regilink sim journal)
 # Beside the engine, for the program's start and its window: the command line, which hands the
-# link a port for one run, finds the library and exports the journal, and the serial ports with
-# the plain words of a port that would not open; both read the library's port settings.
-set(may_include_cli state link ports journal server regilink)
+# link a port for one run, finds the library, exports and copies the journal and checks the shop's
+# data files with the very readers the engine uses; and the serial ports with the plain words of a
+# port that would not open; both read the library's port settings. The window also edits the
+# article table through the articles' own reader.
+set(may_include_cli state link ports journal server regilink articles demo readers panel)
 set(may_include_ports regilink)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)

@@ -124,6 +124,20 @@ std::string TakeTill(CommandLine& line, const std::string& value) {
   return {};
 }
 
+std::string TakeCheckShop(CommandLine& line, const std::string&) {
+  line.action = StartAction::kCheckShop;
+  return {};
+}
+
+std::string TakeBackupJournal(CommandLine& line, const std::string& file) {
+  if (file.empty()) {
+    return "--backup-journal needs a file";
+  }
+  line.action = StartAction::kBackUpJournal;
+  line.backupFile = file;
+  return {};
+}
+
 std::string TakeHelp(CommandLine& line, const std::string&) {
   line.action = StartAction::kShowHelp;
   return {};
@@ -178,6 +192,14 @@ constexpr Option kOptions[] = {
     {"--till", "NAME",
      "with --export-journal from a journal server, export the lines of the till NAME alone",
      TakeTill},
+    {"--check-shop", "",
+     "list every problem in the shop folder's data files, one FILE:LINE: problem line each, and "
+     "exit: 1 when a line or a file will not be used as written, 0 when there are only notes",
+     TakeCheckShop},
+    {"--backup-journal", "FILE",
+     "copy the shop's journal to FILE, consistent even while Tillview runs, and exit; FILE "
+     "appears only once the copy is whole",
+     TakeBackupJournal},
     {"--help", "", "show this help and exit", TakeHelp},
     {"--version", "", "show the version and where the register-interface library is, and exit",
      TakeVersion},

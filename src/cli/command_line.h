@@ -17,6 +17,8 @@ enum class StartAction {
   kExportJournal,
   kReport,
   kSetUpJournal,
+  kCheckShop,
+  kBackUpJournal,
   kUsageError
 };
 
@@ -33,6 +35,7 @@ struct CommandLine {
   bool receipts = false;                   // --receipts: one export row a receipt
   std::string format = "text";             // --format: the report as text or csv
   std::optional<std::string> output;       // --output FILE: where the report goes
+  std::string backupFile;                  // --backup-journal FILE: where the copy goes
   std::string problem;                     // what was wrong, for kUsageError
 };
 

@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "cli/report_command.h"
+#include "cli/shop_check.h"
 #include "cli/shop_folder.h"
 #include "journal/csv_export.h"
+#include "journal/journal_backup.h"
+#include "journal/journal_schema.h"
 #include "link/library_link.h"
 #include "ports/serial_ports.h"
 #include "server/journal_settings.h"
@@ -114,6 +117,20 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   return 1;
 }
 
+// A consistent copy of the shop's own journal, taken while a panel may be writing to it.
+int BackUpShopJournal(const CommandLine& line, std::ostream& errors) {
+  const ShopFolderChoice shop = ChooseShopFolder(line);
+  std::string problem = shop.problem;
+  if (problem.empty()) {
+    problem = journal::BackUpJournal(shop.folder / journal::kJournalFileName, line.backupFile);
+  }
+  if (problem.empty()) {
+    return 0;
+  }
+  errors << "tillview: " << problem << '\n';
+  return 1;
+}
+
 void ShowVersion(std::ostream& out) {
   out << "tillview " << TILLVIEW_VERSION << '\n';
   const std::filesystem::path library = FindRegisterLibrary();
@@ -123,8 +140,8 @@ void ShowVersion(std::ostream& out) {
 
 }  // namespace
 
-std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
-                                   std::ostream& errors) {
+std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                                   const PictureCheck& pictureCheck) {
   switch (line.action) {
     case StartAction::kRunPanel:
       return std::nullopt;
@@ -143,6 +160,10 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
       return WriteReport(line, out, errors);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
+    case StartAction::kCheckShop:
+      return CheckShop(line, out, errors, pictureCheck);
+    case StartAction::kBackUpJournal:
+      return BackUpShopJournal(line, errors);
     case StartAction::kUsageError:
       errors << "tillview: " << line.problem << "\n\n" << UsageText();
       return kUsageStatus;

@@ -1,5 +1,7 @@
 #include "demo/demo_player.h"
 
+#include "demo/demo_script.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -29,7 +31,7 @@ constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
 constexpr std::size_t kLargestScript = 16 * 1024 * 1024;
 
 bool OpenScript(Engine& engine) {
-  const ShopFileText script = ReadShopFile(engine.workFolder / "Demo", kLargestScript);
+  const ShopFileText script = ReadShopFile(engine.workFolder / kDemoFileName, kLargestScript);
   if (!script.bytes) {
     engine.state.DemoFile.reset();
     return false;
@@ -81,23 +83,22 @@ bool ReadNextField(Engine& engine, std::string& field) {
   return ReadField(*script, field);
 }
 
-// "command argument": the text before the first blank and the rest, blanks around each dropped.
-// A field without a blank is a command with an empty argument.
-void SplitField(std::string_view field, std::string& command, std::string& argument) {
-  const std::size_t blank = field.find(' ');
-  command = TrimBlanks(field.substr(0, blank));
-  argument = blank == std::string_view::npos ? "" : TrimBlanks(field.substr(blank + 1));
-}
-
 void PlayField(Engine& engine, double now) {
   MirrorState& state = engine.state;
-  if (state.DemoCommand == "pausa") {
-    const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
-    state.DemoNextTime = static_cast<float>(now + pause);
-  } else if (state.DemoCommand == "tasto") {
-    QueueStruckKeys(engine, state.DemoArgument);
-  } else if (state.DemoCommand == "mess") {
-    engine.panel.Pubblicita.Text = state.DemoArgument;
+  switch (DemoCommandOf(state.DemoCommand)) {
+    case DemoCommand::kPause: {
+      const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
+      state.DemoNextTime = static_cast<float>(now + pause);
+      break;
+    }
+    case DemoCommand::kKeys:
+      QueueStruckKeys(engine, state.DemoArgument);
+      break;
+    case DemoCommand::kMessage:
+      engine.panel.Pubblicita.Text = state.DemoArgument;
+      break;
+    case DemoCommand::kNone:
+      break;
   }
 }
 
@@ -131,7 +132,7 @@ void DemoStep(Engine& engine) {
     StopDemo(engine);
     return;
   }
-  SplitField(field, state.DemoCommand, state.DemoArgument);
+  SplitDemoField(field, state.DemoCommand, state.DemoArgument);
   PlayField(engine, now);
 }
 

@@ -18,10 +18,14 @@
 #include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
+#include "gui/articles_editor.h"
+#include "gui/daily_journal_copies.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
+#include "gui/journal_backup_action.h"
 #include "gui/one_panel_per_shop.h"
 #include "gui/qt_host.h"
+#include "gui/shop_check_bar.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
@@ -142,6 +146,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
+  // A copy of the journal each day on the folder the shop's settings name (a USB stick).
+  std::unique_ptr<DailyJournalCopies> dailyCopies;
+  if (!journalSettings.backupFolder.empty()) {
+    dailyCopies = std::make_unique<DailyJournalCopies>(
+        engine.workFolder / journal::kJournalFileName, journalSettings.backupFolder,
+        journalSettings.backupCopies, std::cerr);
+  }
   const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
@@ -155,6 +166,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
             sender && sender->State() == server::ServerState::kForwarding);
       },
       engine.workFolder);
+  journalAccess.Menu()->addAction(QStringLiteral("Articles…"),
+                                  [&video, &engine] { ShowArticlesEditor(&video, engine); });
+  journalAccess.Menu()->addAction(QStringLiteral("Back up journal…"), [&video, &engine] {
+    BackUpJournalFromMenu(&video, engine.workFolder);
+  });
+  journalAccess.Menu()->addAction(QStringLiteral("Open journal backup…"),
+                                  [&video] { OpenJournalBackupFromMenu(&video); });
   journalAccess.Menu()->addMenu(video.ViewSizeMenu());
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
@@ -182,6 +200,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   // until the off key, closing the panel or a link that cannot be opened ends the loop.
   video.show();
   video.activateWindow();
+  ShowShopCheckBar(video, engine.workFolder);
   return QApplication::exec();
 }
 

@@ -23,6 +23,7 @@
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/pc_keyboard.h"
+#include "gui/shop_check_bar.h"
 #include "gui/twips.h"
 #include "gui/view_size.h"
 #include "gui/view_size_choice.h"
@@ -282,9 +283,11 @@ void VideoWindow::ShowBanner() {
   setFixedSize(PanelWindowSize(scale_.Percent(), false) + QSize(0, strip));
 }
 
+// Read as every shop file is read: a named pipe in the picture's place would otherwise hold the
+// start-up for ever, and a giant would freeze it.
 bool VideoWindow::LoadPicture(const QString& path) {
   QImage picture;
-  if (!picture.load(path)) {
+  if (!ReadShopPicture(path.toStdString(), picture).empty()) {
     return false;
   }
   picture_ = std::move(picture);

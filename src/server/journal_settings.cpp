@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "readers/field_reader.h"
@@ -74,6 +75,21 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
       settings.problems.push_back(where +
                                   ": a till's name is 1 to 64 characters of UTF-8 with no control "
                                   "characters; the default name is used");
+    }
+  } else if (name == "backup folder") {
+    if (value.starts_with('/')) {
+      settings.backupFolder = std::string(value);
+    } else {
+      settings.problems.push_back(where +
+                                  ": the backup folder is an absolute path; no daily copy "
+                                  "is made");
+    }
+  } else if (name == "backup copies") {
+    const int copies = std::atoi(std::string(value).c_str());
+    if (copies >= 1 && copies <= 3650) {
+      settings.backupCopies = static_cast<std::size_t>(copies);
+    } else {
+      settings.problems.push_back(where + ": backup copies is a number from 1 to 3650; 7 are kept");
     }
   } else {
     settings.problems.push_back(where + ": no setting is called \"" + std::string(name) +

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -418,6 +420,9 @@ class VideoWindowTest : public QObject {
     const QImage before = panel.window.grab().toImage();
     QVERIFY(!panel.window.LoadPicture(folder.filePath("ecrtop.bmp")));
     QVERIFY(!panel.window.LoadPicture(folder.filePath("missing.bmp")));
+    // A named pipe in the picture's place is refused at once, not waited on.
+    QVERIFY(mkfifo(folder.filePath("pipe.bmp").toLocal8Bit().constData(), 0600) == 0);
+    QVERIFY(!panel.window.LoadPicture(folder.filePath("pipe.bmp")));
     QCOMPARE(panel.window.grab().toImage(), before);
   }
 };
