@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = tillview::RunWithoutPanel(line, std::cout, std::cerr)) {
     return *status;
   }
-  return tillview::RunTillview(argv[0], arguments, line);
+  return tillview::RunTillview(argv[0], line);
 }

@@ -1,5 +1,6 @@
 #include "gui/port_chooser.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -43,8 +44,9 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
       use_(new QPushButton(QStringLiteral("&Use This Port"), this)) {
   setWindowTitle(QStringLiteral("Tillview: the Register's Port"));
   auto* question = new QLabel(
-      QStringLiteral("Which port is the register on? Tillview opens it as %1 from now on and "
-                     "starts again on it.")
+      QCoreApplication::translate("PortChooser",
+                                  "Which port is the register on? Tillview opens it as %1 from "
+                                  "now on, and goes on with the same journal and shop folder.")
           .arg(Text(portName_)),
       this);
   question->setWordWrap(true);

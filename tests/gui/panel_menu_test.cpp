@@ -1,0 +1,159 @@
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSet>
+#include <QTest>
+#include <string>
+
+#include "gui/application_look.h"
+#include "gui/panel_menu.h"
+#include "panel_under_test.h"
+#include "program_ending.h"
+
+namespace tillview::testing {
+namespace {
+
+using Entry = PanelMenu::Entry;
+
+// Every entry as a screen reader names it, and whether it waits for a function built elsewhere.
+struct MenuEntry {
+  Entry entry;
+  const char* spoken;
+  bool waitsForAFunction;
+};
+
+const MenuEntry kEntries[] = {
+    {Entry::kJournal, "Journal…", false},
+    {Entry::kReports, "Reports…", false},
+    {Entry::kArticles, "Articles…", true},
+    {Entry::kRegisterPort, "Register port…", false},
+    {Entry::kShopFolder, "Shop folder…", false},
+    {Entry::kBackUpJournal, "Back up journal…", true},
+    {Entry::kSettings, "Settings…", false},
+    {Entry::kAbout, "About Tillview", false},
+    {Entry::kQuit, "Quit", false},
+};
+
+// The menu's entries in its order, as the accessibility interface gives them: the menu's own
+// items, separators and submenus left aside.
+QStringList SpokenEntries(QMenu* menu) {
+  QStringList spoken;
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
+  for (int index = 0; index < accessible->childCount(); ++index) {
+    QAccessibleInterface* item = accessible->child(index);
+    if (item->role() == QAccessible::MenuItem) {
+      spoken << item->text(QAccessible::Name);
+    }
+  }
+  return spoken;
+}
+
+void PressKeys(QWidget* target, const QKeySequence& keys) {
+  const QKeyCombination combination = keys[0];
+  QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+}
+
+}  // namespace
+
+class PanelMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { ApplyApplicationLook(*qApp); }
+
+  // Each entry has its name for a screen reader and a letter of its own that picks it in the open
+  // menu, so that the whole menu works without a mouse.
+  void everyEntryIsNamedAndHasALetterOfItsOwn() {
+    PanelUnderTest panel;
+    PanelMenu menu(panel.window);
+    QSet<QKeySequence> letters;
+    for (const MenuEntry& expected : kEntries) {
+      const QAction* action = menu.Action(expected.entry);
+      const QKeySequence letter = QKeySequence::mnemonic(action->text());
+      QVERIFY2(!letter.isEmpty(), expected.spoken);
+      QVERIFY2(!letters.contains(letter), expected.spoken);
+      letters.insert(letter);
+    }
+    QStringList names;
+    for (const MenuEntry& expected : kEntries) {
+      names << QString::fromUtf8(expected.spoken);
+    }
+    names.insert(names.indexOf(QStringLiteral("Settings…")), QStringLiteral("View size"));
+    QMenu viewSize(QStringLiteral("&View size"));
+    menu.AddSubmenu(&viewSize);
+    QCOMPARE(SpokenEntries(menu.Menu()), names);
+    QCOMPARE(QAccessible::queryAccessibleInterface(menu.Menu())->text(QAccessible::Name),
+             QStringLiteral("Tillview menu"));
+  }
+
+  // Until a function is connected an entry is greyed out and says why; once connected it runs it.
+  void entriesWaitForTheirFunction() {
+    PanelUnderTest panel;
+    PanelMenu menu(panel.window);
+    for (const MenuEntry& expected : kEntries) {
+      const QAction* action = menu.Action(expected.entry);
+      QVERIFY2(!action->isEnabled(), expected.spoken);
+      QCOMPARE(action->toolTip().contains(QStringLiteral("not part of this Tillview")),
+               expected.waitsForAFunction);
+    }
+    int backUps = 0;
+    menu.Connect(Entry::kBackUpJournal, [&backUps] { ++backUps; });
+    QAction* backUp = menu.Action(Entry::kBackUpJournal);
+    QVERIFY(backUp->isEnabled());
+    QVERIFY(!backUp->toolTip().contains(QStringLiteral("not part of this Tillview")));
+    backUp->trigger();
+    QCOMPARE(backUps, 1);
+    QVERIFY(!menu.Action(Entry::kArticles)->isEnabled());
+  }
+
+  // Shift+F10 and the Menu key open the menu from whatever has the focus, on its first entry; a
+  // letter then picks an entry. Plain F10 stays the register's key, and Shift+F10 strikes nothing.
+  void theKeyboardOpensTheMenuAndPicksAnEntry_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Shift+F10") << QKeySequence(Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("Menu") << QKeySequence(Qt::Key_Menu);
+  }
+  void theKeyboardOpensTheMenuAndPicksAnEntry() {
+    QFETCH(QKeySequence, keys);
+    PanelUnderTest panel;
+    PanelMenu menu(panel.window);
+    int reports = 0;
+    menu.Connect(Entry::kJournal, [] {});
+    menu.Connect(Entry::kReports, [&reports] { ++reports; });
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    panel.window.activateWindow();
+    QTRY_VERIFY(panel.window.isActiveWindow());
+    panel.Control("Key7")->setFocus();
+
+    PressKeys(panel.Control("Key7"), keys);
+    QTRY_VERIFY(menu.Menu()->isVisible());
+    QCOMPARE(menu.Menu()->activeAction(), menu.Action(Entry::kJournal));
+    QTest::keyClick(menu.Menu(), Qt::Key_R);
+    QTRY_VERIFY(!menu.Menu()->isVisible());
+    QCOMPARE(reports, 1);
+    QVERIFY(!panel.test.state.KeyQueue.KeysPending());
+  }
+
+  // The Quit entry, connected as the program connects it, ends through the panel's closing.
+  void quitEndsTheProgramAsClosingDoes() {
+    PanelUnderTest panel;
+    PanelMenu menu(panel.window);
+    menu.Connect(Entry::kQuit, [&panel] { panel.window.close(); });
+    panel.Click("Key1");
+    QVERIFY(ProgramEndsIn([&] { menu.Action(Entry::kQuit)->trigger(); },
+                          [&](ChildChecks& expect) {
+                            const ScriptedLink& link = panel.test.link;
+                            expect.That(link.closedHandles == std::vector<std::int32_t>{0},
+                                        "the link closed with EcrClose(0)");
+                            expect.That(link.writes.empty(), "the waiting key not sent");
+                          }));
+  }
+};
+
+}  // namespace tillview::testing
+
+QTEST_MAIN(tillview::testing::PanelMenuTest)
+#include "panel_menu_test.moc"
