@@ -1,6 +1,7 @@
 #include "gui/video_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -122,6 +123,7 @@ void VideoWindow::BuildControls() {
                            20 * kTwipsPerPixel};
   lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
   AddAwayNotice(smallFont);
+  AddJournalNotice(smallFont);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -260,6 +262,9 @@ void VideoWindow::ApplyPanel() {
     lamp_->Apply(panel.LinkLamp);
     awayNotice_->setVisible(panel.LinkLamp.State == LinkState::Away);
   }
+  if (all || panel.JournalStatus != shown_.JournalStatus) {
+    ShowJournalNotice(panel.JournalStatus);
+  }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
     dito_->setVisible(panel.Dito.Visible);
@@ -338,6 +343,42 @@ void VideoWindow::AddAwayNotice(QFont font) {
   awayNotice_->setGeometry(TwipsRect(kDisplayArea));
   awayNotice_->hide();
   Placed(awayNotice_, kDisplayArea);
+}
+
+// A tool tip and a line on standard error reach nobody at the counter: while the journal cannot
+// keep the register's lines, the receipt window says so in words, with what to do, until the
+// journal writes again. The receipt's last lines, at its top, stay in sight.
+void VideoWindow::AddJournalNotice(QFont font) {
+  constexpr std::int32_t kNoticeHeight = 1680;
+  const TwipsArea area{kScontrinoArea.Left,
+                       kScontrinoArea.Top + kScontrinoArea.Height - kNoticeHeight,
+                       kScontrinoArea.Width, kNoticeHeight};
+  journalNotice_ = new QLabel(this);
+  journalNotice_->setObjectName(QStringLiteral("JournalTrouble"));
+  journalNotice_->setWordWrap(true);
+  journalNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  journalNotice_->setMargin(3);
+  journalNotice_->setAutoFillBackground(true);
+  journalNotice_->setFrameShape(QFrame::Box);
+  QPalette colours = journalNotice_->palette();
+  colours.setColor(QPalette::Window, QColor(255, 236, 179));
+  colours.setColor(QPalette::WindowText, QColor(96, 0, 0));
+  journalNotice_->setPalette(colours);
+  journalNotice_->setFont(font);
+  journalNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  journalNotice_->setGeometry(TwipsRect(area));
+  journalNotice_->hide();
+  Placed(journalNotice_, area);
+}
+
+void VideoWindow::ShowJournalNotice(const std::string& words) {
+  // A long path breaks after its slashes rather than running off the notice.
+  QString shown = QString::fromStdString(words);
+  shown.replace(QChar('/'), QStringLiteral("/\u200b"));
+  journalNotice_->setText(shown);
+  journalNotice_->setAccessibleName(QCoreApplication::translate("VideoWindow", "Journal trouble"));
+  journalNotice_->setAccessibleDescription(QString::fromStdString(words));
+  journalNotice_->setVisible(!words.empty());
 }
 
 template <typename Control>

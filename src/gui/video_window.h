@@ -77,6 +77,8 @@ class VideoWindow : public QWidget {
   void FitViewSize();
   void ApplyViewSize(int percent);
   void AddAwayNotice(QFont font);
+  void AddJournalNotice(QFont font);
+  void ShowJournalNotice(const std::string& words);
   template <typename Control>
   Control* Placed(Control* control, const TwipsArea& area);
   void PlaceFinger();
@@ -90,6 +92,7 @@ class VideoWindow : public QWidget {
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
   QLabel* awayNotice_ = nullptr;  // across the display while the register's device is away
+  QLabel* journalNotice_ = nullptr;  // over the receipt's foot while the journal is in trouble
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QTest>
@@ -150,6 +151,34 @@ class PanelMenuTest : public QObject {
                                         "the link closed with EcrClose(0)");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
+  }
+
+  // While the journal cannot keep the lines the receipt window says so in words, and the words
+  // go once the journal writes again.
+  void theJournalsTroubleIsSaidOnThePanel() {
+    PanelUnderTest panel;
+    const auto* notice = panel.window.findChild<QLabel*>(QStringLiteral("JournalTrouble"));
+    QVERIFY(notice != nullptr);
+    QVERIFY(!notice->isVisibleTo(&panel.window));
+    const std::string words =
+        "The journal /srv/shop/journal.sqlite cannot be written: its lines wait. Let your "
+        "account write the shop folder, and see that its disk is there and not read-only.";
+    panel.test.panel.JournalStatus = words;
+    panel.window.ApplyPanel();
+    QVERIFY(notice->isVisibleTo(&panel.window));
+    QCOMPARE(notice->text().remove(QChar(0x200b)), QString::fromStdString(words));
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(notice))
+                 ->text(QAccessible::Description),
+             QString::fromStdString(words));
+    const QRect receipt = panel.Control("Scontrino")->geometry();
+    QVERIFY(receipt.contains(notice->geometry()));
+    QCOMPARE(notice->geometry().bottom(), receipt.bottom());
+    // Every word fits in the notice, long path and all.
+    QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
+
+    panel.test.panel.JournalStatus.clear();
+    panel.window.ApplyPanel();
+    QVERIFY(!notice->isVisibleTo(&panel.window));
   }
 };
 
