@@ -120,11 +120,12 @@ wait_until 20 "the port chooser appears" open_chooser
 sleep 0.5
 keep port-chooser-xvfb.png
 
-# The adapter is held by ecrsim, as a register's line is, so nothing is chosen for the user.
+# ecrsim holds the pseudo-terminal's other end, as the register holds its line: that is no holder,
+# so the adapter, free, is the port chosen for the user, and Return takes it.
 written() { grep -qx "COM7=$by_id" "$work/config/regilink/ports" 2>/dev/null; }
 choose_the_first_port() {
   if window_named "the Register's Port"; then
-    xdotool windowfocus "$window" key Home Return 2>/dev/null
+    xdotool windowfocus "$window" key Return 2>/dev/null
   fi
   sleep 0.3
   written
