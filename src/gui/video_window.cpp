@@ -5,8 +5,10 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -37,6 +39,9 @@ namespace {
 const QColor kLightYellow(255, 255, 224);
 const QColor kKeyGrey(192, 192, 192);
 const QColor kKeyTextGrey(128, 128, 128);
+
+// What the register-interface library names the device of its simulated register.
+constexpr std::string_view kSimulatedRegisterDevice = "simulated register";
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -140,7 +145,7 @@ void VideoWindow::BuildControls() {
   auto* demo = Placed(new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                                      Style{font(), topLeft, Border::None, Background::Transparent}),
                       kDemoArea);
-  demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
+  demo->SetClickHandler([this] { ClickDemo(); });
   demo->MakeKey(QStringLiteral("Demonstration"),
                 QStringLiteral("Starts and stops the demonstration"));
 
@@ -172,6 +177,45 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
   }
   label->SetClickHandler(
       [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
+}
+
+// The demonstration strikes its keys on whatever register the link leads to: on a real one it
+// rings up sales that are printed and counted. There it starts only once the user says so; the
+// simulated register, and stopping, need no question.
+void VideoWindow::ClickDemo() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const bool realRegister =
+      lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
+  if (!engine_.state.DemoRunning && realRegister && !DemoOnTheRealRegisterWanted()) {
+    return;
+  }
+  ClickDemoLabel(engine_);
+}
+
+bool VideoWindow::DemoOnTheRealRegisterWanted() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const QString where = lamp.Device.empty() ? FromView(lamp.Port)
+                                            : QStringLiteral("%1 (%2)").arg(FromView(lamp.Port),
+                                                                            FromView(lamp.Device));
+  QMessageBox question(
+      QMessageBox::Warning,
+      QCoreApplication::translate("VideoWindow", "Demonstration on the Register"),
+      QCoreApplication::translate("VideoWindow",
+                                  "The demonstration strikes real keys on the register on %1: "
+                                  "the register rings up its sales, prints them and counts them "
+                                  "in its totals.")
+          .arg(where),
+      QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("DemoQuestion"));
+  question.setInformativeText(
+      QCoreApplication::translate("VideoWindow", "Start the demonstration on this register?"));
+  QPushButton* start =
+      question.addButton(QCoreApplication::translate("VideoWindow", "&Start the Demonstration"),
+                         QMessageBox::AcceptRole);
+  start->setObjectName(QStringLiteral("startDemo"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  question.exec();
+  return question.clickedButton() == start;
 }
 
 void VideoWindow::ChainKeysForTheKeyboard() {

@@ -70,6 +70,8 @@ class VideoWindow : public QWidget {
   void AddKeyLabel(const KeyLabel& key);
   void ChainKeysForTheKeyboard();
   void StrikeKey(std::string_view name);
+  void ClickDemo();
+  bool DemoOnTheRealRegisterWanted();
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
   void ShowBanner();
