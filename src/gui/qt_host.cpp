@@ -47,7 +47,11 @@ void QtHost::DrivePasses(Engine& engine) {
     return;
   }
   runner_.emplace(engine);
-  QObject::connect(&journalTimer_, &QTimer::timeout, [&engine] { RetryJournal(engine); });
+  // A journal that writes again says so on the panel at once, not at the register's next item.
+  QObject::connect(&journalTimer_, &QTimer::timeout, [this, &engine] {
+    RetryJournal(engine);
+    ShowPanelAtMostOnceAFrame();
+  });
   journalTimer_.start(std::chrono::milliseconds(kJournalRetryInterval));
   RunPasses();
 }

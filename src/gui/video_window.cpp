@@ -391,12 +391,11 @@ void VideoWindow::AddAwayNotice(QFont font) {
 
 // A tool tip and a line on standard error reach nobody at the counter: while the journal cannot
 // keep the register's lines, the receipt window says so in words, with what to do, until the
-// journal writes again. The receipt's last lines, at its top, stay in sight.
+// journal writes again. The receipt's newest lines, at its foot, stay in sight.
 void VideoWindow::AddJournalNotice(QFont font) {
   constexpr std::int32_t kNoticeHeight = 1680;
-  const TwipsArea area{kScontrinoArea.Left,
-                       kScontrinoArea.Top + kScontrinoArea.Height - kNoticeHeight,
-                       kScontrinoArea.Width, kNoticeHeight};
+  const TwipsArea area{kScontrinoArea.Left, kScontrinoArea.Top, kScontrinoArea.Width,
+                       kNoticeHeight};
   journalNotice_ = new QLabel(this);
   journalNotice_->setObjectName(QStringLiteral("JournalTrouble"));
   journalNotice_->setWordWrap(true);

@@ -94,7 +94,7 @@ class VideoWindow : public QWidget {
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
   QLabel* awayNotice_ = nullptr;     // across the display while the register's device is away
-  QLabel* journalNotice_ = nullptr;  // over the receipt's foot while the journal is in trouble
+  QLabel* journalNotice_ = nullptr;  // over the receipt's top while the journal is in trouble
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {

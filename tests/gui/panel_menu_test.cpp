@@ -172,7 +172,7 @@ class PanelMenuTest : public QObject {
              QString::fromStdString(words));
     const QRect receipt = panel.Control("Scontrino")->geometry();
     QVERIFY(receipt.contains(notice->geometry()));
-    QCOMPARE(notice->geometry().bottom(), receipt.bottom());
+    QCOMPARE(notice->geometry().top(), receipt.top());  // the newest lines, below, in sight
     // Every word fits in the notice, long path and all.
     QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
 
