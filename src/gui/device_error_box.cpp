@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "cli/shop_lock.h"
@@ -42,7 +43,10 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     if (bringToFront != nullptr && box.clickedButton() == bringToFront) {
-      OnePanelPerShop::RaiseRunningPanel(*itsShop);
+      if (OnePanelPerShop::RaiseRunningPanel(*itsShop)) {
+        std::cerr << "tillview: the Tillview of process " << tillview->pid << " on "
+                  << itsShop->string() << " is brought to the front\n";
+      }
       return DeviceErrorChoice::kEnd;
     }
     if (choose == nullptr || box.clickedButton() != choose) {
