@@ -20,11 +20,15 @@ QString Translated(const char* text) {
   return QCoreApplication::translate("PanelDialogs", text);
 }
 
-// Opened beside the panel, without a loop of its own, and deleted once closed.
+// Opened beside the panel, without a loop of its own and without holding the panel's keys, and
+// deleted once closed.
 void OpenBeside(QDialog* dialog, const char* objectName) {
   dialog->setObjectName(QString::fromLatin1(objectName));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
+  dialog->setWindowModality(Qt::NonModal);
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
 }
 
 }  // namespace

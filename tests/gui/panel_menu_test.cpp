@@ -1,14 +1,20 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <string>
 
 #include "gui/application_look.h"
+#include "gui/panel_dialogs.h"
 #include "gui/panel_menu.h"
 #include "panel_under_test.h"
 #include "program_ending.h"
@@ -151,6 +157,34 @@ class PanelMenuTest : public QObject {
                                         "the link closed with EcrClose(0)");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
+  }
+
+  // The small windows of the menu open beside the panel, leave its keys free, and go once closed.
+  void shopFolderAboutAndSettingsOpenBesideThePanel() {
+    PanelUnderTest panel;
+    ShowShopFolder(panel.window, "/srv/shops/corner shop");
+    auto* shopFolder = panel.window.findChild<QMessageBox*>(QStringLiteral("ShopFolderBox"));
+    QVERIFY(shopFolder != nullptr && shopFolder->isVisible());
+    QCOMPARE(shopFolder->windowModality(), Qt::NonModal);
+    QVERIFY(shopFolder->text().contains(QStringLiteral("/srv/shops/corner shop")));
+    QVERIFY(shopFolder->findChild<QPushButton*>(QStringLiteral("openShopFolder")) != nullptr);
+    panel.Click("Key7");
+    QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("7"));
+    const QPointer<QMessageBox> closed(shopFolder);
+    shopFolder->close();
+    QTRY_VERIFY(closed.isNull());
+
+    ShowAbout(panel.window);
+    auto* about = panel.window.findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    QVERIFY(about != nullptr && about->isVisible());
+    QCOMPARE(about->text(), QStringLiteral("Tillview ") + QStringLiteral(TILLVIEW_VERSION));
+
+    ShowSettings(panel.window);
+    auto* settings = panel.window.findChild<QDialog*>(QStringLiteral("SettingsDialog"));
+    QVERIFY(settings != nullptr && settings->isVisible());
+    const auto* sizes = settings->findChild<QComboBox*>(QStringLiteral("viewSize"));
+    QCOMPARE(sizes->count(), static_cast<int>(panel.window.OfferedViewSizes().size()));
+    QCOMPARE(sizes->currentData().toInt(), panel.window.ViewSize());
   }
 
   // While the journal cannot keep the lines the receipt window says so in words, and the words
