@@ -103,4 +103,19 @@ std::optional<pid_t> ShopFolderHolder(const std::filesystem::path& folder) {
   return holder;
 }
 
+std::optional<std::filesystem::path> ShopFolderOf(pid_t pid) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path descriptors = fs::path("/proc") / std::to_string(pid) / "fd";
+  for (fs::directory_iterator descriptor(descriptors, error), end; !error && descriptor != end;
+       descriptor.increment(error)) {
+    std::error_code unread;
+    const fs::path target = fs::read_symlink(descriptor->path(), unread);
+    if (!unread && target.is_absolute() && target.filename() == kShopLockFileName) {
+      return target.parent_path();
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tillview

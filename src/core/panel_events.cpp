@@ -17,6 +17,14 @@ void ClickDemoLabel(Engine& engine) {
   engine.host.WakePasses();
 }
 
+bool ReopenLink(Engine& engine) {
+  if (engine.state.DemoRunning) {
+    ToggleDemo(engine);
+  }
+  engine.state.KeyQueue.Clear();
+  return OpenLink(engine);
+}
+
 void EndProgram(Engine& engine) {
   CloseLink(engine);
   KeepJournalAtEnd(engine);

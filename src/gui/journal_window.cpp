@@ -387,6 +387,10 @@ void JournalWindow::ShowLatestDay() {
   });
 }
 
+void JournalWindow::ShowReports() {
+  tabs_->setCurrentWidget(reports_);
+}
+
 void JournalWindow::StepDay(bool forward) {
   const LocalDate day = day_;
   AskForDay([day, forward](journal::JournalSource& journal) {

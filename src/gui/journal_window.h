@@ -51,6 +51,8 @@ class JournalWindow : public QWidget {
   void ShowDay(journal::LocalDate day);
   // Today, or the last day with lines when today has none.
   void ShowLatestDay();
+  // Brings the Reports tab to the front, which reads its report.
+  void ShowReports();
   // Words about the journal's trouble, shown at the foot of the window; empty for none. The
   // journal is opened again, as the trouble may have changed which one can be read.
   void SetJournalStatus(const QString& words);

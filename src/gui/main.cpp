@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
           tillview::RunWithoutPanel(line, std::cout, std::cerr, tillview::PictureProblem)) {
     return *status;
   }
-  return tillview::RunTillview(argv[0], arguments, line);
+  return tillview::RunTillview(argv[0], line);
 }

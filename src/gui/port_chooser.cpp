@@ -1,11 +1,14 @@
 #include "gui/port_chooser.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include "settings_file.h"
 
@@ -27,9 +30,15 @@ QString Describe(const SerialPort& port) {
   }
   facts << (port.mayOpen ? QStringLiteral("you may open it")
                          : QStringLiteral("you may not open it (group %1)").arg(Text(port.group)));
-  facts << (port.holders.empty()
-                ? QStringLiteral("free")
-                : QStringLiteral("in use by ") + Text(DescribeHolders(port.holders)));
+  if (const DeviceHolder* tillview = TillviewAmong(port.holders)) {
+    facts << QCoreApplication::translate("PortChooser",
+                                         "Tillview is already open on this port (process %1)")
+                 .arg(tillview->pid);
+  } else {
+    facts << (port.holders.empty()
+                  ? QStringLiteral("free")
+                  : QStringLiteral("in use by ") + Text(DescribeHolders(port.holders)));
+  }
   return Text(port.name.string()) + QStringLiteral("\n    ") + facts.join(QStringLiteral(" · "));
 }
 
@@ -43,8 +52,9 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
       use_(new QPushButton(QStringLiteral("&Use This Port"), this)) {
   setWindowTitle(QStringLiteral("Tillview: the Register's Port"));
   auto* question = new QLabel(
-      QStringLiteral("Which port is the register on? Tillview opens it as %1 from now on and "
-                     "starts again on it.")
+      QCoreApplication::translate("PortChooser",
+                                  "Which port is the register on? Tillview opens it as %1 from "
+                                  "now on, and goes on with the same journal and shop folder.")
           .arg(Text(portName_)),
       this);
   question->setWordWrap(true);
@@ -80,14 +90,13 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
 
 void PortChooser::FillList() {
   list_->clear();
-  QListWidgetItem* ready = nullptr;
-  for (const SerialPort& port : ListSerialPorts(roots_)) {
+  const std::vector<SerialPort> ports = ListSerialPorts(roots_);
+  for (const SerialPort& port : ports) {
     auto* item = new QListWidgetItem(Describe(port), list_);
     item->setData(kValueRole, Text(port.name.string()));
-    if (ready == nullptr && port.mayOpen && port.holders.empty()) {
-      ready = item;
-    }
   }
+  const std::optional<std::size_t> readyIndex = ReadyPort(ports);
+  QListWidgetItem* ready = readyIndex ? list_->item(static_cast<int>(*readyIndex)) : nullptr;
   auto* simulated = new QListWidgetItem(
       QStringLiteral("The simulated register\n    to try Tillview without a register"), list_);
   simulated->setData(kValueRole, QString::fromLatin1(kSimulated));
@@ -95,6 +104,13 @@ void PortChooser::FillList() {
   // for the user, least of all the simulated register.
   list_->setCurrentItem(ready);
   use_->setEnabled(ready != nullptr);
+  // A list that takes the focus with nothing current makes its first row current: the focus goes
+  // to the list only when a port was chosen for the user.
+  if (ready == nullptr) {
+    findChild<QPushButton*>(QStringLiteral("lookAgain"))->setFocus();
+  } else {
+    list_->setFocus();
+  }
 }
 
 void PortChooser::UseSelected() {

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "cli/port_override.h"
-#include "cli/restart.h"
 #include "cli/shop_folder.h"
 #include "cli/shop_lock.h"
 #include "core/panel_events.h"
@@ -24,6 +23,8 @@
 #include "gui/journal_access.h"
 #include "gui/journal_backup_action.h"
 #include "gui/one_panel_per_shop.h"
+#include "gui/panel_dialogs.h"
+#include "gui/panel_menu.h"
 #include "gui/qt_host.h"
 #include "gui/shop_check_bar.h"
 #include "gui/video_window.h"
@@ -79,10 +80,41 @@ void BringToFront(QWidget& panel) {
   panel.activateWindow();
 }
 
+// What the panel's menu acts on.
+struct MenuTargets {
+  VideoWindow& video;
+  Engine& engine;
+  QtHost& host;
+  JournalAccess& journal;
+};
+
+// Every entry of the panel's menu that this program has a function for. Quit ends through Qt's
+// loop, as closing the panel does.
+void ConnectPanelMenu(PanelMenu& menu, MenuTargets to) {
+  using Entry = PanelMenu::Entry;
+  menu.AddSubmenu(to.video.ViewSizeMenu());
+  menu.Connect(Entry::kJournal, [&journal = to.journal] { journal.OpenWindow(); });
+  menu.Connect(Entry::kReports, [&journal = to.journal] { journal.OpenReports(); });
+  menu.Connect(Entry::kRegisterPort,
+               [&host = to.host, &engine = to.engine] { host.ChooseRegisterPort(engine); });
+  menu.Connect(Entry::kArticles,
+               [&video = to.video, &engine = to.engine] { ShowArticlesEditor(&video, engine); });
+  menu.Connect(Entry::kBackUpJournal, [&video = to.video, &engine = to.engine] {
+    BackUpJournalFromMenu(&video, engine.workFolder);
+  });
+  menu.Connect(Entry::kOpenJournalBackup,
+               [&video = to.video] { OpenJournalBackupFromMenu(&video); });
+  menu.Connect(Entry::kShopFolder, [&video = to.video, &engine = to.engine] {
+    ShowShopFolder(video, engine.workFolder);
+  });
+  menu.Connect(Entry::kSettings, [&video = to.video] { ShowSettings(video); });
+  menu.Connect(Entry::kAbout, [&video = to.video] { ShowAbout(video); });
+  menu.Connect(Entry::kQuit, [&video = to.video] { video.close(); });
+}
+
 }  // namespace
 
-int RunTillview(const char* programName, const std::vector<std::string>& arguments,
-                const CommandLine& line) {
+int RunTillview(const char* programName, const CommandLine& line) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   for (const std::string& said : {shop.note, shop.problem}) {
     if (!said.empty()) {
@@ -119,7 +151,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   if (!reason.empty()) {
     std::cerr << "tillview: " << reason << '\n';
   }
-  std::unique_ptr<RegisterLink> overridden;
+  std::unique_ptr<PortOverrideLink> overridden;
   if (line.port) {
     overridden = std::make_unique<PortOverrideLink>(*library, *line.port);
   }
@@ -127,10 +159,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
 
   QtHost host;
   host.SetLinkFacts(reason, line.port.has_value());
-  host.SetStartAgain([programName, &arguments](const std::string& portName) {
-    std::cerr << "tillview: " << portName << " is set; starting again on it\n";
-    const std::string problem = RestartOnPortSetting(programName, arguments, portName);
-    std::cerr << "tillview: " << problem << '\n';
+  host.SetPortChosen([&overridden](const std::string& portName) {
+    std::cerr << "tillview: " << portName << " is set; opening the register on it\n";
+    // The port's setting, just written, is what counts from now on.
+    unsetenv(("REGILINK_" + portName).c_str());
+    if (overridden) {
+      overridden->Forget();
+    }
   });
   Engine engine(link, host, shop.folder);
   const server::JournalSettings journalSettings =
@@ -166,14 +201,8 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
             sender && sender->State() == server::ServerState::kForwarding);
       },
       engine.workFolder);
-  journalAccess.Menu()->addAction(QStringLiteral("Articles…"),
-                                  [&video, &engine] { ShowArticlesEditor(&video, engine); });
-  journalAccess.Menu()->addAction(QStringLiteral("Back up journal…"), [&video, &engine] {
-    BackUpJournalFromMenu(&video, engine.workFolder);
-  });
-  journalAccess.Menu()->addAction(QStringLiteral("Open journal backup…"),
-                                  [&video] { OpenJournalBackupFromMenu(&video); });
-  journalAccess.Menu()->addMenu(video.ViewSizeMenu());
+  PanelMenu& menu = *new PanelMenu(video);
+  ConnectPanelMenu(menu, {video, engine, host, journalAccess});
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
         *shopJournal, engine.workFolder / journal::kJournalFileName, *journalSettings.server,

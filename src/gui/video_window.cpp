@@ -1,11 +1,14 @@
 #include "gui/video_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -37,6 +40,9 @@ namespace {
 const QColor kLightYellow(255, 255, 224);
 const QColor kKeyGrey(192, 192, 192);
 const QColor kKeyTextGrey(128, 128, 128);
+
+// What the register-interface library names the device of its simulated register.
+constexpr std::string_view kSimulatedRegisterDevice = "simulated register";
 
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -123,6 +129,7 @@ void VideoWindow::BuildControls() {
                            20 * kTwipsPerPixel};
   lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
   AddAwayNotice(smallFont);
+  AddJournalNotice(smallFont);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -139,7 +146,7 @@ void VideoWindow::BuildControls() {
   auto* demo = Placed(new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                                      Style{font(), topLeft, Border::None, Background::Transparent}),
                       kDemoArea);
-  demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
+  demo->SetClickHandler([this] { ClickDemo(); });
   demo->MakeKey(QStringLiteral("Demonstration"),
                 QStringLiteral("Starts and stops the demonstration"));
 
@@ -171,6 +178,45 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
   }
   label->SetClickHandler(
       [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
+}
+
+// The demonstration strikes its keys on whatever register the link leads to: on a real one it
+// rings up sales that are printed and counted. There it starts only once the user says so; the
+// simulated register, and stopping, need no question.
+void VideoWindow::ClickDemo() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const bool realRegister =
+      lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
+  if (!engine_.state.DemoRunning && realRegister && !DemoOnTheRealRegisterWanted()) {
+    return;
+  }
+  ClickDemoLabel(engine_);
+}
+
+bool VideoWindow::DemoOnTheRealRegisterWanted() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const QString where = lamp.Device.empty() ? FromView(lamp.Port)
+                                            : QStringLiteral("%1 (%2)").arg(FromView(lamp.Port),
+                                                                            FromView(lamp.Device));
+  QMessageBox question(
+      QMessageBox::Warning,
+      QCoreApplication::translate("VideoWindow", "Demonstration on the Register"),
+      QCoreApplication::translate("VideoWindow",
+                                  "The demonstration strikes real keys on the register on %1: "
+                                  "the register rings up its sales, prints them and counts them "
+                                  "in its totals.")
+          .arg(where),
+      QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("DemoQuestion"));
+  question.setInformativeText(
+      QCoreApplication::translate("VideoWindow", "Start the demonstration on this register?"));
+  QPushButton* start =
+      question.addButton(QCoreApplication::translate("VideoWindow", "&Start the Demonstration"),
+                         QMessageBox::AcceptRole);
+  start->setObjectName(QStringLiteral("startDemo"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  question.exec();
+  return question.clickedButton() == start;
 }
 
 void VideoWindow::ChainKeysForTheKeyboard() {
@@ -261,6 +307,9 @@ void VideoWindow::ApplyPanel() {
     lamp_->Apply(panel.LinkLamp);
     awayNotice_->setVisible(panel.LinkLamp.State == LinkState::Away);
   }
+  if (all || panel.JournalStatus != shown_.JournalStatus) {
+    ShowJournalNotice(panel.JournalStatus);
+  }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
     dito_->setVisible(panel.Dito.Visible);
@@ -341,6 +390,41 @@ void VideoWindow::AddAwayNotice(QFont font) {
   awayNotice_->setGeometry(TwipsRect(kDisplayArea));
   awayNotice_->hide();
   Placed(awayNotice_, kDisplayArea);
+}
+
+// A tool tip and a line on standard error reach nobody at the counter: while the journal cannot
+// keep the register's lines, the receipt window says so in words, with what to do, until the
+// journal writes again. The receipt's newest lines, at its foot, stay in sight.
+void VideoWindow::AddJournalNotice(QFont font) {
+  constexpr std::int32_t kNoticeHeight = 1680;
+  const TwipsArea area{kScontrinoArea.Left, kScontrinoArea.Top, kScontrinoArea.Width,
+                       kNoticeHeight};
+  journalNotice_ = new QLabel(this);
+  journalNotice_->setObjectName(QStringLiteral("JournalTrouble"));
+  journalNotice_->setWordWrap(true);
+  journalNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  journalNotice_->setMargin(3);
+  journalNotice_->setAutoFillBackground(true);
+  journalNotice_->setFrameShape(QFrame::Box);
+  QPalette colours = journalNotice_->palette();
+  colours.setColor(QPalette::Window, QColor(255, 236, 179));
+  colours.setColor(QPalette::WindowText, QColor(96, 0, 0));
+  journalNotice_->setPalette(colours);
+  journalNotice_->setFont(font);
+  journalNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  journalNotice_->setGeometry(TwipsRect(area));
+  journalNotice_->hide();
+  Placed(journalNotice_, area);
+}
+
+void VideoWindow::ShowJournalNotice(const std::string& words) {
+  // A long path breaks after its slashes rather than running off the notice.
+  QString shown = QString::fromStdString(words);
+  shown.replace(QChar('/'), QStringLiteral("/\u200b"));
+  journalNotice_->setText(shown);
+  journalNotice_->setAccessibleName(QCoreApplication::translate("VideoWindow", "Journal trouble"));
+  journalNotice_->setAccessibleDescription(QString::fromStdString(words));
+  journalNotice_->setVisible(!words.empty());
 }
 
 template <typename Control>

@@ -70,6 +70,8 @@ class VideoWindow : public QWidget {
   void AddKeyLabel(const KeyLabel& key);
   void ChainKeysForTheKeyboard();
   void StrikeKey(std::string_view name);
+  void ClickDemo();
+  bool DemoOnTheRealRegisterWanted();
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
   void ShowBanner();
@@ -77,6 +79,8 @@ class VideoWindow : public QWidget {
   void FitViewSize();
   void ApplyViewSize(int percent);
   void AddAwayNotice(QFont font);
+  void AddJournalNotice(QFont font);
+  void ShowJournalNotice(const std::string& words);
   template <typename Control>
   Control* Placed(Control* control, const TwipsArea& area);
   void PlaceFinger();
@@ -89,7 +93,8 @@ class VideoWindow : public QWidget {
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
-  QLabel* awayNotice_ = nullptr;  // across the display while the register's device is away
+  QLabel* awayNotice_ = nullptr;     // across the display while the register's device is away
+  QLabel* journalNotice_ = nullptr;  // over the receipt's top while the journal is in trouble
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {

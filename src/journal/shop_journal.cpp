@@ -12,25 +12,33 @@
 namespace tillview::journal {
 namespace {
 
+// What is wrong and what to do about it, for the panel, where the cashier reads it. The lines that
+// wait are written by themselves once the trouble is mended.
 std::string WordsFor(StoreTrouble trouble, const std::string& where) {
   switch (trouble) {
     case StoreTrouble::kLocked:
       return "The journal is locked by another program: its lines wait and are written when it "
-             "is free.";
+             "is free. Close the program that has " +
+             where + " open.";
     case StoreTrouble::kFull:
-      return "The disk is full: the journal's lines wait until there is room.";
-    case StoreTrouble::kUnwritable:
-      return "The journal " + where + " cannot be written: its lines wait.";
+      return "The disk is full: the journal's lines wait until there is room. Delete or move "
+             "files you do not need from that disk.";
     case StoreTrouble::kNewerVersion:
       return "The journal " + where +
-             " was made by a newer Tillview and is left as it is: its lines wait.";
+             " was made by a newer Tillview and is left as it is: its lines wait. Use that newer "
+             "Tillview on this shop folder.";
     case StoreTrouble::kDamaged:
-      return "The journal " + where + " is damaged and cannot be moved aside: its lines wait.";
+      return "The journal " + where +
+             " is damaged and cannot be moved aside: its lines wait. Let your account write the "
+             "shop folder, so that a new journal can be started.";
+    case StoreTrouble::kUnwritable:
     case StoreTrouble::kOther:
     case StoreTrouble::kNone:
       break;
   }
-  return "The journal " + where + " cannot be written: its lines wait.";
+  return "The journal " + where +
+         " cannot be written: its lines wait. Let your account write the shop folder, and see "
+         "that its disk is there and not read-only.";
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ struct Engine;
 // from ReadOnce.
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
-// handle, shows "<port>Device Error !", ends the program and returns false; otherwise leaves
-// LoopState 2, takes the link's wait descriptor when the library offers one and returns true.
+// handle, shows "<port>Device Error !" and, unless the user set another port there (then opened
+// in its place), ends the program and returns false; otherwise leaves LoopState 2, takes the
+// link's wait descriptor when the library offers one and returns true.
 bool OpenLink(Engine& engine);
 
 // The link lamp. The library's return codes say whether the register's device is there: the

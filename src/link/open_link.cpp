@@ -13,21 +13,25 @@ constexpr std::int32_t kRegisterSpeed = 9600;
 
 bool OpenLink(Engine& engine) {
   MirrorState& state = engine.state;
-  CloseLink(engine);
-  state.WorkText = "COM" + state.PortNumber;
-  state.TxBuffer.Assign(state.WorkText + '\0');
-  std::int32_t status = 0;
-  CallWithBuffer(state.TxBuffer, [&](char* buffer) {
-    status = engine.link.Open(buffer, &state.PortHandle, kRegisterSpeed);
-  });
-  if (state.PortHandle < 0) {
-    // No blank between the port and the text: the register's own wording. The library's return
-    // code goes with it, so that the user can be told why.
-    engine.host.ShowLinkFailure(kProgramTitle, state.WorkText + "Device Error !",
-                                {state.WorkText, status});
+  for (;;) {
     CloseLink(engine);
-    engine.host.EndProcess();
-    return false;
+    state.WorkText = "COM" + state.PortNumber;
+    state.TxBuffer.Assign(state.WorkText + '\0');
+    std::int32_t status = 0;
+    CallWithBuffer(state.TxBuffer, [&](char* buffer) {
+      status = engine.link.Open(buffer, &state.PortHandle, kRegisterSpeed);
+    });
+    if (state.PortHandle >= 0) {
+      break;
+    }
+    // No blank between the port and the text: the register's own wording. The library's return
+    // code goes with it, so that the user can be told why, and may choose another port.
+    if (!engine.host.ShowLinkFailure(kProgramTitle, state.WorkText + "Device Error !",
+                                     {state.WorkText, status})) {
+      CloseLink(engine);
+      engine.host.EndProcess();
+      return false;
+    }
   }
   ShowLinkOpened(engine);
   state.LoopState = LoopState::KeyInHand;

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "port_settings.h"
@@ -59,22 +63,65 @@ bool JoinedSinceLogin(gid_t group) {
   return has(account) && !has(session) && getegid() != group;
 }
 
-std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFailure& failure) {
+// Groups whose members are administrators, or root itself: never a group to join for a port.
+constexpr std::array<std::string_view, 5> kAdministratorGroups{"root", "sudo", "wheel", "adm",
+                                                               "admin"};
+
+// The adapter's USB vendor and product ids, from the kernel's terminal up the device tree.
+std::optional<std::pair<std::string, std::string>> UsbIdsOf(const std::filesystem::path& device,
+                                                            const SerialPortRoots& roots) {
+  std::error_code error;
+  std::filesystem::path node =
+      std::filesystem::canonical(roots.ttyClassFolder / device.filename() / "device", error);
+  for (int level = 0; !error && level < 6 && node.has_relative_path(); ++level) {
+    std::ifstream vendor(node / "idVendor");
+    std::ifstream product(node / "idProduct");
+    std::string vendorId;
+    std::string productId;
+    if (std::getline(vendor, vendorId) && std::getline(product, productId)) {
+      return std::make_pair(vendorId, productId);
+    }
+    node = node.parent_path();
+  }
+  return std::nullopt;
+}
+
+std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFailure& failure,
+                             const SerialPortRoots& roots) {
   struct stat node {};
   const bool known = stat(setting.devicePath.c_str(), &node) == 0;
   const group* entry = known ? getgrgid(node.st_gid) : nullptr;
-  const std::string groupName = entry != nullptr ? entry->gr_name : "dialout";
+  DeviceRights rights;
+  rights.group = entry != nullptr ? entry->gr_name : "dialout";
+  rights.mode = known ? node.st_mode & 07777 : 0660;
+  rights.userJoinedSinceLogin = known && JoinedSinceLogin(node.st_gid);
   const std::string said = WhatThePortIs(setting, failure) +
-                           ", but you may not use it: it belongs to the group " + groupName + ".";
-  if (known && JoinedSinceLogin(node.st_gid)) {
-    return said + " You have joined that group since you logged in: log out and in again.";
+                           ", but you may not use it: it belongs to the group " + rights.group +
+                           ".";
+  switch (AdviceFor(rights)) {
+    case RightsAdvice::kLogInAgain:
+      return said + " You have joined that group since you logged in: log out and in again.";
+    case RightsAdvice::kJoinTheGroup:
+      return said + " Add yourself to that group with\n\n    sudo usermod -aG " + rights.group +
+             " " + UserName() + "\n\nthen log out and in again.";
+    case RightsAdvice::kAskTheAdministrator:
+      break;
   }
-  return said + " Add yourself to that group with\n\n    sudo usermod -aG " + groupName + " " +
-         UserName() + "\n\nthen log out and in again.";
+  return said + " That group may not read and write it, or is kept for administrators: the " +
+         "administrator must change the device's rights, for instance with this line in " +
+         "/etc/udev/rules.d/70-tillview-register.rules\n\n    " +
+         UdevRuleFor(setting.devicePath, roots) + "\n\nthen add you to dialout (sudo usermod " +
+         "-aG dialout " + UserName() + "), plug the adapter in again, and you log out and in " +
+         "again.";
 }
 
 std::string InUse(const regilink::PortSetting& setting, const OpenFailure& failure) {
   const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
+  if (const DeviceHolder* tillview = TillviewAmong(holders)) {
+    return "Tillview is already open on this port (process " + std::to_string(tillview->pid) +
+           "): " + WhatThePortIs(setting, failure) +
+           ". Use that Tillview, or close it and choose this port again.";
+  }
   const std::string by = holders.empty() ? "another program" : DescribeHolders(holders);
   return WhatThePortIs(setting, failure) + ", but it is in use by " + by +
          ". Close that program, or choose another port.";
@@ -91,6 +138,25 @@ std::string NoSuchDevice(const regilink::PortSetting& setting, const OpenFailure
 
 }  // namespace
 
+RightsAdvice AdviceFor(const DeviceRights& rights) {
+  constexpr unsigned kGroupReadsAndWrites = S_IRGRP | S_IWGRP;
+  const bool administrators = std::find(kAdministratorGroups.begin(), kAdministratorGroups.end(),
+                                        rights.group) != kAdministratorGroups.end();
+  if (administrators || (rights.mode & kGroupReadsAndWrites) != kGroupReadsAndWrites) {
+    return RightsAdvice::kAskTheAdministrator;
+  }
+  return rights.userJoinedSinceLogin ? RightsAdvice::kLogInAgain : RightsAdvice::kJoinTheGroup;
+}
+
+std::string UdevRuleFor(const std::filesystem::path& device, const SerialPortRoots& roots) {
+  const std::string rights = R"(, GROUP="dialout", MODE="0660")";
+  if (const auto ids = UsbIdsOf(device, roots)) {
+    return R"(SUBSYSTEM=="tty", ATTRS{idVendor}==")" + ids->first + R"(", ATTRS{idProduct}==")" +
+           ids->second + R"(")" + rights;
+  }
+  return R"(SUBSYSTEM=="tty", KERNEL==")" + device.filename().string() + R"(")" + rights;
+}
+
 std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots& roots) {
   if (!failure.libraryProblem.empty()) {
     return "Tillview cannot reach any register: " + failure.libraryProblem + ".";
@@ -106,7 +172,7 @@ std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots
   }
   switch (failure.status) {
     case REGILINK_EACCES:
-      return PermissionDenied(setting, failure);
+      return PermissionDenied(setting, failure, roots);
     case REGILINK_EBUSY:
       return InUse(setting, failure);
     case REGILINK_ENODEV:
@@ -116,6 +182,19 @@ std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots
              ", but it could not be set up as a serial line (error " +
              std::to_string(failure.status) + ").";
   }
+}
+
+std::optional<DeviceHolder> TillviewOnThePort(const OpenFailure& failure) {
+  if (failure.status != REGILINK_EBUSY || !failure.libraryProblem.empty()) {
+    return std::nullopt;
+  }
+  const regilink::PortSetting setting = SettingOf(failure.portName);
+  if (setting.status != REGILINK_OK || setting.simulated) {
+    return std::nullopt;
+  }
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
+  const DeviceHolder* tillview = TillviewAmong(holders);
+  return tillview != nullptr ? std::optional<DeviceHolder>(*tillview) : std::nullopt;
 }
 
 }  // namespace tillview

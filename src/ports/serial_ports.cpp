@@ -133,4 +133,13 @@ std::string PortNames(const std::vector<SerialPort>& ports) {
   return names;
 }
 
+std::optional<std::size_t> ReadyPort(const std::vector<SerialPort>& ports) {
+  for (std::size_t index = 0; index < ports.size(); ++index) {
+    if (ports[index].mayOpen && ports[index].holders.empty()) {
+      return index;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tillview

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -26,6 +27,7 @@
 #include "gui/journal_access.h"
 #include "gui/journal_reports.h"
 #include "gui/journal_window.h"
+#include "gui/panel_menu.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "journal/report_output.h"
@@ -413,11 +415,17 @@ class JournalWindowTest : public QObject {
     QCOMPARE(access.Window()->Day(), kWednesday);
     access.Window()->hide();
 
+    PanelMenu menu(panel.window);
+    menu.Connect(PanelMenu::Entry::kJournal, [&access] { access.OpenWindow(); });
+    menu.Connect(PanelMenu::Entry::kReports, [&access] { access.OpenReports(); });
     emit panel.window.customContextMenuRequested(QPoint(10, 10));
-    QVERIFY(access.Menu()->isVisible());  // popped up, not run in a loop of its own
-    QCOMPARE(access.Menu()->actions().size(), 1);
-    access.Menu()->actions()[0]->trigger();
+    QVERIFY(menu.Menu()->isVisible());  // popped up, not run in a loop of its own
+    menu.Action(PanelMenu::Entry::kJournal)->trigger();
     QVERIFY(access.Window()->isVisible());
+    const auto* tabs = access.Window()->findChild<QTabWidget*>();
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Receipts"));
+    menu.Action(PanelMenu::Entry::kReports)->trigger();
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Reports"));
 
     access.ShowStatus("The journal is locked by another program.");
     QCOMPARE(panel.Control("Scontrino")->toolTip(),

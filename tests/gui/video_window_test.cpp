@@ -1,11 +1,14 @@
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -222,6 +225,66 @@ class VideoWindowTest : public QObject {
     QVERIFY(!panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     QCOMPARE(panel.window.size(), alone);
+  }
+
+  // On a register that is not the simulated one the demonstration strikes real keys: it starts
+  // only once the user says so. Stopping it, and starting it on the simulated register or before
+  // any link is open, asks nothing.
+  void theDemonstrationOnARealRegisterAsksFirst_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("USB adapter") << int(LinkState::Present) << "/dev/ttyUSB0" << true;
+    QTest::newRow("device not named") << int(LinkState::Present) << "" << true;
+    QTest::newRow("register away") << int(LinkState::Away) << "/dev/ttyUSB0" << true;
+    QTest::newRow("simulated register") << int(LinkState::Present) << "simulated register" << false;
+    QTest::newRow("no link yet") << int(LinkState::NotOpened) << "" << false;
+  }
+  void theDemonstrationOnARealRegisterAsksFirst() {
+    QFETCH(int, state);
+    QFETCH(QString, device);
+    QFETCH(bool, asks);
+    QTemporaryDir folder;
+    QVERIFY(WriteDemoScript(folder));
+    PanelUnderTest panel(folder.path().toStdString());
+    panel.test.panel.LinkLamp = {static_cast<LinkState>(state), "COM2", device.toStdString()};
+    // Answers each question with the button named, and keeps what it asked.
+    QStringList asked;
+    const auto answerWith = [&asked](const char* button) {
+      QTimer::singleShot(0, [&asked, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != QStringLiteral("DemoQuestion")) {
+          return;
+        }
+        auto* question = static_cast<QMessageBox*>(modal);
+        asked << question->text();
+        for (QAbstractButton* each : question->buttons()) {
+          const bool wanted = button == nullptr
+                                  ? question->buttonRole(each) == QMessageBox::RejectRole
+                                  : each->objectName() == QLatin1String(button);
+          if (wanted) {
+            each->click();
+            return;
+          }
+        }
+      });
+    };
+    if (asks) {
+      answerWith(nullptr);  // Cancel
+      panel.Click("Demo");
+      QCOMPARE(asked.size(), 1);
+      QVERIFY2(asked[0].contains(QStringLiteral("strikes real keys on the register on COM2")),
+               qPrintable(asked[0]));
+      QVERIFY(asked[0].contains(device));
+      QVERIFY(!panel.test.state.DemoRunning);
+      answerWith("startDemo");
+    }
+    panel.Click("Demo");
+    QCOMPARE(asked.size(), asks ? 2 : 0);
+    QVERIFY(panel.test.state.DemoRunning);
+    panel.Click("Demo");
+    QCOMPARE(asked.size(), asks ? 2 : 0);
+    QVERIFY(!panel.test.state.DemoRunning);
   }
 
   // Wherever the finger points, on the lowest row and the rightmost column too, the window shows
