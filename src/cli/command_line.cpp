@@ -65,8 +65,8 @@ std::string TakeReceipts(CommandLine& line, const std::string&) {
 }
 
 std::string TakeFormat(CommandLine& line, const std::string& value) {
-  if (value != "text" && value != "csv") {
-    return "--format \"" + value + "\": give text or csv";
+  if (value != "text" && value != "csv" && value != "pdf") {
+    return "--format \"" + value + "\": give text, csv or pdf";
   }
   line.format = value;
   return {};
@@ -159,7 +159,8 @@ constexpr Option kOptions[] = {
      "write the report of the shop's sales (today so far, or the days of --from and --to) beside "
      "the period before it, and exit",
      TakeReport},
-    {"--format", "FORMAT", "with --report: text (the default) or csv (section,name,count,amount)",
+    {"--format", "FORMAT",
+     "with --report: text (the default), csv (section,name,count,amount) or pdf (with --output)",
      TakeFormat},
     {"--output", "FILE", "with --report, write it to FILE instead of standard output", TakeOutput},
     {"--from", "DATE", "with --export-journal or --report, the first day (YYYY-MM-DD)", TakeFrom},
@@ -281,6 +282,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!Answered(line) && (line.output || line.format != "text") &&
       line.action != StartAction::kReport) {
     return Mistake("--format and --output choose how --report is written");
+  }
+  if (!Answered(line) && line.format == "pdf" && !line.output) {
+    return Mistake("--format pdf writes a file: give --output FILE");
   }
   if (line.from && line.to && *line.to < *line.from) {
     return Mistake("--from " + journal::FormatLocalDate(*line.from) + " comes after --to " +

@@ -31,7 +31,7 @@ struct CommandLine {
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
   std::optional<std::string> till;         // --till NAME: the one till whose lines are exported
   bool receipts = false;                   // --receipts: one export row a receipt
-  std::string format = "text";             // --format: the report as text or csv
+  std::string format = "text";             // --format: the report as text, csv or pdf
   std::optional<std::string> output;       // --output FILE: where the report goes
   std::string problem;                     // what was wrong, for kUsageError
 };

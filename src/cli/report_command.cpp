@@ -60,7 +60,8 @@ void Write(const CommandLine& line, const journal::PeriodReport& report, std::os
 
 }  // namespace
 
-int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors) {
+int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                const ReportPdfWriter& pdf) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   std::string problem = shop.problem;
   journal::PeriodReport report;
@@ -73,18 +74,25 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
       if (settings.server) {
         errors << "tillview: the report is of this till's own journal\n";
       }
-      if (!line.output) {
+      if (line.format == "pdf") {
+        if (!pdf) {
+          problem = "this build of Tillview writes no PDF";
+        } else if (pdf(report, "", *line.output, problem)) {
+          return 0;
+        }
+      } else if (!line.output) {
         Write(line, report, out);
         out.flush();
         return out ? 0 : 1;
+      } else {
+        std::ofstream file(*line.output, std::ios::binary | std::ios::trunc);
+        Write(line, report, file);
+        file.close();
+        if (file) {
+          return 0;
+        }
+        problem = "cannot write " + *line.output + ": " + std::strerror(errno);
       }
-      std::ofstream file(*line.output, std::ios::binary | std::ios::trunc);
-      Write(line, report, file);
-      file.close();
-      if (file) {
-        return 0;
-      }
-      problem = "cannot write " + *line.output + ": " + std::strerror(errno);
     }
   }
   errors << "tillview: cannot make the report: " << problem << '\n';

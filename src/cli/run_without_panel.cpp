@@ -123,8 +123,8 @@ void ShowVersion(std::ostream& out) {
 
 }  // namespace
 
-std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
-                                   std::ostream& errors) {
+std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                                   const ReportPdfWriter& pdf) {
   switch (line.action) {
     case StartAction::kRunPanel:
       return std::nullopt;
@@ -140,7 +140,7 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
     case StartAction::kExportJournal:
       return ExportJournal(line, out, errors);
     case StartAction::kReport:
-      return WriteReport(line, out, errors);
+      return WriteReport(line, out, errors, pdf);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
     case StartAction::kUsageError:

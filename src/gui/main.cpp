@@ -5,12 +5,14 @@
 
 #include "cli/command_line.h"
 #include "cli/run_without_panel.h"
+#include "gui/printing.h"
 #include "gui/tillview_app.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tillview::CommandLine line = tillview::ParseCommandLine(arguments);
-  if (const std::optional<int> status = tillview::RunWithoutPanel(line, std::cout, std::cerr)) {
+  if (const std::optional<int> status =
+          tillview::RunWithoutPanel(line, std::cout, std::cerr, tillview::WriteReportPdf)) {
     return *status;
   }
   return tillview::RunTillview(argv[0], arguments, line);
