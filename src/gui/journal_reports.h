@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 
@@ -29,12 +31,15 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOfPeriod(ReportPeriod kind
 // The journal window's reports: the period chosen, its figures beside those of the period before,
 // and the sales left open, listed apart. The report is read on the journal window's reading
 // thread; "Reading..." stands where the figures will be, and the reason where they could not be.
+// The report shown can be printed or saved as PDF.
 class JournalReports : public QWidget {
  public:
-  // `till` names the till chosen (empty: every till); `taken` hears what the journal said of
-  // itself with each answer.
-  JournalReports(JournalWorker& worker, std::function<std::string()> till,
-                 std::function<void(const JournalFacts&)> taken, QWidget* parent = nullptr);
+  // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen (empty:
+  // every till); `taken` hears what the journal said of itself with each answer; `told` what came
+  // of a saving.
+  JournalReports(JournalWorker& worker, QString saveFolder, std::function<std::string()> till,
+                 std::function<void(const JournalFacts&)> taken,
+                 std::function<void(const QString&)> told, QWidget* parent = nullptr);
 
   // Reads the report of the period chosen.
   void Read();
@@ -47,10 +52,16 @@ class JournalReports : public QWidget {
   void ShowReport(const ReportRead& read, const JournalFacts& facts);
   void ShowFigures(const journal::PeriodReport& report);
   void ShowOpenSales(const journal::PeriodReport& report);
+  void Print();
+  void SaveAsPdf();
 
   JournalWorker& worker_;
+  QString saveFolder_;
   std::function<std::string()> till_;
   std::function<void(const JournalFacts&)> taken_;
+  std::function<void(const QString&)> told_;
+  std::optional<journal::PeriodReport> shown_;  // the report on the screen, to print
+  QString tillsShown_;                          // whose tills it is of, in words
   QComboBox* period_ = nullptr;
   QDateEdit* from_ = nullptr;
   QDateEdit* to_ = nullptr;
@@ -58,6 +69,8 @@ class JournalReports : public QWidget {
   QStackedWidget* place_ = nullptr;
   QTreeWidget* figures_ = nullptr;
   QTreeWidget* openSales_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* savePdf_ = nullptr;
 };
 
 }  // namespace tillview

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "gui/journal_places.h"
 #include "gui/journal_reports.h"
 #include "gui/panel_values.h"
+#include "gui/printing.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "panel/windows1252.h"
@@ -107,11 +109,12 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
   tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
   reports_ = new JournalReports(
-      *worker_, [this] { return till_.toStdString(); },
+      *worker_, Text(exportFolder_.string()), [this] { return till_.toStdString(); },
       [this](const JournalFacts& facts) {
         TakeFacts(facts);
         ShowFoot();
-      });
+      },
+      [this](const QString& words) { Tell(words); });
   tabs_->addTab(reports_, QStringLiteral("Reports"));
   // The report is read when its tab is opened, and again on each change of its period.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -212,9 +215,25 @@ QWidget* JournalWindow::BuildReceiptsTab() {
             ShowReceiptLines(current);
           });
   receiptsPlace_ = MakePlace(receipts_, QStringLiteral("Receipts"));
+  // A receipt printed again, or kept as PDF: marked as a copy.
+  auto* print = new QPushButton(QStringLiteral("Print copy\u2026"));
+  print->setObjectName(QStringLiteral("PrintReceipt"));
+  auto* savePdf = new QPushButton(QStringLiteral("Save copy as PDF\u2026"));
+  savePdf->setObjectName(QStringLiteral("SaveReceiptPdf"));
+  connect(print, &QPushButton::clicked, this, [this] { PrintReceipt(); });
+  connect(savePdf, &QPushButton::clicked, this, [this] { SaveReceiptAsPdf(); });
+  auto* copyButtons = new QHBoxLayout();
+  copyButtons->addStretch(1);
+  copyButtons->addWidget(print);
+  copyButtons->addWidget(savePdf);
+  auto* receiptSide = new QWidget();
+  auto* receiptLayout = new QVBoxLayout(receiptSide);
+  receiptLayout->setContentsMargins(0, 0, 0, 0);
+  receiptLayout->addWidget(receiptLines_, 1);
+  receiptLayout->addLayout(copyButtons);
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(receiptsPlace_);
-  split->addWidget(receiptLines_);
+  split->addWidget(receiptSide);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   return split;
@@ -454,6 +473,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
   // Quiet while the rows are made again: the lines are read once, for the receipt chosen last.
   const QSignalBlocker quiet(receipts_);
   receipts_->clear();
+  receiptRows_ = receipts;
   SetHeadings(receipts_, SeveralTills(),
               {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
                QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
@@ -493,6 +513,7 @@ void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   if (receipt == nullptr) {
     linesOf_.reset();
+    linesShown_.clear();
     receiptLines_->setPlainText(QString());
     return;
   }
@@ -501,6 +522,7 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   // The same receipt read again (its lines grow while it is rung up) keeps its lines shown.
   if (linesOf_ != key) {
     linesOf_ = key;
+    linesShown_.clear();
     receiptLines_->setPlainText(ReadingWords());
   }
   worker_->Ask<std::vector<journal::LineRow>>(
@@ -517,9 +539,51 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
         for (const journal::LineRow& line : lines) {
           texts.append(PanelText(line.text));
         }
+        linesShown_ = facts.readable ? lines : std::vector<journal::LineRow>();
         receiptLines_->setPlainText(facts.readable ? texts.join(QChar('\n')) : CouldNotRead(facts));
         ShowFoot();
       });
+}
+
+std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
+  if (!linesOf_ || linesShown_.empty()) {
+    return std::nullopt;
+  }
+  for (const journal::ReceiptRow& receipt : receiptRows_) {
+    if (ReceiptKey{Text(receipt.till), receipt.number} == *linesOf_) {
+      return receipt;
+    }
+  }
+  return std::nullopt;
+}
+
+void JournalWindow::PrintReceipt() {
+  if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
+    OfferToPrint(
+        *this, QStringLiteral("Print a copy of receipt %1").arg(receipt->number),
+        [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); });
+  } else {
+    Tell(QStringLiteral("Choose a receipt to print a copy of."));
+  }
+}
+
+void JournalWindow::SaveReceiptAsPdf() {
+  const std::optional<journal::ReceiptRow> receipt = ReceiptShown();
+  if (!receipt) {
+    Tell(QStringLiteral("Choose a receipt to save a copy of."));
+    return;
+  }
+  const std::string name = "receipt-" + (receipt->till.empty() ? "" : receipt->till + "-") +
+                           std::to_string(receipt->number) + "-copy.pdf";
+  OfferToSaveAsPdf(
+      *this, Text((exportFolder_ / name).string()),
+      [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
+      [this](const QString& words) { Tell(words); });
+}
+
+void JournalWindow::Tell(const QString& words) {
+  problem_ = words;
+  ShowFoot();
 }
 
 void JournalWindow::RunSearch() {
