@@ -157,7 +157,7 @@ constexpr Option kOptions[] = {
      TakeReceipts},
     {"--report", "",
      "write the report of the shop's sales (today so far, or the days of --from and --to) beside "
-     "the period before it, and exit",
+     "the period before it, of its journal server's tills when it has one, and exit",
      TakeReport},
     {"--format", "FORMAT",
      "with --report: text (the default), csv (section,name,count,amount) or pdf (with --output)",
@@ -177,7 +177,8 @@ constexpr Option kOptions[] = {
      "the tills' role need not create anything",
      TakeJournalSetup},
     {"--till", "NAME",
-     "with --export-journal from a journal server, export the lines of the till NAME alone",
+     "with --export-journal or --report from a journal server, the till NAME alone (every till "
+     "without it)",
      TakeTill},
     {"--help", "", "show this help and exit", TakeHelp},
     {"--version", "", "show the version and where the register-interface library is, and exit",

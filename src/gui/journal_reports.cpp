@@ -61,7 +61,7 @@ std::pair<LocalDate, LocalDate> DaysOfPeriod(ReportPeriod kind, LocalDate from, 
 }
 
 JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
-                               std::function<std::string()> till,
+                               std::function<std::optional<std::string>()> till,
                                std::function<void(const JournalFacts&)> taken,
                                std::function<void(const QString&)> told, QWidget* parent)
     : QWidget(parent),
@@ -133,41 +133,37 @@ void JournalReports::Read() {
   shown_.reset();
   print_->setEnabled(false);
   savePdf_->setEnabled(false);
-  worker_.Ask<ReportRead>(
-      JournalWorker::Kind::kReport, till_(),
+  worker_.Ask<journal::PeriodReport>(
+      JournalWorker::Kind::kReport, till_().value_or(""),
       [from, to](journal::JournalSource& journal) {
-        // This till's own journal has no tills to choose; a journal server's does not keep
-        // which sales were paid, which the report stands on.
-        if (!journal.Tills().empty()) {
-          return ReportRead{{}, false};
-        }
-        return ReportRead{journal::ReadPeriodReport(journal, from, to), true};
+        return journal::ReadPeriodReport(journal, from, to);
       },
-      [this](const ReportRead& read, const JournalFacts& facts) { ShowReport(read, facts); });
+      [this](const journal::PeriodReport& report, const JournalFacts& facts) {
+        ShowReport(report, facts);
+      });
 }
 
-void JournalReports::ShowReport(const ReportRead& read, const JournalFacts& facts) {
+void JournalReports::ShowReport(const journal::PeriodReport& report, const JournalFacts& facts) {
   taken_(facts);
   if (!facts.readable) {
     ShowWordsIn(place_, CouldNotRead(facts));
     return;
   }
-  if (!read.ofThisTill) {
-    ShowWordsIn(place_, QStringLiteral("A journal server does not keep which sales were paid: "
-                                       "reports are made from this till's own journal."));
-    return;
-  }
-  const journal::PeriodReport& report = read.report;
-  heading_->setText(QStringLiteral("%1, beside %2")
+  // A journal server's report is of the till read, or of every till.
+  tillsShown_ = !till_()             ? QString()
+                : facts.till.empty() ? QStringLiteral("All tills")
+                                     : QStringLiteral("Till %1").arg(Text(facts.till));
+  QString heading = QStringLiteral("%1, beside %2")
                         .arg(Text(journal::PeriodWords(report.from, report.to)),
-                             Text(journal::PeriodWords(report.beforeFrom, report.beforeTo))));
+                             Text(journal::PeriodWords(report.beforeFrom, report.beforeTo)));
+  if (!tillsShown_.isEmpty()) {
+    heading += QStringLiteral(" (%1)").arg(tillsShown_);
+  }
+  heading_->setText(heading);
   ShowFigures(report);
   ShowOpenSales(report);
   ShowRowsIn(place_);
   shown_ = report;
-  tillsShown_ = facts.tills.empty()  ? QString()
-                : facts.till.empty() ? QStringLiteral("All tills")
-                                     : QStringLiteral("Till %1").arg(Text(facts.till));
   print_->setEnabled(true);
   savePdf_->setEnabled(true);
 }

@@ -34,10 +34,11 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOfPeriod(ReportPeriod kind
 // The report shown can be printed or saved as PDF.
 class JournalReports : public QWidget {
  public:
-  // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen (empty:
-  // every till); `taken` hears what the journal said of itself with each answer; `told` what came
-  // of a saving.
-  JournalReports(JournalWorker& worker, QString saveFolder, std::function<std::string()> till,
+  // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen among
+  // a journal server's (empty: every till; none for this till's own journal); `taken` hears what
+  // the journal said of itself with each answer; `told` what came of a saving.
+  JournalReports(JournalWorker& worker, QString saveFolder,
+                 std::function<std::optional<std::string>()> till,
                  std::function<void(const JournalFacts&)> taken,
                  std::function<void(const QString&)> told, QWidget* parent = nullptr);
 
@@ -45,11 +46,7 @@ class JournalReports : public QWidget {
   void Read();
 
  private:
-  struct ReportRead {
-    journal::PeriodReport report;
-    bool ofThisTill = false;  // read from this till's own journal, which keeps what was paid
-  };
-  void ShowReport(const ReportRead& read, const JournalFacts& facts);
+  void ShowReport(const journal::PeriodReport& report, const JournalFacts& facts);
   void ShowFigures(const journal::PeriodReport& report);
   void ShowOpenSales(const journal::PeriodReport& report);
   void Print();
@@ -57,7 +54,7 @@ class JournalReports : public QWidget {
 
   JournalWorker& worker_;
   QString saveFolder_;
-  std::function<std::string()> till_;
+  std::function<std::optional<std::string>()> till_;
   std::function<void(const JournalFacts&)> taken_;
   std::function<void(const QString&)> told_;
   std::optional<journal::PeriodReport> shown_;  // the report on the screen, to print

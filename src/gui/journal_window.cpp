@@ -56,10 +56,9 @@ QString Amount(std::int64_t amount) {
   return Text(journal::RegisterAmount(amount));
 }
 
-// A sale never paid has not ended: it says so where the time it ended would be. A journal
-// server does not keep whether a sale was paid (`knowsPaid` false): its times stand as they are.
-QString Ended(const journal::ReceiptRow& receipt, bool knowsPaid) {
-  const bool open = knowsPaid && !receipt.paid && !receipt.demonstration;
+// A sale never paid has not ended: it says so where the time it ended would be.
+QString Ended(const journal::ReceiptRow& receipt) {
+  const bool open = !receipt.paid && !receipt.demonstration;
   return open ? QStringLiteral("open") : Clock(receipt.endedAt);
 }
 
@@ -109,7 +108,8 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
   tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
   reports_ = new JournalReports(
-      *worker_, Text(exportFolder_.string()), [this] { return till_.toStdString(); },
+      *worker_, Text(exportFolder_.string()),
+      [this] { return SeveralTills() ? std::optional(till_.toStdString()) : std::nullopt; },
       [this](const JournalFacts& facts) {
         TakeFacts(facts);
         ShowFoot();
@@ -483,7 +483,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
     auto* row = new QTreeWidgetItem(
         receipts_,
         RowTexts(SeveralTills(), receipt.till,
-                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt, !SeveralTills()),
+                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt),
                   Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
     row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
     row->setData(0, kTillRole, Text(receipt.till));

@@ -279,7 +279,7 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
   for (const Refusal& refusal : std::vector<Refusal>{
            {{"--from", "2025-02-30"}, 2, "give a day as YYYY-MM-DD"},
            {{"--from", "2025-05-13", "--to", "2025-05-12"}, 2, "comes after --to"},
-           {{"--till", "back desk"}, 1, "knows no other till"},
+           {{"--till", "back desk"}, 1, "and this shop has none"},
            {{"--output", (shop.Path() / "no-such-folder" / "r.csv").string()}, 1, "cannot write"},
            {{"--format", "pdf", "--output", (shop.Path() / "no-such-folder" / "r.pdf").string()},
             1,
