@@ -122,17 +122,19 @@ JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
   layout->addWidget(place_, 1);
 }
 
-void JournalReports::Read() {
+void JournalReports::Read(bool refresh) {
   const auto kind = static_cast<ReportPeriod>(period_->currentIndex());
   from_->setEnabled(kind != ReportPeriod::kToday);
   to_->setEnabled(kind == ReportPeriod::kRange);
   const auto [from, to] = DaysOfPeriod(kind, FromQDate(from_->date()), FromQDate(to_->date()),
                                        journal::LocalDateOf(journal::NowUtcMillis()));
-  heading_->setText(Text(journal::PeriodWords(from, to)));
-  ShowWordsIn(place_, ReadingWords());
-  shown_.reset();
-  print_->setEnabled(false);
-  savePdf_->setEnabled(false);
+  if (!refresh || !shown_) {
+    heading_->setText(Text(journal::PeriodWords(from, to)));
+    ShowWordsIn(place_, ReadingWords());
+    shown_.reset();
+    print_->setEnabled(false);
+    savePdf_->setEnabled(false);
+  }
   worker_.Ask<journal::PeriodReport>(
       JournalWorker::Kind::kReport, till_().value_or(""),
       [from, to](journal::JournalSource& journal) {

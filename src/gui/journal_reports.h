@@ -42,8 +42,9 @@ class JournalReports : public QWidget {
                  std::function<void(const JournalFacts&)> taken,
                  std::function<void(const QString&)> told, QWidget* parent = nullptr);
 
-  // Reads the report of the period chosen.
-  void Read();
+  // Reads the report of the period chosen. `refresh`: again, for the rows come since, with the
+  // report shown until the new one comes.
+  void Read(bool refresh = false);
 
  private:
   void ShowReport(const journal::PeriodReport& report, const JournalFacts& facts);

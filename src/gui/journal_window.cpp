@@ -415,6 +415,7 @@ void JournalWindow::StepDay(bool forward) {
 
 struct JournalWindow::DayRead {
   std::int64_t mark = -1;  // the journal's change mark before the day was read
+  bool refresh = false;    // read because the journal may have new rows
   bool unchanged = false;  // a refresh that found no new rows: nothing more was read
   std::vector<journal::ReceiptRow> receipts;
   journal::DaySummary summary;
@@ -430,8 +431,9 @@ void JournalWindow::ReadDay(bool refresh) {
   }
   worker_->Ask<DayRead>(
       Kind::kDay, till_.toStdString(),
-      [day, known](journal::JournalSource& journal) {
+      [day, known, refresh](journal::JournalSource& journal) {
         DayRead read;
+        read.refresh = refresh;
         // Taken first: rows that come while the day is read are read by the next refresh.
         read.mark = journal.ChangeMark();
         read.unchanged = known >= 0 && read.mark == known;
@@ -451,6 +453,11 @@ void JournalWindow::ShowDayRead(const DayRead& read, const JournalFacts& facts) 
     return;
   }
   readSequence_ = facts.readable ? read.mark : -1;
+  // New rows change the report shown too: it is read again, its figures shown until the new ones
+  // come.
+  if (read.refresh && tabs_->currentWidget() == reports_) {
+    reports_->Read(true);
+  }
   ShowReceipts(read.receipts);
   ShowSummary(read.summary);
   if (facts.readable) {

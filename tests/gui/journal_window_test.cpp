@@ -382,6 +382,47 @@ class JournalWindowTest : public QObject {
     QCOMPARE(problem, QStringLiteral("cannot write %1: No such file or directory").arg(nowhere));
   }
 
+  // A sale paid while the report of its day is open: the report reads again by itself, as the
+  // receipts do, and keeps its figures shown until the new ones come.
+  void reportReadsAgainWhenNewLinesArrive() {
+    WindowOnThreeDays shop;
+    RecordPaidOpenAndDemonstrationSales(shop.till);
+    auto* tabs = shop.Find<QTabWidget>("");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (tabs->tabText(tab) == QStringLiteral("Reports")) {
+        tabs->setCurrentIndex(tab);
+      }
+    }
+    shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
+    const QTreeWidget* figures = shop.Find<QTreeWidget>("ReportFigures");
+    const auto paid = [figures] {
+      const QTreeWidgetItem* receipts = figures->topLevelItem(0);
+      return receipts != nullptr ? Row(receipts->child(0)) : QStringList();
+    };
+    QTRY_COMPARE(paid(), QStringList({"Sales paid", "1", "1.850", "0", "0"}));
+    QVERIFY(AnswersDelivered(shop.window));
+
+    shop.till.now = At(kThursday, 13, 0);
+    shop.till.Line('h', "     TILLVIEW SHOP");
+    shop.till.Record({'b', "TEA                600", AmountUse::kSale, 600, 2, 600, 0,
+                      LineOperation::kItem, PaymentKind::kNone, false});
+    shop.till.Record({'d',
+                      "CASH               600",
+                      AmountUse::kTender,
+                      600,
+                      {},
+                      0,
+                      0,
+                      LineOperation::kPayment,
+                      PaymentKind::kCash,
+                      false});
+    shop.window.RefreshIfChanged();
+    QTRY_COMPARE(paid(), QStringList({"Sales paid", "2", "2.450", "0", "0"}));
+    QCOMPARE(WordsIn(shop.window, "Report"), QString());
+    QVERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
+  }
+
   // The days of each period the report can be of.
   void reportPeriodsRunOverTheirDays() {
     using journal::LocalDate;
