@@ -101,9 +101,14 @@ bool ReadServerReport(const server::ServerAddress& address, const CommandLine& l
   return problem.empty();
 }
 
+// The journal server's report when the shop has one, else this till's own; a setting that could
+// not be used is said on `errors`, as the export says it.
 bool ReadReport(const std::filesystem::path& shop, const CommandLine& line, TillsReport& read,
-                std::string& problem) {
+                std::ostream& errors, std::string& problem) {
   const server::JournalSettings settings = server::ReadJournalSettings(shop, line.journal);
+  for (const std::string& said : settings.problems) {
+    errors << "tillview: " << said << '\n';
+  }
   if (settings.server) {
     return ReadServerReport(*settings.server, line, read, problem);
   }
@@ -154,7 +159,7 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
   const ShopFolderChoice shop = ChooseShopFolder(line);
   std::string problem = shop.problem;
   TillsReport read;
-  if (problem.empty() && ReadReport(shop.folder, line, read, problem) &&
+  if (problem.empty() && ReadReport(shop.folder, line, read, errors, problem) &&
       WriteWhereAsked(line, read, out, pdf, problem)) {
     return 0;
   }
