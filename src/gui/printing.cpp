@@ -40,8 +40,8 @@ QString FigureRow(const journal::ReportRow& row) {
 }
 
 QString SectionHeading(const std::string& section, bool withFigures) {
-  QString heading =
-      QStringLiteral("<tr><th align=\"left\">%1</th>").arg(Text(journal::SectionTitle(section)));
+  QString heading = QStringLiteral("<tr><th align=\"left\" style=\"white-space: nowrap\">%1</th>")
+                        .arg(Text(journal::SectionTitle(section)));
   if (withFigures) {
     for (const char* column : {"Count", "Amount", "Count before", "Amount before"}) {
       heading += QStringLiteral("<th align=\"right\">%1</th>").arg(QLatin1String(column));
