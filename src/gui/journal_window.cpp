@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 
 #include "gui/fit_screen.h"
@@ -580,8 +581,11 @@ void JournalWindow::SaveReceiptAsPdf() {
     Tell(QStringLiteral("Choose a receipt to save a copy of."));
     return;
   }
-  const std::string name = "receipt-" + (receipt->till.empty() ? "" : receipt->till + "-") +
-                           std::to_string(receipt->number) + "-copy.pdf";
+  // A till's name may hold a "/", which a file's name may not.
+  std::string till = receipt->till;
+  std::replace(till.begin(), till.end(), '/', '-');
+  const std::string name =
+      "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt->number) + "-copy.pdf";
   OfferToSaveAsPdf(
       *this, Text((exportFolder_ / name).string()),
       [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
