@@ -65,8 +65,8 @@ std::string TakeReceipts(CommandLine& line, const std::string&) {
 }
 
 std::string TakeFormat(CommandLine& line, const std::string& value) {
-  if (value != "text" && value != "csv") {
-    return "--format \"" + value + "\": give text or csv";
+  if (value != "text" && value != "csv" && value != "pdf") {
+    return "--format \"" + value + "\": give text, csv or pdf";
   }
   line.format = value;
   return {};
@@ -171,9 +171,10 @@ constexpr Option kOptions[] = {
      TakeReceipts},
     {"--report", "",
      "write the report of the shop's sales (today so far, or the days of --from and --to) beside "
-     "the period before it, and exit",
+     "the period before it, of its journal server's tills when it has one, and exit",
      TakeReport},
-    {"--format", "FORMAT", "with --report: text (the default) or csv (section,name,count,amount)",
+    {"--format", "FORMAT",
+     "with --report: text (the default), csv (section,name,count,amount) or pdf (with --output)",
      TakeFormat},
     {"--output", "FILE", "with --report, write it to FILE instead of standard output", TakeOutput},
     {"--from", "DATE", "with --export-journal or --report, the first day (YYYY-MM-DD)", TakeFrom},
@@ -190,7 +191,8 @@ constexpr Option kOptions[] = {
      "the tills' role need not create anything",
      TakeJournalSetup},
     {"--till", "NAME",
-     "with --export-journal from a journal server, export the lines of the till NAME alone",
+     "with --export-journal or --report from a journal server, the till NAME alone (every till "
+     "without it)",
      TakeTill},
     {"--check-shop", "",
      "list every problem in the shop folder's data files, one FILE:LINE: problem line each, and "
@@ -303,6 +305,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!Answered(line) && (line.output || line.format != "text") &&
       line.action != StartAction::kReport) {
     return Mistake("--format and --output choose how --report is written");
+  }
+  if (!Answered(line) && line.format == "pdf" && !line.output) {
+    return Mistake("--format pdf writes a file: give --output FILE");
   }
   if (line.from && line.to && *line.to < *line.from) {
     return Mistake("--from " + journal::FormatLocalDate(*line.from) + " comes after --to " +

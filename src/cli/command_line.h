@@ -31,9 +31,9 @@ struct CommandLine {
   std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
-  std::optional<std::string> till;         // --till NAME: the one till whose lines are exported
+  std::optional<std::string> till;         // --till NAME: the one till exported or reported
   bool receipts = false;                   // --receipts: one export row a receipt
-  std::string format = "text";             // --format: the report as text or csv
+  std::string format = "text";             // --format: the report as text, csv or pdf
   std::optional<std::string> output;       // --output FILE: where the report goes
   std::string backupFile;                  // --backup-journal FILE: where the copy goes
   std::string problem;                     // what was wrong, for kUsageError

@@ -141,7 +141,7 @@ void ShowVersion(std::ostream& out) {
 }  // namespace
 
 std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, std::ostream& errors,
-                                   const PictureCheck& pictureCheck) {
+                                   const ToolkitHelpers& toolkit) {
   switch (line.action) {
     case StartAction::kRunPanel:
       return std::nullopt;
@@ -157,11 +157,11 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, s
     case StartAction::kExportJournal:
       return ExportJournal(line, out, errors);
     case StartAction::kReport:
-      return WriteReport(line, out, errors);
+      return WriteReport(line, out, errors, toolkit.reportPdf);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
     case StartAction::kCheckShop:
-      return CheckShop(line, out, errors, pictureCheck);
+      return CheckShop(line, out, errors, toolkit.pictureCheck);
     case StartAction::kBackUpJournal:
       return BackUpShopJournal(line, errors);
     case StartAction::kUsageError:

@@ -14,9 +14,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 
 #include "gui/fit_screen.h"
@@ -25,6 +27,7 @@
 #include "gui/journal_places.h"
 #include "gui/journal_reports.h"
 #include "gui/panel_values.h"
+#include "gui/printing.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "panel/windows1252.h"
@@ -54,10 +57,9 @@ QString Amount(std::int64_t amount) {
   return Text(journal::RegisterAmount(amount));
 }
 
-// A sale never paid has not ended: it says so where the time it ended would be. A journal
-// server does not keep whether a sale was paid (`knowsPaid` false): its times stand as they are.
-QString Ended(const journal::ReceiptRow& receipt, bool knowsPaid) {
-  const bool open = knowsPaid && !receipt.paid && !receipt.demonstration;
+// A sale never paid has not ended: it says so where the time it ended would be.
+QString Ended(const journal::ReceiptRow& receipt) {
+  const bool open = !receipt.paid && !receipt.demonstration;
   return open ? QStringLiteral("open") : Clock(receipt.endedAt);
 }
 
@@ -107,11 +109,13 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
   tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
   reports_ = new JournalReports(
-      *worker_, [this] { return till_.toStdString(); },
+      *worker_, Text(exportFolder_.string()),
+      [this] { return SeveralTills() ? std::optional(till_.toStdString()) : std::nullopt; },
       [this](const JournalFacts& facts) {
         TakeFacts(facts);
         ShowFoot();
-      });
+      },
+      [this](const QString& words) { Tell(words); });
   tabs_->addTab(reports_, QStringLiteral("Reports"));
   // The report is read when its tab is opened, and again on each change of its period.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -212,9 +216,25 @@ QWidget* JournalWindow::BuildReceiptsTab() {
             ShowReceiptLines(current);
           });
   receiptsPlace_ = MakePlace(receipts_, QStringLiteral("Receipts"));
+  // A receipt printed again, or kept as PDF: marked as a copy.
+  auto* print = new QPushButton(QStringLiteral("Print copy\u2026"));
+  print->setObjectName(QStringLiteral("PrintReceipt"));
+  auto* savePdf = new QPushButton(QStringLiteral("Save copy as PDF\u2026"));
+  savePdf->setObjectName(QStringLiteral("SaveReceiptPdf"));
+  connect(print, &QPushButton::clicked, this, [this] { PrintReceipt(); });
+  connect(savePdf, &QPushButton::clicked, this, [this] { SaveReceiptAsPdf(); });
+  auto* copyButtons = new QHBoxLayout();
+  copyButtons->addStretch(1);
+  copyButtons->addWidget(print);
+  copyButtons->addWidget(savePdf);
+  auto* receiptSide = new QWidget();
+  auto* receiptLayout = new QVBoxLayout(receiptSide);
+  receiptLayout->setContentsMargins(0, 0, 0, 0);
+  receiptLayout->addWidget(receiptLines_, 1);
+  receiptLayout->addLayout(copyButtons);
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(receiptsPlace_);
-  split->addWidget(receiptLines_);
+  split->addWidget(receiptSide);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   return split;
@@ -400,6 +420,7 @@ void JournalWindow::StepDay(bool forward) {
 
 struct JournalWindow::DayRead {
   std::int64_t mark = -1;  // the journal's change mark before the day was read
+  bool refresh = false;    // read because the journal may have new rows
   bool unchanged = false;  // a refresh that found no new rows: nothing more was read
   std::vector<journal::ReceiptRow> receipts;
   journal::DaySummary summary;
@@ -415,8 +436,9 @@ void JournalWindow::ReadDay(bool refresh) {
   }
   worker_->Ask<DayRead>(
       Kind::kDay, till_.toStdString(),
-      [day, known](journal::JournalSource& journal) {
+      [day, known, refresh](journal::JournalSource& journal) {
         DayRead read;
+        read.refresh = refresh;
         // Taken first: rows that come while the day is read are read by the next refresh.
         read.mark = journal.ChangeMark();
         read.unchanged = known >= 0 && read.mark == known;
@@ -436,6 +458,11 @@ void JournalWindow::ShowDayRead(const DayRead& read, const JournalFacts& facts) 
     return;
   }
   readSequence_ = facts.readable ? read.mark : -1;
+  // New rows change the report shown too: it is read again, its figures shown until the new ones
+  // come.
+  if (read.refresh && tabs_->currentWidget() == reports_) {
+    reports_->Read(true);
+  }
   ShowReceipts(read.receipts);
   ShowSummary(read.summary);
   if (facts.readable) {
@@ -458,6 +485,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
   // Quiet while the rows are made again: the lines are read once, for the receipt chosen last.
   const QSignalBlocker quiet(receipts_);
   receipts_->clear();
+  receiptRows_ = receipts;
   SetHeadings(receipts_, SeveralTills(),
               {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
                QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
@@ -467,7 +495,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
     auto* row = new QTreeWidgetItem(
         receipts_,
         RowTexts(SeveralTills(), receipt.till,
-                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt, !SeveralTills()),
+                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt),
                   Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
     row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
     row->setData(0, kTillRole, Text(receipt.till));
@@ -497,6 +525,7 @@ void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   if (receipt == nullptr) {
     linesOf_.reset();
+    linesShown_.clear();
     receiptLines_->setPlainText(QString());
     return;
   }
@@ -505,6 +534,7 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   // The same receipt read again (its lines grow while it is rung up) keeps its lines shown.
   if (linesOf_ != key) {
     linesOf_ = key;
+    linesShown_.clear();
     receiptLines_->setPlainText(ReadingWords());
   }
   worker_->Ask<std::vector<journal::LineRow>>(
@@ -521,9 +551,54 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
         for (const journal::LineRow& line : lines) {
           texts.append(PanelText(line.text));
         }
+        linesShown_ = facts.readable ? lines : std::vector<journal::LineRow>();
         receiptLines_->setPlainText(facts.readable ? texts.join(QChar('\n')) : CouldNotRead(facts));
         ShowFoot();
       });
+}
+
+std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
+  if (!linesOf_ || linesShown_.empty()) {
+    return std::nullopt;
+  }
+  for (const journal::ReceiptRow& receipt : receiptRows_) {
+    if (ReceiptKey{Text(receipt.till), receipt.number} == *linesOf_) {
+      return receipt;
+    }
+  }
+  return std::nullopt;
+}
+
+void JournalWindow::PrintReceipt() {
+  if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
+    OfferToPrint(
+        *this, QStringLiteral("Print a copy of receipt %1").arg(receipt->number),
+        [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); });
+  } else {
+    Tell(QStringLiteral("Choose a receipt to print a copy of."));
+  }
+}
+
+void JournalWindow::SaveReceiptAsPdf() {
+  const std::optional<journal::ReceiptRow> receipt = ReceiptShown();
+  if (!receipt) {
+    Tell(QStringLiteral("Choose a receipt to save a copy of."));
+    return;
+  }
+  // A till's name may hold a "/", which a file's name may not.
+  std::string till = receipt->till;
+  std::replace(till.begin(), till.end(), '/', '-');
+  const std::string name =
+      "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt->number) + "-copy.pdf";
+  OfferToSaveAsPdf(
+      *this, Text((exportFolder_ / name).string()),
+      [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
+      [this](const QString& words) { Tell(words); });
+}
+
+void JournalWindow::Tell(const QString& words) {
+  problem_ = words;
+  ShowFoot();
 }
 
 void JournalWindow::RunSearch() {

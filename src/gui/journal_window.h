@@ -30,8 +30,9 @@ class JournalReports;
 // day's totals by department and by hour, and the export of a range of days as CSV. It reads the
 // journal on a thread and a connection of its own, never on the window's thread, which also runs
 // the register's mirror: what is being read says "Reading..." where it will show, and a read that
-// fails says why there. A report of any period sets its figures beside the period before's. It
-// reads again whenever the journal has new rows. A journal server holds
+// fails says why there. A report of any period sets its figures beside the period before's. A
+// report, and a copy of the receipt chosen, can be printed or saved as PDF. It reads again
+// whenever the journal has new rows. A journal server holds
 // several tills: the window then shows them all, or the one chosen.
 class JournalWindow : public QWidget {
  public:
@@ -93,6 +94,12 @@ class JournalWindow : public QWidget {
   void ShowReceipts(const std::vector<journal::ReceiptRow>& receipts);
   void ShowSummary(const journal::DaySummary& summary);
   void ShowReceiptLines(const QTreeWidgetItem* receipt);
+  // The receipt whose lines are shown, once they are.
+  std::optional<journal::ReceiptRow> ReceiptShown() const;
+  void PrintReceipt();
+  void SaveReceiptAsPdf();
+  // Words at the foot of the window, for what came of something the user asked.
+  void Tell(const QString& words);
   void RunSearch();
   void ShowHits(const std::vector<journal::LineRow>& hits, const JournalFacts& facts);
   void GoToHit(QTreeWidgetItem* hit);
@@ -108,8 +115,10 @@ class JournalWindow : public QWidget {
   std::int64_t readSequence_ = -1;
   bool readable_ = false;     // the journal was open after the last answer
   bool waitForNews_ = false;  // the journal failed a read: the timer leaves it until news come
-  std::optional<ReceiptKey> receiptToChoose_;  // once the day is read: a search hit's receipt
-  std::optional<ReceiptKey> linesOf_;          // the receipt whose lines are shown or read
+  std::optional<ReceiptKey> receiptToChoose_;     // once the day is read: a search hit's receipt
+  std::optional<ReceiptKey> linesOf_;             // the receipt whose lines are shown or read
+  std::vector<journal::ReceiptRow> receiptRows_;  // the day's receipts, as shown
+  std::vector<journal::LineRow> linesShown_;      // the lines of `linesOf_`, once read
   QString problem_;
   QString note_;  // why this till's own journal stands in for the server's
   QString journalStatus_;

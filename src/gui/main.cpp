@@ -5,14 +5,15 @@
 
 #include "cli/command_line.h"
 #include "cli/run_without_panel.h"
+#include "gui/printing.h"
 #include "gui/shop_check_bar.h"
 #include "gui/tillview_app.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tillview::CommandLine line = tillview::ParseCommandLine(arguments);
-  if (const std::optional<int> status =
-          tillview::RunWithoutPanel(line, std::cout, std::cerr, tillview::PictureProblem)) {
+  if (const std::optional<int> status = tillview::RunWithoutPanel(
+          line, std::cout, std::cerr, {tillview::PictureProblem, tillview::WriteReportPdf})) {
     return *status;
   }
   return tillview::RunTillview(argv[0], line);

@@ -122,12 +122,16 @@ void WriteReportCsv(const PeriodReport& report, std::ostream& out) {
   }
 }
 
-void WriteReportText(const PeriodReport& report, std::ostream& out) {
+void WriteReportText(const PeriodReport& report, std::ostream& out, const std::string& tills) {
   constexpr int kLabel = 30;
   constexpr int kCount = 7;
   constexpr int kAmount = 13;
   out << "Report of " << PeriodWords(report.from, report.to) << "\n"
-      << "beside " << PeriodWords(report.beforeFrom, report.beforeTo) << "\n\n";
+      << "beside " << PeriodWords(report.beforeFrom, report.beforeTo) << "\n";
+  if (!tills.empty()) {
+    out << tills << "\n";
+  }
+  out << "\n";
   std::string section;
   for (const ReportRow& row : ReportRows(report)) {
     if (row.section != section) {

@@ -143,8 +143,38 @@ DO $$
 $$;
 )sql";
 
+// Layout 3. What each line was printed for and how a sale was paid, as a till's own journal
+// keeps them since its version 2, so that a report of the server's tills tells paid sales from
+// open ones and the payment kinds apart, and leaves the demonstration's sales out. Rows forwarded
+// before are read as the till's own journal reads its older rows: a receipt is paid when its
+// change was shown or a tender left nothing due; a line's operation is what its amount tells.
+constexpr const char* kLayout3 = R"sql(
+ALTER TABLE tillview.line ADD COLUMN operation text
+  CHECK (operation IN ('item', 'adjustment', 'correction', 'payment'));
+ALTER TABLE tillview.line ADD COLUMN payment text CHECK (payment IN ('cash', 'check', 'other'));
+ALTER TABLE tillview.line ADD COLUMN demonstration boolean NOT NULL DEFAULT false;
+ALTER TABLE tillview.receipt_figures ADD COLUMN paid boolean NOT NULL DEFAULT false;
+ALTER TABLE tillview.receipt_figures ADD COLUMN demonstration boolean NOT NULL DEFAULT false;
+CREATE OR REPLACE VIEW tillview.receipt AS
+  SELECT till, number, started_at, ended_at, total, tendered, change, last_seq, paid,
+         demonstration
+  FROM tillview.receipt_figures AS figures
+  WHERE NOT EXISTS (SELECT FROM tillview.receipt_figures AS later
+                    WHERE later.till = figures.till AND later.number = figures.number
+                      AND later.last_seq > figures.last_seq);
+UPDATE tillview.line SET operation = CASE
+  WHEN amount_use = 'tender' THEN 'payment'
+  WHEN amount_use = 'sale' AND department IS NOT NULL THEN 'item'
+  WHEN amount_use = 'sale' THEN 'adjustment' END
+  WHERE amount_use IS NOT NULL;
+UPDATE tillview.receipt_figures AS figures SET paid = true
+  WHERE figures.change > 0 OR EXISTS (SELECT FROM tillview.line
+    WHERE line.till = figures.till AND line.receipt = figures.number
+      AND line.amount_use = 'tender' AND line.sale_total <= 0);
+)sql";
+
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3};
 
 }  // namespace
 

@@ -27,7 +27,12 @@ std::string OfTheTill(int parameter) {
 
 const std::string kLineColumns = "SELECT till, seq, " + Millis("at") +
                                  ", type, text, receipt, amount, amount_use, department, "
-                                 "sale_total FROM tillview.line ";
+                                 "sale_total, operation, payment, demonstration "
+                                 "FROM tillview.line ";
+
+bool IsTrue(const PgResult& rows, int row, int column) {
+  return rows.Text(row, column) == "t";
+}
 
 LineRow LineOf(const PgResult& rows, int row) {
   LineRow line;
@@ -42,6 +47,9 @@ LineRow LineOf(const PgResult& rows, int row) {
   line.amount = rows.Int(row, 6);
   line.department = rows.OptionalInt(row, 8);
   line.saleTotal = rows.Int(row, 9);
+  line.operation = journal::OperationNamed(rows.Text(row, 10));
+  line.payment = journal::PaymentNamed(rows.Text(row, 11));
+  line.demonstration = IsTrue(rows, row, 12);
   return line;
 }
 
@@ -138,13 +146,15 @@ std::vector<ReceiptRow> ServerJournalReader::ReceiptsOf(LocalDate day) {
   std::vector<ReceiptRow> receipts;
   const PgResult rows =
       Ask("SELECT number, " + Millis("started_at") + ", " + Millis("ended_at") +
-              ", total, tendered, change, last_seq, till FROM tillview.receipt "
+              ", total, tendered, change, last_seq, till, paid, demonstration "
+              "FROM tillview.receipt "
               "WHERE started_at >= $1::timestamptz AND started_at < $2::timestamptz AND " +
               OfTheTill(3) + " ORDER BY started_at, till, number",
           WithTill(DayBounds(day)));
   for (int row = 0; row < rows.Rows(); ++row) {
     receipts.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3),
-                        rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7)});
+                        rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7),
+                        IsTrue(rows, row, 8), IsTrue(rows, row, 9)});
   }
   return receipts;
 }

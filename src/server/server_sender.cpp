@@ -38,6 +38,18 @@ std::string InsertRows(const char* table, const char* columns, std::size_t rows,
   return sql + " " + tail;
 }
 
+void TextOrNull(PgParams& params, std::optional<std::string_view> text) {
+  if (text) {
+    params.Text(*text);
+  } else {
+    params.Null();
+  }
+}
+
+std::string_view Boolean(bool value) {
+  return value ? "true" : "false";
+}
+
 PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& lines) {
   PgParams params;
   params.Text(till);
@@ -49,12 +61,11 @@ PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& li
         .Bytes(line.text)
         .Int(line.receipt)
         .Int(use ? std::optional<std::int64_t>(line.amount) : std::nullopt);
-    if (use) {
-      params.Text(*use);
-    } else {
-      params.Null();
-    }
+    TextOrNull(params, use);
     params.Int(line.department).Int(line.saleTotal);
+    TextOrNull(params, journal::OperationName(line.operation));
+    TextOrNull(params, journal::PaymentName(line.payment));
+    params.Text(Boolean(line.demonstration));
   }
   return params;
 }
@@ -81,19 +92,21 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
         .Int(receipt.total)
         .Int(receipt.tendered)
         .Int(receipt.change)
-        .Int(receipt.lastSequence);
+        .Int(receipt.lastSequence)
+        .Text(Boolean(receipt.paid))
+        .Text(Boolean(receipt.demonstration));
   }
   return params;
 }
 
 std::string InsertLines(std::size_t rows) {
-  return InsertRows(
-      "tillview.line",
-      "till, seq, at, type, text, receipt, amount, amount_use, department, "
-      "sale_total",
-      rows,
-      {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text", "integer", "bigint"},
-      "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.line",
+                    "till, seq, at, type, text, receipt, amount, amount_use, department, "
+                    "sale_total, operation, payment, demonstration",
+                    rows,
+                    {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
+                     "integer", "bigint", "text", "text", "boolean"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
@@ -104,11 +117,13 @@ std::string InsertTraffic(std::size_t rows) {
 // A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
 // the server's view shows the latest. Figures sent again are the same under the same last row.
 std::string InsertReceipts(std::size_t rows) {
-  return InsertRows(
-      "tillview.receipt_figures",
-      "till, number, started_at, ended_at, total, tendered, change, last_seq", rows,
-      {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint"},
-      "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.receipt_figures",
+                    "till, number, started_at, ended_at, total, tendered, change, last_seq, paid, "
+                    "demonstration",
+                    rows,
+                    {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint",
+                     "boolean", "boolean"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 bool MeansNotAllowed(const std::string& sqlState) {
