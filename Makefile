@@ -5,7 +5,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILLVIEW_WARNINGS_AS_ERRORS=ON
 
-.PHONY: run test test-sanitize fuzz bench build package setup format clean
+.PHONY: run test test-sanitize fuzz bench build package setup format clean translations
 
 setup:
 	@scripts/setup
@@ -51,6 +51,12 @@ bench: build
 	$(BUILD_DIR)/bin/idle_bench
 	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
 	scripts/measure-performance $(BUILD_DIR)
+
+# The texts the sources say now, into translations/*.ts: new ones arrive unfinished, to be
+# translated before `make test` passes again.
+translations: setup
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target translations
 
 format:
 	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -12,6 +12,7 @@
 #include "journal/period_report.h"
 #include "journal/report_output.h"
 #include "server/journal_settings.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -67,11 +68,14 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
   if (problem.empty()) {
     const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
     if (line.till) {
-      problem = "--till \"" + *line.till +
-                "\": the report reads this till's own journal, which knows no other till";
+      problem = FillIn(OwnWords("command line",
+                                "--till \"%1\": the report reads this till's own journal, which "
+                                "knows no other till"),
+                       {*line.till});
     } else if (ReadReport(shop.folder, line, report, problem)) {
       if (settings.server) {
-        errors << "tillview: the report is of this till's own journal\n";
+        errors << "tillview: "
+               << OwnWords("command line", "the report is of this till's own journal") << '\n';
       }
       if (!line.output) {
         Write(line, report, out);
@@ -84,10 +88,12 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
       if (file) {
         return 0;
       }
-      problem = "cannot write " + *line.output + ": " + std::strerror(errno);
+      problem = FillIn(OwnWords("command line", "cannot write %1: %2"),
+                       {*line.output, std::strerror(errno)});
     }
   }
-  errors << "tillview: cannot make the report: " << problem << '\n';
+  errors << "tillview: "
+         << FillIn(OwnWords("command line", "cannot make the report: %1"), {problem}) << '\n';
   return 1;
 }
 

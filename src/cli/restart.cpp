@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "cli/command_line.h"
+#include "words/own_words.h"
 
 namespace tillview {
 
@@ -27,7 +28,7 @@ std::string RestartOnPortSetting(const std::string& programName,
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   std::fflush(nullptr);
   execv("/proc/self/exe", argv.data());
-  return std::string("cannot start again: ") + std::strerror(errno);
+  return FillIn(OwnWords("command line", "cannot start again: %1"), {std::strerror(errno)});
 }
 
 }  // namespace tillview

@@ -19,7 +19,7 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     // Another port helps only when the library is there and the port has a name to set.
     QPushButton* choose = nullptr;
     if (failure.libraryProblem.empty() && regilink::PortNumberOf(failure.portName)) {
-      choose = box.addButton(QStringLiteral("&Choose Port…"), QMessageBox::ActionRole);
+      choose = box.addButton(PortChooser::tr("&Choose Port…"), QMessageBox::ActionRole);
       choose->setObjectName(QStringLiteral("choosePort"));
     }
     box.setDefaultButton(QMessageBox::Ok);

@@ -21,7 +21,7 @@ JournalAccess::JournalAccess(QWidget& panel, JournalWindow::Opener openJournal,
 
   menu_ = new QMenu(&panel_);
   menu_->setObjectName(QStringLiteral("PanelMenu"));
-  QAction* open = menu_->addAction(QStringLiteral("Journal..."), this, [this] { OpenWindow(); });
+  QAction* open = menu_->addAction(tr("Journal..."), this, [this] { OpenWindow(); });
   open->setShortcut(QKeySequence(Qt::Key_F12));
   panel_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&panel_, &QWidget::customContextMenuRequested, this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -18,6 +19,8 @@ namespace tillview {
 // window's tool tip and at the foot of the journal window. Nothing here waits in an event loop of
 // its own: the menu pops up and the register's lines go on arriving.
 class JournalAccess : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(JournalAccess)
+
  public:
   // The window reads what `open` opens; its export begins in `shopFolder`.
   JournalAccess(QWidget& panel, JournalWindow::Opener open, std::filesystem::path shopFolder);

@@ -62,9 +62,8 @@ JournalReports::JournalReports(JournalWorker& worker, std::function<std::string(
     : QWidget(parent), worker_(worker), till_(std::move(till)), taken_(std::move(taken)) {
   period_ = new QComboBox();
   period_->setObjectName(QStringLiteral("ReportPeriod"));
-  for (const QString& name :
-       {QStringLiteral("Today so far"), QStringLiteral("A day"), QStringLiteral("A week"),
-        QStringLiteral("A month"), QStringLiteral("From one day to another")}) {
+  for (const QString& name : {tr("Today so far"), tr("A day"), tr("A week"), tr("A month"),
+                              tr("From one day to another")}) {
     period_->addItem(name);
   }
   const QDate today = ToQDate(journal::LocalDateOf(journal::NowUtcMillis()));
@@ -74,11 +73,9 @@ JournalReports::JournalReports(JournalWorker& worker, std::function<std::string(
   to_->setDate(today);
   heading_ = new QLabel();
   heading_->setObjectName(QStringLiteral("ReportHeading"));
-  figures_ = MakeTable(QStringLiteral("ReportFigures"),
-                       {QStringLiteral("Figure"), QStringLiteral("Count"), QStringLiteral("Amount"),
-                        QStringLiteral("Count before"), QStringLiteral("Amount before")});
-  openSales_ = MakeTable(QStringLiteral("OpenSales"),
-                         {QStringLiteral("Open sale"), QStringLiteral("Amount")});
+  figures_ = MakeTable(QStringLiteral("ReportFigures"), {tr("Figure"), tr("Count"), tr("Amount"),
+                                                         tr("Count before"), tr("Amount before")});
+  openSales_ = MakeTable(QStringLiteral("OpenSales"), {tr("Open sale"), tr("Amount")});
   figures_->setRootIsDecorated(true);
   auto* tables = new QSplitter(Qt::Horizontal);
   tables->addWidget(figures_);
@@ -93,7 +90,7 @@ JournalReports::JournalReports(JournalWorker& worker, std::function<std::string(
   auto* row = new QHBoxLayout();
   row->addWidget(period_);
   row->addWidget(from_);
-  row->addWidget(new QLabel(QStringLiteral("to")));
+  row->addWidget(new QLabel(tr("to")));
   row->addWidget(to_);
   row->addWidget(heading_, 1);
   auto* layout = new QVBoxLayout(this);
@@ -129,12 +126,12 @@ void JournalReports::ShowReport(const ReportRead& read, const JournalFacts& fact
     return;
   }
   if (!read.ofThisTill) {
-    ShowWordsIn(place_, QStringLiteral("A journal server does not keep which sales were paid: "
-                                       "reports are made from this till's own journal."));
+    ShowWordsIn(place_, tr("A journal server does not keep which sales were paid: "
+                           "reports are made from this till's own journal."));
     return;
   }
   const journal::PeriodReport& report = read.report;
-  heading_->setText(QStringLiteral("%1, beside %2")
+  heading_->setText(tr("%1, beside %2")
                         .arg(Text(journal::PeriodWords(report.from, report.to)),
                              Text(journal::PeriodWords(report.beforeFrom, report.beforeTo))));
   ShowFigures(report);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -30,6 +31,8 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOfPeriod(ReportPeriod kind
 // and the sales left open, listed apart. The report is read on the journal window's reading
 // thread; "Reading..." stands where the figures will be, and the reason where they could not be.
 class JournalReports : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(JournalReports)
+
  public:
   // `till` names the till chosen (empty: every till); `taken` hears what the journal said of
   // itself with each answer.

@@ -8,6 +8,7 @@
 #include "journal/journal_schema.h"
 #include "journal/recovery_file.h"
 #include "journal/sqlite_store.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
@@ -15,22 +16,29 @@ namespace {
 std::string WordsFor(StoreTrouble trouble, const std::string& where) {
   switch (trouble) {
     case StoreTrouble::kLocked:
-      return "The journal is locked by another program: its lines wait and are written when it "
-             "is free.";
+      return OwnWords("journal",
+                      "The journal is locked by another program: its lines wait and are written "
+                      "when it is free.");
     case StoreTrouble::kFull:
-      return "The disk is full: the journal's lines wait until there is room.";
+      return OwnWords("journal", "The disk is full: the journal's lines wait until there is room.");
     case StoreTrouble::kUnwritable:
-      return "The journal " + where + " cannot be written: its lines wait.";
+      return FillIn(OwnWords("journal", "The journal %1 cannot be written: its lines wait."),
+                    {where});
     case StoreTrouble::kNewerVersion:
-      return "The journal " + where +
-             " was made by a newer Tillview and is left as it is: its lines wait.";
+      return FillIn(OwnWords("journal",
+                             "The journal %1 was made by a newer Tillview and is left as it is: "
+                             "its lines wait."),
+                    {where});
     case StoreTrouble::kDamaged:
-      return "The journal " + where + " is damaged and cannot be moved aside: its lines wait.";
+      return FillIn(
+          OwnWords("journal",
+                   "The journal %1 is damaged and cannot be moved aside: its lines wait."),
+          {where});
     case StoreTrouble::kOther:
     case StoreTrouble::kNone:
       break;
   }
-  return "The journal " + where + " cannot be written: its lines wait.";
+  return FillIn(OwnWords("journal", "The journal %1 cannot be written: its lines wait."), {where});
 }
 
 }  // namespace
@@ -125,10 +133,11 @@ bool ShopJournal::BeginAfresh(UtcMillis now, const StoreOutcome& damage) {
   }
   Adopt(tail);
   failing_ = false;
-  Tell("The journal was damaged: it is kept as " + keptAs +
-           " and a new journal was started; numbering goes on from row " +
-           std::to_string(numbering_.lastSequence + 1) + ", receipt " +
-           std::to_string(numbering_.lastReceiptNumber + 1) + ".",
+  Tell(FillIn(OwnWords("journal",
+                       "The journal was damaged: it is kept as %1 and a new journal was started; "
+                       "numbering goes on from row %2, receipt %3."),
+              {keptAs, std::to_string(numbering_.lastSequence + 1),
+               std::to_string(numbering_.lastReceiptNumber + 1)}),
        damage.detail);
   return true;
 }

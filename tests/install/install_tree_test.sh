@@ -24,7 +24,7 @@ expected=(
   include/regilink/regilink.h "lib/$arch/pkgconfig/regilink.pc"
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app.svg"
-  share/man/man1/tillview.1.gz share/man/man1/ecrsim.1.gz
+  share/man/man1/tillview.1.gz share/man/man1/ecrsim.1.gz share/tillview/translations/tillview_it.qm
   share/doc/tillview/copyright share/doc/tillview/changelog.gz
   share/doc/tillview/examples/send_and_receive.c
   share/doc/tillview/examples/errors_and_hangups.c
@@ -52,6 +52,9 @@ register-interface library: $prefix/$private/libregilink.so.1" ] ||
   fail "tillview --version says: $said"
 usage=$("$prefix/bin/ecrsim" --help)
 [[ $usage == "usage: ecrsim "* ]] || fail "ecrsim --help says: $usage"
+# The program's words in the desktop's language, from the catalogue installed beside it.
+usage=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=it_IT.UTF-8 "$prefix/bin/tillview" --help)
+[[ $usage == "Uso: tillview "* ]] || fail "tillview --help in Italian says: $usage"
 
 # The manual pages: every option of --help documented, and groff with nothing to say.
 manual=$(zcat "$prefix/share/man/man1/tillview.1.gz")

@@ -1,0 +1,1249 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>BannerStrip</name>
+    <message>
+        <source>Demonstration banner</source>
+        <translation>Striscione della dimostrazione</translation>
+    </message>
+    <message>
+        <source>Demonstration message</source>
+        <translation>Messaggio della dimostrazione</translation>
+    </message>
+    <message>
+        <source>Message scroll bar</source>
+        <translation>Barra di scorrimento del messaggio</translation>
+    </message>
+</context>
+<context>
+    <name>JournalAccess</name>
+    <message>
+        <source>Journal...</source>
+        <translation>Giornale...</translation>
+    </message>
+</context>
+<context>
+    <name>JournalReports</name>
+    <message>
+        <source>Today so far</source>
+        <translation>Oggi finora</translation>
+    </message>
+    <message>
+        <source>A day</source>
+        <translation>Un giorno</translation>
+    </message>
+    <message>
+        <source>A week</source>
+        <translation>Una settimana</translation>
+    </message>
+    <message>
+        <source>A month</source>
+        <translation>Un mese</translation>
+    </message>
+    <message>
+        <source>From one day to another</source>
+        <translation>Da un giorno a un altro</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>Voce</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Importo</translation>
+    </message>
+    <message>
+        <source>Count before</source>
+        <translation>Numero prima</translation>
+    </message>
+    <message>
+        <source>Amount before</source>
+        <translation>Importo prima</translation>
+    </message>
+    <message>
+        <source>Open sale</source>
+        <translation>Vendita aperta</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>A journal server does not keep which sales were paid: reports are made from this till's own journal.</source>
+        <translation>Un server del giornale non registra quali vendite sono state pagate: i rapporti si fanno dal giornale di questa cassa.</translation>
+    </message>
+    <message>
+        <source>%1, beside %2</source>
+        <translation>%1, accanto a %2</translation>
+    </message>
+</context>
+<context>
+    <name>JournalWindow</name>
+    <message>
+        <source>Amount</source>
+        <translation>Importo</translation>
+    </message>
+    <message>
+        <source>Adj.</source>
+        <translation>Rett.</translation>
+    </message>
+    <message>
+        <source>Sales by department</source>
+        <translation>Vendite per reparto</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>Departments 1 to 8; P and a number: a PLU; Adj.: discounts, surcharges and corrections</source>
+        <translation>Reparti da 1 a 8; P e un numero: un PLU; Rett.: sconti, maggiorazioni e correzioni</translation>
+    </message>
+    <message>
+        <source>Sales by hour</source>
+        <translation>Vendite per ora</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Reading…</source>
+        <translation>Lettura in corso…</translation>
+    </message>
+    <message>
+        <source>The journal could not be read: %1</source>
+        <translation>Non è stato possibile leggere il giornale: %1</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <translation>aperto</translation>
+    </message>
+    <message>
+        <source>Till</source>
+        <translation>Cassa</translation>
+    </message>
+    <message>
+        <source>Tillview journal</source>
+        <translation>Giornale di Tillview</translation>
+    </message>
+    <message>
+        <source>Receipts</source>
+        <translation>Scontrini</translation>
+    </message>
+    <message>
+        <source>Day summary</source>
+        <translation>Riepilogo del giorno</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ricerca</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapporti</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Esportazione</translation>
+    </message>
+    <message>
+        <source>◀ Earlier</source>
+        <translation>◀ Prima</translation>
+    </message>
+    <message>
+        <source>The day before with lines in the journal</source>
+        <translation>Il giorno precedente con righe nel giornale</translation>
+    </message>
+    <message>
+        <source>Later ▶</source>
+        <translation>Dopo ▶</translation>
+    </message>
+    <message>
+        <source>The day after with lines in the journal</source>
+        <translation>Il giorno successivo con righe nel giornale</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Oggi</translation>
+    </message>
+    <message>
+        <source>Till:</source>
+        <translation>Cassa:</translation>
+    </message>
+    <message>
+        <source>The tills whose lines the journal server holds</source>
+        <translation>Le casse di cui il server del giornale conserva le righe</translation>
+    </message>
+    <message>
+        <source>Day:</source>
+        <translation>Giorno:</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>Scontrino</translation>
+    </message>
+    <message>
+        <source>Begun</source>
+        <translation>Iniziato</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Finito</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totale</translation>
+    </message>
+    <message>
+        <source>Tendered</source>
+        <translation>Pagato</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Resto</translation>
+    </message>
+    <message>
+        <source>Text of a line, or an amount such as 1.500</source>
+        <translation>Testo di una riga, o un importo come 1.500</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Giorno</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Ora</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Riga</translation>
+    </message>
+    <message>
+        <source>Open a line to see its receipt</source>
+        <translation>Aprire una riga per vederne lo scontrino</translation>
+    </message>
+    <message>
+        <source>Export to a file...</source>
+        <translation>Esporta in un file...</translation>
+    </message>
+    <message>
+        <source>Every print line of the days chosen, both included, as CSV (UTF-8, one line a row, with a header row): its number in the journal, local time, receipt, type letter, text, the amount the mirror took and what it did with it, department and sale total.</source>
+        <translation>Ogni riga stampata dei giorni scelti, entrambi inclusi, in CSV (UTF-8, una riga per record, con una riga d'intestazione): il suo numero nel giornale, l'ora locale, lo scontrino, la lettera del tipo, il testo, l'importo letto dallo specchio e che uso ne ha fatto, il reparto e il totale della vendita.</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Da</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>All tills</source>
+        <translation>Tutte le casse</translation>
+    </message>
+    <message>
+        <source>%1: %2 receipts, total %3</source>
+        <translation>%1: %2 scontrini, totale %3</translation>
+    </message>
+    <message>
+        <source>Export the journal</source>
+        <translation>Esporta il giornale</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>File CSV (*.csv);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Exporting to %1…</source>
+        <translation>Esportazione in %1…</translation>
+    </message>
+    <message>
+        <source>Could not export to %1: %2</source>
+        <translation>Impossibile esportare in %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not write %1.</source>
+        <translation>Impossibile scrivere %1.</translation>
+    </message>
+    <message>
+        <source>Exported to %1.</source>
+        <translation>Esportato in %1.</translation>
+    </message>
+    <message>
+        <source>Could not read the whole journal for %1: %2</source>
+        <translation>Impossibile leggere tutto il giornale per %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeyWords</name>
+    <message>
+        <source>Zero</source>
+        <translation>Zero</translation>
+    </message>
+    <message>
+        <source>One</source>
+        <translation>Uno</translation>
+    </message>
+    <message>
+        <source>Two</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>Three</source>
+        <translation>Tre</translation>
+    </message>
+    <message>
+        <source>Four</source>
+        <translation>Quattro</translation>
+    </message>
+    <message>
+        <source>Five</source>
+        <translation>Cinque</translation>
+    </message>
+    <message>
+        <source>Six</source>
+        <translation>Sei</translation>
+    </message>
+    <message>
+        <source>Seven</source>
+        <translation>Sette</translation>
+    </message>
+    <message>
+        <source>Eight</source>
+        <translation>Otto</translation>
+    </message>
+    <message>
+        <source>Nine</source>
+        <translation>Nove</translation>
+    </message>
+    <message>
+        <source>Double zero</source>
+        <translation>Doppio zero</translation>
+    </message>
+    <message>
+        <source>Triple zero</source>
+        <translation>Triplo zero</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Virgola</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Per</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Percento</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Più</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>Meno</translation>
+    </message>
+    <message>
+        <source>Paper feed</source>
+        <translation>Avanzamento carta</translation>
+    </message>
+    <message>
+        <source>Price look-up</source>
+        <translation>Ricerca prezzo (PLU)</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correzione</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Cancella</translation>
+    </message>
+    <message>
+        <source>Department 1</source>
+        <translation>Reparto 1</translation>
+    </message>
+    <message>
+        <source>Department 2</source>
+        <translation>Reparto 2</translation>
+    </message>
+    <message>
+        <source>Department 3</source>
+        <translation>Reparto 3</translation>
+    </message>
+    <message>
+        <source>Department 4</source>
+        <translation>Reparto 4</translation>
+    </message>
+    <message>
+        <source>Department 5</source>
+        <translation>Reparto 5</translation>
+    </message>
+    <message>
+        <source>Department 6</source>
+        <translation>Reparto 6</translation>
+    </message>
+    <message>
+        <source>Department 7</source>
+        <translation>Reparto 7</translation>
+    </message>
+    <message>
+        <source>Department 8</source>
+        <translation>Reparto 8</translation>
+    </message>
+    <message>
+        <source>Other payment</source>
+        <translation>Altro pagamento</translation>
+    </message>
+    <message>
+        <source>Check payment</source>
+        <translation>Pagamento con assegno</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Subtotale</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totale</translation>
+    </message>
+    <message>
+        <source>No sale</source>
+        <translation>Apertura cassetto</translation>
+    </message>
+</context>
+<context>
+    <name>LinkLamp</name>
+    <message>
+        <source>not opened yet</source>
+        <translation>non ancora aperto</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>collegato</translation>
+    </message>
+    <message>
+        <source>device away</source>
+        <translation>dispositivo assente</translation>
+    </message>
+    <message>
+        <source>Register link: %1</source>
+        <translation>Collegamento con il registratore: %1</translation>
+    </message>
+    <message>
+        <source> since %1</source>
+        <translation> dalle %1</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Porta: %1</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>Dispositivo: %1</translation>
+    </message>
+    <message>
+        <source>The library looks for the device again;
+keys struck on the panel meanwhile are refused.</source>
+        <translation>La libreria cerca di nuovo il dispositivo;
+i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
+    </message>
+</context>
+<context>
+    <name>PcKeyboard</name>
+    <message>
+        <source>keypad 0</source>
+        <translation>tastierino 0</translation>
+    </message>
+    <message>
+        <source>keypad 1</source>
+        <translation>tastierino 1</translation>
+    </message>
+    <message>
+        <source>keypad 2</source>
+        <translation>tastierino 2</translation>
+    </message>
+    <message>
+        <source>keypad 3</source>
+        <translation>tastierino 3</translation>
+    </message>
+    <message>
+        <source>keypad 4</source>
+        <translation>tastierino 4</translation>
+    </message>
+    <message>
+        <source>keypad 5</source>
+        <translation>tastierino 5</translation>
+    </message>
+    <message>
+        <source>keypad 6</source>
+        <translation>tastierino 6</translation>
+    </message>
+    <message>
+        <source>keypad 7</source>
+        <translation>tastierino 7</translation>
+    </message>
+    <message>
+        <source>keypad 8</source>
+        <translation>tastierino 8</translation>
+    </message>
+    <message>
+        <source>keypad 9</source>
+        <translation>tastierino 9</translation>
+    </message>
+    <message>
+        <source>keypad .</source>
+        <translation>tastierino .</translation>
+    </message>
+    <message>
+        <source>keypad *</source>
+        <translation>tastierino *</translation>
+    </message>
+    <message>
+        <source>keypad +</source>
+        <translation>tastierino +</translation>
+    </message>
+    <message>
+        <source>keypad -</source>
+        <translation>tastierino -</translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation>Invio</translation>
+    </message>
+    <message>
+        <source>keypad Enter</source>
+        <translation>tastierino Invio</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>keypad /</source>
+        <translation>tastierino /</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Canc</translation>
+    </message>
+    <message>
+        <source>Page Down</source>
+        <translation>Pagina giù</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>&amp;Choose Port…</source>
+        <translation>&amp;Scegli la porta…</translation>
+    </message>
+    <message>
+        <source>you may open it</source>
+        <translation>puoi aprirla</translation>
+    </message>
+    <message>
+        <source>you may not open it (group %1)</source>
+        <translation>non puoi aprirla (gruppo %1)</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>libera</translation>
+    </message>
+    <message>
+        <source>in use by %1</source>
+        <translation>in uso da %1</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Port</source>
+        <translation>&amp;Usa questa porta</translation>
+    </message>
+    <message>
+        <source>Tillview: the Register's Port</source>
+        <translation>Tillview: la porta del registratore</translation>
+    </message>
+    <message>
+        <source>Which port is the register on? Tillview opens it as %1 from now on and starts again on it.</source>
+        <translation>Su quale porta si trova il registratore? D'ora in poi Tillview la apre come %1 e riparte su di essa.</translation>
+    </message>
+    <message>
+        <source>Is the register's adapter missing? Plug it in and choose Look Again.</source>
+        <translation>Manca l'adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
+    </message>
+    <message>
+        <source>&amp;Look Again</source>
+        <translation>&amp;Cerca di nuovo</translation>
+    </message>
+    <message>
+        <source>The simulated register
+    to try Tillview without a register</source>
+        <translation>Il registratore simulato
+    per provare Tillview senza un registratore</translation>
+    </message>
+    <message>
+        <source>Tillview cannot keep the choice: %1.</source>
+        <translation>Tillview non può conservare la scelta: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoWindow</name>
+    <message>
+        <source>On the register's own keyboard only</source>
+        <translation>Solo sulla tastiera del registratore</translation>
+    </message>
+    <message>
+        <source>PC keys: %1</source>
+        <translation>Tasti del PC: %1</translation>
+    </message>
+    <message>
+        <source>PC key: %1</source>
+        <translation>Tasto del PC: %1</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Visore</translation>
+    </message>
+    <message>
+        <source>Symbol field</source>
+        <translation>Campo del simbolo</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>Scontrino</translation>
+    </message>
+    <message>
+        <source>Diagnostic text</source>
+        <translation>Testo diagnostico</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Spegni</translation>
+    </message>
+    <message>
+        <source>Off: closes the link to the register and ends Tillview</source>
+        <translation>Spegni: chiude il collegamento con il registratore e termina Tillview</translation>
+    </message>
+    <message>
+        <source>Demonstration</source>
+        <translation>Dimostrazione</translation>
+    </message>
+    <message>
+        <source>Starts and stops the demonstration</source>
+        <translation>Avvia e ferma la dimostrazione</translation>
+    </message>
+    <message>
+        <source>Finger on the key used last</source>
+        <translation>Dito sull'ultimo tasto usato</translation>
+    </message>
+    <message>
+        <source>Register not connected</source>
+        <translation>Registratore non collegato</translation>
+    </message>
+</context>
+<context>
+    <name>ViewSizeChoice</name>
+    <message>
+        <source>&amp;View size</source>
+        <translation>&amp;Dimensione della vista</translation>
+    </message>
+    <message>
+        <source>View size</source>
+        <translation>Dimensione della vista</translation>
+    </message>
+</context>
+<context>
+    <name>command line</name>
+    <message>
+        <source>--shop needs a folder</source>
+        <translation>--shop richiede una cartella</translation>
+    </message>
+    <message>
+        <source>--port "%1": give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
+        <translation>--port "%1": indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>--format "%1": give text or csv</source>
+        <translation>--format "%1": indicare text o csv</translation>
+    </message>
+    <message>
+        <source>--output needs a file</source>
+        <translation>--output richiede un file</translation>
+    </message>
+    <message>
+        <source>%1 "%2": give a day as YYYY-MM-DD, such as 2025-05-12</source>
+        <translation>%1 "%2": indicare un giorno come AAAA-MM-GG, per esempio 2025-05-12</translation>
+    </message>
+    <message>
+        <source>--till: a till's name is 1 to 64 characters of UTF-8 with no control characters</source>
+        <translation>--till: il nome di una cassa è di 1-64 caratteri UTF-8 senza caratteri di controllo</translation>
+    </message>
+    <message>
+        <source>work in the shop folder DIR (by default the working folder)</source>
+        <translation>lavora nella cartella del negozio DIR (per impostazione predefinita la cartella di lavoro)</translation>
+    </message>
+    <message>
+        <source>work in your own shop folder, $XDG_DATA_HOME/tillview (~/.local/share/tillview), made when missing; the menu entry starts Tillview so</source>
+        <translation>lavora nella tua cartella del negozio, $XDG_DATA_HOME/tillview (~/.local/share/tillview), creata se manca; la voce di menu avvia Tillview così</translation>
+    </message>
+    <message>
+        <source>for this run, the register is on VALUE: sim (the simulated register) or a serial device by its absolute path, such as /dev/serial/by-id/...</source>
+        <translation>per questa esecuzione, il registratore è su VALUE: sim (il registratore simulato) o un dispositivo seriale con il suo percorso assoluto, come /dev/serial/by-id/...</translation>
+    </message>
+    <message>
+        <source>list the serial ports (by-id names first), whether you may open each and which program holds it, and exit</source>
+        <translation>elenca le porte seriali (prima i nomi by-id), se puoi aprire ciascuna e quale programma la tiene, ed esce</translation>
+    </message>
+    <message>
+        <source>write the print lines of the shop folder's journal (its journal server's, with the till of each line, when it has one) to standard output as CSV (UTF-8, a header row), all days or those of --from and --to, and exit</source>
+        <translation>scrive le righe stampate del giornale della cartella del negozio (quello del suo server del giornale, con la cassa di ogni riga, se ne ha uno) sullo standard output in CSV (UTF-8, una riga d'intestazione), tutti i giorni o quelli di --from e --to, ed esce</translation>
+    </message>
+    <message>
+        <source>with --export-journal, one row a receipt instead of one a line</source>
+        <translation>con --export-journal, un record per scontrino invece che uno per riga</translation>
+    </message>
+    <message>
+        <source>write the report of the shop's sales (today so far, or the days of --from and --to) beside the period before it, and exit</source>
+        <translation>scrive il rapporto delle vendite del negozio (oggi finora, o i giorni di --from e --to) accanto al periodo precedente, ed esce</translation>
+    </message>
+    <message>
+        <source>with --report: text (the default) or csv (section,name,count,amount)</source>
+        <translation>con --report: text (il predefinito) o csv (section,name,count,amount)</translation>
+    </message>
+    <message>
+        <source>with --report, write it to FILE instead of standard output</source>
+        <translation>con --report, lo scrive in FILE invece che sullo standard output</translation>
+    </message>
+    <message>
+        <source>with --export-journal or --report, the first day (YYYY-MM-DD)</source>
+        <translation>con --export-journal o --report, il primo giorno (AAAA-MM-GG)</translation>
+    </message>
+    <message>
+        <source>with --export-journal or --report, the last day (YYYY-MM-DD)</source>
+        <translation>con --export-journal o --report, l'ultimo giorno (AAAA-MM-GG)</translation>
+    </message>
+    <message>
+        <source>for this run, forward the journal to the PostgreSQL server VALUE names (a connection string: postgresql://HOST/DATABASE?sslmode=verify-full, or host=HOST dbname=DATABASE), or keep it here alone (local); its password comes from ~/.pgpass or the file PGPASSFILE names, never from VALUE</source>
+        <translation>per questa esecuzione, inoltra il giornale al server PostgreSQL indicato da VALUE (una stringa di connessione: postgresql://HOST/DATABASE?sslmode=verify-full, o host=HOST dbname=DATABASE), o lo tiene solo qui (local); la sua password viene da ~/.pgpass o dal file indicato da PGPASSFILE, mai da VALUE</translation>
+    </message>
+    <message>
+        <source>make the journal's tables on the journal server (--journal, or the shop's tillview.conf), or bring them up to this version, and exit; run it once as the database's owner, so that the tills' role need not create anything</source>
+        <translation>crea le tabelle del giornale sul server del giornale (--journal, o il tillview.conf del negozio), o le aggiorna a questa versione, ed esce; eseguirlo una volta come proprietario del database, così che il ruolo delle casse non debba creare nulla</translation>
+    </message>
+    <message>
+        <source>with --export-journal from a journal server, export the lines of the till NAME alone</source>
+        <translation>con --export-journal da un server del giornale, esporta solo le righe della cassa NAME</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>mostra questo aiuto ed esce</translation>
+    </message>
+    <message>
+        <source>show the version and where the register-interface library is, and exit</source>
+        <translation>mostra la versione e dove si trova la libreria d'interfaccia del registratore, ed esce</translation>
+    </message>
+    <message>
+        <source>unexpected argument '%1'</source>
+        <translation>argomento inatteso '%1'</translation>
+    </message>
+    <message>
+        <source>unrecognized option '%1'</source>
+        <translation>opzione non riconosciuta '%1'</translation>
+    </message>
+    <message>
+        <source>option '%1' takes no value</source>
+        <translation>l'opzione '%1' non accetta valori</translation>
+    </message>
+    <message>
+        <source>option '%1' needs a value: %1 %2</source>
+        <translation>l'opzione '%1' richiede un valore: %1 %2</translation>
+    </message>
+    <message>
+        <source>--shop and --user-shop name two shop folders; give one</source>
+        <translation>--shop e --user-shop indicano due cartelle del negozio; indicarne una</translation>
+    </message>
+    <message>
+        <source>--from and --to choose the days of --export-journal or --report</source>
+        <translation>--from e --to scelgono i giorni di --export-journal o --report</translation>
+    </message>
+    <message>
+        <source>--till chooses the till of --export-journal or --report</source>
+        <translation>--till sceglie la cassa di --export-journal o --report</translation>
+    </message>
+    <message>
+        <source>--receipts chooses the rows of --export-journal</source>
+        <translation>--receipts sceglie i record di --export-journal</translation>
+    </message>
+    <message>
+        <source>--format and --output choose how --report is written</source>
+        <translation>--format e --output scelgono come si scrive --report</translation>
+    </message>
+    <message>
+        <source>--from %1 comes after --to %2</source>
+        <translation>--from %1 viene dopo --to %2</translation>
+    </message>
+    <message>
+        <source>Usage: tillview [OPTION]...
+Mirror a cash register on a serial port: its keyboard, display and receipt.
+
+Options:
+</source>
+        <translation>Uso: tillview [OPZIONE]...
+Rispecchia un registratore di cassa su una porta seriale: la sua tastiera, il
+visore e lo scontrino.
+
+Opzioni:
+</translation>
+    </message>
+    <message>
+        <source>The register is on the port "COM" and the number in the shop folder's file
+"porta" (COM2 without it). COM&lt;n&gt; is /dev/ttyS&lt;n-1&gt;, unless the environment
+variable REGILINK_COM&lt;n&gt; or the file ~/.config/regilink/ports names another
+device or sim.
+</source>
+        <translation>Il registratore è sulla porta "COM" seguita dal numero nel file "porta" della
+cartella del negozio (COM2 senza di esso). COM&lt;n&gt; è /dev/ttyS&lt;n-1&gt;, a meno che la
+variabile d'ambiente REGILINK_COM&lt;n&gt; o il file ~/.config/regilink/ports indichi un
+altro dispositivo o sim.
+</translation>
+    </message>
+    <message>
+        <source>--till "%1": the report reads this till's own journal, which knows no other till</source>
+        <translation>--till "%1": il rapporto legge il giornale di questa cassa, che non conosce altre casse</translation>
+    </message>
+    <message>
+        <source>the report is of this till's own journal</source>
+        <translation>il rapporto è del giornale di questa cassa</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make the report: %1</source>
+        <translation>impossibile fare il rapporto: %1</translation>
+    </message>
+    <message>
+        <source>cannot start again: %1</source>
+        <translation>impossibile ripartire: %1</translation>
+    </message>
+    <message>
+        <source>(--journal local exports this till's own journal)</source>
+        <translation>(--journal local esporta il giornale di questa cassa)</translation>
+    </message>
+    <message>
+        <source>the receipts are those of this till's own journal</source>
+        <translation>gli scontrini sono quelli del giornale di questa cassa</translation>
+    </message>
+    <message>
+        <source>--till chooses among the tills of a journal server, and this shop has none</source>
+        <translation>--till sceglie tra le casse di un server del giornale, e questo negozio non ne ha</translation>
+    </message>
+    <message>
+        <source>cannot export the journal: %1</source>
+        <translation>impossibile esportare il giornale: %1</translation>
+    </message>
+    <message>
+        <source>no journal server to set up: give --journal, or "journal = ..." in %1</source>
+        <translation>nessun server del giornale da preparare: indicare --journal, o "journal = ..." in %1</translation>
+    </message>
+    <message>
+        <source>cannot connect to the journal server %1: %2</source>
+        <translation>impossibile collegarsi al server del giornale %1: %2</translation>
+    </message>
+    <message>
+        <source>The journal's tables on %1 are ready (layout %2).</source>
+        <translation>Le tabelle del giornale su %1 sono pronte (schema %2).</translation>
+    </message>
+    <message>
+        <source>the journal server %1 holds the tables of a newer Tillview (layout %2); they are left as they are</source>
+        <translation>il server del giornale %1 ha le tabelle di un Tillview più recente (schema %2); restano come sono</translation>
+    </message>
+    <message>
+        <source>this role may not make the journal's tables on %1: run it as the database's owner (%2)</source>
+        <translation>questo ruolo non può creare le tabelle del giornale su %1: eseguirlo come proprietario del database (%2)</translation>
+    </message>
+    <message>
+        <source>the journal's tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
+        <translation>alle tabelle del giornale su %1 mancano le chiavi che tengono ogni riga una sola volta, su %2: rimetterle (come le crea lo schema) prima che una cassa vi scriva</translation>
+    </message>
+    <message>
+        <source>the database of %1 is in %2, which cannot hold the journal's tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
+        <translation>il database di %1 è in %2, che non può contenere le tabelle del giornale: ricrearlo in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) o LATIN1</translation>
+    </message>
+    <message>
+        <source>cannot set up the journal's tables on %1: %2</source>
+        <translation>impossibile preparare le tabelle del giornale su %1: %2</translation>
+    </message>
+    <message>
+        <source>register-interface library: %1</source>
+        <translation>libreria d'interfaccia del registratore: %1</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>non trovata</translation>
+    </message>
+</context>
+<context>
+    <name>journal</name>
+    <message>
+        <source>The journal is locked by another program: its lines wait and are written when it is free.</source>
+        <translation>Il giornale è bloccato da un altro programma: le sue righe attendono e sono scritte quando è libero.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the journal's lines wait until there is room.</source>
+        <translation>Il disco è pieno: le righe del giornale attendono finché c'è spazio.</translation>
+    </message>
+    <message>
+        <source>The journal %1 cannot be written: its lines wait.</source>
+        <translation>Il giornale %1 non può essere scritto: le sue righe attendono.</translation>
+    </message>
+    <message>
+        <source>The journal %1 was made by a newer Tillview and is left as it is: its lines wait.</source>
+        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com'è: le sue righe attendono.</translation>
+    </message>
+    <message>
+        <source>The journal %1 is damaged and cannot be moved aside: its lines wait.</source>
+        <translation>Il giornale %1 è danneggiato e non può essere messo da parte: le sue righe attendono.</translation>
+    </message>
+    <message>
+        <source>The journal was damaged: it is kept as %1 and a new journal was started; numbering goes on from row %2, receipt %3.</source>
+        <translation>Il giornale era danneggiato: è conservato come %1 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %2, scontrino %3.</translation>
+    </message>
+</context>
+<context>
+    <name>ports</name>
+    <message>
+        <source>a program</source>
+        <translation>un programma</translation>
+    </message>
+    <message>
+        <source>another Tillview</source>
+        <translation>un altro Tillview</translation>
+    </message>
+    <message>
+        <source>%1 (process %2)</source>
+        <translation>%1 (processo %2)</translation>
+    </message>
+    <message>
+        <source>the simulated register</source>
+        <translation>il registratore simulato</translation>
+    </message>
+    <message>
+        <source>%1 is %2 (its default)</source>
+        <translation>%1 è %2 (il suo predefinito)</translation>
+    </message>
+    <message>
+        <source>%1 is %2, as %3 says</source>
+        <translation>%1 è %2, come dice %3</translation>
+    </message>
+    <message>
+        <source>%1, but you may not use it: it belongs to the group %2.</source>
+        <translation>%1, ma non puoi usarla: appartiene al gruppo %2.</translation>
+    </message>
+    <message>
+        <source>You have joined that group since you logged in: log out and in again.</source>
+        <translation>Sei entrato in quel gruppo dopo l'accesso: esci e accedi di nuovo.</translation>
+    </message>
+    <message>
+        <source>Add yourself to that group with
+
+    sudo usermod -aG %1 %2
+
+then log out and in again.</source>
+        <translation>Aggiungiti a quel gruppo con
+
+    sudo usermod -aG %1 %2
+
+poi esci e accedi di nuovo.</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>un altro programma</translation>
+    </message>
+    <message>
+        <source>%1, but it is in use by %2. Close that program, or choose another port.</source>
+        <translation>%1, ma è in uso da %2. Chiudi quel programma, o scegli un'altra porta.</translation>
+    </message>
+    <message>
+        <source>%1, but there is no such serial device.</source>
+        <translation>%1, ma quel dispositivo seriale non esiste.</translation>
+    </message>
+    <message>
+        <source>No serial port was found on this computer: is the register's cable plugged in?</source>
+        <translation>Su questo computer non è stata trovata alcuna porta seriale: il cavo del registratore è collegato?</translation>
+    </message>
+    <message>
+        <source>The serial ports on this computer are:</source>
+        <translation>Le porte seriali di questo computer sono:</translation>
+    </message>
+    <message>
+        <source>Tillview cannot reach any register: %1.</source>
+        <translation>Tillview non può raggiungere alcun registratore: %1.</translation>
+    </message>
+    <message>
+        <source>"%1" is no port: the file "porta" in the shop folder holds the port's number, such as 2 for COM2.</source>
+        <translation>"%1" non è una porta: il file "porta" nella cartella del negozio contiene il numero della porta, come 2 per COM2.</translation>
+    </message>
+    <message>
+        <source>The setting %1.</source>
+        <translation>L'impostazione %1.</translation>
+    </message>
+    <message>
+        <source>%1, but it could not be set up as a serial line (error %2).</source>
+        <translation>%1, ma non è stato possibile impostarla come linea seriale (errore %2).</translation>
+    </message>
+    <message>
+        <source>no serial ports found</source>
+        <translation>nessuna porta seriale trovata</translation>
+    </message>
+    <message>
+        <source>may open: yes</source>
+        <translation>apribile: sì</translation>
+    </message>
+    <message>
+        <source>may open: no (group %1)</source>
+        <translation>apribile: no (gruppo %1)</translation>
+    </message>
+    <message>
+        <source>in use: no</source>
+        <translation>in uso: no</translation>
+    </message>
+    <message>
+        <source>in use: by %1</source>
+        <translation>in uso: da %1</translation>
+    </message>
+</context>
+<context>
+    <name>report</name>
+    <message>
+        <source>Monday</source>
+        <translation>Lunedì</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Martedì</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercoledì</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Giovedì</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Venerdì</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Sabato</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Domenica</translation>
+    </message>
+    <message>
+        <source>Sales paid</source>
+        <translation>Vendite pagate</translation>
+    </message>
+    <message>
+        <source>Sales left open</source>
+        <translation>Vendite lasciate aperte</translation>
+    </message>
+    <message>
+        <source>Demonstration (left out)</source>
+        <translation>Dimostrazione (esclusa)</translation>
+    </message>
+    <message>
+        <source>Cash (TOT), net of change</source>
+        <translation>Contanti (TOT), al netto del resto</translation>
+    </message>
+    <message>
+        <source>Check (CHECK)</source>
+        <translation>Assegni (CHECK)</translation>
+    </message>
+    <message>
+        <source>Other (MISC)</source>
+        <translation>Altri pagamenti (MISC)</translation>
+    </message>
+    <message>
+        <source>Change given</source>
+        <translation>Resto dato</translation>
+    </message>
+    <message>
+        <source>Department %1</source>
+        <translation>Reparto %1</translation>
+    </message>
+    <message>
+        <source>PLU %1</source>
+        <translation>PLU %1</translation>
+    </message>
+    <message>
+        <source>Negative items</source>
+        <translation>Articoli negativi</translation>
+    </message>
+    <message>
+        <source>Adjustments (+, -, %)</source>
+        <translation>Rettifiche (+, -, %)</translation>
+    </message>
+    <message>
+        <source>Corrections</source>
+        <translation>Correzioni</translation>
+    </message>
+    <message>
+        <source>Receipts</source>
+        <translation>Scontrini</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Pagamenti</translation>
+    </message>
+    <message>
+        <source>Departments and PLUs</source>
+        <translation>Reparti e PLU</translation>
+    </message>
+    <message>
+        <source>Adjustments and corrections</source>
+        <translation>Rettifiche e correzioni</translation>
+    </message>
+    <message>
+        <source>Sales by hour</source>
+        <translation>Vendite per ora</translation>
+    </message>
+    <message>
+        <source>Sales by weekday</source>
+        <translation>Vendite per giorno della settimana</translation>
+    </message>
+    <message>
+        <source>Open sales (never counted as sales)</source>
+        <translation>Vendite aperte (mai contate come vendite)</translation>
+    </message>
+    <message>
+        <source>Receipt %1 at %2</source>
+        <translation>Scontrino %1 alle %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>dal %1 al %2</translation>
+    </message>
+    <message>
+        <source>Report of %1</source>
+        <translation>Rapporto di %1</translation>
+    </message>
+    <message>
+        <source>beside %1</source>
+        <translation>accanto a %1</translation>
+    </message>
+    <message>
+        <source>count</source>
+        <translation>numero</translation>
+    </message>
+    <message>
+        <source>amount</source>
+        <translation>importo</translation>
+    </message>
+    <message>
+        <source>before</source>
+        <translation>prima</translation>
+    </message>
+</context>
+<context>
+    <name>shop folder</name>
+    <message>
+        <source>the shop folder %1 does not exist</source>
+        <translation>la cartella del negozio %1 non esiste</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 non è una cartella</translation>
+    </message>
+    <message>
+        <source>the shop folder %1 cannot be read</source>
+        <translation>la cartella del negozio %1 non può essere letta</translation>
+    </message>
+    <message>
+        <source>the shop folder %1 cannot be written: its files are read, but nothing can be kept there</source>
+        <translation>la cartella del negozio %1 non può essere scritta: i suoi file sono letti, ma non vi si può conservare nulla</translation>
+    </message>
+    <message>
+        <source>neither XDG_DATA_HOME nor HOME names a folder for your shop</source>
+        <translation>né XDG_DATA_HOME né HOME indicano una cartella per il tuo negozio</translation>
+    </message>
+    <message>
+        <source>cannot make your shop folder: %1</source>
+        <translation>impossibile creare la tua cartella del negozio: %1</translation>
+    </message>
+    <message>
+        <source>made your shop folder %1; put the files "art", "porta", "subtot" and "Demo" there as you need them</source>
+        <translation>creata la tua cartella del negozio %1; mettici i file "art", "porta", "subtot" e "Demo" quando ti servono</translation>
+    </message>
+    <message>
+        <source>the working folder is gone: %1</source>
+        <translation>la cartella di lavoro non esiste più: %1</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, which Tillview does not follow</source>
+        <translation>%1 è un collegamento simbolico, che Tillview non segue</translation>
+    </message>
+    <message>
+        <source>cannot use %1: %2</source>
+        <translation>impossibile usare %1: %2</translation>
+    </message>
+    <message>
+        <source>Tillview is already running on this shop folder (process %1)</source>
+        <translation>Tillview è già in esecuzione su questa cartella del negozio (processo %1)</translation>
+    </message>
+    <message>
+        <source>Tillview is already running on this shop folder</source>
+        <translation>Tillview è già in esecuzione su questa cartella del negozio</translation>
+    </message>
+    <message>
+        <source>no lock can be made in %1, which cannot be written: nothing keeps a second Tillview from working there</source>
+        <translation>nessun blocco può essere creato in %1, che non può essere scritta: niente impedisce a un secondo Tillview di lavorarci</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 non è un file normale</translation>
+    </message>
+</context>
+<context>
+    <name>start</name>
+    <message>
+        <source>Tillview cannot start: %1.</source>
+        <translation>Tillview non può avviarsi: %1.</translation>
+    </message>
+    <message>
+        <source>journal server: cannot ask %1 where this till's numbering stopped (%2); the journal numbers on after the damaged journals kept here</source>
+        <translation>server del giornale: impossibile chiedere a %1 dove si è fermata la numerazione di questa cassa (%2); il giornale prosegue la numerazione dopo i giornali danneggiati conservati qui</translation>
+    </message>
+    <message>
+        <source>Tillview already runs on this shop folder; its panel is brought to the front</source>
+        <translation>Tillview è già in esecuzione su questa cartella del negozio; il suo pannello viene portato in primo piano</translation>
+    </message>
+    <message>
+        <source>%1 is set; starting again on it</source>
+        <translation>%1 è impostata; si riparte su di essa</translation>
+    </message>
+</context>
+</TS>
