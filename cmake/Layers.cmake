@@ -13,7 +13,7 @@
 # the interface in the ground; nothing of the engine includes the journal itself. The journal
 # server (libpq) sits beside the journal, for the window and the command line.
 set(may_include_gui core journal server link state panel cli ports regilink words)
-set(may_include_core mirror demo articles link state panel readers)
+set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel words)
 # The journal server stands beside the journal, which it forwards and reads through libpq.

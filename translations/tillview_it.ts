@@ -74,7 +74,7 @@
         <translation>a</translation>
     </message>
     <message>
-        <source>A journal server does not keep which sales were paid: reports are made from this till's own journal.</source>
+        <source>A journal server does not keep which sales were paid: reports are made from this till&apos;s own journal.</source>
         <translation>Un server del giornale non registra quali vendite sono state pagate: i rapporti si fanno dal giornale di questa cassa.</translation>
     </message>
     <message>
@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>Every print line of the days chosen, both included, as CSV (UTF-8, one line a row, with a header row): its number in the journal, local time, receipt, type letter, text, the amount the mirror took and what it did with it, department and sale total.</source>
-        <translation>Ogni riga stampata dei giorni scelti, entrambi inclusi, in CSV (UTF-8, una riga per record, con una riga d'intestazione): il suo numero nel giornale, l'ora locale, lo scontrino, la lettera del tipo, il testo, l'importo letto dallo specchio e che uso ne ha fatto, il reparto e il totale della vendita.</translation>
+        <translation>Ogni riga stampata dei giorni scelti, entrambi inclusi, in CSV (UTF-8, una riga per record, con una riga d&apos;intestazione): il suo numero nel giornale, l&apos;ora locale, lo scontrino, la lettera del tipo, il testo, l&apos;importo letto dallo specchio e che uso ne ha fatto, il reparto e il totale della vendita.</translation>
     </message>
     <message>
         <source>From</source>
@@ -575,16 +575,16 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>&amp;Usa questa porta</translation>
     </message>
     <message>
-        <source>Tillview: the Register's Port</source>
+        <source>Tillview: the Register&apos;s Port</source>
         <translation>Tillview: la porta del registratore</translation>
     </message>
     <message>
         <source>Which port is the register on? Tillview opens it as %1 from now on and starts again on it.</source>
-        <translation>Su quale porta si trova il registratore? D'ora in poi Tillview la apre come %1 e riparte su di essa.</translation>
+        <translation>Su quale porta si trova il registratore? D&apos;ora in poi Tillview la apre come %1 e riparte su di essa.</translation>
     </message>
     <message>
-        <source>Is the register's adapter missing? Plug it in and choose Look Again.</source>
-        <translation>Manca l'adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
+        <source>Is the register&apos;s adapter missing? Plug it in and choose Look Again.</source>
+        <translation>Manca l&apos;adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
     </message>
     <message>
         <source>&amp;Look Again</source>
@@ -604,7 +604,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 <context>
     <name>VideoWindow</name>
     <message>
-        <source>On the register's own keyboard only</source>
+        <source>On the register&apos;s own keyboard only</source>
         <translation>Solo sulla tastiera del registratore</translation>
     </message>
     <message>
@@ -653,7 +653,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>Finger on the key used last</source>
-        <translation>Dito sull'ultimo tasto usato</translation>
+        <translation>Dito sull&apos;ultimo tasto usato</translation>
     </message>
     <message>
         <source>Register not connected</source>
@@ -678,23 +678,23 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>--shop richiede una cartella</translation>
     </message>
     <message>
-        <source>--port "%1": give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
-        <translation>--port "%1": indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
+        <source>--port &quot;%1&quot;: give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
+        <translation>--port &quot;%1&quot;: indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
     </message>
     <message>
-        <source>--format "%1": give text or csv</source>
-        <translation>--format "%1": indicare text o csv</translation>
+        <source>--format &quot;%1&quot;: give text or csv</source>
+        <translation>--format &quot;%1&quot;: indicare text o csv</translation>
     </message>
     <message>
         <source>--output needs a file</source>
         <translation>--output richiede un file</translation>
     </message>
     <message>
-        <source>%1 "%2": give a day as YYYY-MM-DD, such as 2025-05-12</source>
-        <translation>%1 "%2": indicare un giorno come AAAA-MM-GG, per esempio 2025-05-12</translation>
+        <source>%1 &quot;%2&quot;: give a day as YYYY-MM-DD, such as 2025-05-12</source>
+        <translation>%1 &quot;%2&quot;: indicare un giorno come AAAA-MM-GG, per esempio 2025-05-12</translation>
     </message>
     <message>
-        <source>--till: a till's name is 1 to 64 characters of UTF-8 with no control characters</source>
+        <source>--till: a till&apos;s name is 1 to 64 characters of UTF-8 with no control characters</source>
         <translation>--till: il nome di una cassa è di 1-64 caratteri UTF-8 senza caratteri di controllo</translation>
     </message>
     <message>
@@ -714,15 +714,15 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>elenca le porte seriali (prima i nomi by-id), se puoi aprire ciascuna e quale programma la tiene, ed esce</translation>
     </message>
     <message>
-        <source>write the print lines of the shop folder's journal (its journal server's, with the till of each line, when it has one) to standard output as CSV (UTF-8, a header row), all days or those of --from and --to, and exit</source>
-        <translation>scrive le righe stampate del giornale della cartella del negozio (quello del suo server del giornale, con la cassa di ogni riga, se ne ha uno) sullo standard output in CSV (UTF-8, una riga d'intestazione), tutti i giorni o quelli di --from e --to, ed esce</translation>
+        <source>write the print lines of the shop folder&apos;s journal (its journal server&apos;s, with the till of each line, when it has one) to standard output as CSV (UTF-8, a header row), all days or those of --from and --to, and exit</source>
+        <translation>scrive le righe stampate del giornale della cartella del negozio (quello del suo server del giornale, con la cassa di ogni riga, se ne ha uno) sullo standard output in CSV (UTF-8, una riga d&apos;intestazione), tutti i giorni o quelli di --from e --to, ed esce</translation>
     </message>
     <message>
         <source>with --export-journal, one row a receipt instead of one a line</source>
         <translation>con --export-journal, un record per scontrino invece che uno per riga</translation>
     </message>
     <message>
-        <source>write the report of the shop's sales (today so far, or the days of --from and --to) beside the period before it, and exit</source>
+        <source>write the report of the shop&apos;s sales (today so far, or the days of --from and --to) beside the period before it, and exit</source>
         <translation>scrive il rapporto delle vendite del negozio (oggi finora, o i giorni di --from e --to) accanto al periodo precedente, ed esce</translation>
     </message>
     <message>
@@ -739,14 +739,14 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>with --export-journal or --report, the last day (YYYY-MM-DD)</source>
-        <translation>con --export-journal o --report, l'ultimo giorno (AAAA-MM-GG)</translation>
+        <translation>con --export-journal o --report, l&apos;ultimo giorno (AAAA-MM-GG)</translation>
     </message>
     <message>
         <source>for this run, forward the journal to the PostgreSQL server VALUE names (a connection string: postgresql://HOST/DATABASE?sslmode=verify-full, or host=HOST dbname=DATABASE), or keep it here alone (local); its password comes from ~/.pgpass or the file PGPASSFILE names, never from VALUE</source>
         <translation>per questa esecuzione, inoltra il giornale al server PostgreSQL indicato da VALUE (una stringa di connessione: postgresql://HOST/DATABASE?sslmode=verify-full, o host=HOST dbname=DATABASE), o lo tiene solo qui (local); la sua password viene da ~/.pgpass o dal file indicato da PGPASSFILE, mai da VALUE</translation>
     </message>
     <message>
-        <source>make the journal's tables on the journal server (--journal, or the shop's tillview.conf), or bring them up to this version, and exit; run it once as the database's owner, so that the tills' role need not create anything</source>
+        <source>make the journal&apos;s tables on the journal server (--journal, or the shop&apos;s tillview.conf), or bring them up to this version, and exit; run it once as the database&apos;s owner, so that the tills&apos; role need not create anything</source>
         <translation>crea le tabelle del giornale sul server del giornale (--journal, o il tillview.conf del negozio), o le aggiorna a questa versione, ed esce; eseguirlo una volta come proprietario del database, così che il ruolo delle casse non debba creare nulla</translation>
     </message>
     <message>
@@ -759,23 +759,23 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>show the version and where the register-interface library is, and exit</source>
-        <translation>mostra la versione e dove si trova la libreria d'interfaccia del registratore, ed esce</translation>
+        <translation>mostra la versione e dove si trova la libreria d&apos;interfaccia del registratore, ed esce</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>argomento inatteso '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argomento inatteso &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>unrecognized option '%1'</source>
-        <translation>opzione non riconosciuta '%1'</translation>
+        <source>unrecognized option &apos;%1&apos;</source>
+        <translation>opzione non riconosciuta &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>option '%1' takes no value</source>
-        <translation>l'opzione '%1' non accetta valori</translation>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>l&apos;opzione &apos;%1&apos; non accetta valori</translation>
     </message>
     <message>
-        <source>option '%1' needs a value: %1 %2</source>
-        <translation>l'opzione '%1' richiede un valore: %1 %2</translation>
+        <source>option &apos;%1&apos; needs a value: %1 %2</source>
+        <translation>l&apos;opzione &apos;%1&apos; richiede un valore: %1 %2</translation>
     </message>
     <message>
         <source>--shop and --user-shop name two shop folders; give one</source>
@@ -815,23 +815,23 @@ Opzioni:
 </translation>
     </message>
     <message>
-        <source>The register is on the port "COM" and the number in the shop folder's file
-"porta" (COM2 without it). COM&lt;n&gt; is /dev/ttyS&lt;n-1&gt;, unless the environment
+        <source>The register is on the port &quot;COM&quot; and the number in the shop folder&apos;s file
+&quot;porta&quot; (COM2 without it). COM&lt;n&gt; is /dev/ttyS&lt;n-1&gt;, unless the environment
 variable REGILINK_COM&lt;n&gt; or the file ~/.config/regilink/ports names another
 device or sim.
 </source>
-        <translation>Il registratore è sulla porta "COM" seguita dal numero nel file "porta" della
+        <translation>Il registratore è sulla porta &quot;COM&quot; seguita dal numero nel file &quot;porta&quot; della
 cartella del negozio (COM2 senza di esso). COM&lt;n&gt; è /dev/ttyS&lt;n-1&gt;, a meno che la
-variabile d'ambiente REGILINK_COM&lt;n&gt; o il file ~/.config/regilink/ports indichi un
+variabile d&apos;ambiente REGILINK_COM&lt;n&gt; o il file ~/.config/regilink/ports indichi un
 altro dispositivo o sim.
 </translation>
     </message>
     <message>
-        <source>--till "%1": the report reads this till's own journal, which knows no other till</source>
-        <translation>--till "%1": il rapporto legge il giornale di questa cassa, che non conosce altre casse</translation>
+        <source>--till &quot;%1&quot;: the report reads this till&apos;s own journal, which knows no other till</source>
+        <translation>--till &quot;%1&quot;: il rapporto legge il giornale di questa cassa, che non conosce altre casse</translation>
     </message>
     <message>
-        <source>the report is of this till's own journal</source>
+        <source>the report is of this till&apos;s own journal</source>
         <translation>il rapporto è del giornale di questa cassa</translation>
     </message>
     <message>
@@ -847,11 +847,11 @@ altro dispositivo o sim.
         <translation>impossibile ripartire: %1</translation>
     </message>
     <message>
-        <source>(--journal local exports this till's own journal)</source>
+        <source>(--journal local exports this till&apos;s own journal)</source>
         <translation>(--journal local esporta il giornale di questa cassa)</translation>
     </message>
     <message>
-        <source>the receipts are those of this till's own journal</source>
+        <source>the receipts are those of this till&apos;s own journal</source>
         <translation>gli scontrini sono quelli del giornale di questa cassa</translation>
     </message>
     <message>
@@ -863,15 +863,15 @@ altro dispositivo o sim.
         <translation>impossibile esportare il giornale: %1</translation>
     </message>
     <message>
-        <source>no journal server to set up: give --journal, or "journal = ..." in %1</source>
-        <translation>nessun server del giornale da preparare: indicare --journal, o "journal = ..." in %1</translation>
+        <source>no journal server to set up: give --journal, or &quot;journal = ...&quot; in %1</source>
+        <translation>nessun server del giornale da preparare: indicare --journal, o &quot;journal = ...&quot; in %1</translation>
     </message>
     <message>
         <source>cannot connect to the journal server %1: %2</source>
         <translation>impossibile collegarsi al server del giornale %1: %2</translation>
     </message>
     <message>
-        <source>The journal's tables on %1 are ready (layout %2).</source>
+        <source>The journal&apos;s tables on %1 are ready (layout %2).</source>
         <translation>Le tabelle del giornale su %1 sono pronte (schema %2).</translation>
     </message>
     <message>
@@ -879,24 +879,24 @@ altro dispositivo o sim.
         <translation>il server del giornale %1 ha le tabelle di un Tillview più recente (schema %2); restano come sono</translation>
     </message>
     <message>
-        <source>this role may not make the journal's tables on %1: run it as the database's owner (%2)</source>
+        <source>this role may not make the journal&apos;s tables on %1: run it as the database&apos;s owner (%2)</source>
         <translation>questo ruolo non può creare le tabelle del giornale su %1: eseguirlo come proprietario del database (%2)</translation>
     </message>
     <message>
-        <source>the journal's tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
+        <source>the journal&apos;s tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
         <translation>alle tabelle del giornale su %1 mancano le chiavi che tengono ogni riga una sola volta, su %2: rimetterle (come le crea lo schema) prima che una cassa vi scriva</translation>
     </message>
     <message>
-        <source>the database of %1 is in %2, which cannot hold the journal's tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
+        <source>the database of %1 is in %2, which cannot hold the journal&apos;s tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
         <translation>il database di %1 è in %2, che non può contenere le tabelle del giornale: ricrearlo in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) o LATIN1</translation>
     </message>
     <message>
-        <source>cannot set up the journal's tables on %1: %2</source>
+        <source>cannot set up the journal&apos;s tables on %1: %2</source>
         <translation>impossibile preparare le tabelle del giornale su %1: %2</translation>
     </message>
     <message>
         <source>register-interface library: %1</source>
-        <translation>libreria d'interfaccia del registratore: %1</translation>
+        <translation>libreria d&apos;interfaccia del registratore: %1</translation>
     </message>
     <message>
         <source>not found</source>
@@ -910,8 +910,8 @@ altro dispositivo o sim.
         <translation>Il giornale è bloccato da un altro programma: le sue righe attendono e sono scritte quando è libero.</translation>
     </message>
     <message>
-        <source>The disk is full: the journal's lines wait until there is room.</source>
-        <translation>Il disco è pieno: le righe del giornale attendono finché c'è spazio.</translation>
+        <source>The disk is full: the journal&apos;s lines wait until there is room.</source>
+        <translation>Il disco è pieno: le righe del giornale attendono finché c&apos;è spazio.</translation>
     </message>
     <message>
         <source>The journal %1 cannot be written: its lines wait.</source>
@@ -919,7 +919,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>The journal %1 was made by a newer Tillview and is left as it is: its lines wait.</source>
-        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com'è: le sue righe attendono.</translation>
+        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com&apos;è: le sue righe attendono.</translation>
     </message>
     <message>
         <source>The journal %1 is damaged and cannot be moved aside: its lines wait.</source>
@@ -928,6 +928,116 @@ altro dispositivo o sim.
     <message>
         <source>The journal was damaged: it is kept as %1 and a new journal was started; numbering goes on from row %2, receipt %3.</source>
         <translation>Il giornale era danneggiato: è conservato come %1 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %2, scontrino %3.</translation>
+    </message>
+</context>
+<context>
+    <name>journal server</name>
+    <message>
+        <source>the journal server %1 cannot be reached now</source>
+        <translation>il server del giornale %1 ora non è raggiungibile</translation>
+    </message>
+    <message>
+        <source>This till&apos;s own journal is shown: %1.</source>
+        <translation>È mostrato il giornale di questa cassa: %1.</translation>
+    </message>
+    <message>
+        <source>The journal server %1: connecting.</source>
+        <translation>Il server del giornale %1: collegamento in corso.</translation>
+    </message>
+    <message>
+        <source>The journal server %1: connected; this till&apos;s lines go to it.</source>
+        <translation>Il server del giornale %1: collegato; le righe di questa cassa vanno a esso.</translation>
+    </message>
+    <message>
+        <source>The journal server %1 cannot be reached: this till&apos;s lines are kept here and sent when it is back.</source>
+        <translation>Il server del giornale %1 non è raggiungibile: le righe di questa cassa sono conservate qui e inviate quando torna.</translation>
+    </message>
+    <message>
+        <source>The journal server %1 %2: this till&apos;s lines are kept here and sent once the server takes them.</source>
+        <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui e inviate quando il server le accetta.</translation>
+    </message>
+    <message>
+        <source>The journal server %1 holds the tables of a newer Tillview (%2): this till&apos;s lines are kept here.</source>
+        <translation>Il server del giornale %1 ha le tabelle di un Tillview più recente (%2): le righe di questa cassa sono conservate qui.</translation>
+    </message>
+    <message>
+        <source>The journal server %1.</source>
+        <translation>Il server del giornale %1.</translation>
+    </message>
+    <message>
+        <source>refused this till&apos;s connection</source>
+        <translation>ha rifiutato il collegamento di questa cassa</translation>
+    </message>
+    <message>
+        <source>layout %1</source>
+        <translation>schema %1</translation>
+    </message>
+    <message>
+        <source>lacks the journal&apos;s tables (or an older layout of them), and this till may not make them</source>
+        <translation>non ha le tabelle del giornale (o ne ha uno schema più vecchio), e questa cassa non può crearle</translation>
+    </message>
+    <message>
+        <source>lacks the keys that keep each row once, on %1 (its owner must put them back)</source>
+        <translation>non ha le chiavi che tengono ogni riga una sola volta, su %1 (il suo proprietario deve rimetterle)</translation>
+    </message>
+    <message>
+        <source>has a database in %1, which cannot hold the journal&apos;s tables (make it in UTF8)</source>
+        <translation>ha un database in %1, che non può contenere le tabelle del giornale (crearlo in UTF8)</translation>
+    </message>
+    <message>
+        <source>could not set up the journal&apos;s tables</source>
+        <translation>non ha potuto preparare le tabelle del giornale</translation>
+    </message>
+    <message>
+        <source>does not let this till write as &quot;%1&quot; (the server&apos;s owner maps each till&apos;s login role to its name in tillview.till_role)</source>
+        <translation>non lascia scrivere questa cassa come &quot;%1&quot; (il proprietario del server associa il ruolo di accesso di ogni cassa al suo nome in tillview.till_role)</translation>
+    </message>
+    <message>
+        <source>does not let this till write the journal</source>
+        <translation>non lascia scrivere il giornale a questa cassa</translation>
+    </message>
+    <message>
+        <source>cannot be read by this till</source>
+        <translation>non può essere letto da questa cassa</translation>
+    </message>
+    <message>
+        <source>refused this till&apos;s lines</source>
+        <translation>ha rifiutato le righe di questa cassa</translation>
+    </message>
+    <message>
+        <source>refused this till&apos;s receipts</source>
+        <translation>ha rifiutato gli scontrini di questa cassa</translation>
+    </message>
+    <message>
+        <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
+        <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
+    </message>
+</context>
+<context>
+    <name>link</name>
+    <message>
+        <source>the register&apos;s wait descriptor failed; polling the register from now on</source>
+        <translation>il descrittore d&apos;attesa del registratore non funziona; d&apos;ora in poi il registratore è interrogato a intervalli</translation>
+    </message>
+    <message>
+        <source>the library gave no wait descriptor (code %1); polling the register instead</source>
+        <translation>la libreria non ha dato un descrittore d&apos;attesa (codice %1); il registratore è interrogato a intervalli</translation>
+    </message>
+    <message>
+        <source>%1 has no function %2</source>
+        <translation>%1 non ha la funzione %2</translation>
+    </message>
+    <message>
+        <source>cannot find %1 beside the program or in LD_LIBRARY_PATH</source>
+        <translation>impossibile trovare %1 accanto al programma o in LD_LIBRARY_PATH</translation>
+    </message>
+    <message>
+        <source>cannot load %1: %2</source>
+        <translation>impossibile caricare %1: %2</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>errore sconosciuto</translation>
     </message>
 </context>
 <context>
@@ -962,7 +1072,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>You have joined that group since you logged in: log out and in again.</source>
-        <translation>Sei entrato in quel gruppo dopo l'accesso: esci e accedi di nuovo.</translation>
+        <translation>Sei entrato in quel gruppo dopo l&apos;accesso: esci e accedi di nuovo.</translation>
     </message>
     <message>
         <source>Add yourself to that group with
@@ -982,14 +1092,14 @@ poi esci e accedi di nuovo.</translation>
     </message>
     <message>
         <source>%1, but it is in use by %2. Close that program, or choose another port.</source>
-        <translation>%1, ma è in uso da %2. Chiudi quel programma, o scegli un'altra porta.</translation>
+        <translation>%1, ma è in uso da %2. Chiudi quel programma, o scegli un&apos;altra porta.</translation>
     </message>
     <message>
         <source>%1, but there is no such serial device.</source>
         <translation>%1, ma quel dispositivo seriale non esiste.</translation>
     </message>
     <message>
-        <source>No serial port was found on this computer: is the register's cable plugged in?</source>
+        <source>No serial port was found on this computer: is the register&apos;s cable plugged in?</source>
         <translation>Su questo computer non è stata trovata alcuna porta seriale: il cavo del registratore è collegato?</translation>
     </message>
     <message>
@@ -1001,12 +1111,12 @@ poi esci e accedi di nuovo.</translation>
         <translation>Tillview non può raggiungere alcun registratore: %1.</translation>
     </message>
     <message>
-        <source>"%1" is no port: the file "porta" in the shop folder holds the port's number, such as 2 for COM2.</source>
-        <translation>"%1" non è una porta: il file "porta" nella cartella del negozio contiene il numero della porta, come 2 per COM2.</translation>
+        <source>&quot;%1&quot; is no port: the file &quot;porta&quot; in the shop folder holds the port&apos;s number, such as 2 for COM2.</source>
+        <translation>&quot;%1&quot; non è una porta: il file &quot;porta&quot; nella cartella del negozio contiene il numero della porta, come 2 per COM2.</translation>
     </message>
     <message>
         <source>The setting %1.</source>
-        <translation>L'impostazione %1.</translation>
+        <translation>L&apos;impostazione %1.</translation>
     </message>
     <message>
         <source>%1, but it could not be set up as a serial line (error %2).</source>
@@ -1195,8 +1305,8 @@ poi esci e accedi di nuovo.</translation>
         <translation>impossibile creare la tua cartella del negozio: %1</translation>
     </message>
     <message>
-        <source>made your shop folder %1; put the files "art", "porta", "subtot" and "Demo" there as you need them</source>
-        <translation>creata la tua cartella del negozio %1; mettici i file "art", "porta", "subtot" e "Demo" quando ti servono</translation>
+        <source>made your shop folder %1; put the files &quot;art&quot;, &quot;porta&quot;, &quot;subtot&quot; and &quot;Demo&quot; there as you need them</source>
+        <translation>creata la tua cartella del negozio %1; mettici i file &quot;art&quot;, &quot;porta&quot;, &quot;subtot&quot; e &quot;Demo&quot; quando ti servono</translation>
     </message>
     <message>
         <source>the working folder is gone: %1</source>
@@ -1234,7 +1344,7 @@ poi esci e accedi di nuovo.</translation>
         <translation>Tillview non può avviarsi: %1.</translation>
     </message>
     <message>
-        <source>journal server: cannot ask %1 where this till's numbering stopped (%2); the journal numbers on after the damaged journals kept here</source>
+        <source>journal server: cannot ask %1 where this till&apos;s numbering stopped (%2); the journal numbers on after the damaged journals kept here</source>
         <translation>server del giornale: impossibile chiedere a %1 dove si è fermata la numerazione di questa cassa (%2); il giornale prosegue la numerazione dopo i giornali danneggiati conservati qui</translation>
     </message>
     <message>
