@@ -929,6 +929,70 @@ altro dispositivo o sim.
         <source>The journal was damaged: it is kept as %1 and a new journal was started; numbering goes on from row %2, receipt %3.</source>
         <translation>Il giornale era danneggiato: è conservato come %1 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %2, scontrino %3.</translation>
     </message>
+    <message>
+        <source>%1 was made by an older Tillview and cannot be brought up to date: %2</source>
+        <translation>%1 è stato creato da un Tillview più vecchio e non può essere aggiornato: %2</translation>
+    </message>
+    <message>
+        <source>there is no journal %1 yet</source>
+        <translation>non c&apos;è ancora un giornale %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>impossibile aprire %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a Tillview journal</source>
+        <translation>%1 non è un giornale di Tillview</translation>
+    </message>
+    <message>
+        <source>the journal is not open</source>
+        <translation>il giornale non è aperto</translation>
+    </message>
+    <message>
+        <source>cannot read the journal: %1</source>
+        <translation>impossibile leggere il giornale: %1</translation>
+    </message>
+    <message>
+        <source>no folder of the user&apos;s to keep them in</source>
+        <translation>nessuna cartella dell&apos;utente in cui conservarle</translation>
+    </message>
+    <message>
+        <source>%1 lines the journal would not take are kept in %2; the next start writes them to the journal</source>
+        <translation>%1 righe che il giornale non ha accettato sono conservate in %2; il prossimo avvio le scrive nel giornale</translation>
+    </message>
+    <message>
+        <source>%1 lines could not be kept (%2)</source>
+        <translation>%1 righe non hanno potuto essere conservate (%2)</translation>
+    </message>
+    <message>
+        <source>the lines kept at the last end cannot be taken in: %1</source>
+        <translation>le righe conservate all&apos;ultima chiusura non possono essere riprese: %1</translation>
+    </message>
+    <message>
+        <source>%1 lines of %2 cannot be read; the file is kept as %3</source>
+        <translation>%1 righe di %2 non possono essere lette; il file è conservato come %3</translation>
+    </message>
+    <message>
+        <source>%1 lines kept at the last end are written to the journal, in order</source>
+        <translation>%1 righe conservate all&apos;ultima chiusura sono scritte nel giornale, in ordine</translation>
+    </message>
+    <message>
+        <source>every line that waited is written</source>
+        <translation>ogni riga in attesa è scritta</translation>
+    </message>
+    <message>
+        <source>%1 could not be kept</source>
+        <translation>%1 non hanno potuto essere conservate</translation>
+    </message>
+    <message>
+        <source>writing again</source>
+        <translation>scrive di nuovo</translation>
+    </message>
 </context>
 <context>
     <name>journal server</name>
@@ -1011,6 +1075,50 @@ altro dispositivo o sim.
     <message>
         <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
         <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
+    </message>
+    <message>
+        <source>%1: %2; the journal stays on this PC</source>
+        <translation>%1: %2; il giornale resta su questo PC</translation>
+    </message>
+    <message>
+        <source>%1: not a setting (name = value); ignored</source>
+        <translation>%1: non è un&apos;impostazione (nome = valore); ignorata</translation>
+    </message>
+    <message>
+        <source>%1: a till&apos;s name is 1 to 64 characters of UTF-8 with no control characters; the default name is used</source>
+        <translation>%1: il nome di una cassa è di 1-64 caratteri UTF-8 senza caratteri di controllo; si usa il nome predefinito</translation>
+    </message>
+    <message>
+        <source>%1: no setting is called &quot;%2&quot;; ignored</source>
+        <translation>%1: nessuna impostazione si chiama &quot;%2&quot;; ignorata</translation>
+    </message>
+    <message>
+        <source>%1 more problems in %2 are not told</source>
+        <translation>altri %1 problemi in %2 non sono riferiti</translation>
+    </message>
+    <message>
+        <source>a connection string that libpq cannot read: give a URI such as postgresql://journal.shop.lan/tillview, or words such as &quot;host=journal.shop.lan dbname=tillview&quot;</source>
+        <translation>una stringa di connessione che libpq non sa leggere: indicare un URI come postgresql://journal.shop.lan/tillview, o parole come &quot;host=journal.shop.lan dbname=tillview&quot;</translation>
+    </message>
+    <message>
+        <source>the connection string holds a %1, which Tillview never takes on its command line or in its settings: put it in the password file instead (~/.pgpass, or the file PGPASSFILE names, readable by you alone)</source>
+        <translation>la stringa di connessione contiene un %1, che Tillview non accetta mai sulla riga di comando o nelle impostazioni: metterlo invece nel file delle password (~/.pgpass, o il file indicato da PGPASSFILE, leggibile solo da te)</translation>
+    </message>
+    <message>
+        <source>cannot connect to the journal server %1: %2</source>
+        <translation>impossibile collegarsi al server del giornale %1: %2</translation>
+    </message>
+    <message>
+        <source>the journal server %1 holds the tables of a newer Tillview</source>
+        <translation>il server del giornale %1 ha le tabelle di un Tillview più recente</translation>
+    </message>
+    <message>
+        <source>the journal server %1 holds no journal yet</source>
+        <translation>il server del giornale %1 non ha ancora un giornale</translation>
+    </message>
+    <message>
+        <source>the journal server %1 cannot be read: %2</source>
+        <translation>il server del giornale %1 non può essere letto: %2</translation>
     </message>
 </context>
 <context>

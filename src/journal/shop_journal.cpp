@@ -255,18 +255,24 @@ void ShopJournal::KeepEverythingAtEnd(std::chrono::milliseconds bound) {
 }
 
 void ShopJournal::KeepWaitingInRecoveryFile() {
-  std::string problem = "no folder of the user's to keep them in";
+  std::string problem = OwnWords("journal", "no folder of the user's to keep them in");
   const std::filesystem::path& file = settings_.recoveryFile;
   // Rows taken in from the file at the start are still in it: the file is written anew, whole.
   const bool kept =
       !file.empty() && (recoveryFileTakenIn_ ? ReplaceRecoveryFile(file, waiting_, problem)
                                              : AppendToRecoveryFile(file, waiting_, problem));
   if (kept) {
-    log_ << "tillview: journal: " << waiting_.size() << " lines the journal would not take are "
-         << "kept in " << file.string() << "; the next start writes them to the journal\n";
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal",
+                            "%1 lines the journal would not take are kept in %2; the "
+                            "next start writes them to the journal"),
+                   {std::to_string(waiting_.size()), file.string()})
+         << '\n';
   } else {
-    log_ << "tillview: journal: " << waiting_.size() << " lines could not be kept (" << problem
-         << ")\n";
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "%1 lines could not be kept (%2)"),
+                   {std::to_string(waiting_.size()), problem})
+         << '\n';
   }
   log_ << std::flush;
   waiting_.clear();
@@ -283,8 +289,10 @@ void ShopJournal::TakeInRecoveryFile() {
   }
   RecoveredRows recovered = ReadRecoveryFile(file);
   if (!recovered.problem.empty()) {
-    log_ << "tillview: journal: the lines kept at the last end cannot be taken in: "
-         << recovered.problem << '\n'
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "the lines kept at the last end cannot be taken in: %1"),
+                   {recovered.problem})
+         << '\n'
          << std::flush;
     return;
   }
@@ -292,8 +300,10 @@ void ShopJournal::TakeInRecoveryFile() {
     // What cannot be read stays as it was, beside the rows taken in.
     const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
     std::filesystem::copy_file(file, kept, error);
-    log_ << "tillview: journal: " << recovered.unreadable << " lines of " << file.string()
-         << " cannot be read; the file is kept as " << kept.string() << '\n'
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "%1 lines of %2 cannot be read; the file is kept as %3"),
+                   {std::to_string(recovered.unreadable), file.string(), kept.string()})
+         << '\n'
          << std::flush;
   }
   recoveryFileTakenIn_ = true;
@@ -313,8 +323,12 @@ void ShopJournal::FinishRecoveryFile() {
   std::error_code error;
   std::filesystem::remove(settings_.recoveryFile, error);
   recoveryFileTakenIn_ = false;
-  log_ << "tillview: journal: " << recovered_ << " lines kept at the last end are written to the "
-       << "journal, in order\n"
+  log_ << "tillview: journal: "
+       << FillIn(OwnWords("journal",
+                          "%1 lines kept at the last end are written to the journal, in "
+                          "order"),
+                 {std::to_string(recovered_)})
+       << '\n'
        << std::flush;
 }
 
@@ -371,9 +385,10 @@ void ShopJournal::Fail(UtcMillis now, const StoreOutcome& outcome) {
 
 void ShopJournal::Recover() {
   failing_ = false;
-  std::string detail = "every line that waited is written";
+  std::string detail = OwnWords("journal", "every line that waited is written");
   if (dropped_ > 0) {
-    detail += "; " + std::to_string(dropped_) + " could not be kept";
+    detail +=
+        "; " + FillIn(OwnWords("journal", "%1 could not be kept"), {std::to_string(dropped_)});
   }
   Tell("", detail);
 }
@@ -383,7 +398,8 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
     return;
   }
   status_ = std::move(words);
-  log_ << "tillview: journal: " << (status_.empty() ? "writing again" : status_);
+  log_ << "tillview: journal: "
+       << (status_.empty() ? OwnWords("journal", "writing again") : status_);
   if (!detail.empty()) {
     log_ << " (" << detail << ")";
   }
