@@ -18,8 +18,12 @@ build: setup
 run: build
 	cd demo-shop && REGILINK_COM2=sim ../$(BUILD_DIR)/bin/tillview
 
+# The tests expect the program's English words, whatever the desktop's language (the language test
+# sets its own).
+TEST_LOCALE = LC_ALL=C.UTF-8 LANGUAGE=
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_LOCALE) ctest --output-on-failure -j $(JOBS)
 
 # The Debian package tillview_<version>_amd64.deb, in the build folder.
 package: build
@@ -30,7 +34,7 @@ test-sanitize: setup
 	cmake -S . -B $(SANITIZE_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
 	  -DTILLVIEW_SANITIZE=ON -DTILLVIEW_BUILD_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(TEST_LOCALE) ctest --output-on-failure -j $(JOBS)
 
 # The engine under libFuzzer (clang) with both sanitizers: each target runs its corpus, its
 # regression inputs and a fixed number of new inputs (tests/fuzz/CMakeLists.txt).
