@@ -3,8 +3,9 @@
 # LANGUAGE), its usage mistake on standard error, the journal window's title (F12 on the panel),
 # the device-error box's explanation and the port chooser's title are Italian, while the window's
 # caption stays the register's; with LANG=C they are English, and so they are in the C locale
-# whatever LANGUAGE lists, as gettext has it. The Italian box and journal window are kept in the
-# artefact folder (docs/device-error-it.png and docs/journal-it.png are copies of them).
+# whatever LANGUAGE lists, as gettext has it. The Italian panel menu, box and journal window are
+# kept in the artefact folder (docs/panel-menu-it.png, docs/device-error-it.png and
+# docs/journal-it.png are copies of them).
 #
 #   xvfb_language_test.sh <tillview program> <journal_day_maker> <shop folder> <artefact folder>
 set -euo pipefail
@@ -89,6 +90,16 @@ for case in "${cases[@]}"; do
     XDG_CONFIG_HOME="$work/config" "$program") >"$artifacts/tillview-language-$language.log" 2>&1 &
   tillview_pid=$!
   wait_for_panel
+  if [ "$language" = it ]; then
+    # The panel's menu, with its View size open, for the README.
+    xdotool mousemove --window "$window" 240 40 click 3
+    sleep 0.5
+    xdotool key Down key Down key Right
+    sleep 0.5
+    screenshot
+    save_panel "$artifacts/panel-menu-it.png"
+    xdotool key Escape key Escape
+  fi
   press_f12() {
     xdotool windowfocus "$window" key F12
     sleep 0.3
