@@ -993,6 +993,26 @@ altro dispositivo o sim.
         <source>writing again</source>
         <translation>scrive di nuovo</translation>
     </message>
+    <message>
+        <source>cannot write the export</source>
+        <translation>impossibile scrivere l&apos;esportazione</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>impossibile creare %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file of waiting rows</source>
+        <translation>%1 non è un file di righe in attesa</translation>
+    </message>
 </context>
 <context>
     <name>journal server</name>
@@ -1119,6 +1139,58 @@ altro dispositivo o sim.
     <message>
         <source>the journal server %1 cannot be read: %2</source>
         <translation>il server del giornale %1 non può essere letto: %2</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>impossibile aprire %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a Tillview journal (yet)</source>
+        <translation>%1 non è (ancora) un giornale di Tillview</translation>
+    </message>
+    <message>
+        <source>cannot keep the forwarded mark in %1: %2</source>
+        <translation>impossibile conservare il segno dell&apos;inoltro in %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the forwarded mark: %1</source>
+        <translation>impossibile leggere il segno dell&apos;inoltro: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the forwarded mark: %1</source>
+        <translation>impossibile scrivere il segno dell&apos;inoltro: %1</translation>
+    </message>
+    <message>
+        <source>no answer from the server</source>
+        <translation>nessuna risposta dal server</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memoria esaurita</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>nessuna risposta entro %1 s</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrotto</translation>
+    </message>
+    <message>
+        <source>(the password file holds no password for it)</source>
+        <translation>(il file delle password non ha una password per esso)</translation>
+    </message>
+    <message>
+        <source>not connected</source>
+        <translation>non collegato</translation>
+    </message>
+    <message>
+        <source>the connection was lost</source>
+        <translation>il collegamento è stato perso</translation>
+    </message>
+    <message>
+        <source>the server takes nothing</source>
+        <translation>il server non accetta nulla</translation>
     </message>
 </context>
 <context>

@@ -88,8 +88,8 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
       if (file) {
         return 0;
       }
-      problem = FillIn(OwnWords("command line", "cannot write %1: %2"),
-                       {*line.output, std::strerror(errno)});
+      const std::string reason = std::strerror(errno);  // before the words may set errno
+      problem = FillIn(OwnWords("command line", "cannot write %1: %2"), {*line.output, reason});
     }
   }
   errors << "tillview: "

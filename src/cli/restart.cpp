@@ -28,7 +28,9 @@ std::string RestartOnPortSetting(const std::string& programName,
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   std::fflush(nullptr);
   execv("/proc/self/exe", argv.data());
-  return FillIn(OwnWords("command line", "cannot start again: %1"), {std::strerror(errno)});
+  // Taken before the words are looked up, which may set errno.
+  const std::string reason = std::strerror(errno);
+  return FillIn(OwnWords("command line", "cannot start again: %1"), {reason});
 }
 
 }  // namespace tillview

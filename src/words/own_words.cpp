@@ -1,6 +1,7 @@
 #include "words/own_words.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 
 namespace tillview {
@@ -17,7 +18,10 @@ void InstallWordsTranslator(WordsTranslator translator) {
 
 std::string OwnWords(const char* group, const char* english) {
   if (const WordsTranslator translator = installed.load()) {
+    // The words often explain a failed call: errno stays as the caller found it.
+    const int callersError = errno;
     std::string translated = translator(group, english);
+    errno = callersError;
     if (!translated.empty()) {
       return translated;
     }

@@ -26,7 +26,7 @@ using WordsTranslator = std::string (*)(const char* group, const char* english);
 // Installs the translator of the user's language; nullptr goes back to English.
 void InstallWordsTranslator(WordsTranslator translator);
 
-// The English text `english` of `group` in the user's language.
+// The English text `english` of `group` in the user's language; errno is left as it was.
 std::string OwnWords(const char* group, const char* english);
 
 // The same for a text marked with OWN_WORDS and kept as a view of its literal.
