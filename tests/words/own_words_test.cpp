@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ TEST(FillIn, PutsEachValueWhereThePatternNamesIt) {
 }
 
 std::string Italian(const char* group, const char* english) {
+  errno = ENOENT;  // as a catalogue's look-up may
   if (std::string_view(group) == "ports" && std::string_view(english) == "free") {
     return "libera";
   }
@@ -46,6 +48,10 @@ TEST(OwnWords, SaysTheTranslationWhereTheTranslatorHasOne) {
   EXPECT_EQ(OwnWords("ports", std::string_view("free")), "libera");
   EXPECT_EQ(OwnWords("command line", "free"), "free");
   EXPECT_EQ(OwnWords("ports", "in use"), "in use");
+  // The words explain a failed call whose errno is still to be read.
+  errno = EACCES;
+  EXPECT_EQ(OwnWords("ports", "free"), "libera");
+  EXPECT_EQ(errno, EACCES);
   InstallWordsTranslator(nullptr);
   EXPECT_EQ(OwnWords("ports", "free"), "free");
 }
