@@ -15,6 +15,7 @@
 #include "journal/report_output.h"
 #include "server/journal_settings.h"
 #include "server/server_reader.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -75,10 +76,14 @@ bool KnowsTheTill(server::ServerJournalReader& reader, const server::ServerAddre
   if (!problem.empty() || std::find(tills.begin(), tills.end(), till) != tills.end()) {
     return problem.empty();
   }
-  problem = "the journal server " + address.shown + " knows no till \"" + till + "\" (" +
-            (tills.empty() ? std::string("it holds no till's lines yet")
-                           : "its tills: " + Listed(tills)) +
-            ")";
+  problem = tills.empty()
+                ? FillIn(OwnWords("command line",
+                                  "the journal server %1 knows no till \"%2\" (it "
+                                  "holds no till's lines yet)"),
+                         {address.shown, till})
+                : FillIn(OwnWords("command line",
+                                  "the journal server %1 knows no till \"%2\" (its tills: %3)"),
+                         {address.shown, till, Listed(tills)});
   return false;
 }
 
@@ -87,14 +92,15 @@ bool ReadServerReport(const server::ServerAddress& address, const CommandLine& l
                       TillsReport& read, std::string& problem) {
   server::ServerJournalReader reader(address, std::chrono::seconds(30));
   if (!reader.Open(problem)) {
-    problem += " (--journal local reports this till's own journal)";
+    problem += OwnWords("command line", " (--journal local reports this till's own journal)");
     return false;
   }
   if (line.till && !KnowsTheTill(reader, address, *line.till, problem)) {
     return false;
   }
   reader.ChooseTill(line.till.value_or(""));
-  read.tills = line.till ? "Till " + *line.till : "All tills";
+  read.tills = line.till ? FillIn(OwnWords("report", "Till %1"), {*line.till})
+                         : OwnWords("report", "All tills");
   const auto [from, to] = DaysOf(line);
   read.report = journal::ReadPeriodReport(reader, from, to);
   problem = reader.Problem();
@@ -113,8 +119,10 @@ bool ReadReport(const std::filesystem::path& shop, const CommandLine& line, Till
     return ReadServerReport(*settings.server, line, read, problem);
   }
   if (line.till) {
-    problem = "--till \"" + *line.till +
-              "\" chooses among the tills of a journal server, and this shop has none";
+    problem = FillIn(OwnWords("command line",
+                              "--till \"%1\" chooses among the tills of a "
+                              "journal server, and this shop has none"),
+                     {*line.till});
     return false;
   }
   return ReadOwnReport(shop, line, read, problem);
@@ -133,7 +141,7 @@ bool WriteWhereAsked(const CommandLine& line, const TillsReport& read, std::ostr
                      const ReportPdfWriter& pdf, std::string& problem) {
   if (line.format == "pdf") {
     if (!pdf) {
-      problem = "this build of Tillview writes no PDF";
+      problem = OwnWords("command line", "this build of Tillview writes no PDF");
       return false;
     }
     return pdf(read.report, read.tills, *line.output, problem);
@@ -147,7 +155,8 @@ bool WriteWhereAsked(const CommandLine& line, const TillsReport& read, std::ostr
   Write(line, read, file);
   file.close();
   if (!file) {
-    problem = "cannot write " + *line.output + ": " + std::strerror(errno);
+    const std::string reason = std::strerror(errno);  // before the words may set errno
+    problem = FillIn(OwnWords("command line", "cannot write %1: %2"), {*line.output, reason});
   }
   return static_cast<bool>(file);
 }
@@ -164,7 +173,8 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
     return 0;
   }
   if (!problem.empty()) {
-    errors << "tillview: cannot make the report: " << problem << '\n';
+    errors << "tillview: "
+           << FillIn(OwnWords("command line", "cannot make the report: %1"), {problem}) << '\n';
   }
   return 1;
 }

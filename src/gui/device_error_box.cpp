@@ -25,7 +25,7 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     // Another port helps only when the library is there and the port has a name to set.
     QPushButton* choose = nullptr;
     if (failure.libraryProblem.empty() && regilink::PortNumberOf(failure.portName)) {
-      choose = box.addButton(QStringLiteral("&Choose Port…"), QMessageBox::ActionRole);
+      choose = box.addButton(PortChooser::tr("&Choose Port…"), QMessageBox::ActionRole);
       choose->setObjectName(QStringLiteral("choosePort"));
     }
     // The port is held by a Tillview of this user's, most often one started before: that one can

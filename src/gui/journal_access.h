@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -16,6 +17,8 @@ namespace tillview {
 // trouble with the journal, and the journal server's state, show as the receipt window's tool tip
 // and at the foot of the journal window.
 class JournalAccess : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(JournalAccess)
+
  public:
   // The window reads what `open` opens; its export begins in `shopFolder`.
   JournalAccess(QWidget& panel, JournalWindow::Opener open, std::filesystem::path shopFolder);

@@ -72,9 +72,8 @@ JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
       told_(std::move(told)) {
   period_ = new QComboBox();
   period_->setObjectName(QStringLiteral("ReportPeriod"));
-  for (const QString& name :
-       {QStringLiteral("Today so far"), QStringLiteral("A day"), QStringLiteral("A week"),
-        QStringLiteral("A month"), QStringLiteral("From one day to another")}) {
+  for (const QString& name : {tr("Today so far"), tr("A day"), tr("A week"), tr("A month"),
+                              tr("From one day to another")}) {
     period_->addItem(name);
   }
   const QDate today = ToQDate(journal::LocalDateOf(journal::NowUtcMillis()));
@@ -84,11 +83,9 @@ JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
   to_->setDate(today);
   heading_ = new QLabel();
   heading_->setObjectName(QStringLiteral("ReportHeading"));
-  figures_ = MakeTable(QStringLiteral("ReportFigures"),
-                       {QStringLiteral("Figure"), QStringLiteral("Count"), QStringLiteral("Amount"),
-                        QStringLiteral("Count before"), QStringLiteral("Amount before")});
-  openSales_ = MakeTable(QStringLiteral("OpenSales"),
-                         {QStringLiteral("Open sale"), QStringLiteral("Amount")});
+  figures_ = MakeTable(QStringLiteral("ReportFigures"), {tr("Figure"), tr("Count"), tr("Amount"),
+                                                         tr("Count before"), tr("Amount before")});
+  openSales_ = MakeTable(QStringLiteral("OpenSales"), {tr("Open sale"), tr("Amount")});
   figures_->setRootIsDecorated(true);
   auto* tables = new QSplitter(Qt::Horizontal);
   tables->addWidget(figures_);
@@ -112,7 +109,7 @@ JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
   auto* row = new QHBoxLayout();
   row->addWidget(period_);
   row->addWidget(from_);
-  row->addWidget(new QLabel(QStringLiteral("to")));
+  row->addWidget(new QLabel(tr("to")));
   row->addWidget(to_);
   row->addWidget(heading_, 1);
   row->addWidget(print_);
@@ -153,9 +150,9 @@ void JournalReports::ShowReport(const journal::PeriodReport& report, const Journ
   }
   // A journal server's report is of the till read, or of every till.
   tillsShown_ = !till_()             ? QString()
-                : facts.till.empty() ? QStringLiteral("All tills")
-                                     : QStringLiteral("Till %1").arg(Text(facts.till));
-  QString heading = QStringLiteral("%1, beside %2")
+                : facts.till.empty() ? tr("All tills")
+                                     : tr("Till %1").arg(Text(facts.till));
+  QString heading = tr("%1, beside %2")
                         .arg(Text(journal::PeriodWords(report.from, report.to)),
                              Text(journal::PeriodWords(report.beforeFrom, report.beforeTo)));
   if (!tillsShown_.isEmpty()) {

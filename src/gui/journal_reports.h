@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -33,6 +34,8 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOfPeriod(ReportPeriod kind
 // thread; "Reading..." stands where the figures will be, and the reason where they could not be.
 // The report shown can be printed or saved as PDF.
 class JournalReports : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(JournalReports)
+
  public:
   // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen among
   // a journal server's (empty: every till; none for this till's own journal); `taken` hears what

@@ -60,7 +60,7 @@ QString Amount(std::int64_t amount) {
 // A sale never paid has not ended: it says so where the time it ended would be.
 QString Ended(const journal::ReceiptRow& receipt) {
   const bool open = !receipt.paid && !receipt.demonstration;
-  return open ? QStringLiteral("open") : Clock(receipt.endedAt);
+  return open ? JournalWindow::tr("open") : Clock(receipt.endedAt);
 }
 
 QString Number(std::int64_t number) {
@@ -71,7 +71,7 @@ QString Number(std::int64_t number) {
 // A table has as many columns as headings: one read of a single till drops the till's.
 void SetHeadings(QTreeWidget* table, bool severalTills, QStringList headings) {
   if (severalTills) {
-    headings.prepend(QStringLiteral("Till"));
+    headings.prepend(JournalWindow::tr("Till"));
   }
   table->setColumnCount(static_cast<int>(headings.size()));
   table->setHeaderLabels(headings);
@@ -97,7 +97,7 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
       day_(journal::LocalDateOf(journal::NowUtcMillis())),
       worker_(std::make_unique<JournalWorker>(std::move(open), *this)) {
   setObjectName(QStringLiteral("Journal"));
-  setWindowTitle(QStringLiteral("Tillview journal"));
+  setWindowTitle(tr("Tillview journal"));
   resize(900, 560);
   FitToScreen(*this);
   // Escape closes the window, as it closes a dialog.
@@ -105,9 +105,9 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
           &QWidget::close);
 
   tabs_ = new QTabWidget(this);
-  tabs_->addTab(BuildReceiptsTab(), QStringLiteral("Receipts"));
-  tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
-  tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
+  tabs_->addTab(BuildReceiptsTab(), tr("Receipts"));
+  tabs_->addTab(BuildSummaryTab(), tr("Day summary"));
+  tabs_->addTab(BuildSearchTab(), tr("Search"));
   reports_ = new JournalReports(
       *worker_, Text(exportFolder_.string()),
       [this] { return SeveralTills() ? std::optional(till_.toStdString()) : std::nullopt; },
@@ -116,14 +116,14 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
         ShowFoot();
       },
       [this](const QString& words) { Tell(words); });
-  tabs_->addTab(reports_, QStringLiteral("Reports"));
+  tabs_->addTab(reports_, tr("Reports"));
   // The report is read when its tab is opened, and again on each change of its period.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (tabs_->widget(index) == reports_) {
       reports_->Read();
     }
   });
-  tabs_->addTab(BuildExportTab(), QStringLiteral("Export"));
+  tabs_->addTab(BuildExportTab(), tr("Export"));
   foot_ = new QLabel(this);
   foot_->setObjectName(QStringLiteral("JournalStatus"));
   foot_->setWordWrap(true);
@@ -150,21 +150,21 @@ JournalWindow::~JournalWindow() {
 
 QWidget* JournalWindow::BuildDayBar() {
   auto* bar = new QWidget();
-  auto* earlier = new QPushButton(QStringLiteral("\u25C0 Earlier"));
+  auto* earlier = new QPushButton(tr("◀ Earlier"));
   earlier->setObjectName(QStringLiteral("EarlierDay"));
-  earlier->setToolTip(QStringLiteral("The day before with lines in the journal"));
-  auto* later = new QPushButton(QStringLiteral("Later \u25B6"));
+  earlier->setToolTip(tr("The day before with lines in the journal"));
+  auto* later = new QPushButton(tr("Later ▶"));
   later->setObjectName(QStringLiteral("LaterDay"));
-  later->setToolTip(QStringLiteral("The day after with lines in the journal"));
-  auto* today = new QPushButton(QStringLiteral("Today"));
+  later->setToolTip(tr("The day after with lines in the journal"));
+  auto* today = new QPushButton(tr("Today"));
   dayEdit_ = MakeDateEdit(QStringLiteral("Day"));
   dayEdit_->setDate(ToQDate(day_));
   // Shown for a journal server, which holds the lines of several tills.
   tillBox_ = new QWidget();
-  auto* tillLabel = new QLabel(QStringLiteral("Till:"));
+  auto* tillLabel = new QLabel(tr("Till:"));
   tillChoice_ = new QComboBox();
   tillChoice_->setObjectName(QStringLiteral("Till"));
-  tillChoice_->setToolTip(QStringLiteral("The tills whose lines the journal server holds"));
+  tillChoice_->setToolTip(tr("The tills whose lines the journal server holds"));
   tillChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   tillLabel->setBuddy(tillChoice_);
   connect(tillChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -189,7 +189,7 @@ QWidget* JournalWindow::BuildDayBar() {
 
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("Day:")));
+  layout->addWidget(new QLabel(tr("Day:")));
   layout->addWidget(earlier);
   layout->addWidget(dayEdit_);
   layout->addWidget(later);
@@ -201,10 +201,8 @@ QWidget* JournalWindow::BuildDayBar() {
 }
 
 QWidget* JournalWindow::BuildReceiptsTab() {
-  receipts_ =
-      MakeTable(QStringLiteral("Receipts"),
-                {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-                 QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
+  receipts_ = MakeTable(QStringLiteral("Receipts"), {tr("Receipt"), tr("Begun"), tr("Ended"),
+                                                     tr("Total"), tr("Tendered"), tr("Change")});
   receiptLines_ = new QPlainTextEdit();
   receiptLines_->setObjectName(QStringLiteral("ReceiptLines"));
   receiptLines_->setReadOnly(true);
@@ -244,12 +242,11 @@ QWidget* JournalWindow::BuildSearchTab() {
   auto* tab = new QWidget();
   searchField_ = new QLineEdit();
   searchField_->setObjectName(QStringLiteral("SearchText"));
-  searchField_->setPlaceholderText(QStringLiteral("Text of a line, or an amount such as 1.500"));
-  auto* find = new QPushButton(QStringLiteral("Find"));
+  searchField_->setPlaceholderText(tr("Text of a line, or an amount such as 1.500"));
+  auto* find = new QPushButton(tr("Find"));
   searchHits_ = MakeTable(QStringLiteral("SearchHits"),
-                          {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
-                           QStringLiteral("Line"), QStringLiteral("Amount")});
-  searchHits_->setToolTip(QStringLiteral("Open a line to see its receipt"));
+                          {tr("Day"), tr("Time"), tr("Receipt"), tr("Line"), tr("Amount")});
+  searchHits_->setToolTip(tr("Open a line to see its receipt"));
   searchHits_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
   searchHits_->setFont(PanelFont(kFaceCourierNew, 9.75, false));
   connect(find, &QPushButton::clicked, this, [this] { RunSearch(); });
@@ -296,17 +293,17 @@ QWidget* JournalWindow::BuildExportTab() {
   exportTo_ = MakeDateEdit(QStringLiteral("ExportTo"));
   exportFrom_->setDate(ToQDate(day_));
   exportTo_->setDate(ToQDate(day_));
-  auto* choose = new QPushButton(QStringLiteral("Export to a file..."));
+  auto* choose = new QPushButton(tr("Export to a file..."));
   connect(choose, &QPushButton::clicked, this, [this] { ChooseExportFile(); });
-  auto* explanation = new QLabel(QStringLiteral(
+  auto* explanation = new QLabel(tr(
       "Every print line of the days chosen, both included, as CSV (UTF-8, one line a row, with a "
       "header row): its number in the journal, local time, receipt, type letter, text, the "
       "amount the mirror took and what it did with it, department and sale total."));
   explanation->setWordWrap(true);
   auto* row = new QHBoxLayout();
-  row->addWidget(new QLabel(QStringLiteral("From")));
+  row->addWidget(new QLabel(tr("From")));
   row->addWidget(exportFrom_);
-  row->addWidget(new QLabel(QStringLiteral("to")));
+  row->addWidget(new QLabel(tr("to")));
   row->addWidget(exportTo_);
   row->addWidget(choose);
   row->addStretch(1);
@@ -345,7 +342,7 @@ void JournalWindow::ShowTills(const std::vector<std::string>& tills, const std::
   till_ = Text(till);
   const QSignalBlocker quiet(tillChoice_);
   tillChoice_->clear();
-  tillChoice_->addItem(QStringLiteral("All tills"), QString());
+  tillChoice_->addItem(tr("All tills"), QString());
   for (const QString& name : tills_) {
     tillChoice_->addItem(name, name);
   }
@@ -487,8 +484,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
   receipts_->clear();
   receiptRows_ = receipts;
   SetHeadings(receipts_, SeveralTills(),
-              {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-               QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
+              {tr("Receipt"), tr("Begun"), tr("Ended"), tr("Total"), tr("Tendered"), tr("Change")});
   const int firstFigure = SeveralTills() ? 4 : 3;
   QTreeWidgetItem* again = nullptr;
   for (const journal::ReceiptRow& receipt : receipts) {
@@ -514,7 +510,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
 }
 
 void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
-  dayTotals_->setText(QStringLiteral("%1: %2 receipts, total %3")
+  dayTotals_->setText(tr("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
                           .arg(summary.receipts)
                           .arg(Amount(summary.total)));
@@ -621,8 +617,7 @@ void JournalWindow::ShowHits(const std::vector<journal::LineRow>& hits, const Jo
     return;
   }
   SetHeadings(searchHits_, SeveralTills(),
-              {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
-               QStringLiteral("Line"), QStringLiteral("Amount")});
+              {tr("Day"), tr("Time"), tr("Receipt"), tr("Line"), tr("Amount")});
   // The line's text takes the room left, wherever its column stands.
   for (int column = 0; column < searchHits_->columnCount(); ++column) {
     searchHits_->header()->setSectionResizeMode(column, column == (SeveralTills() ? 4 : 3)
@@ -658,8 +653,8 @@ void JournalWindow::ChooseExportFile() {
       Text((exportFolder_ / ("journal-" + from.toStdString() + "-to-" + to.toStdString() + ".csv"))
                .string());
   // Not modal: the register's lines go on arriving while the dialog is open.
-  auto* dialog = new QFileDialog(this, QStringLiteral("Export the journal"), suggested,
-                                 QStringLiteral("CSV files (*.csv);;All files (*)"));
+  auto* dialog = new QFileDialog(this, tr("Export the journal"), suggested,
+                                 tr("CSV files (*.csv);;All files (*)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -679,11 +674,11 @@ struct Exported {
 
 QString ExportWords(const QString& file, const Exported& done, const JournalFacts& facts) {
   if (!done.begun) {
-    return QStringLiteral("Could not export to %1: %2").arg(file, Text(facts.problem));
+    return JournalWindow::tr("Could not export to %1: %2").arg(file, Text(facts.problem));
   }
-  return !done.written ? QStringLiteral("Could not write %1.").arg(file)
-         : done.read   ? QStringLiteral("Exported to %1.").arg(file)
-                       : QStringLiteral("Could not read the whole journal for %1: %2")
+  return !done.written ? JournalWindow::tr("Could not write %1.").arg(file)
+         : done.read   ? JournalWindow::tr("Exported to %1.").arg(file)
+                       : JournalWindow::tr("Could not read the whole journal for %1: %2")
                            .arg(file, Text(facts.problem));
 }
 
@@ -692,7 +687,7 @@ QString ExportWords(const QString& file, const Exported& done, const JournalFact
 void JournalWindow::ExportTo(const QString& file) {
   const LocalDate from = FromQDate(exportFrom_->date());
   const LocalDate to = FromQDate(exportTo_->date());
-  problem_ = QStringLiteral("Exporting to %1\u2026").arg(file);
+  problem_ = tr("Exporting to %1…").arg(file);
   ShowFoot();
   worker_->Ask<Exported>(
       Kind::kExport, till_.toStdString(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,8 @@ class JournalReports;
 // whenever the journal has new rows. A journal server holds
 // several tills: the window then shows them all, or the one chosen.
 class JournalWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(JournalWindow)
+
  public:
   // Opens the journal to read: the server's, or this till's own. Called on the reading thread.
   using Opener = JournalWorker::Opener;

@@ -25,6 +25,7 @@
 #include "gui/one_panel_per_shop.h"
 #include "gui/panel_dialogs.h"
 #include "gui/panel_menu.h"
+#include "gui/program_language.h"
 #include "gui/qt_host.h"
 #include "gui/shop_check_bar.h"
 #include "gui/video_window.h"
@@ -36,6 +37,7 @@
 #include "server/server_numbers.h"
 #include "server/server_sender.h"
 #include "state/engine.h"
+#include "words/own_words.h"
 
 namespace tillview {
 
@@ -44,8 +46,9 @@ namespace {
 // Says on standard error, and in a message box for a user who started Tillview from the menu, why
 // it cannot start.
 int RefuseToStart(const std::string& problem) {
-  QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationName),
-                        QString::fromStdString("Tillview cannot start: " + problem + "."));
+  QMessageBox::critical(
+      nullptr, QString::fromLatin1(kApplicationName),
+      QString::fromStdString(FillIn(OwnWords("start", "Tillview cannot start: %1."), {problem})));
   return EXIT_FAILURE;
 }
 
@@ -63,9 +66,13 @@ std::function<journal::NumbersGiven()> NumbersOnTheServer(const server::JournalS
     const std::optional<journal::NumbersGiven> numbers =
         server::NumbersOnServer(*settings.server, settings.till, kAskTheServerAtStart, problem);
     if (!numbers) {
-      std::cerr << "tillview: journal server: cannot ask " << settings.server->shown
-                << " where this till's numbering stopped (" << problem
-                << "); the journal numbers on after the damaged journals kept here\n";
+      std::cerr << "tillview: "
+                << FillIn(OwnWords("start",
+                                   "journal server: cannot ask %1 where this till's numbering "
+                                   "stopped (%2); the journal numbers on after the damaged "
+                                   "journals kept here"),
+                          {settings.server->shown, problem})
+                << '\n';
     }
     return numbers.value_or(journal::NumbersGiven{});
   };
@@ -125,14 +132,18 @@ int RunTillview(const char* programName, const CommandLine& line) {
   static int toolkitArgumentCount = 1;
   static char* toolkitArguments[] = {const_cast<char*>(programName), nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
+  InstallProgramLanguage();
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
   }
   // One panel per shop: a second start brings the running panel to the front and ends.
   if (OnePanelPerShop::RaiseRunningPanel(shop.folder)) {
-    std::cerr << "tillview: Tillview already runs on this shop folder; its panel is brought to "
-                 "the front\n";
+    std::cerr << "tillview: "
+              << OwnWords("start",
+                          "Tillview already runs on this shop folder; its panel is brought to "
+                          "the front")
+              << '\n';
     return EXIT_SUCCESS;
   }
   // One Tillview on a shop folder: a second would give the journal's numbers twice. (Another
@@ -160,7 +171,9 @@ int RunTillview(const char* programName, const CommandLine& line) {
   QtHost host;
   host.SetLinkFacts(reason, line.port.has_value());
   host.SetPortChosen([&overridden](const std::string& portName) {
-    std::cerr << "tillview: " << portName << " is set; opening the register on it\n";
+    std::cerr << "tillview: "
+              << FillIn(OwnWords("start", "%1 is set; opening the register on it"), {portName})
+              << '\n';
     // The port's setting, just written, is what counts from now on.
     unsetenv(("REGILINK_" + portName).c_str());
     if (overridden) {

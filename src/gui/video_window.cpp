@@ -57,15 +57,22 @@ QColor KeyTextColor(std::string_view name) {
   return kKeyTextGrey;
 }
 
+// What a key does, as a screen reader says it: "Department 1". The words are marked for the
+// catalogue with the key table.
+QString KeyWords(const KeyLabel& key) {
+  return QCoreApplication::translate("KeyWords", std::string(key.Words).c_str());
+}
+
 // "Department 1 (DEP1)" and the PC keys that strike the key.
 QString KeyToolTip(const KeyLabel& key) {
-  const QString title = FromView(key.Words) + " (" + FromView(key.Caption) + ")";
-  const QString pcKeys = PcKeysOf(key.Name);
+  const QString title = KeyWords(key) + " (" + FromView(key.Caption) + ")";
+  const QStringList pcKeys = PcKeysOf(key.Name);
   if (pcKeys.isEmpty()) {
-    return title + "\nOn the register's own keyboard only";
+    return title + "\n" + VideoWindow::tr("On the register's own keyboard only");
   }
-  const bool several = pcKeys.contains(QStringLiteral(" or "));
-  return title + (several ? "\nPC keys: " : "\nPC key: ") + pcKeys;
+  return title + "\n" +
+         (pcKeys.size() > 1 ? VideoWindow::tr("PC keys: %1") : VideoWindow::tr("PC key: %1"))
+             .arg(pcKeys.join(VideoWindow::tr(" or ")));
 }
 
 }  // namespace
@@ -120,10 +127,10 @@ void VideoWindow::BuildControls() {
       Placed(new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
                             Style{displayFont, right, Border::None, Background::Transparent}),
              kSimboloArea);
-  display_->setAccessibleName(QStringLiteral("Display"));
-  simbolo_->setAccessibleName(QStringLiteral("Symbol field"));
-  scontrino_->setAccessibleName(QStringLiteral("Receipt"));
-  label1_->setAccessibleName(QStringLiteral("Diagnostic text"));
+  display_->setAccessibleName(tr("Display"));
+  simbolo_->setAccessibleName(tr("Symbol field"));
+  scontrino_->setAccessibleName(tr("Receipt"));
+  label1_->setAccessibleName(tr("Diagnostic text"));
   // On the printer's cover.
   const TwipsArea lampArea{188 * kTwipsPerPixel, 250 * kTwipsPerPixel, 20 * kTwipsPerPixel,
                            20 * kTwipsPerPixel};
@@ -139,21 +146,19 @@ void VideoWindow::BuildControls() {
       Placed(new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey),
              kOffKeyArea);
   offKey->SetClickHandler([this] { EndProgram(engine_); });
-  offKey->MakeKey(QStringLiteral("Off"),
-                  QStringLiteral("Off: closes the link to the register and ends Tillview"));
+  offKey->MakeKey(tr("Off"), tr("Off: closes the link to the register and ends Tillview"));
 
   // A click area over the model logo.
   auto* demo = Placed(new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                                      Style{font(), topLeft, Border::None, Background::Transparent}),
                       kDemoArea);
   demo->SetClickHandler([this] { ClickDemo(); });
-  demo->MakeKey(QStringLiteral("Demonstration"),
-                QStringLiteral("Starts and stops the demonstration"));
+  demo->MakeKey(tr("Demonstration"), tr("Starts and stops the demonstration"));
 
   // The finger lies over everything else and lets clicks through to the key beneath it.
   dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  dito_->setAccessibleName(QStringLiteral("Finger on the key used last"));
+  dito_->setAccessibleName(tr("Finger on the key used last"));
 
   banner_ = new BannerStrip(this, engine_.panel,
                             QRect(0, kKeyboardPictureSize.height(), kKeyboardPictureSize.width(),
@@ -172,7 +177,7 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
              area);
   label->SetCaption(FromView(key.Caption));
   label->SetColors(kKeyGrey, KeyTextColor(key.Name));
-  label->MakeKey(FromView(key.Words), KeyToolTip(key));
+  label->MakeKey(KeyWords(key), KeyToolTip(key));
   if (key.KeyText.empty()) {
     return;  // NO SALE has a finger position but does nothing when clicked
   }
@@ -376,9 +381,9 @@ void VideoWindow::closeEvent(QCloseEvent* event) {
 // says so in words, and the cashier stops typing keys the register would never get.
 void VideoWindow::AddAwayNotice(QFont font) {
   font.setBold(true);
-  awayNotice_ = new QLabel(QStringLiteral("Register not connected"), this);
+  awayNotice_ = new QLabel(tr("Register not connected"), this);
   awayNotice_->setObjectName(QStringLiteral("RegisterAway"));
-  awayNotice_->setAccessibleName(QStringLiteral("Register not connected"));
+  awayNotice_->setAccessibleName(tr("Register not connected"));
   awayNotice_->setAlignment(Qt::AlignCenter);
   awayNotice_->setAutoFillBackground(true);
   QPalette colours = awayNotice_->palette();

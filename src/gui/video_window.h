@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
@@ -33,6 +34,8 @@ class PanelLabel;
 // It shows the engine's panel data and turns clicks, and keys typed on the PC keyboard, into key
 // text for the register.
 class VideoWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(VideoWindow)
+
  public:
   explicit VideoWindow(Engine& engine);
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "words/own_words.h"
+
 namespace tillview {
 namespace {
 
@@ -87,7 +89,7 @@ std::string ProgramName(int pid) {
   std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
   std::string name;
   std::getline(comm, name);
-  return name.empty() ? "a program" : name;
+  return name.empty() ? OwnWords("ports", "a program") : name;
 }
 
 }  // namespace
@@ -131,8 +133,10 @@ std::string DescribeHolders(const std::vector<DeviceHolder>& holders) {
   for (const DeviceHolder& holder : holders) {
     // Most often the port is held by a panel left open on another shop folder, or by another
     // user: named as such, the user knows which window to close.
-    const std::string program = holder.program == "tillview" ? "another Tillview" : holder.program;
-    text += (text.empty() ? "" : ", ") + program + " (process " + std::to_string(holder.pid) + ")";
+    const std::string program =
+        holder.program == "tillview" ? OwnWords("ports", "another Tillview") : holder.program;
+    text += (text.empty() ? "" : ", ") +
+            FillIn(OwnWords("ports", "%1 (process %2)"), {program, std::to_string(holder.pid)});
   }
   return text;
 }

@@ -16,6 +16,7 @@
 
 #include "port_settings.h"
 #include "regilink.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -30,10 +31,13 @@ regilink::PortSetting SettingOf(const std::string& portName) {
 // "COM2 is /dev/ttyS1 (its default)", "COM2 is /dev/ttyUSB0, as REGILINK_COM2 says". --port
 // sets the port through the environment, but the user gave it as --port.
 std::string WhatThePortIs(const regilink::PortSetting& setting, const OpenFailure& failure) {
-  const std::string is = setting.portName + " is " +
-                         (setting.simulated ? "the simulated register" : setting.devicePath);
+  const std::string device =
+      setting.simulated ? OwnWords("ports", "the simulated register") : setting.devicePath;
   const std::string origin = failure.portOnCommandLine ? "--port" : setting.origin;
-  return origin.empty() ? is + " (its default)" : is + ", as " + origin + " says";
+  return origin.empty()
+             ? FillIn(OwnWords("ports", "%1 is %2 (its default)"), {setting.portName, device})
+             : FillIn(OwnWords("ports", "%1 is %2, as %3 says"),
+                      {setting.portName, device, origin});
 }
 
 std::string UserName() {
@@ -95,45 +99,58 @@ std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFai
   rights.group = entry != nullptr ? entry->gr_name : "dialout";
   rights.mode = known ? node.st_mode & 07777 : 0660;
   rights.userJoinedSinceLogin = known && JoinedSinceLogin(node.st_gid);
-  const std::string said = WhatThePortIs(setting, failure) +
-                           ", but you may not use it: it belongs to the group " + rights.group +
-                           ".";
+  const std::string said =
+      FillIn(OwnWords("ports", "%1, but you may not use it: it belongs to the group %2."),
+             {WhatThePortIs(setting, failure), rights.group});
   switch (AdviceFor(rights)) {
     case RightsAdvice::kLogInAgain:
-      return said + " You have joined that group since you logged in: log out and in again.";
+      return said + " " +
+             OwnWords("ports",
+                      "You have joined that group since you logged in: log out and in again.");
     case RightsAdvice::kJoinTheGroup:
-      return said + " Add yourself to that group with\n\n    sudo usermod -aG " + rights.group +
-             " " + UserName() + "\n\nthen log out and in again.";
+      return said + " " +
+             FillIn(OwnWords("ports",
+                             "Add yourself to that group with\n\n    sudo usermod -aG %1 "
+                             "%2\n\nthen log out and in again."),
+                    {rights.group, UserName()});
     case RightsAdvice::kAskTheAdministrator:
       break;
   }
-  return said + " That group may not read and write it, or is kept for administrators: the " +
-         "administrator must change the device's rights, for instance with this line in " +
-         "/etc/udev/rules.d/70-tillview-register.rules\n\n    " +
-         UdevRuleFor(setting.devicePath, roots) + "\n\nthen add you to dialout (sudo usermod " +
-         "-aG dialout " + UserName() + "), plug the adapter in again, and you log out and in " +
-         "again.";
+  return said + " " +
+         FillIn(OwnWords("ports",
+                         "That group may not read and write it, or is kept for administrators: "
+                         "the administrator must change the device's rights, for instance with "
+                         "this line in /etc/udev/rules.d/70-tillview-register.rules\n\n    "
+                         "%1\n\nthen add you to dialout (sudo usermod -aG dialout %2), plug the "
+                         "adapter in again, and you log out and in again."),
+                {UdevRuleFor(setting.devicePath, roots), UserName()});
 }
 
 std::string InUse(const regilink::PortSetting& setting, const OpenFailure& failure) {
   const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
   if (const DeviceHolder* tillview = TillviewAmong(holders)) {
-    return "Tillview is already open on this port (process " + std::to_string(tillview->pid) +
-           "): " + WhatThePortIs(setting, failure) +
-           ". Use that Tillview, or close it and choose this port again.";
+    return FillIn(OwnWords("ports",
+                           "Tillview is already open on this port (process %1): %2. Use "
+                           "that Tillview, or close it and choose this port again."),
+                  {std::to_string(tillview->pid), WhatThePortIs(setting, failure)});
   }
-  const std::string by = holders.empty() ? "another program" : DescribeHolders(holders);
-  return WhatThePortIs(setting, failure) + ", but it is in use by " + by +
-         ". Close that program, or choose another port.";
+  const std::string by =
+      holders.empty() ? OwnWords("ports", "another program") : DescribeHolders(holders);
+  return FillIn(
+      OwnWords("ports", "%1, but it is in use by %2. Close that program, or choose another port."),
+      {WhatThePortIs(setting, failure), by});
 }
 
 std::string NoSuchDevice(const regilink::PortSetting& setting, const OpenFailure& failure,
                          const SerialPortRoots& roots) {
   const std::string ports = PortNames(ListSerialPorts(roots));
-  return WhatThePortIs(setting, failure) + ", but there is no such serial device. " +
-         (ports.empty() ? "No serial port was found on this computer: is the register's cable "
-                          "plugged in?"
-                        : "The serial ports on this computer are:" + ports);
+  return FillIn(OwnWords("ports", "%1, but there is no such serial device."),
+                {WhatThePortIs(setting, failure)}) +
+         " " +
+         (ports.empty() ? OwnWords("ports",
+                                   "No serial port was found on this computer: is the register's "
+                                   "cable plugged in?")
+                        : OwnWords("ports", "The serial ports on this computer are:") + ports);
 }
 
 }  // namespace
@@ -159,16 +176,18 @@ std::string UdevRuleFor(const std::filesystem::path& device, const SerialPortRoo
 
 std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots& roots) {
   if (!failure.libraryProblem.empty()) {
-    return "Tillview cannot reach any register: " + failure.libraryProblem + ".";
+    return FillIn(OwnWords("ports", "Tillview cannot reach any register: %1."),
+                  {failure.libraryProblem});
   }
   const regilink::PortSetting setting = SettingOf(failure.portName);
   if (setting.status != REGILINK_OK) {
     if (setting.portName.empty()) {
-      return "\"" + failure.portName +
-             "\" is no port: the file \"porta\" in the shop folder holds the port's number, "
-             "such as 2 for COM2.";
+      return FillIn(OwnWords("ports",
+                             "\"%1\" is no port: the file \"porta\" in the shop folder "
+                             "holds the port's number, such as 2 for COM2."),
+                    {failure.portName});
     }
-    return "The setting " + setting.problem + ".";
+    return FillIn(OwnWords("ports", "The setting %1."), {setting.problem});
   }
   switch (failure.status) {
     case REGILINK_EACCES:
@@ -178,9 +197,9 @@ std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots
     case REGILINK_ENODEV:
       return NoSuchDevice(setting, failure, roots);
     default:
-      return WhatThePortIs(setting, failure) +
-             ", but it could not be set up as a serial line (error " +
-             std::to_string(failure.status) + ").";
+      return FillIn(
+          OwnWords("ports", "%1, but it could not be set up as a serial line (error %2)."),
+          {WhatThePortIs(setting, failure), std::to_string(failure.status)});
   }
 }
 

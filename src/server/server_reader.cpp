@@ -5,6 +5,7 @@
 
 #include "journal/journal_schema.h"
 #include "server/server_schema.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -102,16 +103,22 @@ void ServerJournalReader::Interrupt() {
 bool ServerJournalReader::Open(std::string& problem) {
   PgSession::ConnectFailure failure;
   if (!session_.Connect(server_.connection, connectSilence_, failure)) {
-    problem = "cannot connect to the journal server " + server_.shown + ": " + failure.words;
+    problem = FillIn(OwnWords("journal server", "cannot connect to the journal server %1: %2"),
+                     {server_.shown, failure.words});
     return false;
   }
   const PgResult layout = session_.Run("SELECT version FROM tillview.schema_version", silence_);
   const int version = layout.Ok() && layout.Rows() > 0 ? static_cast<int>(layout.Int(0, 0)) : 0;
   if (version != kServerSchemaVersion) {
-    problem = "the journal server " + server_.shown +
-              (version > kServerSchemaVersion ? " holds the tables of a newer Tillview"
-               : layout.Ok()                  ? " holds no journal yet"
-                                              : " cannot be read: " + layout.Problem());
+    problem = version > kServerSchemaVersion
+                  ? FillIn(OwnWords("journal server",
+                                    "the journal server %1 holds the tables of a newer Tillview"),
+                           {server_.shown})
+              : layout.Ok()
+                  ? FillIn(OwnWords("journal server", "the journal server %1 holds no journal yet"),
+                           {server_.shown})
+                  : FillIn(OwnWords("journal server", "the journal server %1 cannot be read: %2"),
+                           {server_.shown, layout.Problem()});
     session_.Close();
     return false;
   }
