@@ -6,12 +6,13 @@
 #include "state/host.h"
 #include "state/journal.h"
 #include "state/mirror_state.h"
+#include "state/register_channel.h"
 #include "state/register_link.h"
 
 namespace tillview {
 
 // Everything one running Tillview works on: the mirror's state, the panel's controls as plain
-// data, the register link and the host program. The procedures of the engine take an Engine and
+// data, the register channel and the host program. The procedures of the engine take an Engine and
 // act on it, as the register's own firmware acts on its one memory.
 struct Engine {
   Engine(RegisterLink& registerLink, Host& hostProgram,
@@ -19,7 +20,8 @@ struct Engine {
 
   MirrorState state;
   Panel panel;
-  RegisterLink& link;
+  // The library and what its calls read and write; the link's alone.
+  RegisterChannel channel;
   Host& host;
   // The folder of the data files "art", "porta", "subtot" and "Demo": the working folder.
   std::filesystem::path workFolder;

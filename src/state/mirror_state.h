@@ -6,14 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "regilink.h"
 #include "state/fixed_text.h"
 #include "state/key_queue.h"
 
 namespace tillview {
 
-// The library's buffers for EcrOpen, EcrRead and EcrWrite: 100 characters, unterminated.
-inline constexpr std::size_t kBufferSize = REGILINK_BUFFER_SIZE;
 // Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
 inline constexpr std::size_t kCharacterCodes = 257;
 // The article table has entries 0 to 1000; entry 0 is never used.
@@ -56,14 +53,7 @@ struct ArticleTable {
 // The one record of shared state. Every procedure reads and writes these fields by name; a new
 // record holds 0, false or the empty text everywhere, and StartUp gives the start values.
 struct MirrorState {
-  // Link to the register.
-  std::int32_t PortHandle = 0;
-  FixedText<kBufferSize> TxBuffer;
-  std::int32_t WriteStatus = 0;
-  std::int32_t WriteLength = 0;
-  std::int32_t ReadMode = 0;
-  std::int32_t ReadLength = 0;
-  FixedText<kBufferSize> RxBuffer;
+  // The article code on its way to the lookup.
   std::string WorkText;
 
   // The main loop and what was received.

@@ -247,14 +247,16 @@ class VideoWindowTest : public QObject {
 
   void offKeyEndsTheProgramWithoutSendingWaitingKeys() {
     PanelUnderTest panel;
-    panel.test.state.PortHandle = 7;
+    panel.test.engine.channel.Open("COM2", 9600);
+    QVERIFY(panel.test.engine.channel.PortHandle() == 7);
     panel.Click("Key1");
     QVERIFY(ProgramEndsIn([&] { panel.Click("OffKey"); },
                           [&](ChildChecks& expect) {
                             const ScriptedLink& link = panel.test.link;
                             expect.That(link.closedHandles == std::vector<std::int32_t>{0},
                                         "the link closed with EcrClose(0)");
-                            expect.That(panel.test.state.PortHandle == 0, "PortHandle 0");
+                            expect.That(panel.test.engine.channel.PortHandle() == 0,
+                                        "PortHandle 0");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
   }
