@@ -108,10 +108,12 @@ void ReadArticleFile(Engine& engine) {
 
 }  // namespace
 
-void ReadDataFiles(Engine& engine) {
+ShopSettings ReadDataFiles(Engine& engine) {
   ReadArticleFile(engine);
-  engine.state.PortNumber = ReadSettingFile(engine.workFolder / "porta", "2");
-  engine.state.SubtotalLabel = ReadSettingFile(engine.workFolder / "subtot", "SUBTOT");
+  ShopSettings settings;
+  settings.PortNumber = ReadSettingFile(engine.workFolder / "porta", "2");
+  settings.SubtotalLabel = ReadSettingFile(engine.workFolder / "subtot", "SUBTOT");
+  return settings;
 }
 
 }  // namespace tillview

@@ -12,7 +12,7 @@ constexpr std::int32_t kRegisterSpeed = 9600;
 
 bool OpenLink(Engine& engine) {
   CloseLink(engine);
-  const std::string port = "COM" + engine.state.PortNumber;
+  const std::string port = "COM" + engine.settings.PortNumber;
   const std::int32_t status = engine.channel.Open(port + '\0', kRegisterSpeed);
   if (engine.channel.PortHandle() < 0) {
     // No blank between the port and the text: the register's own wording. The library's return

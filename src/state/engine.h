@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "panel/panel.h"
+#include "state/demonstration.h"
 #include "state/host.h"
 #include "state/journal.h"
 #include "state/mirror_state.h"
 #include "state/register_channel.h"
 #include "state/register_link.h"
+#include "state/shop_settings.h"
 
 namespace tillview {
 
@@ -19,6 +21,10 @@ struct Engine {
          std::filesystem::path dataFolder = std::filesystem::path("."));
 
   MirrorState state;
+  // What "porta" and "subtot" said at the start-up.
+  ShopSettings settings;
+  // The demonstration's own.
+  Demonstration demo;
   Panel panel;
   // The library and what its calls read and write; the link's alone.
   RegisterChannel channel;

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <sstream>
 #include <string>
 
 #include "state/fixed_text.h"
@@ -104,19 +102,6 @@ struct MirrorState {
   std::int16_t LastArticle = 0;
   bool LastWasArticle = false;
   FixedText<14> LookupCode;
-
-  // Settings.
-  std::string PortNumber;
-  std::string SubtotalLabel;
-
-  // The demonstration.
-  bool DemoRunning = false;
-  // The script while it is open, read whole when the demonstration starts (and again at its end),
-  // so that a named pipe or a device in the shop folder cannot hang the panel.
-  std::optional<std::istringstream> DemoFile;
-  float DemoNextTime = 0.0F;
-  std::string DemoCommand;
-  std::string DemoArgument;
 };
 
 }  // namespace tillview

@@ -165,13 +165,11 @@ TEST(ReadDataFiles, TakesPortAndSubtotalLabelFromTheFirstFieldOrKeepsTheDefaults
       folder.Write("subtot", *testCase.subtot);
     }
     TestEngine test(folder.Path());
-    test.state.PortNumber = "stale";
-    test.state.SubtotalLabel = "stale";
 
-    ReadDataFiles(test.engine);
+    const ShopSettings settings = ReadDataFiles(test.engine);
 
-    EXPECT_EQ(test.state.PortNumber, testCase.portNumber);
-    EXPECT_EQ(test.state.SubtotalLabel, testCase.subtotalLabel);
+    EXPECT_EQ(settings.PortNumber, testCase.portNumber);
+    EXPECT_EQ(settings.SubtotalLabel, testCase.subtotalLabel);
   }
 }
 
@@ -185,8 +183,8 @@ TEST(StartUp, ReadsArtThenTheSettingsEvenWhenArtIsEmpty) {
   test.Start();
 
   EXPECT_EQ(test.state.Articles.ArtCount, 0);
-  EXPECT_EQ(test.state.PortNumber, "5");
-  EXPECT_EQ(test.state.SubtotalLabel, "SUBTOTALE");
+  EXPECT_EQ(test.engine.settings.PortNumber, "5");
+  EXPECT_EQ(test.engine.settings.SubtotalLabel, "SUBTOTALE");
 }
 
 // The demo shop of `make run` must ring up every article it lists.

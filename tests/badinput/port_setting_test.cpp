@@ -50,7 +50,7 @@ TEST(PortSetting, ThatIsNotAPlainNumberOpensNothingWithTheRealLibrary) {
     ASSERT_EQ(test.reason, "");
 
     StartUp(test.engine);
-    ASSERT_EQ(test.engine.state.PortNumber, setting);
+    ASSERT_EQ(test.engine.settings.PortNumber, setting);
     EXPECT_THROW(OpenLink(test.engine), ProgramEnded);
 
     EXPECT_EQ(test.host.messages, 1);

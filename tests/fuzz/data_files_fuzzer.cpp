@@ -73,7 +73,7 @@ void CheckSetting(const std::string& setting, bool fileExists, const char* defau
 // The library gets "COM", the port setting and a NUL, in a buffer of 100 padded with blanks: the
 // setting is never anything but text after "COM".
 void CheckPortName(const Engine& engine, const FuzzLink& link) {
-  std::string expected = "COM" + engine.state.PortNumber + '\0';
+  std::string expected = "COM" + engine.settings.PortNumber + '\0';
   expected.resize(kBufferSize, ' ');
   Require(link.lastPort == expected, "the port name is COM, the setting and a NUL");
 }
@@ -132,8 +132,8 @@ int DataFilesOneInput(const std::uint8_t* data, std::size_t size) {
 
   const ArticleTable& table = engine.state.Articles;
   CheckArticleTable(table);
-  CheckSetting(engine.state.PortNumber, files.porta.has_value(), "2");
-  CheckSetting(engine.state.SubtotalLabel, files.subtot.has_value(), "SUBTOT");
+  CheckSetting(engine.settings.PortNumber, files.porta.has_value(), "2");
+  CheckSetting(engine.settings.SubtotalLabel, files.subtot.has_value(), "SUBTOT");
 
   OpenLink(engine);
   CheckPortName(engine, link);

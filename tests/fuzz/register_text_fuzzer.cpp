@@ -111,7 +111,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   state.QtyInt = preamble[3] & 3U;
   state.QtyFrac = (preamble[3] >> 2) & 3U;
   state.QtyFracDigits = state.QtyFrac > 0 ? std::to_string(state.QtyFrac) : "";
-  state.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
+  engine.settings.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
   state.TypedDigits = kTypedDigits[(preamble[3] >> 6) & 3U];
   state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
 

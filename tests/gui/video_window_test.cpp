@@ -203,7 +203,7 @@ class VideoWindowTest : public QObject {
     PanelUnderTest panel(folder.path().toStdString());
     const QSize alone = panel.window.size();
     panel.Click("Demo");
-    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
     QVERIFY(panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     // The banner's strip lies under the keyboard, in the panel's own window, which grows by it.
@@ -216,7 +216,7 @@ class VideoWindowTest : public QObject {
     QTest::keyClick(&panel.window, Qt::Key_5);
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("5"));
     panel.Click("Demo");
-    QVERIFY(!panel.test.state.DemoRunning);
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
     QVERIFY(!panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     QCOMPARE(panel.window.size(), alone);
