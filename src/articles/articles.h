@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/mirror_state.h"
+#include "state/article_catalogue.h"
+#include "state/fixed_text.h"
 #include "state/shop_settings.h"
 
 namespace tillview {

@@ -89,8 +89,7 @@ void StoreArticle(ArticleTable& table, std::size_t index, const ArticleRecord& r
 // article or still zero, and ArtCount counts the complete ones. So an empty line (an empty
 // field) after the last record, or an empty file, adds no entry.
 void ReadArticleFile(Engine& engine) {
-  ArticleTable& table = engine.state.Articles;
-  table = ArticleTable{};
+  ArticleTable table;
   std::istringstream file(
       ReadShopFile(engine.workFolder / "art", kLargestDataFile).bytes.value_or(""));
   std::size_t count = 0;
@@ -104,6 +103,7 @@ void ReadArticleFile(Engine& engine) {
     StoreArticle(table, count, *record);
   }
   table.ArtCount = static_cast<std::int16_t>(count);
+  engine.catalogue.TakeTable(table);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void StartUp(Engine& engine) {
   state.Amount = 0;
   state.MinusFlag = false;
   state.HoldDisplay = false;
-  state.LastWasArticle = false;
+  engine.catalogue.ForgetLastArticle();
   state.SaleOpen = false;
   StopDemo(engine);
   state.ClearOnDigit = true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "panel/panel.h"
+#include "state/article_catalogue.h"
 #include "state/demonstration.h"
 #include "state/host.h"
 #include "state/journal.h"
@@ -23,6 +24,8 @@ struct Engine {
   MirrorState state;
   // What "porta" and "subtot" said at the start-up.
   ShopSettings settings;
+  // The articles' own: the table read from "art" and the article last rung up.
+  ArticleCatalogue catalogue;
   // The demonstration's own.
   Demonstration demo;
   Panel panel;

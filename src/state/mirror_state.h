@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "state/fixed_text.h"
 #include "state/key_queue.h"
 
 namespace tillview {
 
 // Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
 inline constexpr std::size_t kCharacterCodes = 257;
-// The article table has entries 0 to 1000; entry 0 is never used.
-inline constexpr std::size_t kMaxArticles = 1000;
 
 // What the current pass of the main loop does after ReceiveAndClassify.
 enum class LoopState : std::int16_t {
@@ -39,14 +36,6 @@ enum class TxState : std::int16_t {
 inline int StateNumber(TxState state) {
   return static_cast<int>(state);
 }
-
-struct ArticleTable {
-  std::array<FixedText<14>, kMaxArticles + 1> ArtCode{};
-  std::array<FixedText<11>, kMaxArticles + 1> ArtText{};
-  std::array<std::int32_t, kMaxArticles + 1> ArtPrice{};
-  std::array<std::int16_t, kMaxArticles + 1> ArtDept{};
-  std::int16_t ArtCount = 0;
-};
 
 // The one record of shared state. Every procedure reads and writes these fields by name; a new
 // record holds 0, false or the empty text everywhere, and StartUp gives the start values.
@@ -96,12 +85,6 @@ struct MirrorState {
   // The finger.
   std::array<std::int16_t, kCharacterCodes> KeyX{};
   std::array<std::int16_t, kCharacterCodes> KeyY{};
-
-  // The article table.
-  ArticleTable Articles;
-  std::int16_t LastArticle = 0;
-  bool LastWasArticle = false;
-  FixedText<14> LookupCode;
 };
 
 }  // namespace tillview

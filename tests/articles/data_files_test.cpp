@@ -110,7 +110,7 @@ TEST(ReadDataFiles, ReadsCompleteArticleRecordsOnly) {
 
     ReadDataFiles(test.engine);
 
-    const ArticleTable& table = test.state.Articles;
+    const ArticleTable& table = test.engine.catalogue.Articles();
     ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
     for (std::size_t i = 0; i < testCase.articles.size(); ++i) {
       ExpectArticle(table, i + 1, testCase.articles[i]);
@@ -131,7 +131,7 @@ TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {
 
   ReadDataFiles(test.engine);
 
-  const ArticleTable& table = test.state.Articles;
+  const ArticleTable& table = test.engine.catalogue.Articles();
   ASSERT_EQ(table.ArtCount, 1000);
   ExpectArticle(table, 1, {"2001", "ARTICOLO", 1, 1});
   ExpectArticle(table, 1000, {"3000", "ARTICOLO", 1000, 1});
@@ -182,7 +182,7 @@ TEST(StartUp, ReadsArtThenTheSettingsEvenWhenArtIsEmpty) {
 
   test.Start();
 
-  EXPECT_EQ(test.state.Articles.ArtCount, 0);
+  EXPECT_EQ(test.engine.catalogue.Articles().ArtCount, 0);
   EXPECT_EQ(test.engine.settings.PortNumber, "5");
   EXPECT_EQ(test.engine.settings.SubtotalLabel, "SUBTOTALE");
 }
@@ -200,10 +200,10 @@ TEST(ReadDataFiles, ReadsEveryRecordOfTheDemoShop) {
 
   ReadDataFiles(test.engine);
 
-  ASSERT_GE(test.state.Articles.ArtCount, 12);
-  EXPECT_EQ(test.state.Articles.ArtCount, lines);
-  for (std::int16_t index = 1; index <= test.state.Articles.ArtCount; ++index) {
-    const std::int16_t department = test.state.Articles.ArtDept[index];
+  ASSERT_GE(test.engine.catalogue.Articles().ArtCount, 12);
+  EXPECT_EQ(test.engine.catalogue.Articles().ArtCount, lines);
+  for (std::int16_t index = 1; index <= test.engine.catalogue.Articles().ArtCount; ++index) {
+    const std::int16_t department = test.engine.catalogue.Articles().ArtDept[index];
     EXPECT_GE(department, 1) << "entry " << index;
   }
 }

@@ -103,7 +103,7 @@ TEST(BadArtFile, EachMalformedFileHasItsOutcome) {
 
     test.Start();
 
-    const ArticleTable& table = test.state.Articles;
+    const ArticleTable& table = test.engine.catalogue.Articles();
     ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
     for (std::size_t i = 0; i < testCase.articles.size(); ++i) {
       const Article& expected = testCase.articles[i];
@@ -131,7 +131,7 @@ TEST(BadArtFile, AnArticleWithoutADepartmentKeyGoesAsItsCodeWithPlu) {
     test.state.WorkText = code;
     LookupArticle(test.engine);
     EXPECT_EQ(test.state.KeyQueue.Text(), std::string(code) + "I");
-    EXPECT_FALSE(test.state.LastWasArticle);
+    EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
   }
 }
 
