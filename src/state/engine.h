@@ -14,9 +14,10 @@
 
 namespace tillview {
 
-// Everything one running Tillview works on: the mirror's state, the panel's controls as plain
-// data, the register channel and the host program. The procedures of the engine take an Engine and
-// act on it, as the register's own firmware acts on its one memory.
+// Everything one running Tillview works on: the mirror's state, the shop's settings, the parts
+// with fields of their own (the register channel, the article catalogue, the demonstration), the
+// panel's controls as plain data and the host program. The procedures of the engine take an Engine
+// and act on it, as the register's own firmware acts on its one memory.
 struct Engine {
   Engine(RegisterLink& registerLink, Host& hostProgram,
          std::filesystem::path dataFolder = std::filesystem::path("."));

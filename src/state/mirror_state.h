@@ -37,8 +37,10 @@ inline int StateNumber(TxState state) {
   return static_cast<int>(state);
 }
 
-// The one record of shared state. Every procedure reads and writes these fields by name; a new
-// record holds 0, false or the empty text everywhere, and StartUp gives the start values.
+// The mirror's record: the item in hand, the keys on their way, the number entry, the receipt
+// mirror and the finger. The procedures read and write these fields by name; a new record holds
+// 0, false or the empty text everywhere, and StartUp gives the start values. The register
+// channel, the demonstration and the article catalogue are parts of their own beside it (Engine).
 struct MirrorState {
   // The article code on its way to the lookup.
   std::string WorkText;
