@@ -220,9 +220,11 @@ class RecordJudge {
   std::map<std::string, std::size_t> firstLineOf_;
 };
 
-void ReadDataFileSettings(Engine& engine) {
-  engine.state.PortNumber = ReadSettingFile(engine.workFolder / "porta", "2");
-  engine.state.SubtotalLabel = ReadSettingFile(engine.workFolder / "subtot", "SUBTOT");
+ShopSettings ReadDataFileSettings(const std::filesystem::path& folder) {
+  ShopSettings settings;
+  settings.PortNumber = ReadSettingFile(folder / "porta", "2");
+  settings.SubtotalLabel = ReadSettingFile(folder / "subtot", "SUBTOT");
+  return settings;
 }
 
 }  // namespace
@@ -278,22 +280,16 @@ void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
 }
 
 void ReloadArticles(Engine& engine) {
-  MirrorState& state = engine.state;
-  const auto last = static_cast<std::size_t>(std::max<int>(state.LastArticle, 0));
-  const ArticleTable& old = state.Articles;
-  const FixedText<14> lastCode = old.ArtCode[last];
-  const std::int16_t lastDepartment = old.ArtDept[last];
-  ReadArticleFile(engine.workFolder, state.Articles, nullptr);
-  const ArticleTable& now = state.Articles;
-  if (now.ArtCode[last] != lastCode || now.ArtDept[last] != lastDepartment ||
-      static_cast<int>(last) > now.ArtCount) {
-    state.LastWasArticle = false;
-  }
+  ArticleTable table;
+  ReadArticleFile(engine.workFolder, table, nullptr);
+  engine.catalogue.TakeTableAgain(table);
 }
 
-void ReadDataFiles(Engine& engine) {
-  ReadArticleFile(engine.workFolder, engine.state.Articles, nullptr);
-  ReadDataFileSettings(engine);
+ShopSettings ReadDataFiles(Engine& engine) {
+  ArticleTable table;
+  ReadArticleFile(engine.workFolder, table, nullptr);
+  engine.catalogue.TakeTable(table);
+  return ReadDataFileSettings(engine.workFolder);
 }
 
 }  // namespace tillview

@@ -23,8 +23,8 @@ bool OpenLink(Engine& engine);
 // other codes say nothing of the device. A library that always returns 0 leaves it green. Each
 // change notes its time of day.
 
-// The link is open: the lamp names its port and device and turns green.
-void ShowLinkOpened(Engine& engine);
+// The link is open on `port` ("COM2"): the lamp names the port and its device and turns green.
+void ShowLinkOpened(Engine& engine, std::string_view port);
 
 // Takes what a return code of EcrRead or EcrWrite says of the device.
 void NoteLinkStatus(Engine& engine, std::int32_t status);

@@ -208,7 +208,7 @@ class VideoWindowTest : public QObject {
     PanelUnderTest panel(folder.path().toStdString());
     const QSize alone = panel.window.size();
     panel.Click("Demo");
-    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
     QVERIFY(panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     // The banner's strip lies under the keyboard, in the panel's own window, which grows by it.
@@ -221,7 +221,7 @@ class VideoWindowTest : public QObject {
     QTest::keyClick(&panel.window, Qt::Key_5);
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("5"));
     panel.Click("Demo");
-    QVERIFY(!panel.test.state.DemoRunning);
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
     QVERIFY(!panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     QCOMPARE(panel.window.size(), alone);
@@ -312,14 +312,16 @@ class VideoWindowTest : public QObject {
 
   void offKeyEndsTheProgramWithoutSendingWaitingKeys() {
     PanelUnderTest panel;
-    panel.test.state.PortHandle = 7;
+    panel.test.engine.channel.Open("COM2", 9600);
+    QVERIFY(panel.test.engine.channel.PortHandle() == 7);
     panel.Click("Key1");
     QVERIFY(ProgramEndsIn([&] { panel.Click("OffKey"); },
                           [&](ChildChecks& expect) {
                             const ScriptedLink& link = panel.test.link;
                             expect.That(link.closedHandles == std::vector<std::int32_t>{0},
                                         "the link closed with EcrClose(0)");
-                            expect.That(panel.test.state.PortHandle == 0, "PortHandle 0");
+                            expect.That(panel.test.engine.channel.PortHandle() == 0,
+                                        "PortHandle 0");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
   }

@@ -30,8 +30,8 @@ TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
   EXPECT_EQ(test.link.openedPorts[0], expected);
   EXPECT_EQ(test.link.openSpeeds[0], 9600);
   EXPECT_EQ(test.link.closedHandles, std::vector<std::int32_t>{0}) << "closed before opening";
-  EXPECT_EQ(test.state.PortHandle, 7);
-  EXPECT_EQ(test.state.WorkText, "COM2");
+  EXPECT_EQ(test.engine.channel.PortHandle(), 7);
+  EXPECT_EQ(test.panel.LinkLamp.Port, "COM2");
   EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
   EXPECT_EQ(test.host.messages, 0);
 }
@@ -143,7 +143,7 @@ TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
 
   EXPECT_TRUE(test.link.writes.empty());
   EXPECT_EQ(test.link.closedHandles.back(), 0);
-  EXPECT_EQ(test.state.PortHandle, 0);
+  EXPECT_EQ(test.engine.channel.PortHandle(), 0);
 }
 
 }  // namespace
