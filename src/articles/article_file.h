@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "readers/shop_problem.h"
-#include "state/mirror_state.h"
+#include "state/article_catalogue.h"
 
 namespace tillview {
 

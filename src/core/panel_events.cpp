@@ -18,9 +18,7 @@ void ClickDemoLabel(Engine& engine) {
 }
 
 bool ReopenLink(Engine& engine) {
-  if (engine.state.DemoRunning) {
-    ToggleDemo(engine);
-  }
+  StopDemo(engine);
   engine.state.KeyQueue.Clear();
   return OpenLink(engine);
 }

@@ -139,7 +139,7 @@ void QtHost::ChooseRegisterPort(Engine& engine) {
   if (ended_) {
     return;
   }
-  const std::string portName = "COM" + engine.state.PortNumber;
+  const std::string portName = "COM" + engine.settings.PortNumber;
   PortChooser chooser(portName, SystemSerialPortRoots(), messageParent_);
   if (chooser.exec() != QDialog::Accepted || ended_) {
     return;

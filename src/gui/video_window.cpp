@@ -192,7 +192,7 @@ void VideoWindow::ClickDemo() {
   const LinkLampData& lamp = engine_.panel.LinkLamp;
   const bool realRegister =
       lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
-  if (!engine_.state.DemoRunning && realRegister && !DemoOnTheRealRegisterWanted()) {
+  if (!engine_.demo.DemoRunning() && realRegister && !DemoOnTheRealRegisterWanted()) {
     return;
   }
   ClickDemoLabel(engine_);

@@ -153,21 +153,22 @@ TEST(ArticleReload, TakesTheNewTableAndForgetsALastArticleThatChanged) {
   ShopFolder shop;
   shop.Write("art", "2001 LATTE 1500 2\n2002 PANE 800 1\n");
   TestEngine test(shop.Path());
-  ReadArticleFile(shop.Path(), test.engine.state.Articles, nullptr);
-  MirrorState& state = test.engine.state;
-  state.LastArticle = 1;
-  state.LastWasArticle = true;
+  ArticleTable table;
+  ReadArticleFile(shop.Path(), table, nullptr);
+  ArticleCatalogue& catalogue = test.engine.catalogue;
+  catalogue.TakeTable(table);
+  catalogue.NoteRungUp(1, true);
 
   shop.Write("art", "2001 LATTE 1600 2\n2002 PANE 800 1\n2003 SALE 90 3\n");
   ReloadArticles(test.engine);
-  EXPECT_EQ(state.Articles.ArtCount, 3);
-  EXPECT_EQ(state.Articles.ArtPrice[1], 1600);
-  EXPECT_TRUE(state.LastWasArticle);  // still LATTE on department 2
+  EXPECT_EQ(catalogue.Articles().ArtCount, 3);
+  EXPECT_EQ(catalogue.Articles().ArtPrice[1], 1600);
+  EXPECT_TRUE(catalogue.LastWasArticle());  // still LATTE on department 2
 
   shop.Write("art", "2003 SALE 90 3\n");
   ReloadArticles(test.engine);
-  EXPECT_EQ(state.Articles.ArtCount, 1);
-  EXPECT_FALSE(state.LastWasArticle);
+  EXPECT_EQ(catalogue.Articles().ArtCount, 1);
+  EXPECT_FALSE(catalogue.LastWasArticle());
 }
 
 }  // namespace

@@ -276,15 +276,15 @@ class VideoWindowTest : public QObject {
       QVERIFY2(asked[0].contains(QStringLiteral("strikes real keys on the register on COM2")),
                qPrintable(asked[0]));
       QVERIFY(asked[0].contains(device));
-      QVERIFY(!panel.test.state.DemoRunning);
+      QVERIFY(!panel.test.engine.demo.DemoRunning());
       answerWith("startDemo");
     }
     panel.Click("Demo");
     QCOMPARE(asked.size(), asks ? 2 : 0);
-    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
     panel.Click("Demo");
     QCOMPARE(asked.size(), asks ? 2 : 0);
-    QVERIFY(!panel.test.state.DemoRunning);
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
   }
 
   // Wherever the finger points, on the lowest row and the rightmost column too, the window shows

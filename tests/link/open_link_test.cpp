@@ -110,7 +110,7 @@ TEST(OpenLink, APortChosenAfterARefusalIsOpenedInsteadOfEndingTheProgram) {
   EXPECT_EQ(host.messages, 2);
   EXPECT_EQ(link.openedPorts.size(), 3U);
   EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(engine.state.PortHandle, 7);
+  EXPECT_EQ(engine.channel.PortHandle(), 7);
   EXPECT_EQ(engine.state.LoopState, LoopState::KeyInHand);
 }
 
@@ -128,7 +128,7 @@ TEST(ReopenLink, OpensTheLinkAgainAndDropsTheKeysMeantForTheOldRegister) {
 
   EXPECT_EQ(test.link.openedPorts.size(), 2U);
   EXPECT_EQ(test.link.closedHandles, (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(test.state.PortHandle, 9);
+  EXPECT_EQ(test.engine.channel.PortHandle(), 9);
   EXPECT_FALSE(test.state.KeyQueue.KeysPending());
   passes.Receive("3");
   EXPECT_TRUE(test.link.writes.empty());
