@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cli/shop_lock.h"
+#include "holder_process.h"
 #include "journal/csv_export.h"
 #include "journal_fixture.h"
 #include "pdf_text.h"
@@ -35,13 +36,6 @@ const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_Q
 ProgramRun Tillview(const std::vector<std::string>& arguments,
                     std::vector<std::string> environment = EnvironmentWithout(kNoDisplay)) {
   return RunProgram(TILLVIEW_PROGRAM, arguments, environment);
-}
-
-std::string OwnProgramName() {
-  std::ifstream comm("/proc/self/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
 }
 
 TEST(Program, AnswersHelpAndVersionWithoutADisplay) {
@@ -86,12 +80,12 @@ TEST(Program, ListsAByIdNameMadeForAPseudoTerminal) {
       name.string() + " -> " + adapter.Device() + "  may open: yes  in use: ";
   EXPECT_TRUE(free.out.starts_with(listed + "no\n")) << free.out;
 
-  const int held = open(adapter.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
+  // Another program on the register's side; this test, at the other end, is the register.
+  const HolderProcess holder(adapter.Device(), "till-holder");
+  ASSERT_TRUE(holder.Holding());
   const ProgramRun inUse = Tillview({"--list-ports"}, environment);
-  close(held);
-  EXPECT_TRUE(inUse.out.starts_with(listed + "by " + OwnProgramName() + " (process " +
-                                    std::to_string(getpid()) + ")\n"))
+  EXPECT_TRUE(inUse.out.starts_with(listed + "by till-holder (process " +
+                                    std::to_string(holder.Pid()) + ")\n"))
       << inUse.out;
 }
 
