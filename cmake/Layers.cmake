@@ -18,12 +18,12 @@ set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel words)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
 set(may_include_server journal state panel readers words)
-set(may_include_demo articles link state panel readers)
-set(may_include_articles state panel readers)
+set(may_include_demo articles link state panel readers words)
+set(may_include_articles state panel readers words)
 set(may_include_link state panel readers regilink words)
 set(may_include_state panel regilink)
 set(may_include_panel words)
-set(may_include_readers "")
+set(may_include_readers words)
 # The program's own words: the marker of a text for the catalogue of translations and the
 # translating function, which the window installs; below everything, including nothing.
 set(may_include_words "")
