@@ -6,7 +6,8 @@
 # Which folders each folder may include besides its own. Dependencies point one way: the window
 # on the core; the core on the mirror and the demonstration; those on the articles and the link;
 # all of them on the ground (src/state), with the panel's plain data and the shared readers below
-# everything. The window also takes the link's loader of the library, the panel data it shows, and
+# everything but the program's words, through which the readers, the articles and the
+# demonstration say the problems they meet. The window also takes the link's loader of the library, the panel data it shows, and
 # for the device-error box the command line, the port list and the library's port settings.
 # The panel is plain data and includes only the marker of its keys' words (src/words, below
 # everything): the finger's logic, which reads the mirror's state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
