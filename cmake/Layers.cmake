@@ -6,7 +6,8 @@
 # Which folders each folder may include besides its own. Dependencies point one way: the window
 # on the core; the core on the mirror and the demonstration; those on the articles and the link;
 # all of them on the ground (src/state), with the panel's plain data and the shared readers below
-# everything. The window also takes the link's loader of the library, the panel data it shows, and
+# everything but the program's words, through which the readers, the articles and the
+# demonstration say the problems they meet. The window also takes the link's loader of the library, the panel data it shows, and
 # for the device-error box the command line, the port list and the library's port settings.
 # The panel is plain data and includes only the marker of its keys' words (src/words, below
 # everything): the finger's logic, which reads the mirror's state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
@@ -18,12 +19,12 @@ set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel words)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
 set(may_include_server journal state panel readers words)
-set(may_include_demo articles link state panel readers)
-set(may_include_articles state panel readers)
+set(may_include_demo articles link state panel readers words)
+set(may_include_articles state panel readers words)
 set(may_include_link state panel readers regilink words)
 set(may_include_state panel regilink)
 set(may_include_panel words)
-set(may_include_readers "")
+set(may_include_readers words)
 # The program's own words: the marker of a text for the catalogue of translations and the
 # translating function, which the window installs; below everything, including nothing.
 set(may_include_words "")

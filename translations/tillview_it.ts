@@ -2,6 +2,113 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>ArticlesEditor</name>
+    <message>
+        <source>Articles</source>
+        <translation>Articoli</translation>
+    </message>
+    <message>
+        <source>Search code or description</source>
+        <translation>Cerca codice o descrizione</translation>
+    </message>
+    <message>
+        <source>Search articles</source>
+        <translation>Cerca articoli</translation>
+    </message>
+    <message>
+        <source>Article table</source>
+        <translation>Tabella degli articoli</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Codice</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Descrizione</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Prezzo</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Reparto</translation>
+    </message>
+    <message>
+        <source>As the register reads it</source>
+        <translation>Come lo legge il registratore</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Aggiungi</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>&amp;Import CSV…</source>
+        <translation>&amp;Importa CSV…</translation>
+    </message>
+    <message>
+        <source>Import articles</source>
+        <translation>Importa articoli</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV…</source>
+        <translation>Es&amp;porta CSV…</translation>
+    </message>
+    <message>
+        <source>Export articles</source>
+        <translation>Esporta articoli</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>not read: the article table ends before this row</source>
+        <translation>non letta: la tabella degli articoli finisce prima di questa riga</translation>
+    </message>
+    <message>
+        <source>The article file is in code page 1252, which cannot hold %1: they are saved as &quot;?&quot;.</source>
+        <translation>Il file degli articoli è nella code page 1252, che non può contenere %1: sono salvati come &quot;?&quot;.</translation>
+    </message>
+    <message>
+        <source>Saved; the register&apos;s next article is looked up in it. The previous file is kept as art.bak.</source>
+        <translation>Salvato; il prossimo articolo del registratore si cerca qui. Il file precedente è conservato come art.bak.</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 10 MB: no article list is so long</source>
+        <translation>%1 è più grande di 10 MB: nessun elenco di articoli è così lungo</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file (it holds NUL bytes)</source>
+        <translation>%1 non è un file di testo (contiene byte NUL)</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>BannerStrip</name>
     <message>
         <source>Demonstration banner</source>
@@ -17,10 +124,45 @@
     </message>
 </context>
 <context>
-    <name>JournalAccess</name>
+    <name>DeviceErrorBox</name>
     <message>
-        <source>Journal...</source>
-        <translation>Giornale...</translation>
+        <source>&amp;Bring It to the Front</source>
+        <translation>Porta in &amp;primo piano</translation>
+    </message>
+    <message>
+        <source>the Tillview of process %1 on %2 is brought to the front</source>
+        <translation>il Tillview del processo %1 su %2 è portato in primo piano</translation>
+    </message>
+</context>
+<context>
+    <name>JournalBackup</name>
+    <message>
+        <source>the daily copy of the journal: %1</source>
+        <translation>la copia giornaliera del giornale: %1</translation>
+    </message>
+    <message>
+        <source>Back up journal</source>
+        <translation>Copia di sicurezza del giornale</translation>
+    </message>
+    <message>
+        <source>Journal (*.sqlite)</source>
+        <translation>Giornale (*.sqlite)</translation>
+    </message>
+    <message>
+        <source>The journal is copied to %1.</source>
+        <translation>Il giornale è copiato in %1.</translation>
+    </message>
+    <message>
+        <source>Journal backup %1 (read only)</source>
+        <translation>Copia del giornale %1 (sola lettura)</translation>
+    </message>
+    <message>
+        <source>Open journal backup</source>
+        <translation>Apri una copia del giornale</translation>
+    </message>
+    <message>
+        <source>Journal (*.sqlite);;All files (*)</source>
+        <translation>Giornale (*.sqlite);;Tutti i file (*)</translation>
     </message>
 </context>
 <context>
@@ -74,12 +216,28 @@
         <translation>a</translation>
     </message>
     <message>
-        <source>A journal server does not keep which sales were paid: reports are made from this till&apos;s own journal.</source>
-        <translation>Un server del giornale non registra quali vendite sono state pagate: i rapporti si fanno dal giornale di questa cassa.</translation>
-    </message>
-    <message>
         <source>%1, beside %2</source>
         <translation>%1, accanto a %2</translation>
+    </message>
+    <message>
+        <source>All tills</source>
+        <translation>Tutte le casse</translation>
+    </message>
+    <message>
+        <source>Till %1</source>
+        <translation>Cassa %1</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Stampa…</translation>
+    </message>
+    <message>
+        <source>Save as PDF…</source>
+        <translation>Salva come PDF…</translation>
+    </message>
+    <message>
+        <source>Print the report</source>
+        <translation>Stampa il rapporto</translation>
     </message>
 </context>
 <context>
@@ -284,6 +442,26 @@
         <source>Could not read the whole journal for %1: %2</source>
         <translation>Impossibile leggere tutto il giornale per %1: %2</translation>
     </message>
+    <message>
+        <source>Print copy…</source>
+        <translation>Stampa una copia…</translation>
+    </message>
+    <message>
+        <source>Save copy as PDF…</source>
+        <translation>Salva una copia come PDF…</translation>
+    </message>
+    <message>
+        <source>Print a copy of receipt %1</source>
+        <translation>Stampa una copia dello scontrino %1</translation>
+    </message>
+    <message>
+        <source>Choose a receipt to print a copy of.</source>
+        <translation>Scegliere uno scontrino di cui stampare una copia.</translation>
+    </message>
+    <message>
+        <source>Choose a receipt to save a copy of.</source>
+        <translation>Scegliere uno scontrino di cui salvare una copia.</translation>
+    </message>
 </context>
 <context>
     <name>KeyWords</name>
@@ -462,6 +640,102 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
 </context>
 <context>
+    <name>PanelDialogs</name>
+    <message>
+        <source>Shop Folder</source>
+        <translation>Cartella del negozio</translation>
+    </message>
+    <message>
+        <source>This shop&apos;s files are in
+%1</source>
+        <translation>I file di questo negozio sono in
+%1</translation>
+    </message>
+    <message>
+        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
+        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
+    </message>
+    <message>
+        <source>&amp;Open Folder</source>
+        <translation>&amp;Apri la cartella</translation>
+    </message>
+    <message>
+        <source>Tillview Settings</source>
+        <translation>Impostazioni di Tillview</translation>
+    </message>
+    <message>
+        <source>View size</source>
+        <translation>Dimensione della vista</translation>
+    </message>
+    <message>
+        <source>&amp;View size:</source>
+        <translation>&amp;Dimensione della vista:</translation>
+    </message>
+    <message>
+        <source>Only the sizes at which the panel fits the screen are offered. The choice is kept for the next start.</source>
+        <translation>Sono offerte solo le dimensioni a cui il pannello entra nello schermo. La scelta è conservata per il prossimo avvio.</translation>
+    </message>
+    <message>
+        <source>About Tillview</source>
+        <translation>Informazioni su Tillview</translation>
+    </message>
+    <message>
+        <source>Tillview %1</source>
+        <translation>Tillview %1</translation>
+    </message>
+    <message>
+        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
+        <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
+    </message>
+</context>
+<context>
+    <name>PanelMenu</name>
+    <message>
+        <source>&amp;Journal…</source>
+        <translation>&amp;Giornale…</translation>
+    </message>
+    <message>
+        <source>&amp;Reports…</source>
+        <translation>&amp;Rapporti…</translation>
+    </message>
+    <message>
+        <source>&amp;Articles…</source>
+        <translation>&amp;Articoli…</translation>
+    </message>
+    <message>
+        <source>Register &amp;port…</source>
+        <translation>&amp;Porta del registratore…</translation>
+    </message>
+    <message>
+        <source>&amp;Shop folder…</source>
+        <translation>&amp;Cartella del negozio…</translation>
+    </message>
+    <message>
+        <source>&amp;Back up journal…</source>
+        <translation>C&amp;opia di sicurezza del giornale…</translation>
+    </message>
+    <message>
+        <source>&amp;Open journal backup…</source>
+        <translation>Apri una copia del giorna&amp;le…</translation>
+    </message>
+    <message>
+        <source>Se&amp;ttings…</source>
+        <translation>&amp;Impostazioni…</translation>
+    </message>
+    <message>
+        <source>About T&amp;illview</source>
+        <translation>Informazioni su &amp;Tillview</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Tillview menu</source>
+        <translation>Menu di Tillview</translation>
+    </message>
+</context>
+<context>
     <name>PcKeyboard</name>
     <message>
         <source>keypad 0</source>
@@ -579,10 +853,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Tillview: la porta del registratore</translation>
     </message>
     <message>
-        <source>Which port is the register on? Tillview opens it as %1 from now on and starts again on it.</source>
-        <translation>Su quale porta si trova il registratore? D&apos;ora in poi Tillview la apre come %1 e riparte su di essa.</translation>
-    </message>
-    <message>
         <source>Is the register&apos;s adapter missing? Plug it in and choose Look Again.</source>
         <translation>Manca l&apos;adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
     </message>
@@ -599,6 +869,112 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>Tillview cannot keep the choice: %1.</source>
         <translation>Tillview non può conservare la scelta: %1.</translation>
+    </message>
+    <message>
+        <source>Tillview is already open on this port (process %1)</source>
+        <translation>Tillview è già aperto su questa porta (processo %1)</translation>
+    </message>
+    <message>
+        <source>Which port is the register on? Tillview opens it as %1 from now on, and goes on with the same journal and shop folder.</source>
+        <translation>Su quale porta si trova il registratore? D&apos;ora in poi Tillview la apre come %1 e prosegue con lo stesso giornale e la stessa cartella del negozio.</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Count</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Importo</translation>
+    </message>
+    <message>
+        <source>Count before</source>
+        <translation>Numero prima</translation>
+    </message>
+    <message>
+        <source>Amount before</source>
+        <translation>Importo prima</translation>
+    </message>
+    <message>
+        <source>Report of %1</source>
+        <translation>Rapporto di %1</translation>
+    </message>
+    <message>
+        <source>beside %1</source>
+        <translation>a confronto con %1</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>COPIA</translation>
+    </message>
+    <message>
+        <source>Receipt %1</source>
+        <translation>Scontrino %1</translation>
+    </message>
+    <message>
+        <source>, till %1</source>
+        <translation>, cassa %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 to %3</source>
+        <translation>%1 dalle %2 alle %3</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Salva come PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf);;All files (*)</source>
+        <translation>File PDF (*.pdf);;Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Saved as %1.</source>
+        <translation>Salvato come %1.</translation>
+    </message>
+    <message>
+        <source>Could not save: %1.</source>
+        <translation>Impossibile salvare: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ShopCheckBar</name>
+    <message>
+        <source>… and %1 more (tillview --check-shop lists them all)</source>
+        <translation>… e altri %1 (tillview --check-shop li elenca tutti)</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>manca</translation>
+    </message>
+    <message>
+        <source>not a picture that can be read</source>
+        <translation>non è un&apos;immagine leggibile</translation>
+    </message>
+    <message>
+        <source>Problems in the shop&apos;s files</source>
+        <translation>Problemi nei file del negozio</translation>
+    </message>
+    <message>
+        <source>Some lines of the shop&apos;s files are not used:</source>
+        <translation>Alcune righe dei file del negozio non sono usate:</translation>
+    </message>
+    <message>
+        <source>Notes on the shop&apos;s files:</source>
+        <translation>Note sui file del negozio:</translation>
+    </message>
+    <message>
+        <source>Open shop folder</source>
+        <translation>Apri la cartella del negozio</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Chiudi</translation>
     </message>
 </context>
 <context>
@@ -659,6 +1035,26 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <source>Register not connected</source>
         <translation>Registratore non collegato</translation>
     </message>
+    <message>
+        <source>Demonstration on the Register</source>
+        <translation>Dimostrazione sul registratore</translation>
+    </message>
+    <message>
+        <source>The demonstration strikes real keys on the register on %1: the register rings up its sales, prints them and counts them in its totals.</source>
+        <translation>La dimostrazione preme tasti veri sul registratore su %1: il registratore batte le vendite, le stampa e le conta nei suoi totali.</translation>
+    </message>
+    <message>
+        <source>Start the demonstration on this register?</source>
+        <translation>Avviare la dimostrazione su questo registratore?</translation>
+    </message>
+    <message>
+        <source>&amp;Start the Demonstration</source>
+        <translation>&amp;Avvia la dimostrazione</translation>
+    </message>
+    <message>
+        <source>Journal trouble</source>
+        <translation>Problema del giornale</translation>
+    </message>
 </context>
 <context>
     <name>ViewSizeChoice</name>
@@ -672,6 +1068,29 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
 </context>
 <context>
+    <name>articles editor</name>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>impossibile scrivere in %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be edited: %2</source>
+        <translation>%1 non si può modificare: %2</translation>
+    </message>
+    <message>
+        <source>%1 was changed on the disk since it was opened: open the editor again</source>
+        <translation>%1 è stato cambiato sul disco dopo l&apos;apertura: riaprire l&apos;editor</translation>
+    </message>
+    <message>
+        <source>cannot follow %1: %2</source>
+        <translation>impossibile seguire %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>command line</name>
     <message>
         <source>--shop needs a folder</source>
@@ -680,10 +1099,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>--port &quot;%1&quot;: give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
         <translation>--port &quot;%1&quot;: indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
-    </message>
-    <message>
-        <source>--format &quot;%1&quot;: give text or csv</source>
-        <translation>--format &quot;%1&quot;: indicare text o csv</translation>
     </message>
     <message>
         <source>--output needs a file</source>
@@ -722,14 +1137,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>con --export-journal, un record per scontrino invece che uno per riga</translation>
     </message>
     <message>
-        <source>write the report of the shop&apos;s sales (today so far, or the days of --from and --to) beside the period before it, and exit</source>
-        <translation>scrive il rapporto delle vendite del negozio (oggi finora, o i giorni di --from e --to) accanto al periodo precedente, ed esce</translation>
-    </message>
-    <message>
-        <source>with --report: text (the default) or csv (section,name,count,amount)</source>
-        <translation>con --report: text (il predefinito) o csv (section,name,count,amount)</translation>
-    </message>
-    <message>
         <source>with --report, write it to FILE instead of standard output</source>
         <translation>con --report, lo scrive in FILE invece che sullo standard output</translation>
     </message>
@@ -748,10 +1155,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>make the journal&apos;s tables on the journal server (--journal, or the shop&apos;s tillview.conf), or bring them up to this version, and exit; run it once as the database&apos;s owner, so that the tills&apos; role need not create anything</source>
         <translation>crea le tabelle del giornale sul server del giornale (--journal, o il tillview.conf del negozio), o le aggiorna a questa versione, ed esce; eseguirlo una volta come proprietario del database, così che il ruolo delle casse non debba creare nulla</translation>
-    </message>
-    <message>
-        <source>with --export-journal from a journal server, export the lines of the till NAME alone</source>
-        <translation>con --export-journal da un server del giornale, esporta solo le righe della cassa NAME</translation>
     </message>
     <message>
         <source>show this help and exit</source>
@@ -827,24 +1230,12 @@ altro dispositivo o sim.
 </translation>
     </message>
     <message>
-        <source>--till &quot;%1&quot;: the report reads this till&apos;s own journal, which knows no other till</source>
-        <translation>--till &quot;%1&quot;: il rapporto legge il giornale di questa cassa, che non conosce altre casse</translation>
-    </message>
-    <message>
-        <source>the report is of this till&apos;s own journal</source>
-        <translation>il rapporto è del giornale di questa cassa</translation>
-    </message>
-    <message>
         <source>cannot write %1: %2</source>
         <translation>impossibile scrivere %1: %2</translation>
     </message>
     <message>
         <source>cannot make the report: %1</source>
         <translation>impossibile fare il rapporto: %1</translation>
-    </message>
-    <message>
-        <source>cannot start again: %1</source>
-        <translation>impossibile ripartire: %1</translation>
     </message>
     <message>
         <source>(--journal local exports this till&apos;s own journal)</source>
@@ -902,29 +1293,57 @@ altro dispositivo o sim.
         <source>not found</source>
         <translation>non trovata</translation>
     </message>
+    <message>
+        <source>--format &quot;%1&quot;: give text, csv or pdf</source>
+        <translation>--format &quot;%1&quot;: indicare text, csv o pdf</translation>
+    </message>
+    <message>
+        <source>--backup-journal needs a file</source>
+        <translation>--backup-journal vuole un file</translation>
+    </message>
+    <message>
+        <source>write the report of the shop&apos;s sales (today so far, or the days of --from and --to) beside the period before it, of its journal server&apos;s tills when it has one, and exit</source>
+        <translation>scrive il rapporto delle vendite del negozio (oggi finora, o i giorni di --from e --to) accanto al periodo precedente, delle casse del suo server del giornale quando ne ha uno, ed esce</translation>
+    </message>
+    <message>
+        <source>with --report: text (the default), csv (section,name,count,amount) or pdf (with --output)</source>
+        <translation>con --report: text (il predefinito), csv (section,name,count,amount) o pdf (con --output)</translation>
+    </message>
+    <message>
+        <source>with --export-journal or --report from a journal server, the till NAME alone (every till without it)</source>
+        <translation>con --export-journal o --report da un server del giornale, solo la cassa NAME (senza, tutte le casse)</translation>
+    </message>
+    <message>
+        <source>list every problem in the shop folder&apos;s data files, one FILE:LINE: problem line each, and exit: 1 when a line or a file will not be used as written, 0 when there are only notes</source>
+        <translation>elenca ogni problema nei file di dati della cartella del negozio, una riga FILE:LINE: problema ciascuno, ed esce: 1 quando una riga o un file non sarà usato come scritto, 0 quando ci sono solo note</translation>
+    </message>
+    <message>
+        <source>copy the shop&apos;s journal to FILE, consistent even while Tillview runs, and exit; FILE appears only once the copy is whole</source>
+        <translation>copia il giornale del negozio in FILE, coerente anche mentre Tillview è in funzione, ed esce; FILE compare solo quando la copia è completa</translation>
+    </message>
+    <message>
+        <source>the journal server %1 knows no till &quot;%2&quot; (it holds no till&apos;s lines yet)</source>
+        <translation>il server del giornale %1 non conosce la cassa &quot;%2&quot; (non ha ancora righe di nessuna cassa)</translation>
+    </message>
+    <message>
+        <source>the journal server %1 knows no till &quot;%2&quot; (its tills: %3)</source>
+        <translation>il server del giornale %1 non conosce la cassa &quot;%2&quot; (le sue casse: %3)</translation>
+    </message>
+    <message>
+        <source> (--journal local reports this till&apos;s own journal)</source>
+        <translation> (--journal local fa il rapporto del giornale di questa cassa)</translation>
+    </message>
+    <message>
+        <source>--till &quot;%1&quot; chooses among the tills of a journal server, and this shop has none</source>
+        <translation>--till &quot;%1&quot; sceglie tra le casse di un server del giornale, e questo negozio non ne ha</translation>
+    </message>
+    <message>
+        <source>this build of Tillview writes no PDF</source>
+        <translation>questa versione di Tillview non scrive PDF</translation>
+    </message>
 </context>
 <context>
     <name>journal</name>
-    <message>
-        <source>The journal is locked by another program: its lines wait and are written when it is free.</source>
-        <translation>Il giornale è bloccato da un altro programma: le sue righe attendono e sono scritte quando è libero.</translation>
-    </message>
-    <message>
-        <source>The disk is full: the journal&apos;s lines wait until there is room.</source>
-        <translation>Il disco è pieno: le righe del giornale attendono finché c&apos;è spazio.</translation>
-    </message>
-    <message>
-        <source>The journal %1 cannot be written: its lines wait.</source>
-        <translation>Il giornale %1 non può essere scritto: le sue righe attendono.</translation>
-    </message>
-    <message>
-        <source>The journal %1 was made by a newer Tillview and is left as it is: its lines wait.</source>
-        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com&apos;è: le sue righe attendono.</translation>
-    </message>
-    <message>
-        <source>The journal %1 is damaged and cannot be moved aside: its lines wait.</source>
-        <translation>Il giornale %1 è danneggiato e non può essere messo da parte: le sue righe attendono.</translation>
-    </message>
     <message>
         <source>The journal was damaged: it is kept as %1 and a new journal was started; numbering goes on from row %2, receipt %3.</source>
         <translation>Il giornale era danneggiato: è conservato come %1 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %2, scontrino %3.</translation>
@@ -1012,6 +1431,61 @@ altro dispositivo o sim.
     <message>
         <source>%1 is not a file of waiting rows</source>
         <translation>%1 non è un file di righe in attesa</translation>
+    </message>
+    <message>
+        <source>The journal is locked by another program: its lines wait and are written when it is free. Close the program that has %1 open.</source>
+        <translation>Il giornale è bloccato da un altro programma: le sue righe attendono e sono scritte quando è libero. Chiudere il programma che ha aperto %1.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the journal&apos;s lines wait until there is room. Delete or move files you do not need from that disk.</source>
+        <translation>Il disco è pieno: le righe del giornale attendono finché c&apos;è spazio. Eliminare o spostare da quel disco i file che non servono.</translation>
+    </message>
+    <message>
+        <source>The journal %1 was made by a newer Tillview and is left as it is: its lines wait. Use that newer Tillview on this shop folder.</source>
+        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com&apos;è: le sue righe attendono. Usare quel Tillview più recente su questa cartella del negozio.</translation>
+    </message>
+    <message>
+        <source>The journal %1 is damaged and cannot be moved aside: its lines wait. Let your account write the shop folder, so that a new journal can be started.</source>
+        <translation>Il giornale %1 è danneggiato e non può essere messo da parte: le sue righe attendono. Permettere al proprio account di scrivere nella cartella del negozio, così che si possa iniziare un nuovo giornale.</translation>
+    </message>
+    <message>
+        <source>The journal %1 cannot be written: its lines wait. Let your account write the shop folder, and see that its disk is there and not read-only.</source>
+        <translation>Il giornale %1 non può essere scritto: le sue righe attendono. Permettere al proprio account di scrivere nella cartella del negozio, e controllare che il suo disco sia collegato e non in sola lettura.</translation>
+    </message>
+</context>
+<context>
+    <name>journal backup</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>il disco è pieno</translation>
+    </message>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>impossibile scrivere in %1: %2</translation>
+    </message>
+    <message>
+        <source>the shop has no journal yet (%1)</source>
+        <translation>il negozio non ha ancora un giornale (%1)</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 non è un file normale</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>impossibile aprire %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a Tillview journal</source>
+        <translation>%1 non è un giornale di Tillview</translation>
+    </message>
+    <message>
+        <source>cannot name the copy %1: %2</source>
+        <translation>impossibile dare il nome alla copia %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot back up the journal to %1: %2</source>
+        <translation>impossibile copiare il giornale in %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1322,6 +1796,22 @@ poi esci e accedi di nuovo.</translation>
         <source>in use: by %1</source>
         <translation>in uso: da %1</translation>
     </message>
+    <message>
+        <source>That group may not read and write it, or is kept for administrators: the administrator must change the device&apos;s rights, for instance with this line in /etc/udev/rules.d/70-tillview-register.rules
+
+    %1
+
+then add you to dialout (sudo usermod -aG dialout %2), plug the adapter in again, and you log out and in again.</source>
+        <translation>Quel gruppo non può leggerlo e scriverlo, o è riservato agli amministratori: l&apos;amministratore deve cambiare i permessi del dispositivo, per esempio con questa riga in /etc/udev/rules.d/70-tillview-register.rules
+
+    %1
+
+poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;adattatore; tu poi esci e rientri nella sessione.</translation>
+    </message>
+    <message>
+        <source>Tillview is already open on this port (process %1): %2. Use that Tillview, or close it and choose this port again.</source>
+        <translation>Tillview è già aperto su questa porta (processo %1): %2. Usare quel Tillview, o chiuderlo e scegliere di nuovo questa porta.</translation>
+    </message>
 </context>
 <context>
     <name>report</name>
@@ -1457,6 +1947,141 @@ poi esci e accedi di nuovo.</translation>
         <source>before</source>
         <translation>prima</translation>
     </message>
+    <message>
+        <source>Till %1</source>
+        <translation>Cassa %1</translation>
+    </message>
+    <message>
+        <source>All tills</source>
+        <translation>Tutte le casse</translation>
+    </message>
+</context>
+<context>
+    <name>shop check</name>
+    <message>
+        <source>an empty line</source>
+        <translation>una riga vuota</translation>
+    </message>
+    <message>
+        <source>not code, description, price and department</source>
+        <translation>non è codice, descrizione, prezzo e reparto</translation>
+    </message>
+    <message>
+        <source>no code: a code needs a digit from 1 to 9</source>
+        <translation>nessun codice: un codice vuole una cifra da 1 a 9</translation>
+    </message>
+    <message>
+        <source>a price beyond 2147483647 or a department beyond -32768 to 32767</source>
+        <translation>un prezzo oltre 2147483647 o un reparto fuori da -32768 a 32767</translation>
+    </message>
+    <message>
+        <source> (a comma ends a record unless the whole line stands in double quotes: %1)</source>
+        <translation> (una virgola chiude un record, a meno che tutta la riga sia tra virgolette doppie: %1)</translation>
+    </message>
+    <message>
+        <source>; the article table ends here</source>
+        <translation>; la tabella degli articoli finisce qui</translation>
+    </message>
+    <message>
+        <source>; the article table ends here, and the %1 lines after it are ignored</source>
+        <translation>; la tabella degli articoli finisce qui, e le %1 righe dopo sono ignorate</translation>
+    </message>
+    <message>
+        <source>article %1 has department %2: it needs department 1 or above to be rung up; this line is ignored</source>
+        <translation>l&apos;articolo %1 ha il reparto %2: per essere battuto vuole il reparto 1 o più; questa riga è ignorata</translation>
+    </message>
+    <message>
+        <source>the description %1 holds a double quote, which the register cannot take; this line is ignored</source>
+        <translation>la descrizione %1 contiene una virgoletta doppia, che il registratore non accetta; questa riga è ignorata</translation>
+    </message>
+    <message>
+        <source>code %1 is already on line %2, which is the one rung up; this line is ignored</source>
+        <translation>il codice %1 è già alla riga %2, che è quella battuta; questa riga è ignorata</translation>
+    </message>
+    <message>
+        <source>code %1 is cut to its first %2 characters, %3</source>
+        <translation>il codice %1 è tagliato ai suoi primi %2 caratteri, %3</translation>
+    </message>
+    <message>
+        <source>description %1 is printed as %2 (the register takes %3 characters)</source>
+        <translation>la descrizione %1 è stampata come %2 (il registratore accetta %3 caratteri)</translation>
+    </message>
+    <message>
+        <source>only the first %1 articles are read; this line and the %2 after it are ignored</source>
+        <translation>sono letti solo i primi %1 articoli; questa riga e le %2 dopo sono ignorate</translation>
+    </message>
+    <message>
+        <source>; the file is ignored</source>
+        <translation>; il file è ignorato</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no port: give the port&apos;s number, 1 to 9999 (COM2 is 2); the register cannot be reached on &quot;COM%1&quot;</source>
+        <translation>&quot;%1&quot; non indica una porta: indicare il numero della porta, da 1 a 9999 (COM2 è 2); il registratore non è raggiungibile su &quot;COM%1&quot;</translation>
+    </message>
+    <message>
+        <source>the subtotal label is blank, which switches every total off: write the text the register begins its subtotal line with, such as SUBTOT</source>
+        <translation>l&apos;etichetta del subtotale è vuota, e questo spegne ogni totale: scrivere il testo con cui il registratore inizia la riga del subtotale, come SUBTOT</translation>
+    </message>
+    <message>
+        <source>; the demonstration cannot start</source>
+        <translation>; la dimostrazione non può partire</translation>
+    </message>
+    <message>
+        <source>not a Windows bitmap (BMP)</source>
+        <translation>non è una bitmap di Windows (BMP)</translation>
+    </message>
+    <message>
+        <source>a damaged Windows bitmap</source>
+        <translation>una bitmap di Windows danneggiata</translation>
+    </message>
+    <message>
+        <source>; the panel is shown without its picture</source>
+        <translation>; il pannello è mostrato senza la sua immagine</translation>
+    </message>
+    <message>
+        <source>cannot check the shop: %1</source>
+        <translation>impossibile controllare il negozio: %1</translation>
+    </message>
+    <message>
+        <source>&quot;pausa %1&quot; waits no time: give the seconds as a number, such as &quot;pausa 2.5&quot;</source>
+        <translation>&quot;pausa %1&quot; non attende nulla: indicare i secondi come numero, come &quot;pausa 2.5&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;tasto&quot; without keys strikes nothing</source>
+        <translation>&quot;tasto&quot; senza tasti non preme nulla</translation>
+    </message>
+    <message>
+        <source>an empty line, which the demonstration plays as nothing</source>
+        <translation>una riga vuota, che la dimostrazione esegue come niente</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no command, so the line does nothing: the commands are pausa, tasto and mess, in small letters</source>
+        <translation>&quot;%1&quot; non è un comando, quindi la riga non fa nulla: i comandi sono pausa, tasto e mess, in minuscolo</translation>
+    </message>
+    <message>
+        <source>only the first field is read; &quot;%1&quot; is ignored</source>
+        <translation>è letto solo il primo campo; &quot;%1&quot; è ignorato</translation>
+    </message>
+    <message>
+        <source>%1: %2; ignored</source>
+        <translation>%1: %2; ignorato</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>non si può leggere (%1)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>non è un file normale</translation>
+    </message>
+    <message>
+        <source>larger than %1 KiB</source>
+        <translation>più grande di %1 KiB</translation>
+    </message>
+    <message>
+        <source>; the article table ends here, and the %1 line after it is ignored</source>
+        <translation>; la tabella degli articoli finisce qui, e %1 riga dopo è ignorata</translation>
+    </message>
 </context>
 <context>
     <name>shop folder</name>
@@ -1532,8 +2157,8 @@ poi esci e accedi di nuovo.</translation>
         <translation>Tillview è già in esecuzione su questa cartella del negozio; il suo pannello viene portato in primo piano</translation>
     </message>
     <message>
-        <source>%1 is set; starting again on it</source>
-        <translation>%1 è impostata; si riparte su di essa</translation>
+        <source>%1 is set; opening the register on it</source>
+        <translation>%1 è impostata; si apre il registratore su di essa</translation>
     </message>
 </context>
 </TS>

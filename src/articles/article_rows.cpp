@@ -10,6 +10,7 @@
 #include "articles/article_file.h"
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -50,7 +51,9 @@ std::string ReplaceFile(const std::filesystem::path& target, std::string_view by
       (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) {
-    return "cannot write in " + target.parent_path().string() + ": " + std::strerror(errno);
+    const std::string reason = std::strerror(errno);
+    return FillIn(OwnWords("articles editor", "cannot write in %1: %2"),
+                  {target.parent_path().string(), reason});
   }
   std::size_t written = 0;
   int failure = 0;
@@ -76,7 +79,8 @@ std::string ReplaceFile(const std::filesystem::path& target, std::string_view by
   }
   if (failure != 0) {
     ::unlink(temporary.c_str());
-    return "cannot write " + target.string() + ": " + std::strerror(failure);
+    return FillIn(OwnWords("articles editor", "cannot write %1: %2"),
+                  {target.string(), std::strerror(failure)});
   }
   return {};
 }
@@ -87,7 +91,8 @@ ArticleFile ReadArticleRows(const std::filesystem::path& shopFolder) {
   ShopFileText text = ReadShopFile(shopFolder / kArticleFileName, kLargestDataFile);
   if (!text.why.empty()) {
     ArticleFile refused;
-    refused.refusal = std::string(kArticleFileName) + " cannot be edited: " + text.why;
+    refused.refusal = FillIn(OwnWords("articles editor", "%1 cannot be edited: %2"),
+                             {kArticleFileName, text.why});
     return refused;
   }
   ArticleFile file;
@@ -150,8 +155,9 @@ std::string SaveArticleRows(const std::filesystem::path& shopFolder, const Artic
   const std::filesystem::path art = shopFolder / kArticleFileName;
   const ShopFileText now = ReadShopFile(art, kLargestDataFile);
   if (now.bytes.value_or("") != read.bytes) {
-    return std::string(kArticleFileName) +
-           " was changed on the disk since it was opened: open the editor again";
+    return FillIn(OwnWords("articles editor",
+                           "%1 was changed on the disk since it was opened: open the editor again"),
+                  {kArticleFileName});
   }
   if (now.bytes) {
     if (std::string problem = ReplaceFile(shopFolder / kBackupFileName, read.bytes);
@@ -168,7 +174,8 @@ std::string SaveArticleRows(const std::filesystem::path& shopFolder, const Artic
     written = std::filesystem::canonical(art, error);
   }
   if (error) {
-    return "cannot follow " + art.string() + ": " + error.message();
+    return FillIn(OwnWords("articles editor", "cannot follow %1: %2"),
+                  {art.string(), error.message()});
   }
   return ReplaceFile(written, ArticleFileBytes(rows, read.crLf));
 }

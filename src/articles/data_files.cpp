@@ -18,6 +18,7 @@
 #include "readers/number_text.h"
 #include "readers/shop_file.h"
 #include "state/engine.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -119,14 +120,15 @@ std::string FaultWords(RecordFault fault) {
     case RecordFault::kWhole:
       break;
     case RecordFault::kEmpty:
-      return "an empty line";
+      return OwnWords("shop check", "an empty line");
     case RecordFault::kNoBlank:
     case RecordFault::kTooFewWords:
-      return "not code, description, price and department";
+      return OwnWords("shop check", "not code, description, price and department");
     case RecordFault::kNoCode:
-      return "no code: a code needs a digit from 1 to 9";
+      return OwnWords("shop check", "no code: a code needs a digit from 1 to 9");
     case RecordFault::kOutOfRange:
-      return "a price beyond 2147483647 or a department beyond -32768 to 32767";
+      return OwnWords("shop check",
+                      "a price beyond 2147483647 or a department beyond -32768 to 32767");
   }
   return {};
 }
@@ -142,15 +144,21 @@ std::string StopWords(RecordFault fault, std::string_view lineText, std::size_t 
   if (line.find(',') != std::string_view::npos && !line.starts_with('"')) {
     std::string unquoted;
     std::remove_copy(line.begin(), line.end(), std::back_inserter(unquoted), '"');
-    words += " (a comma ends a record unless the whole line stands in double quotes: " +
-             Quoted(unquoted) + ")";
+    words += FillIn(OwnWords("shop check",
+                             " (a comma ends a record unless the whole line stands in double "
+                             "quotes: %1)"),
+                    {Quoted(unquoted)});
   }
-  words += "; the article table ends here";
-  if (linesAfter > 0) {
-    words += ", and the " + std::to_string(linesAfter) +
-             (linesAfter == 1 ? " line after it is" : " lines after it are") + " ignored";
+  if (linesAfter == 0) {
+    return words + OwnWords("shop check", "; the article table ends here");
   }
-  return words;
+  return words + FillIn(linesAfter == 1 ? OwnWords("shop check",
+                                                   "; the article table ends here, and the %1 line "
+                                                   "after it is ignored")
+                                        : OwnWords("shop check",
+                                                   "; the article table ends here, and the %1 "
+                                                   "lines after it are ignored"),
+                        {std::to_string(linesAfter)});
 }
 
 // The lines after `line` that hold a record the reading never reaches: those where a field that
@@ -179,34 +187,38 @@ class RecordJudge {
   void Judge(const ArticleRecord& record, std::size_t line) {
     const std::string code(record.code);
     if (record.department < 1) {
-      Tell(line, "article " + Quoted(code) + " has department " +
-                     std::to_string(record.department) +
-                     ": it needs department 1 or above to be rung up; this line is ignored");
+      Tell(line, FillIn(OwnWords("shop check",
+                                 "article %1 has department %2: it needs department 1 or above "
+                                 "to be rung up; this line is ignored"),
+                        {Quoted(code), std::to_string(record.department)}));
     } else if (record.description.find(kQuoteKey) != std::string_view::npos) {
-      Tell(line, "the description " + Quoted(record.description) +
-                     " holds a double quote, which the register cannot take; this line is "
-                     "ignored");
+      Tell(line, FillIn(OwnWords("shop check",
+                                 "the description %1 holds a double quote, which the register "
+                                 "cannot take; this line is ignored"),
+                        {Quoted(record.description)}));
     }
     const std::string compared(record.code.substr(0, kCodeWidth));
     if (const auto first = firstLineOf_.find(compared); first != firstLineOf_.end()) {
-      Tell(line, "code " + Quoted(compared) + " is already on line " +
-                     std::to_string(first->second) +
-                     ", which is the one rung up; this line is "
-                     "ignored");
+      Tell(line, FillIn(OwnWords("shop check",
+                                 "code %1 is already on line %2, which is the one rung up; this "
+                                 "line is ignored"),
+                        {Quoted(compared), std::to_string(first->second)}));
     } else {
       firstLineOf_.emplace(compared, line);
     }
     if (record.code.size() > kCodeWidth) {
       Tell(line,
-           "code " + Quoted(record.code) + " is cut to its first " + std::to_string(kCodeWidth) +
-               " characters, " + Quoted(compared),
+           FillIn(OwnWords("shop check", "code %1 is cut to its first %2 characters, %3"),
+                  {Quoted(record.code), std::to_string(kCodeWidth), Quoted(compared)}),
            ProblemWeight::kNote);
     }
     if (record.description.size() > kDescriptionWidth) {
       Tell(line,
-           "description " + Quoted(record.description) + " is printed as " +
-               Quoted(record.description.substr(0, kDescriptionWidth)) + " (the register takes " +
-               std::to_string(kDescriptionWidth) + " characters)",
+           FillIn(
+               OwnWords("shop check",
+                        "description %1 is printed as %2 (the register takes %3 characters)"),
+               {Quoted(record.description), Quoted(record.description.substr(0, kDescriptionWidth)),
+                std::to_string(kDescriptionWidth)}),
            ProblemWeight::kNote);
     }
   }
@@ -247,9 +259,10 @@ void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* 
     if (count == kMaxArticles) {
       const std::size_t left = LinesLeft(file, lines, line - 1);
       if (left > 0) {
-        judge.Tell(line, "only the first " + std::to_string(kMaxArticles) +
-                             " articles are read; this line and the " + std::to_string(left - 1) +
-                             " after it are ignored");
+        judge.Tell(line, FillIn(OwnWords("shop check",
+                                         "only the first %1 articles are read; this line and "
+                                         "the %2 after it are ignored"),
+                                {std::to_string(kMaxArticles), std::to_string(left - 1)}));
       }
       break;
     }
@@ -273,7 +286,8 @@ void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
                      ShopProblems* problems) {
   const ShopFileText text = ReadShopFile(folder / kArticleFileName, kLargestDataFile);
   if (!text.problem.empty() && problems != nullptr) {
-    problems->push_back({std::string(kArticleFileName), 0, text.why + "; the file is ignored",
+    problems->push_back({std::string(kArticleFileName), 0,
+                         text.why + OwnWords("shop check", "; the file is ignored"),
                          ProblemWeight::kIgnored});
   }
   ReadArticleText(text.bytes.value_or(""), table, problems);

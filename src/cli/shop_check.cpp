@@ -13,6 +13,7 @@
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
 #include "settings_file.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -31,10 +32,10 @@ void CheckPort(const std::filesystem::path& folder, ShopProblems& problems) {
   const std::string port = ReadSettingFile(folder / "porta", "2", &problems);
   if (!regilink::PortNumberOf("COM" + port)) {
     Tell(problems, "porta", 1,
-         "\"" + Utf8From1252(port) +
-             "\" names no port: give the port's number, 1 to 9999 (COM2 is 2); the register "
-             "cannot be reached on \"COM" +
-             Utf8From1252(port) + "\"");
+         FillIn(OwnWords("shop check",
+                         "\"%1\" names no port: give the port's number, 1 to 9999 (COM2 is 2); "
+                         "the register cannot be reached on \"COM%1\""),
+                {Utf8From1252(port)}));
   }
 }
 
@@ -44,15 +45,17 @@ void CheckSubtotal(const std::filesystem::path& folder, ShopProblems& problems) 
   const std::string label = ReadSettingFile(folder / "subtot", "SUBTOT", &problems);
   if (label.empty()) {
     Tell(problems, "subtot", 1,
-         "the subtotal label is blank, which switches every total off: write the text the "
-         "register begins its subtotal line with, such as SUBTOT");
+         OwnWords("shop check",
+                  "the subtotal label is blank, which switches every total off: write the text "
+                  "the register begins its subtotal line with, such as SUBTOT"));
   }
 }
 
 void CheckDemo(const std::filesystem::path& folder, ShopProblems& problems) {
   const ShopFileText script = ReadShopFile(folder / kDemoFileName, kLargestDemo);
   if (!script.why.empty()) {
-    Tell(problems, kDemoFileName, 0, script.why + "; the demonstration cannot start");
+    Tell(problems, kDemoFileName, 0,
+         script.why + OwnWords("shop check", "; the demonstration cannot start"));
     return;
   }
   CheckDemoScript(script.bytes.value_or(""), problems);
@@ -76,7 +79,7 @@ std::string BitmapHeaderProblem(const std::filesystem::path& picture) {
   const std::string bytes = file.bytes.value_or("");
   constexpr std::size_t kHeaders = 14 + 16;
   if (bytes.size() < kHeaders || !bytes.starts_with("BM")) {
-    return "not a Windows bitmap (BMP)";
+    return OwnWords("shop check", "not a Windows bitmap (BMP)");
   }
   const std::uint32_t pixels = LittleEndian(bytes, 10, 4);
   const std::uint32_t headerSize = LittleEndian(bytes, 14, 4);
@@ -87,7 +90,7 @@ std::string BitmapHeaderProblem(const std::filesystem::path& picture) {
   const bool knownDepth =
       depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
   if (!knownHeader || planes != 1 || !knownDepth || pixels >= bytes.size()) {
-    return "a damaged Windows bitmap";
+    return OwnWords("shop check", "a damaged Windows bitmap");
   }
   return {};
 }
@@ -101,7 +104,8 @@ void CheckPicture(const std::filesystem::path& folder, const PictureCheck& pictu
   }
   const std::string why = pictureCheck ? pictureCheck(picture) : BitmapHeaderProblem(picture);
   if (!why.empty()) {
-    Tell(problems, kPictureFileName, 0, why + "; the panel is shown without its picture");
+    Tell(problems, kPictureFileName, 0,
+         why + OwnWords("shop check", "; the panel is shown without its picture"));
   }
 }
 
@@ -137,7 +141,8 @@ int CheckShop(const CommandLine& line, std::ostream& out, std::ostream& errors,
               const PictureCheck& pictureCheck) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   if (!shop.problem.empty()) {
-    errors << "tillview: cannot check the shop: " << shop.problem << '\n';
+    errors << "tillview: "
+           << FillIn(OwnWords("shop check", "cannot check the shop: %1"), {shop.problem}) << '\n';
     return 1;
   }
   const ShopProblems problems = CheckShopFolder(shop.folder, pictureCheck);

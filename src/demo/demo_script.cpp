@@ -5,6 +5,7 @@
 #include "panel/windows1252.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -28,14 +29,15 @@ std::string WhyFieldDoesNothing(std::string_view field) {
     case DemoCommand::kPause:
       if (argument.empty() ||
           !(IsDigit(argument.front()) || argument.front() == '.' || argument.front() == '+')) {
-        return "\"pausa " + Shown(argument) +
-               "\" waits no time: give the seconds as a "
-               "number, such as \"pausa 2.5\"";
+        return FillIn(OwnWords("shop check",
+                               "\"pausa %1\" waits no time: give the seconds as a number, such "
+                               "as \"pausa 2.5\""),
+                      {Shown(argument)});
       }
       return {};
     case DemoCommand::kKeys:
       if (argument.empty()) {
-        return "\"tasto\" without keys strikes nothing";
+        return OwnWords("shop check", "\"tasto\" without keys strikes nothing");
       }
       return {};
     case DemoCommand::kMessage:
@@ -44,11 +46,12 @@ std::string WhyFieldDoesNothing(std::string_view field) {
       break;
   }
   if (TrimBlanks(field).empty()) {
-    return "an empty line, which the demonstration plays as nothing";
+    return OwnWords("shop check", "an empty line, which the demonstration plays as nothing");
   }
-  return "\"" + Shown(command) +
-         "\" is no command, so the line does nothing: the commands are pausa, tasto and mess, "
-         "in small letters";
+  return FillIn(OwnWords("shop check",
+                         "\"%1\" is no command, so the line does nothing: the commands are "
+                         "pausa, tasto and mess, in small letters"),
+                {Shown(command)});
 }
 
 }  // namespace

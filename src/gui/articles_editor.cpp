@@ -108,23 +108,22 @@ ArticlesEditor::ArticlesEditor(QWidget* parent, std::filesystem::path shopFolder
                                std::function<void()> saved)
     : QDialog(parent), shopFolder_(std::move(shopFolder)), saved_(std::move(saved)) {
   setObjectName(QStringLiteral("ArticlesEditor"));
-  setWindowTitle(QStringLiteral("Articles"));
-  setAccessibleName(QStringLiteral("Articles"));
+  setWindowTitle(tr("Articles"));
+  setAccessibleName(tr("Articles"));
   file_ = ReadArticleRows(shopFolder_);
 
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("ArticleSearch"));
-  search_->setPlaceholderText(QStringLiteral("Search code or description"));
-  search_->setAccessibleName(QStringLiteral("Search articles"));
+  search_->setPlaceholderText(tr("Search code or description"));
+  search_->setAccessibleName(tr("Search articles"));
   search_->setClearButtonEnabled(true);
   connect(search_, &QLineEdit::textChanged, this, &ArticlesEditor::Filter);
 
   table_ = new QTableWidget(0, kColumns, this);
   table_->setObjectName(QStringLiteral("ArticleTable"));
-  table_->setAccessibleName(QStringLiteral("Article table"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"),
-                                     QStringLiteral("Price"), QStringLiteral("Department"),
-                                     QStringLiteral("As the register reads it")});
+  table_->setAccessibleName(tr("Article table"));
+  table_->setHorizontalHeaderLabels({tr("Code"), tr("Description"), tr("Price"), tr("Department"),
+                                     tr("As the register reads it")});
   table_->horizontalHeader()->setSectionResizeMode(kWords, QHeaderView::Stretch);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   connect(table_, &QTableWidget::itemChanged, this, [this] { Judge(); });
@@ -136,28 +135,26 @@ ArticlesEditor::ArticlesEditor(QWidget* parent, std::filesystem::path shopFolder
     return pushButton;
   };
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(button("AddArticle", QStringLiteral("&Add"), [this] { AddRow(); }));
-  buttons->addWidget(
-      button("DeleteArticles", QStringLiteral("&Delete"), [this] { DeleteSelectedRows(); }));
-  buttons->addWidget(button("ImportArticles", QStringLiteral("&Import CSV…"), [this] {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Import articles"),
-                                                        QString(), QStringLiteral("CSV (*.csv)"));
+  buttons->addWidget(button("AddArticle", tr("&Add"), [this] { AddRow(); }));
+  buttons->addWidget(button("DeleteArticles", tr("&Delete"), [this] { DeleteSelectedRows(); }));
+  buttons->addWidget(button("ImportArticles", tr("&Import CSV…"), [this] {
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, tr("Import articles"), QString(), tr("CSV (*.csv)"));
     if (!chosen.isEmpty()) {
       Ask([this, chosen] { return ImportCsv(chosen); });
     }
   }));
-  buttons->addWidget(button("ExportArticles", QStringLiteral("&Export CSV…"), [this] {
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export articles"),
-                                     QStringLiteral("articles.csv"), QStringLiteral("CSV (*.csv)"));
+  buttons->addWidget(button("ExportArticles", tr("&Export CSV…"), [this] {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, tr("Export articles"), QStringLiteral("articles.csv"), tr("CSV (*.csv)"));
     if (!chosen.isEmpty()) {
       Ask([this, chosen] { return ExportCsv(chosen); });
     }
   }));
   buttons->addStretch();
   buttons->addWidget(
-      button("SaveArticles", QStringLiteral("&Save"), [this] { Ask([this] { return Save(); }); }));
-  buttons->addWidget(button("CloseArticles", QStringLiteral("Close"), [this] { close(); }));
+      button("SaveArticles", tr("&Save"), [this] { Ask([this] { return Save(); }); }));
+  buttons->addWidget(button("CloseArticles", tr("Close"), [this] { close(); }));
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("ArticlesStatus"));
@@ -228,7 +225,7 @@ void ArticlesEditor::Judge() {
     QStringList& said = words[static_cast<std::size_t>(row)];
     const auto index = static_cast<std::size_t>(row);
     if (said.isEmpty() && index >= check.rowsRead) {
-      said << QStringLiteral("not read: the article table ends before this row");
+      said << tr("not read: the article table ends before this row");
       ignored[index] = true;
     }
     auto* item = Item(said.join(QStringLiteral("; ")));
@@ -246,11 +243,10 @@ void ArticlesEditor::Judge() {
       }
     }
   }
-  status_->setText(outside.isEmpty()
-                       ? QString::fromStdString(file_.refusal)
-                       : QStringLiteral("The article file is in code page 1252, which cannot "
-                                        "hold %1: they are saved as \"?\".")
-                             .arg(outside));
+  status_->setText(outside.isEmpty() ? QString::fromStdString(file_.refusal)
+                                     : tr("The article file is in code page 1252, which cannot "
+                                          "hold %1: they are saved as \"?\".")
+                                           .arg(outside));
   table_->setSortingEnabled(sorting);
   judging_ = false;
 }
@@ -303,25 +299,25 @@ std::string ArticlesEditor::Save() {
     saved_();
   }
   status_->setText(
-      QStringLiteral("Saved; the register's next article is looked up in it. The "
-                     "previous file is kept as art.bak."));
+      tr("Saved; the register's next article is looked up in it. The "
+         "previous file is kept as art.bak."));
   return {};
 }
 
 std::string ArticlesEditor::ImportCsv(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    return "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+    return tr("cannot read %1: %2").arg(path, file.errorString()).toStdString();
   }
   if (!file.isSequential() && file.size() > kLargestCsv) {
-    return path.toStdString() + " is larger than 10 MB: no article list is so long";
+    return tr("%1 is larger than 10 MB: no article list is so long").arg(path).toStdString();
   }
   if (file.isSequential()) {
-    return path.toStdString() + " is not a regular file";
+    return tr("%1 is not a regular file").arg(path).toStdString();
   }
   const QByteArray bytes = file.read(kLargestCsv + 1);
   if (bytes.contains('\0')) {
-    return path.toStdString() + " is not a text file (it holds NUL bytes)";
+    return tr("%1 is not a text file (it holds NUL bytes)").arg(path).toStdString();
   }
   std::vector<QStringList> records = CsvRecords(QString::fromUtf8(bytes));
   if (!records.empty() && records.front().value(0).trimmed().toLower() == QLatin1String("code")) {
@@ -349,7 +345,7 @@ std::string ArticlesEditor::ExportCsv(const QString& path) const {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
       !file.flush()) {
-    return "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+    return tr("cannot write %1: %2").arg(path, file.errorString()).toStdString();
   }
   return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@ struct Engine;
 // the editor names the characters it cannot hold. Saving keeps the previous file as "art.bak";
 // `saved` then runs, so that the running program takes the new table.
 class ArticlesEditor : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(ArticlesEditor)
+
  public:
   ArticlesEditor(QWidget* parent, std::filesystem::path shopFolder, std::function<void()> saved);
 

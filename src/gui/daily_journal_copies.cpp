@@ -1,5 +1,6 @@
 #include "gui/daily_journal_copies.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <ostream>
 
@@ -19,7 +20,11 @@ void DailyJournalCopies::CopyOfToday() {
   const std::string problem = journal::MakeDailyCopy(
       journal_, folder_, journal::LocalDateOf(journal::NowUtcMillis()), keep_);
   if (!problem.empty() && problem != lastProblem_) {
-    log_ << "tillview: the daily copy of the journal: " << problem << '\n';
+    log_ << "tillview: "
+         << QCoreApplication::translate("JournalBackup", "the daily copy of the journal: %1")
+                .arg(QString::fromStdString(problem))
+                .toStdString()
+         << '\n';
   }
   lastProblem_ = problem;
 }

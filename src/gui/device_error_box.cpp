@@ -44,8 +44,14 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     box.exec();
     if (bringToFront != nullptr && box.clickedButton() == bringToFront) {
       if (OnePanelPerShop::RaiseRunningPanel(*itsShop)) {
-        std::cerr << "tillview: the Tillview of process " << tillview->pid << " on "
-                  << itsShop->string() << " is brought to the front\n";
+        std::cerr << "tillview: "
+                  << QCoreApplication::translate("DeviceErrorBox",
+                                                 "the Tillview of process %1 on %2 is brought to "
+                                                 "the front")
+                         .arg(tillview->pid)
+                         .arg(QString::fromStdString(itsShop->string()))
+                         .toStdString()
+                  << '\n';
       }
       return DeviceErrorChoice::kEnd;
     }

@@ -1,6 +1,7 @@
 #include "gui/journal_backup_action.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +17,8 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
   const QString suggested = QDir::home().filePath(
       QStringLiteral("tillview-journal-%1.sqlite").arg(QDate::currentDate().toString(Qt::ISODate)));
   const QString chosen = QFileDialog::getSaveFileName(
-      parent, QStringLiteral("Back up journal"), suggested, QStringLiteral("Journal (*.sqlite)"));
+      parent, QCoreApplication::translate("JournalBackup", "Back up journal"), suggested,
+      QCoreApplication::translate("JournalBackup", "Journal (*.sqlite)"));
   if (chosen.isEmpty()) {
     return;
   }
@@ -27,10 +29,11 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
       journal::BackUpJournal(shopFolder / journal::kJournalFileName, chosen.toStdString());
   QApplication::restoreOverrideCursor();
   if (problem.empty()) {
-    QMessageBox::information(parent, QStringLiteral("Back up journal"),
-                             QStringLiteral("The journal is copied to %1.").arg(chosen));
+    QMessageBox::information(
+        parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
+        QCoreApplication::translate("JournalBackup", "The journal is copied to %1.").arg(chosen));
   } else {
-    QMessageBox::warning(parent, QStringLiteral("Back up journal"),
+    QMessageBox::warning(parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
                          QString::fromStdString(problem));
   }
 }
@@ -38,7 +41,8 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
 JournalWindow* OpenJournalBackupWindow(const QString& file, QWidget* parent) {
   auto* window = new JournalWindow(std::filesystem::path(file.toStdString()), parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QStringLiteral("Journal backup %1 (read only)").arg(file));
+  window->setWindowTitle(
+      QCoreApplication::translate("JournalBackup", "Journal backup %1 (read only)").arg(file));
   window->ShowLatestDay();
   window->show();
   window->raise();
@@ -46,9 +50,9 @@ JournalWindow* OpenJournalBackupWindow(const QString& file, QWidget* parent) {
 }
 
 void OpenJournalBackupFromMenu(QWidget* parent) {
-  const QString chosen =
-      QFileDialog::getOpenFileName(parent, QStringLiteral("Open journal backup"), QDir::homePath(),
-                                   QStringLiteral("Journal (*.sqlite);;All files (*)"));
+  const QString chosen = QFileDialog::getOpenFileName(
+      parent, QCoreApplication::translate("JournalBackup", "Open journal backup"), QDir::homePath(),
+      QCoreApplication::translate("JournalBackup", "Journal (*.sqlite);;All files (*)"));
   if (!chosen.isEmpty()) {
     OpenJournalBackupWindow(chosen, parent);
   }

@@ -94,9 +94,9 @@ JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
   tables->setStretchFactor(1, 1);
   place_ = MakePlace(tables, QStringLiteral("Report"));
 
-  print_ = new QPushButton(QStringLiteral("Print\u2026"));
+  print_ = new QPushButton(tr("Print…"));
   print_->setObjectName(QStringLiteral("PrintReport"));
-  savePdf_ = new QPushButton(QStringLiteral("Save as PDF\u2026"));
+  savePdf_ = new QPushButton(tr("Save as PDF…"));
   savePdf_->setObjectName(QStringLiteral("SaveReportPdf"));
   print_->setEnabled(false);
   savePdf_->setEnabled(false);
@@ -169,7 +169,7 @@ void JournalReports::ShowReport(const journal::PeriodReport& report, const Journ
 
 void JournalReports::Print() {
   if (shown_) {
-    OfferToPrint(*this, QStringLiteral("Print the report"),
+    OfferToPrint(*this, tr("Print the report"),
                  [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); });
   }
 }

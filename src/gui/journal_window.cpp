@@ -215,9 +215,9 @@ QWidget* JournalWindow::BuildReceiptsTab() {
           });
   receiptsPlace_ = MakePlace(receipts_, QStringLiteral("Receipts"));
   // A receipt printed again, or kept as PDF: marked as a copy.
-  auto* print = new QPushButton(QStringLiteral("Print copy\u2026"));
+  auto* print = new QPushButton(tr("Print copy…"));
   print->setObjectName(QStringLiteral("PrintReceipt"));
-  auto* savePdf = new QPushButton(QStringLiteral("Save copy as PDF\u2026"));
+  auto* savePdf = new QPushButton(tr("Save copy as PDF…"));
   savePdf->setObjectName(QStringLiteral("SaveReceiptPdf"));
   connect(print, &QPushButton::clicked, this, [this] { PrintReceipt(); });
   connect(savePdf, &QPushButton::clicked, this, [this] { SaveReceiptAsPdf(); });
@@ -568,17 +568,17 @@ std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
 void JournalWindow::PrintReceipt() {
   if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
     OfferToPrint(
-        *this, QStringLiteral("Print a copy of receipt %1").arg(receipt->number),
+        *this, tr("Print a copy of receipt %1").arg(receipt->number),
         [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); });
   } else {
-    Tell(QStringLiteral("Choose a receipt to print a copy of."));
+    Tell(tr("Choose a receipt to print a copy of."));
   }
 }
 
 void JournalWindow::SaveReceiptAsPdf() {
   const std::optional<journal::ReceiptRow> receipt = ReceiptShown();
   if (!receipt) {
-    Tell(QStringLiteral("Choose a receipt to save a copy of."));
+    Tell(tr("Choose a receipt to save a copy of."));
     return;
   }
   // A till's name may hold a "/", which a file's name may not.

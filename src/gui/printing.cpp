@@ -1,5 +1,6 @@
 #include "gui/printing.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -43,11 +44,16 @@ QString SectionHeading(const std::string& section, bool withFigures) {
   QString heading = QStringLiteral("<tr><th align=\"left\" style=\"white-space: nowrap\">%1</th>")
                         .arg(Text(journal::SectionTitle(section)));
   if (withFigures) {
-    for (const char* column : {"Count", "Amount", "Count before", "Amount before"}) {
-      heading += QStringLiteral("<th align=\"right\">%1</th>").arg(QLatin1String(column));
+    for (const char* column :
+         {QT_TRANSLATE_NOOP("Printing", "Count"), QT_TRANSLATE_NOOP("Printing", "Amount"),
+          QT_TRANSLATE_NOOP("Printing", "Count before"),
+          QT_TRANSLATE_NOOP("Printing", "Amount before")}) {
+      heading += QStringLiteral("<th align=\"right\">%1</th>")
+                     .arg(QCoreApplication::translate("Printing", column).toHtmlEscaped());
     }
   } else {
-    heading += QStringLiteral("<th></th><th align=\"right\">Amount</th><th></th><th></th>");
+    heading += QStringLiteral("<th></th><th align=\"right\">%1</th><th></th><th></th>")
+                   .arg(QCoreApplication::translate("Printing", "Amount").toHtmlEscaped());
   }
   return heading + QStringLiteral("</tr>");
 }
@@ -60,9 +66,13 @@ QString OpenSaleRow(const journal::ReportRow& row) {
 }
 
 QString ReportHtml(const journal::PeriodReport& report, const QString& tills) {
-  QString html = QStringLiteral("<h2>Report of %1</h2><p>beside %2</p>")
-                     .arg(Text(journal::PeriodWords(report.from, report.to)),
-                          Text(journal::PeriodWords(report.beforeFrom, report.beforeTo)));
+  QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
+                     .arg(QCoreApplication::translate("Printing", "Report of %1")
+                              .toHtmlEscaped()
+                              .arg(Text(journal::PeriodWords(report.from, report.to))),
+                          QCoreApplication::translate("Printing", "beside %1")
+                              .toHtmlEscaped()
+                              .arg(Text(journal::PeriodWords(report.beforeFrom, report.beforeTo))));
   if (!tills.isEmpty()) {
     html += QStringLiteral("<p>%1</p>").arg(tills.toHtmlEscaped());
   }
@@ -82,18 +92,23 @@ QString ReportHtml(const journal::PeriodReport& report, const QString& tills) {
 
 QString ReceiptHtml(const journal::ReceiptRow& receipt,
                     const std::vector<journal::LineRow>& lines) {
-  QString html = QStringLiteral("<p><b>COPY</b></p><p>Receipt %1").arg(receipt.number);
+  const QString copy = QCoreApplication::translate("Printing", "COPY").toHtmlEscaped();
+  QString html = QStringLiteral("<p><b>%1</b></p><p>").arg(copy) +
+                 QCoreApplication::translate("Printing", "Receipt %1").arg(receipt.number);
   if (!receipt.till.empty()) {
-    html += QStringLiteral(", till %1").arg(Text(receipt.till));
+    html += QCoreApplication::translate("Printing", ", till %1").arg(Text(receipt.till));
   }
-  html += QStringLiteral("<br>%1 %2 to %3</p><pre>")
+  html += QStringLiteral("<br>") +
+          QCoreApplication::translate("Printing", "%1 %2 to %3")
+              .toHtmlEscaped()
               .arg(Text(journal::FormatLocalDate(journal::LocalDateOf(receipt.startedAt))),
                    Text(journal::FormatLocalClock(receipt.startedAt)),
-                   Text(journal::FormatLocalClock(receipt.endedAt)));
+                   Text(journal::FormatLocalClock(receipt.endedAt))) +
+          QStringLiteral("</p><pre>");
   for (const journal::LineRow& line : lines) {
     html += PanelText(line.text).toHtmlEscaped() + QLatin1Char('\n');
   }
-  return html + QStringLiteral("</pre><p><b>COPY</b></p>");
+  return html + QStringLiteral("</pre><p><b>%1</b></p>").arg(copy);
 }
 
 // The register's printer has fixed columns: so has its copy.
@@ -140,7 +155,8 @@ void PrintOn(QTextDocument& document, QPagedPaintDevice& device) {
 bool SaveAsPdf(QTextDocument& document, const QString& file, QString& problem) {
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    problem = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    problem =
+        QCoreApplication::translate("Printing", "cannot write %1: %2").arg(file, out.errorString());
     return false;
   }
   {
@@ -151,7 +167,8 @@ bool SaveAsPdf(QTextDocument& document, const QString& file, QString& problem) {
   }
   out.close();
   if (out.error() != QFileDevice::NoError) {
-    problem = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+    problem =
+        QCoreApplication::translate("Printing", "cannot write %1: %2").arg(file, out.errorString());
     return false;
   }
   return true;
@@ -173,20 +190,22 @@ void OfferToPrint(QWidget& parent, const QString& title, DocumentMaker make) {
 
 void OfferToSaveAsPdf(QWidget& parent, const QString& suggested, DocumentMaker make,
                       std::function<void(const QString&)> told) {
-  QFileDialog* dialog = SaveDialog(parent, QStringLiteral("Save as PDF"), suggested,
-                                   QStringLiteral("PDF files (*.pdf);;All files (*)"));
+  QFileDialog* dialog =
+      SaveDialog(parent, QCoreApplication::translate("Printing", "Save as PDF"), suggested,
+                 QCoreApplication::translate("Printing", "PDF files (*.pdf);;All files (*)"));
   dialog->setDefaultSuffix(QStringLiteral("pdf"));
-  QObject::connect(dialog, &QFileDialog::fileSelected, &parent,
-                   [make = std::move(make), told = std::move(told)](const QString& file) {
-                     const std::unique_ptr<QTextDocument> document = make();
-                     if (!document) {
-                       return;
-                     }
-                     QString problem;
-                     told(SaveAsPdf(*document, file, problem)
-                              ? QStringLiteral("Saved as %1.").arg(file)
-                              : QStringLiteral("Could not save: %1.").arg(problem));
-                   });
+  QObject::connect(
+      dialog, &QFileDialog::fileSelected, &parent,
+      [make = std::move(make), told = std::move(told)](const QString& file) {
+        const std::unique_ptr<QTextDocument> document = make();
+        if (!document) {
+          return;
+        }
+        QString problem;
+        told(SaveAsPdf(*document, file, problem)
+                 ? QCoreApplication::translate("Printing", "Saved as %1.").arg(file)
+                 : QCoreApplication::translate("Printing", "Could not save: %1.").arg(problem));
+      });
   dialog->open();
 }
 

@@ -21,7 +21,8 @@ QString ProblemLines(const ShopProblems& problems) {
   QStringList lines;
   for (const ShopProblem& problem : problems) {
     if (lines.size() == kLinesShown) {
-      lines << QStringLiteral("… and %1 more (tillview --check-shop lists them all)")
+      lines << QCoreApplication::translate("ShopCheckBar",
+                                           "… and %1 more (tillview --check-shop lists them all)")
                    .arg(problems.size() - kLinesShown);
       break;
     }
@@ -35,12 +36,14 @@ QString ProblemLines(const ShopProblems& problems) {
 std::string ReadShopPicture(const std::filesystem::path& picture, QImage& image) {
   const ShopFileText file = ReadShopFile(picture, kLargestPicture);
   if (!file.bytes) {
-    return file.why.empty() ? std::string("missing") : file.why;
+    return file.why.empty() ? QCoreApplication::translate("ShopCheckBar", "missing").toStdString()
+                            : file.why;
   }
   const std::string& bytes = *file.bytes;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                           static_cast<int>(bytes.size()))) {
-    return "not a picture that can be read";
+    return QCoreApplication::translate("ShopCheckBar", "not a picture that can be read")
+        .toStdString();
   }
   return {};
 }
@@ -54,7 +57,7 @@ ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
                            std::filesystem::path shopFolder)
     : QFrame(&panel), shopFolder_(std::move(shopFolder)) {
   setObjectName(QStringLiteral("ShopCheckBar"));
-  setAccessibleName(QStringLiteral("Problems in the shop's files"));
+  setAccessibleName(tr("Problems in the shop's files"));
   setFrameShape(QFrame::Box);
   setAutoFillBackground(true);
   QPalette colours = palette();
@@ -62,10 +65,10 @@ ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
   colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
 
-  auto* heading = new QLabel(AnyIgnored(problems)
-                                 ? QStringLiteral("Some lines of the shop's files are not used:")
-                                 : QStringLiteral("Notes on the shop's files:"),
-                             this);
+  auto* heading =
+      new QLabel(AnyIgnored(problems) ? tr("Some lines of the shop's files are not used:")
+                                      : tr("Notes on the shop's files:"),
+                 this);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
@@ -73,12 +76,12 @@ ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
   list->setObjectName(QStringLiteral("ShopProblems"));
   list->setTextInteractionFlags(Qt::TextSelectableByMouse);
   list->setWordWrap(true);
-  auto* open = new QPushButton(QStringLiteral("Open shop folder"), this);
+  auto* open = new QPushButton(tr("Open shop folder"), this);
   open->setObjectName(QStringLiteral("OpenShopFolder"));
   connect(open, &QPushButton::clicked, this, [this] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(shopFolder_.string())));
   });
-  auto* dismiss = new QPushButton(QStringLiteral("Dismiss"), this);
+  auto* dismiss = new QPushButton(tr("Dismiss"), this);
   dismiss->setObjectName(QStringLiteral("DismissShopCheck"));
   connect(dismiss, &QPushButton::clicked, this, &QWidget::deleteLater);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
 #include <filesystem>
@@ -20,6 +21,8 @@ std::string ReadShopPicture(const std::filesystem::path& picture, QImage& image)
 // button that opens the shop folder in the file manager and one that dismisses the bar. A shop
 // without problems shows none.
 class ShopCheckBar : public QFrame {
+  Q_DECLARE_TR_FUNCTIONS(ShopCheckBar)
+
  public:
   ShopCheckBar(QWidget& panel, const ShopProblems& problems, std::filesystem::path shopFolder);
 

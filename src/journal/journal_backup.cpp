@@ -11,6 +11,7 @@
 
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
@@ -28,7 +29,7 @@ std::string SystemWords(int systemError) {
 // device)".
 std::string Failure(int code, int systemError) {
   if (code == SQLITE_FULL || systemError == ENOSPC) {
-    return "the disk is full";
+    return OwnWords("journal backup", "the disk is full");
   }
   std::string words = sqlite3_errstr(code);
   if (const std::string why = SystemWords(systemError); !why.empty()) {
@@ -43,7 +44,9 @@ std::string MakeTemporaryFile(const std::filesystem::path& target, std::filesyst
       (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (descriptor < 0) {
-    return "cannot write in " + target.parent_path().string() + ": " + std::strerror(errno);
+    const std::string reason = std::strerror(errno);
+    return FillIn(OwnWords("journal backup", "cannot write in %1: %2"),
+                  {target.parent_path().string(), reason});
   }
   ::close(descriptor);
   made = pattern;
@@ -53,19 +56,21 @@ std::string MakeTemporaryFile(const std::filesystem::path& target, std::filesyst
 std::string OpenJournal(const std::filesystem::path& journal, Connection& source) {
   std::error_code error;
   if (!std::filesystem::exists(journal, error)) {
-    return "the shop has no journal yet (" + journal.string() + ")";
+    return FillIn(OwnWords("journal backup", "the shop has no journal yet (%1)"),
+                  {journal.string()});
   }
   if (!std::filesystem::is_regular_file(journal, error)) {
-    return journal.string() + " is not a regular file";
+    return FillIn(OwnWords("journal backup", "%1 is not a regular file"), {journal.string()});
   }
   int systemError = 0;
   if (const int code = source.Open(journal, SQLITE_OPEN_READONLY, &systemError);
       code != SQLITE_OK) {
-    return "cannot open " + journal.string() + ": " + Failure(code, systemError);
+    return FillIn(OwnWords("journal backup", "cannot open %1: %2"),
+                  {journal.string(), Failure(code, systemError)});
   }
   int queryCode = SQLITE_OK;
   if (source.QueryInt("PRAGMA application_id", &queryCode).value_or(0) != kApplicationId) {
-    return journal.string() + " is not a Tillview journal";
+    return FillIn(OwnWords("journal backup", "%1 is not a Tillview journal"), {journal.string()});
   }
   return {};
 }
@@ -137,14 +142,17 @@ std::string BackUpJournal(const std::filesystem::path& journal,
   }
   std::string problem = MakeCopy(source, temporary);
   if (problem.empty() && ::rename(temporary.c_str(), absoluteTarget.c_str()) != 0) {
-    problem = "cannot name the copy " + absoluteTarget.string() + ": " + std::strerror(errno);
+    const std::string reason = std::strerror(errno);
+    problem = FillIn(OwnWords("journal backup", "cannot name the copy %1: %2"),
+                     {absoluteTarget.string(), reason});
   }
   if (!problem.empty()) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     std::filesystem::remove(temporary.string() + "-journal", ignored);
     std::filesystem::remove(temporary.string() + "-wal", ignored);
-    return "cannot back up the journal to " + absoluteTarget.string() + ": " + problem;
+    return FillIn(OwnWords("journal backup", "cannot back up the journal to %1: %2"),
+                  {absoluteTarget.string(), problem});
   }
   Settle(absoluteTarget.parent_path());
   return {};

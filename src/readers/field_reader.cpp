@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "readers/shop_file.h"
+#include "words/own_words.h"
 
 #include <fstream>
 
@@ -99,7 +100,8 @@ void TellUnreadFields(std::istream& file, std::string_view bytes, const std::str
     if (!TrimBlanks(field).empty()) {
       problems.push_back(
           {fileName, lines.LineOf(start),
-           "only the first field is read; \"" + std::string(TrimBlanks(field)) + "\" is ignored"});
+           FillIn(OwnWords("shop check", "only the first field is read; \"%1\" is ignored"),
+                  {TrimBlanks(field)})});
     }
   }
 }
@@ -111,7 +113,7 @@ std::string ReadSettingFile(const std::filesystem::path& path, std::string_view 
   const ShopFileText text = ReadShopFile(path, kLargestDataFile);
   const std::string fileName = path.filename().string();
   if (problems != nullptr && !text.problem.empty()) {
-    problems->push_back({fileName, 0, text.why + "; the file is ignored"});
+    problems->push_back({fileName, 0, text.why + OwnWords("shop check", "; the file is ignored")});
   }
   const std::string bytes = text.bytes.value_or("");
   std::istringstream file(bytes);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "words/own_words.h"
+
 namespace tillview {
 namespace {
 
@@ -28,7 +30,8 @@ class Descriptor {
 };
 
 ShopFileText Refused(const std::filesystem::path& file, const std::string& why) {
-  return {std::nullopt, file.string() + ": " + why + "; ignored", why};
+  return {std::nullopt, FillIn(OwnWords("shop check", "%1: %2; ignored"), {file.string(), why}),
+          why};
 }
 
 }  // namespace
@@ -40,14 +43,16 @@ ShopFileText ReadShopFile(const std::filesystem::path& file, std::size_t largest
     if (errno == ENOENT) {
       return {};
     }
-    return Refused(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+    return Refused(file, FillIn(OwnWords("shop check", "cannot be read (%1)"),
+                                {std::string(std::strerror(errno))}));
   }
   struct stat status {};
   if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return Refused(file, "not a regular file");
+    return Refused(file, OwnWords("shop check", "not a regular file"));
   }
   if (static_cast<std::uintmax_t>(status.st_size) > largest) {
-    return Refused(file, "larger than " + std::to_string(largest / 1024) + " KiB");
+    return Refused(file, FillIn(OwnWords("shop check", "larger than %1 KiB"),
+                                {std::to_string(largest / 1024)}));
   }
   std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
   std::size_t got = 0;
@@ -57,7 +62,8 @@ ShopFileText ReadShopFile(const std::filesystem::path& file, std::size_t largest
       continue;
     }
     if (read < 0) {
-      return Refused(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+      return Refused(file, FillIn(OwnWords("shop check", "cannot be read (%1)"),
+                                  {std::string(std::strerror(errno))}));
     }
     if (read == 0) {
       break;  // it shrank while it was read
