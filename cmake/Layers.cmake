@@ -38,6 +38,9 @@ set(may_include_tools regilink sim journal)
 # article table through the articles' own reader.
 set(may_include_cli state link ports journal server regilink articles demo readers panel words)
 set(may_include_ports regilink words)
+# Headers that only their own folder includes: the writers of a part's fields, which the
+# compiler leaves to anyone who can name them.
+set(own_folder_headers mirror/receipt_writer.h)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 

@@ -2,6 +2,7 @@
 
 #include "mirror/finger.h"
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
@@ -56,7 +57,7 @@ void ExtractLineAmount(Engine& engine) {
   state.Amount = WholeNumberValue(number);
   engine.panel.Display.Caption = state.DisplayText;
   state.ClearOnDigit = true;
-  state.SaleTotal = AddClamped(state.SaleTotal, state.Amount);
+  ReceiptWriter::SetSaleTotal(engine.receipt, AddClamped(engine.receipt.SaleTotal(), state.Amount));
 }
 
 }  // namespace tillview

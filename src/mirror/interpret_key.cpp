@@ -3,6 +3,7 @@
 #include "articles/articles.h"
 #include "mirror/key_rules.h"
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
@@ -51,7 +52,7 @@ const KeyRule& ChooseRule(const Engine& engine, char key) {
 
 // Read before the rule changes anything: the adjustment and the correction depend on the state
 // the key found.
-TxState NextState(key_rules::Next next, const MirrorState& state) {
+TxState NextState(key_rules::Next next, const MirrorState& state, const ReceiptMirror& receipt) {
   switch (next) {
     case key_rules::Next::Same:
       return state.TxState;
@@ -66,7 +67,7 @@ TxState NextState(key_rules::Next next, const MirrorState& state) {
     case key_rules::Next::ToCorrection:
       return state.TxState == TxState::Payment ? TxState::Payment : TxState::Correction;
     case key_rules::Next::ToSubtotal:
-      return state.TypedDigits.empty() && state.SaleOpen ? TxState::Subtotal : state.TxState;
+      return state.TypedDigits.empty() && receipt.SaleOpen() ? TxState::Subtotal : state.TxState;
   }
   return state.TxState;
 }
@@ -134,24 +135,24 @@ void RepeatArticle(MirrorState& state, const ArticleCatalogue& catalogue) {
   state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
 }
 
-void Pay(MirrorState& state) {
+void Pay(MirrorState& state, ReceiptMirror& receipt) {
   if (state.TypedDigits.empty()) {
     // The whole sum paid: the sale is over.
-    state.SaleTotal = 0;
-    state.SaleOpen = false;
-    state.HeaderLines = 0;
+    ReceiptWriter::SetSaleTotal(receipt, 0);
+    ReceiptWriter::EndSale(receipt);
   } else {
     state.LastTender = state.Amount;
-    state.SaleTotal = SubtractClamped(state.SaleTotal, state.Amount);
+    ReceiptWriter::SetSaleTotal(receipt, SubtractClamped(receipt.SaleTotal(), state.Amount));
   }
 }
 
 // A part payment taken back: the sum due is what it was before the tender.
 void TakeBackTender(Engine& engine) {
   MirrorState& state = engine.state;
-  if (state.TxState == TxState::Payment && state.SaleTotal > 0) {
-    state.SaleTotal = AddClamped(state.SaleTotal, state.LastTender);
-    state.DisplayText = DecimalText(state.SaleTotal);
+  ReceiptMirror& receipt = engine.receipt;
+  if (state.TxState == TxState::Payment && receipt.SaleTotal() > 0) {
+    ReceiptWriter::SetSaleTotal(receipt, AddClamped(receipt.SaleTotal(), state.LastTender));
+    state.DisplayText = DecimalText(receipt.SaleTotal());
     ShowSymbol(engine.panel, kTotalSymbol);
     state.LastTender = 0;
   }
@@ -159,8 +160,8 @@ void TakeBackTender(Engine& engine) {
 
 void ShowSubtotal(Engine& engine) {
   MirrorState& state = engine.state;
-  if (state.TypedDigits.empty() && state.SaleOpen) {
-    state.DisplayText = DecimalText(state.SaleTotal);
+  if (state.TypedDigits.empty() && engine.receipt.SaleOpen()) {
+    state.DisplayText = DecimalText(engine.receipt.SaleTotal());
     ShowSymbol(engine.panel, kSubtotalSymbol);
   }
 }
@@ -201,7 +202,7 @@ void Act(Engine& engine, key_rules::Action action) {
       break;
     case key_rules::Action::Pay:
       state.PaymentKey = state.CurKey.empty() ? '\0' : state.CurKey[0];
-      Pay(state);
+      Pay(state, engine.receipt);
       break;
     case key_rules::Action::StartMinus:
       // The digits that follow are the amount to take off: the display shows "-500".
@@ -239,7 +240,7 @@ void Act(Engine& engine, key_rules::Action action) {
 
 void Apply(Engine& engine, const KeyRule& rule) {
   MirrorState& state = engine.state;
-  const TxState next = NextState(rule.next, state);
+  const TxState next = NextState(rule.next, state, engine.receipt);
   TakeToken(state, rule.token);
   TakeEntry(state, rule.entry);
   if (rule.article == key_rules::Article::Forgotten) {

@@ -14,6 +14,9 @@ void PrepareToReceive(Engine& engine);
 // otherwise the held tokens, and the queue unless keys struck on the PC are pending, are dropped.
 void SendOrDropQueuedKeys(Engine& engine);
 
+// The start-up's receipt: an empty window, no sale open, a total of 0.
+void ClearReceipt(Engine& engine);
+
 // Classifies the received text as nothing, digits, a key token, a print line or a message, sets
 // LoopState and leaves the item's parts for the handler that the pass runs next.
 void ClassifyReceived(Engine& engine);

@@ -4,6 +4,7 @@
 
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
@@ -20,7 +21,6 @@ namespace {
 // The register prints the item's text in the first 11 columns; its amount field starts after.
 constexpr std::size_t kAmountFieldColumn = 12;
 constexpr std::size_t kShortestAmountLine = 18;
-constexpr std::int16_t kReceiptHeaderLines = 3;
 
 std::string_view Head(std::string_view text, std::size_t length) {
   return text.substr(0, length);
@@ -80,18 +80,10 @@ bool EndsInMarkedAmount(std::string_view line, std::string_view label) {
   return Head(line, label.size()) != label;
 }
 
-void ScrollReceipt(Engine& engine) {
-  MirrorState& state = engine.state;
-  for (std::size_t line = 0; line + 1 < state.ReceiptLines.size(); ++line) {
-    state.ReceiptLines[line] = std::move(state.ReceiptLines[line + 1]);
-  }
-  state.ReceiptLines.back() = "  " + state.RxText + " ";
-}
-
 // The window's top row stays empty: each line follows a line feed, the last one none.
 void ShowReceipt(Engine& engine) {
   std::string window;
-  for (const std::string& line : engine.state.ReceiptLines) {
+  for (const std::string& line : engine.receipt.ReceiptLines()) {
     window += '\n';
     window += line;
   }
@@ -108,13 +100,8 @@ void NoteAmount(const MirrorState& state, AmountUse use, PrintLineRecord& record
 // total and its department into the symbol field.
 void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
-  if (!state.SaleOpen) {
-    if (state.CurKey[0] == kHeaderLetter) {
-      ++state.HeaderLines;
-    }
-    if (state.HeaderLines == kReceiptHeaderLines) {
-      state.SaleOpen = true;
-    }
+  if (!engine.receipt.SaleOpen()) {
+    ReceiptWriter::CountTowardsOpening(engine.receipt, state.CurKey[0] == kHeaderLetter);
   }
   if (isAmountLine) {
     ExtractLineAmount(engine);
@@ -128,29 +115,28 @@ void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
 // what is still due, or the change, which closes the sale.
 void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
   MirrorState& state = engine.state;
+  ReceiptMirror& receipt = engine.receipt;
   Panel& panel = engine.panel;
   if (state.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
-    state.SavedTotal = state.SaleTotal;
+    ReceiptWriter::SaveTotal(receipt);
     ExtractLineAmount(engine);
     NoteAmount(state, AmountUse::kTender, record);
-    state.SaleTotal = state.SavedTotal;
+    ReceiptWriter::RestoreTotal(receipt);
     ShowSymbol(engine.panel, kTotalSymbol);
   }
-  if (state.SaleTotal > 0) {
-    state.DisplayText = DecimalText(state.SaleTotal);
+  if (receipt.SaleTotal() > 0) {
+    state.DisplayText = DecimalText(receipt.SaleTotal());
     panel.Display.Caption = state.DisplayText;
     ShowSymbol(engine.panel, kTotalSymbol);
-  } else if (state.SaleTotal < 0) {
-    record.change = mirror_detail::ClampTo32(-std::int64_t{state.SaleTotal});
-    state.DisplayText = DecimalText(-std::int64_t{state.SaleTotal});
+  } else if (receipt.SaleTotal() < 0) {
+    record.change = mirror_detail::ClampTo32(-std::int64_t{receipt.SaleTotal()});
+    state.DisplayText = DecimalText(-std::int64_t{receipt.SaleTotal()});
     panel.Display.Caption = state.DisplayText;
     ShowSymbol(engine.panel, kChangeSymbol);
-    state.SaleTotal = 0;
-    state.SaleOpen = false;
-    state.HeaderLines = 0;
+    ReceiptWriter::SetSaleTotal(receipt, 0);
+    ReceiptWriter::EndSale(receipt);
   } else {
-    state.SaleOpen = false;
-    state.HeaderLines = 0;
+    ReceiptWriter::EndSale(receipt);
   }
 }
 
@@ -188,22 +174,27 @@ PaymentKind PaymentKindOf(char key) {
 
 }  // namespace
 
-bool IsAmountLine(const MirrorState& state, std::string_view subtotalLabel) {
+bool IsAmountLine(const MirrorState& state, const ReceiptMirror& receipt,
+                  std::string_view subtotalLabel) {
   const std::string_view line = state.RxText;
-  if (line.size() < kShortestAmountLine || !state.SaleOpen) {
+  if (line.size() < kShortestAmountLine || !receipt.SaleOpen()) {
     return false;
   }
   if (IsDigit(line.back())) {
-    return EndsInAmount(line, subtotalLabel, state.PrevLineHead);
+    return EndsInAmount(line, subtotalLabel, receipt.PrevLineHead());
   }
   return EndsInMarkedAmount(line, subtotalLabel);
+}
+
+void ClearReceipt(Engine& engine) {
+  ReceiptWriter::Clear(engine.receipt);
 }
 
 void TakePrintLine(Engine& engine) {
   MirrorState& state = engine.state;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
   const std::string traceOnArrival =
-      BlankWhenZero(StateNumber(state.TxState)) + "  " + BlankWhenZero(state.SaleTotal);
+      BlankWhenZero(StateNumber(state.TxState)) + "  " + BlankWhenZero(engine.receipt.SaleTotal());
   engine.panel.Label1.Caption = traceOnArrival;
 
   PrintLineRecord record;
@@ -215,11 +206,11 @@ void TakePrintLine(Engine& engine) {
   }
   record.demonstration = engine.demo.DemoRunning();
 
-  ScrollReceipt(engine);
+  ReceiptWriter::Scroll(engine.receipt, "  " + state.RxText + " ");
   const std::string& subtotalLabel = engine.settings.SubtotalLabel;
-  const bool isAmountLine = IsAmountLine(state, subtotalLabel);
+  const bool isAmountLine = IsAmountLine(state, engine.receipt, subtotalLabel);
   ShowReceipt(engine);
-  state.PrevLineHead = Head(state.RxText, subtotalLabel.size());
+  ReceiptWriter::NoteLineHead(engine.receipt, Head(state.RxText, subtotalLabel.size()));
 
   // What the line does depends on the operation under way when it arrived.
   switch (state.TxState) {
@@ -247,11 +238,11 @@ void TakePrintLine(Engine& engine) {
   }
 
   engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(state.TxState)) +
-                                "  " + DecimalText(state.SaleTotal);
+                                "  " + DecimalText(engine.receipt.SaleTotal());
   // The journal has the line before the window can show it: the window takes the panel data at
   // the next event pump, after this pass.
   if (engine.journal != nullptr) {
-    record.saleTotal = state.SaleTotal;
+    record.saleTotal = engine.receipt.SaleTotal();
     engine.journal->TakePrintLine(record);
   }
   state.RxText.clear();

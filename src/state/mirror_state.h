@@ -37,10 +37,10 @@ inline int StateNumber(TxState state) {
   return static_cast<int>(state);
 }
 
-// The mirror's record: the item in hand, the keys on their way, the number entry, the receipt
-// mirror and the finger. The procedures read and write these fields by name; a new record holds
-// 0, false or the empty text everywhere, and StartUp gives the start values. The register
-// channel, the demonstration and the article catalogue are parts of their own beside it (Engine).
+// The mirror's record: the item in hand, the keys on their way, the number entry and the finger.
+// The procedures read and write these fields by name; a new record holds 0, false or the empty
+// text everywhere, and StartUp gives the start values. The register channel, the demonstration,
+// the article catalogue and the receipt mirror are parts of their own beside it (Engine).
 struct MirrorState {
   // The article code on its way to the lookup.
   std::string WorkText;
@@ -75,14 +75,6 @@ struct MirrorState {
   std::int32_t LastTender = 0;
   // The payment key of the payment under way ("X", "Y" or "Z"), for the journal.
   char PaymentKey = 0;
-
-  // The receipt mirror.
-  std::array<std::string, 12> ReceiptLines{};  // [0] is line 1 (top, oldest), [11] line 12
-  std::int32_t SaleTotal = 0;
-  std::int32_t SavedTotal = 0;
-  bool SaleOpen = false;
-  std::int16_t HeaderLines = 0;
-  std::string PrevLineHead;
 
   // The finger.
   std::array<std::int16_t, kCharacterCodes> KeyX{};

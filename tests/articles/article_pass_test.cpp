@@ -175,7 +175,7 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   EXPECT_EQ(test.link.AllWritten(), "5" + kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_EQ(test.state.CurKey, "a");
-  EXPECT_EQ(test.state.ReceiptLines.back(), "  LATTE            1.500 ");
+  EXPECT_EQ(test.receipt.ReceiptLines().back(), "  LATTE            1.500 ");
 }
 
 // A minus entry rung up from the table is not repeated by PLU struck alone: that PLU is the

@@ -17,6 +17,7 @@
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "shop_folder.h"
 #include "test_engine.h"
 
@@ -211,11 +212,11 @@ TEST(BadSubtotalFile, TheLabelIsTheFirstFieldWhateverItHolds) {
 
     // An item line of an open sale is judged against it, whatever its length.
     test.state.TxState = TxState::ItemEntry;
-    test.state.SaleOpen = true;
-    test.state.HeaderLines = 3;
+    ReceiptWriter::SetSaleOpenForTest(test.receipt, true);
+    ReceiptWriter::SetHeaderLinesForTest(test.receipt, 3);
     test.link.Deliver("aLATTE             1.500");
     RunPass(test.engine);
-    EXPECT_EQ(test.state.SaleTotal, testCase.itemTaken);
+    EXPECT_EQ(test.receipt.SaleTotal(), testCase.itemTaken);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/panel_events.h"
 #include "link/link.h"
+#include "mirror/receipt_writer.h"
 #include "test_engine.h"
 
 namespace tillview::testing {
@@ -10,8 +11,8 @@ namespace {
 TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   TestEngine test;
   test.state.TxState = TxState::Correction;
-  test.state.SaleTotal = 1200;
-  test.state.ReceiptLines[11] = "  old line ";
+  ReceiptWriter::SetSaleTotal(test.receipt, 1200);
+  ReceiptWriter::Scroll(test.receipt, "  old line ");
   test.Start();
 
   EXPECT_EQ(test.panel.Display.Caption, "0");
@@ -22,8 +23,8 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_FALSE(test.panel.Dito.Visible);
   EXPECT_EQ(test.state.DisplayText, "0");
   EXPECT_EQ(test.state.TxState, TxState::NoOperation);
-  EXPECT_EQ(test.state.SaleTotal, 0);
-  EXPECT_EQ(test.state.ReceiptLines[11], "");
+  EXPECT_EQ(test.receipt.SaleTotal(), 0);
+  EXPECT_EQ(test.receipt.ReceiptLines()[11], "");
   EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
   EXPECT_TRUE(test.state.ClearOnDigit);
   EXPECT_TRUE(test.state.NewEntry);

@@ -79,6 +79,7 @@ class RegisterEndToEnd : public ::testing::Test {
     return engine_->panel.Scontrino.Caption.find(text) != std::string::npos;
   }
   MirrorState& State() { return engine_->state; }
+  const ReceiptMirror& Receipt() const { return engine_->receipt; }
   Panel& Shown() { return engine_->panel; }
 
   harness::EcrsimChild register_;
@@ -104,7 +105,7 @@ class RegisterEndToEnd : public ::testing::Test {
 
 TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
   register_.Type("key 1500P");
-  ASSERT_TRUE(RunPassesUntil([&] { return State().SaleTotal == 1500; })) << register_.Log();
+  ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
   EXPECT_EQ(Shown().Display.Caption, "1500");
   EXPECT_EQ(Shown().Simbolo.Caption, "1   ");
   EXPECT_EQ(State().TxState, TxState::ItemEntry);
@@ -114,8 +115,8 @@ TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
   ASSERT_TRUE(RunPassesUntil([&] { return ReceiptShows("THANK YOU"); })) << register_.Log();
   EXPECT_EQ(Shown().Display.Caption, "500");  // the change
   EXPECT_EQ(Shown().Simbolo.Caption, "R.   ");
-  EXPECT_EQ(State().SaleTotal, 0);
-  EXPECT_FALSE(State().SaleOpen);
+  EXPECT_EQ(Receipt().SaleTotal(), 0);
+  EXPECT_FALSE(Receipt().SaleOpen());
 
   register_.Type("key P");  // a department key with no price
   ASSERT_TRUE(RunPassesUntil([&] { return Shown().Display.Caption == "E03"; })) << register_.Log();
@@ -128,7 +129,7 @@ TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
 
 TEST_F(RegisterEndToEnd, KeysClickedOnThePanelReachTheRegister) {
   Click("1500Q");
-  ASSERT_TRUE(RunPassesUntil([&] { return State().SaleTotal == 1500; })) << register_.Log();
+  ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
   EXPECT_TRUE(register_.LogShows("PC -> register: 1500Q\n", 2s)) << register_.Log();
   EXPECT_EQ(Shown().Simbolo.Caption, "2   ");
   EXPECT_TRUE(ReceiptShows("  DEPT 2             1.500 "));
@@ -136,17 +137,17 @@ TEST_F(RegisterEndToEnd, KeysClickedOnThePanelReachTheRegister) {
   Click("X");
   ASSERT_TRUE(RunPassesUntil([&] { return ReceiptShows("THANK YOU"); })) << register_.Log();
   EXPECT_TRUE(register_.LogShows("PC -> register: X\n", 2s)) << register_.Log();
-  EXPECT_FALSE(State().SaleOpen);
+  EXPECT_FALSE(Receipt().SaleOpen());
 }
 
 TEST_F(RegisterEndToEnd, ScannedAndStruckCodesAreSoldWithTheArticleKeysTheMirrorSends) {
   register_.Type("scan 2001");
-  ASSERT_TRUE(RunPassesUntil([&] { return State().SaleTotal == 1500; })) << register_.Log();
+  ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
   EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"1500Q\n", 2s)) << register_.Log();
   EXPECT_TRUE(ReceiptShows("  LATTE              1.500 "));
 
   register_.Type("key 3*2001I");
-  ASSERT_TRUE(RunPassesUntil([&] { return State().SaleTotal == 6000; })) << register_.Log();
+  ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 6000; })) << register_.Log();
   EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"3*1500Q\n", 2s))
       << register_.Log();
   EXPECT_TRUE(ReceiptShows("  3 X 1.500 EA "));

@@ -120,9 +120,9 @@ TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     SCOPED_TRACE("pull " + std::to_string(pull));
     // Plugged in: a click sells 1.00 on department 1; the register prints it, the mirror adds it.
     tillview_.Click("100P");
-    ASSERT_TRUE(tillview_.RunUntil([&] { return tillview_.State().SaleTotal == 100 * pull; },
+    ASSERT_TRUE(tillview_.RunUntil([&] { return tillview_.Receipt().SaleTotal() == 100 * pull; },
                                    kTimeForASale))
-        << "total " << tillview_.State().SaleTotal << ", register got " << register_.Received()
+        << "total " << tillview_.Receipt().SaleTotal() << ", register got " << register_.Received()
         << ", the display shows " << tillview_.Shown().Display.Caption << "; the library said "
         << TakeWhatTheLibrarySaid();
 
@@ -155,8 +155,8 @@ TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     sold += "100P";
   }
   EXPECT_EQ(register_.Received(), sold);
-  EXPECT_EQ(tillview_.State().SaleTotal, 100 * kPulls);
-  EXPECT_TRUE(tillview_.State().SaleOpen);
+  EXPECT_EQ(tillview_.Receipt().SaleTotal(), 100 * kPulls);
+  EXPECT_TRUE(tillview_.Receipt().SaleOpen());
   EXPECT_NE(tillview_.Shown().Scontrino.Caption.find("  DEPT 1               100 \n"),
             std::string::npos)
       << tillview_.Shown().Scontrino.Caption;

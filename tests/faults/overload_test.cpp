@@ -42,9 +42,9 @@ TEST(Overload, ALongTastoReachesTheRegisterWholeAndInOrder) {
   ASSERT_TRUE(tillview.Start());
 
   tillview.ClickDemo();
-  EXPECT_TRUE(tillview.RunUntil([&] { return tillview.State().SaleTotal == total; }, 20s));
+  EXPECT_TRUE(tillview.RunUntil([&] { return tillview.Receipt().SaleTotal() == total; }, 20s));
 
-  EXPECT_EQ(tillview.State().SaleTotal, total);
+  EXPECT_EQ(tillview.Receipt().SaleTotal(), total);
   ASSERT_TRUE(ecrsim.LogShows("register -> PC: bDEPT 1               150\n", 2s)) << ecrsim.Log();
   EXPECT_EQ(KeysEcrsimGot(ecrsim.Log()), keys);
 }

@@ -52,7 +52,7 @@ bool IsReceiptLine(const std::string& line) {
 
 void CheckReceiptWindow(const Engine& engine) {
   std::string window;
-  for (const std::string& line : engine.state.ReceiptLines) {
+  for (const std::string& line : engine.receipt.ReceiptLines()) {
     Require(IsReceiptLine(line), "a receipt line is two blanks, the print text and a blank");
     window += '\n';
     window += line;
@@ -216,10 +216,11 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
           "only key tokens leave received text for later passes");
   Require(!state.KeyQueue.SendNow() || state.KeyQueue.KeysPending(),
           "keys to be sent now are pending keys");
-  Require(state.HeaderLines >= 0 && state.HeaderLines <= 3, "HeaderLines counts 0 to 3");
-  Require(state.SaleOpen == (state.HeaderLines == 3),
+  const ReceiptMirror& receipt = engine.receipt;
+  Require(receipt.HeaderLines() >= 0 && receipt.HeaderLines() <= 3, "HeaderLines counts 0 to 3");
+  Require(receipt.SaleOpen() == (receipt.HeaderLines() == 3),
           "three header lines and only they open a sale");
-  Require(state.PrevLineHead.size() <= engine.settings.SubtotalLabel.size(),
+  Require(receipt.PrevLineHead().size() <= engine.settings.SubtotalLabel.size(),
           "the head of a line is no longer than the subtotal label");
   const ArticleCatalogue& catalogue = engine.catalogue;
   Require(!catalogue.LastWasArticle() || (catalogue.LastArticle() >= 1 &&

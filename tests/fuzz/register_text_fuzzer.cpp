@@ -21,6 +21,7 @@
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
+#include "mirror/receipt_writer.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
 
@@ -93,7 +94,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   state.LoopState = static_cast<LoopState>(1 + (preamble[0] / 7) % 4);
 
   const std::uint8_t flags = preamble[1];
-  state.SaleOpen = Bit(flags, 0);
+  ReceiptWriter::SetSaleOpenForTest(engine.receipt, Bit(flags, 0));
   state.MinusFlag = Bit(flags, 2);
   state.NewEntry = Bit(flags, 3);
   state.PrevNotPercent = Bit(flags, 4);
@@ -104,7 +105,8 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
     state.KeyQueue.Queue("");
   }
 
-  state.HeaderLines = static_cast<std::int16_t>(state.SaleOpen ? 3 : preamble[2] % 3);
+  ReceiptWriter::SetHeaderLinesForTest(
+      engine.receipt, static_cast<std::int16_t>(engine.receipt.SaleOpen() ? 3 : preamble[2] % 3));
   engine.catalogue.NoteRungUp(
       static_cast<std::int16_t>(1 + (preamble[2] / 3) % engine.catalogue.Articles().ArtCount),
       Bit(flags, 1));
@@ -116,7 +118,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   state.TypedDigits = kTypedDigits[(preamble[3] >> 6) & 3U];
   state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
 
-  state.SaleTotal = kTotals[preamble[4] & 7U];
+  ReceiptWriter::SetSaleTotal(engine.receipt, kTotals[preamble[4] & 7U]);
   state.LastTender = kTotals[(preamble[4] >> 3) & 7U];
   state.HeldTokens = kHeldTokens[(preamble[4] >> 6) & 3U];
 }

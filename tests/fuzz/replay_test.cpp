@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "mirror/receipt_writer.h"
 #include "state/engine.h"
 #include "test_engine.h"
 
@@ -90,9 +91,9 @@ TEST(FuzzInvariants, AStateOutsideTheMachineIsCaught) {
   test.state.TxState = static_cast<TxState>(7);
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
   test.state.TxState = TxState::NoOperation;
-  test.state.SaleOpen = true;
+  ReceiptWriter::SetSaleOpenForTest(test.receipt, true);
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
-  test.state.SaleOpen = false;
+  ReceiptWriter::SetSaleOpenForTest(test.receipt, false);
   test.panel.Scontrino.Caption = "\n";
   EXPECT_THROW(CheckAfterPass(test.engine, true), BrokenInvariant);
 }

@@ -43,6 +43,8 @@ plant(sim/src/planted.cpp "#include \"regilink.h\"\n"
       "sim/src/planted\\.cpp:1: sim may not include regilink\\.h")
 plant(src/ports/planted.cpp "#include \"ports/serial_ports.h\"\n#include \"state/engine.h\"\n"
       "src/ports/planted\\.cpp:2: ports may not include state/engine\\.h")
+plant(src/core/planted.cpp "#include \"mirror/mirror.h\"\n#include \"mirror/receipt_writer.h\"\n"
+      "src/core/planted\\.cpp:2: only mirror may include mirror/receipt_writer\\.h")
 plant(src/mirror/planted.cpp
       "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/engine.h\"\n"
       passes)

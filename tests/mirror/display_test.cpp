@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror_fixture.h"
 
 namespace tillview::testing {
@@ -43,7 +44,7 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     SCOPED_TRACE(c.what);
     MirrorRig rig;
     rig.state.RxText = c.line;
-    rig.state.SaleTotal = kTotalBefore;
+    ReceiptWriter::SetSaleTotal(rig.receipt, kTotalBefore);
     rig.state.ClearOnDigit = false;
     rig.state.TxState = TxState::Adjustment;
     rig.panel.Simbolo = {"1   ", true};
@@ -51,7 +52,7 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     EXPECT_EQ(rig.state.Amount, c.amount);
     EXPECT_EQ(rig.state.DisplayText, c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
-    EXPECT_EQ(rig.state.SaleTotal, kTotalBefore + c.amount);
+    EXPECT_EQ(rig.receipt.SaleTotal(), kTotalBefore + c.amount);
     EXPECT_TRUE(rig.state.ClearOnDigit);
     // What it leaves alone.
     EXPECT_EQ(rig.state.RxText, c.line);
@@ -81,10 +82,10 @@ TEST(ExtractLineAmount, AmountsAndTotalsStayWithinThirtyTwoBits) {
     SCOPED_TRACE(c.line);
     MirrorRig rig;
     rig.state.RxText = c.line;
-    rig.state.SaleTotal = c.totalBefore;
+    ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
     ExtractLineAmount(rig.test.engine);
     EXPECT_EQ(rig.state.Amount, c.amount);
-    EXPECT_EQ(rig.state.SaleTotal, c.totalAfter);
+    EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
   }
 }
 

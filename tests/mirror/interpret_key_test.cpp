@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror_fixture.h"
 
 namespace tillview::testing {
@@ -48,8 +49,8 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   table.ArtDept[1] = 3;
   rig.test.engine.catalogue.TakeTable(table);
   rig.test.engine.catalogue.NoteRungUp(1, c.lastWasArticle);
-  rig.state.SaleOpen = c.saleOpen;
-  rig.state.SaleTotal = -250;
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, c.saleOpen);
+  ReceiptWriter::SetSaleTotal(rig.receipt, -250);
   rig.state.DisplayText = c.displayText;
   rig.state.ClearOnDigit = c.held.empty();
   rig.panel.Simbolo = {"1   ", true};
@@ -277,7 +278,7 @@ TEST_P(FieldsByRow, SetOrKeepEachField) {
   rig.state.MinusFlag = true;
   rig.test.engine.catalogue.NoteRungUp(rig.test.engine.catalogue.LastArticle(), true);
   rig.state.DeptNo = kOldDeptNo;
-  rig.state.SaleOpen = true;
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
 
   rig.Strike(c.token);
 
@@ -477,36 +478,36 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
 
 TEST(InterpretKey, PaymentWithoutDigitsClosesTheSale) {
   MirrorRig rig;
-  rig.state.SaleTotal = 4200;
-  rig.state.SaleOpen = true;
-  rig.state.HeaderLines = 3;
+  ReceiptWriter::SetSaleTotal(rig.receipt, 4200);
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
+  ReceiptWriter::SetHeaderLinesForTest(rig.receipt, 3);
   rig.state.LastTender = 77;
   rig.Strike("X");
-  EXPECT_EQ(rig.state.SaleTotal, 0);
-  EXPECT_FALSE(rig.state.SaleOpen);
-  EXPECT_EQ(rig.state.HeaderLines, 0);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 0);
+  EXPECT_FALSE(rig.receipt.SaleOpen());
+  EXPECT_EQ(rig.receipt.HeaderLines(), 0);
   EXPECT_EQ(rig.state.LastTender, 77);
 }
 
 TEST(InterpretKey, TenderLowersTheTotalBelowZeroWhenChangeIsDue) {
   MirrorRig rig;
-  rig.state.SaleTotal = 32000;
-  rig.state.SaleOpen = true;
+  ReceiptWriter::SetSaleTotal(rig.receipt, 32000);
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   rig.Strike("50000X");
-  EXPECT_EQ(rig.state.SaleTotal, -18000);
+  EXPECT_EQ(rig.receipt.SaleTotal(), -18000);
   EXPECT_EQ(rig.state.LastTender, 50000);
-  EXPECT_TRUE(rig.state.SaleOpen);
+  EXPECT_TRUE(rig.receipt.SaleOpen());
   EXPECT_EQ(rig.state.TxState, TxState::Payment);
 }
 
 TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
   MirrorRig rig;
-  rig.state.SaleTotal = 32000;
-  rig.state.SaleOpen = true;
+  ReceiptWriter::SetSaleTotal(rig.receipt, 32000);
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   rig.Strike("20000Y");
-  EXPECT_EQ(rig.state.SaleTotal, 12000);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 12000);
   rig.Strike("L");
-  EXPECT_EQ(rig.state.SaleTotal, 32000);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 32000);
   EXPECT_EQ(rig.panel.Display.Caption, "32000");
   EXPECT_EQ(rig.panel.Simbolo.Caption, "T.   ");
   EXPECT_TRUE(rig.panel.Simbolo.Visible);
@@ -517,10 +518,10 @@ TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
 
 TEST(InterpretKey, CorrectionAfterChangeShowsNothingNew) {
   MirrorRig rig;
-  rig.state.SaleTotal = 32000;
+  ReceiptWriter::SetSaleTotal(rig.receipt, 32000);
   rig.Strike("50000X");
   rig.Strike("L");
-  EXPECT_EQ(rig.state.SaleTotal, -18000);
+  EXPECT_EQ(rig.receipt.SaleTotal(), -18000);
   EXPECT_EQ(rig.state.LastTender, 50000);
   EXPECT_EQ(rig.panel.Display.Caption, "50000");
   EXPECT_FALSE(rig.panel.Simbolo.Visible);
@@ -595,15 +596,15 @@ TEST(InterpretKey, TotalsStayWithinThirtyTwoBits) {
   constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
   MirrorRig rig;
-  rig.state.SaleTotal = -2000000000;
+  ReceiptWriter::SetSaleTotal(rig.receipt, -2000000000);
   rig.Strike("1234567890X");  // ten digits: the number entry stops at 1000000000
-  EXPECT_EQ(rig.state.SaleTotal, kLowest);
+  EXPECT_EQ(rig.receipt.SaleTotal(), kLowest);
 
-  rig.state.SaleTotal = 2000000000;
+  ReceiptWriter::SetSaleTotal(rig.receipt, 2000000000);
   rig.state.LastTender = 1000000000;
   rig.state.TxState = TxState::Payment;
   rig.Strike("L");
-  EXPECT_EQ(rig.state.SaleTotal, kHighest);
+  EXPECT_EQ(rig.receipt.SaleTotal(), kHighest);
   EXPECT_EQ(rig.panel.Display.Caption, "2147483647");
 }
 

@@ -22,6 +22,7 @@ struct MirrorRig {
 
   TestEngine test;
   MirrorState& state = test.state;
+  ReceiptMirror& receipt = test.receipt;
   Panel& panel = test.panel;
 };
 

@@ -5,6 +5,7 @@
 
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
+#include "mirror/receipt_writer.h"
 #include "mirror_fixture.h"
 
 namespace tillview::testing {
@@ -69,9 +70,10 @@ TEST(IsAmountLine, JudgesTheLineByItsColumns) {
     SCOPED_TRACE(c.what);
     MirrorState state;
     state.RxText = c.text;
-    state.PrevLineHead = c.previousHead;
-    state.SaleOpen = c.saleOpen;
-    EXPECT_EQ(IsAmountLine(state, c.label), c.isAmountLine);
+    ReceiptMirror receipt;
+    ReceiptWriter::NoteLineHead(receipt, c.previousHead);
+    ReceiptWriter::SetSaleOpenForTest(receipt, c.saleOpen);
+    EXPECT_EQ(IsAmountLine(state, receipt, c.label), c.isAmountLine);
   }
 }
 
@@ -79,10 +81,10 @@ TEST(TakePrintLine, FirstLineFillsTheBottomOfTheWindow) {
   MirrorRig rig;
   rig.Print('a', "hello");
   EXPECT_EQ(rig.panel.Scontrino.Caption, std::string(12, '\n') + "  hello ");
-  EXPECT_EQ(rig.state.ReceiptLines[11], "  hello ");
-  EXPECT_EQ(rig.state.ReceiptLines[10], "");
+  EXPECT_EQ(rig.receipt.ReceiptLines()[11], "  hello ");
+  EXPECT_EQ(rig.receipt.ReceiptLines()[10], "");
   EXPECT_EQ(rig.state.RxText, "");
-  EXPECT_EQ(rig.state.PrevLineHead, "hello");
+  EXPECT_EQ(rig.receipt.PrevLineHead(), "hello");
 }
 
 TEST(TakePrintLine, WindowKeepsTheLastTwelveLines) {
@@ -93,7 +95,7 @@ TEST(TakePrintLine, WindowKeepsTheLastTwelveLines) {
   std::string expected;
   for (int line = 3; line <= 14; ++line) {
     expected += "\n  LINE " + std::to_string(line) + " ";
-    EXPECT_EQ(rig.state.ReceiptLines[static_cast<std::size_t>(line - 3)],
+    EXPECT_EQ(rig.receipt.ReceiptLines()[static_cast<std::size_t>(line - 3)],
               "  LINE " + std::to_string(line) + " ");
   }
   EXPECT_EQ(rig.panel.Scontrino.Caption, expected);
@@ -115,20 +117,20 @@ TEST(TakePrintLine, KeepsThePrintTextWholeAndRemembersItsHead) {
     SCOPED_TRACE(c.text);
     MirrorRig rig;
     rig.Print('a', c.text);
-    EXPECT_EQ(rig.state.ReceiptLines[11], c.stored);
-    EXPECT_EQ(rig.state.PrevLineHead, c.head);
+    EXPECT_EQ(rig.receipt.ReceiptLines()[11], c.stored);
+    EXPECT_EQ(rig.receipt.PrevLineHead(), c.head);
   }
 }
 
 TEST(TakePrintLine, SubtotalHeadBlocksTheBlankHeadedLineAfterIt) {
   MirrorRig rig;
   rig.state.TxState = TxState::Adjustment;
-  rig.state.SaleOpen = true;
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   rig.Print('c', "SUBTOTALE  " + Blanks(6) + "1.500");
   rig.Print('c', Blanks(13) + "12.500");
-  EXPECT_EQ(rig.state.SaleTotal, 0);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 0);
   rig.Print('c', Blanks(13) + "12.500");
-  EXPECT_EQ(rig.state.SaleTotal, 12500);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 12500);
 }
 
 TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
@@ -152,9 +154,9 @@ TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
     MirrorRig rig;
-    rig.state.SaleOpen = true;
+    ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
     rig.state.TxState = c.txState;
-    rig.state.SaleTotal = c.total;
+    ReceiptWriter::SetSaleTotal(rig.receipt, c.total);
     rig.Print('b', c.text);
     EXPECT_EQ(rig.panel.Label1.Caption, c.trace);
     EXPECT_FALSE(rig.panel.Label1.Visible);
@@ -358,22 +360,22 @@ TEST(TakePrintLine, ActsByTheTransactionState) {
     SCOPED_TRACE(c.what);
     MirrorRig rig;
     rig.state.TxState = c.txState;
-    rig.state.SaleOpen = true;
-    rig.state.HeaderLines = 3;
-    rig.state.SaleTotal = c.totalBefore;
+    ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
+    ReceiptWriter::SetHeaderLinesForTest(rig.receipt, 3);
+    ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
     rig.state.Amount = kUntouched;
     rig.state.DeptNo = 42;
     rig.panel.Simbolo = {c.symbolBefore, c.symbolBefore != " "};
     rig.Print(c.letter, c.text);
     EXPECT_EQ(rig.state.TxState, c.txStateAfter);
-    EXPECT_EQ(rig.state.SaleTotal, c.totalAfter);
+    EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
     EXPECT_EQ(rig.state.Amount, c.amount);
     EXPECT_EQ(rig.state.DisplayText, c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
     EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbol != " ");
-    EXPECT_EQ(rig.state.SaleOpen, c.saleOpen);
-    EXPECT_EQ(rig.state.HeaderLines, c.saleOpen ? 3 : 0);
+    EXPECT_EQ(rig.receipt.SaleOpen(), c.saleOpen);
+    EXPECT_EQ(rig.receipt.HeaderLines(), c.saleOpen ? 3 : 0);
   }
 }
 
@@ -386,7 +388,7 @@ TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
     SCOPED_TRACE(c.symbol);
     MirrorRig rig;
     rig.state.TxState = TxState::ItemEntry;
-    rig.state.SaleOpen = true;
+    ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
     rig.state.DeptNo = c.department;
     rig.Print('b', kItemLine);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
@@ -401,14 +403,14 @@ TEST(TakePrintLine, ThreeHeaderLinesOpenTheSale) {
   rig.Print('h', header);
   rig.Print('a', kItemLine);  // lines between the headers are not counted, nor taken
   rig.Print('h', header);
-  EXPECT_EQ(rig.state.HeaderLines, 2);
-  EXPECT_FALSE(rig.state.SaleOpen);
+  EXPECT_EQ(rig.receipt.HeaderLines(), 2);
+  EXPECT_FALSE(rig.receipt.SaleOpen());
   rig.Print('h', header);
-  EXPECT_TRUE(rig.state.SaleOpen);
-  EXPECT_EQ(rig.state.SaleTotal, 0);  // the opening header line is no amount line
+  EXPECT_TRUE(rig.receipt.SaleOpen());
+  EXPECT_EQ(rig.receipt.SaleTotal(), 0);  // the opening header line is no amount line
   rig.Print('h', header);
-  EXPECT_EQ(rig.state.HeaderLines, 3);
-  EXPECT_EQ(rig.state.SaleTotal, 1500);  // once open, any amount line counts
+  EXPECT_EQ(rig.receipt.HeaderLines(), 3);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 1500);  // once open, any amount line counts
 }
 
 TEST(TakePrintLine, HeaderLinesCountOnlyDuringItemEntry) {
@@ -421,21 +423,21 @@ TEST(TakePrintLine, HeaderLinesCountOnlyDuringItemEntry) {
     for (int line = 0; line < 3; ++line) {
       rig.Print('h', "INTESTAZIONE");
     }
-    EXPECT_EQ(rig.state.HeaderLines, 0);
-    EXPECT_FALSE(rig.state.SaleOpen);
+    EXPECT_EQ(rig.receipt.HeaderLines(), 0);
+    EXPECT_FALSE(rig.receipt.SaleOpen());
   }
 }
 
 TEST(TakePrintLine, LineAfterASubtotalAdjustmentIsTakenAsAnAdjustment) {
   MirrorRig rig;
-  rig.state.SaleOpen = true;
-  rig.state.SaleTotal = 2000;
+  ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
+  ReceiptWriter::SetSaleTotal(rig.receipt, 2000);
   rig.state.TxState = TxState::SubtotalAdjustment;
   rig.Print('b', kItemLine);
   EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
   EXPECT_EQ(rig.state.Amount, 0);
   rig.Print('b', Letters(11) + Blanks(5) + "-1.500");
-  EXPECT_EQ(rig.state.SaleTotal, 500);
+  EXPECT_EQ(rig.receipt.SaleTotal(), 500);
 }
 
 }  // namespace

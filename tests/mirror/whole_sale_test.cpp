@@ -40,7 +40,7 @@ void RunPasses(TestEngine& test, const std::vector<Pass>& passes) {
     EXPECT_EQ(test.panel.Simbolo.Caption, pass.symbol);
     EXPECT_EQ(test.panel.Simbolo.Visible, pass.symbol != " ");
     EXPECT_EQ(test.state.TxState, pass.txState);
-    EXPECT_EQ(test.state.SaleTotal, pass.saleTotal);
+    EXPECT_EQ(test.receipt.SaleTotal(), pass.saleTotal);
   }
 }
 
@@ -208,16 +208,16 @@ TEST(WholeSale, StruckOnTheRegister) {
   };
   RunPasses(test, passes);
 
-  EXPECT_FALSE(test.state.SaleOpen);
-  EXPECT_EQ(test.state.HeaderLines, 0);
+  EXPECT_FALSE(test.receipt.SaleOpen());
+  EXPECT_EQ(test.receipt.HeaderLines(), 0);
   // The register's own keys went to the mirror only, never back to the register.
   EXPECT_TRUE(test.link.writes.empty());
   // Twelve print lines were taken: the window holds them all, oldest on top.
   const std::string& window = test.panel.Scontrino.Caption;
   EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 12);
   EXPECT_EQ(window.find('\r'), std::string::npos);
-  EXPECT_EQ(test.state.ReceiptLines.front(), "  NEGOZIO ARCO ");
-  EXPECT_EQ(test.state.ReceiptLines.back(), "  GRAZIE E ARRIVEDERCI ");
+  EXPECT_EQ(test.receipt.ReceiptLines().front(), "  NEGOZIO ARCO ");
+  EXPECT_EQ(test.receipt.ReceiptLines().back(), "  GRAZIE E ARRIVEDERCI ");
   EXPECT_EQ(window.substr(window.rfind('\n') + 1), "  GRAZIE E ARRIVEDERCI ");
 }
 
@@ -277,7 +277,7 @@ TEST(WholeSale, TheChangeStaysShownThroughTheTenderLinesAfterIt) {
        .saleTotal = 0},
   };
   RunPasses(test, passes);
-  EXPECT_FALSE(test.state.SaleOpen);
+  EXPECT_FALSE(test.receipt.SaleOpen());
 }
 
 // Keys clicked on the panel go to the register and through the mirror in the same pass.
@@ -392,11 +392,11 @@ TEST(WholeSale, ClickedOnThePanel) {
     EXPECT_EQ(test.panel.Simbolo.Caption, step.symbol);
     EXPECT_EQ(test.panel.Simbolo.Visible, step.symbol != " ");
     EXPECT_EQ(test.state.TxState, step.txState);
-    EXPECT_EQ(test.state.SaleTotal, step.saleTotal);
+    EXPECT_EQ(test.receipt.SaleTotal(), step.saleTotal);
   }
   EXPECT_EQ(test.link.AllWritten(), "1200R1.5*800PX");
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
-  EXPECT_FALSE(test.state.SaleOpen);
+  EXPECT_FALSE(test.receipt.SaleOpen());
   // The finger points at the total key, the last key used.
   EXPECT_TRUE(test.panel.Dito.Visible);
   EXPECT_EQ(test.panel.Dito.Left, 8760);

@@ -25,6 +25,7 @@ struct TestEngine {
   FakeHost host;
   Engine engine;
   MirrorState& state = engine.state;
+  ReceiptMirror& receipt = engine.receipt;
   Panel& panel = engine.panel;
 };
 

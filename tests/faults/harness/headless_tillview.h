@@ -84,7 +84,8 @@ class HeadlessTillview : public Host {
   journal::ShopJournal* ShopJournal() { return journal_.get(); }
   long Pumps() const { return pumps_; }
   // The newest line of the receipt window, as the window shows it.
-  const std::string& NewestReceiptLine() const { return engine_->state.ReceiptLines.back(); }
+  const ReceiptMirror& Receipt() const { return engine_->receipt; }
+  const std::string& NewestReceiptLine() const { return engine_->receipt.ReceiptLines().back(); }
   // Whether the engine sleeps on the library's wait descriptor.
   bool Sleeps() const { return engine_->waitDescriptor >= 0; }
   // Sleeps that `longestSleep` ended before anything woke them.
