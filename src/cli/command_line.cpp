@@ -116,6 +116,11 @@ std::string TakeJournalSetup(CommandLine& line, const std::string&) {
   return {};
 }
 
+std::string TakeVerifyJournal(CommandLine& line, const std::string&) {
+  line.action = StartAction::kVerifyJournal;
+  return {};
+}
+
 std::string TakeTill(CommandLine& line, const std::string& value) {
   if (!server::IsTillName(value)) {
     return "--till: a till's name is 1 to 64 characters of UTF-8 with no control characters";
@@ -175,8 +180,13 @@ constexpr Option kOptions[] = {
      "or bring them up to this version, and exit; run it once as the database's owner, so that "
      "the tills' role need not create anything",
      TakeJournalSetup},
+    {"--verify-journal", "",
+     "walk the chain of hashes over the journal (the journal server's, each till's, when the "
+     "shop has one) and its sequence numbers; print one line per fault (seq N: changed, seq "
+     "N..M: missing, seq N: inserted) and exit 1, or a one-line summary and exit 0",
+     TakeVerifyJournal},
     {"--till", "NAME",
-     "with --export-journal from a journal server, export the lines of the till NAME alone",
+     "with --export-journal or --verify-journal on a journal server, the till NAME alone",
      TakeTill},
     {"--help", "", "show this help and exit", TakeHelp},
     {"--version", "", "show the version and where the register-interface library is, and exit",
@@ -272,8 +282,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!Answered(line) && (line.from || line.to) && !readsTheJournal) {
     return Mistake("--from and --to choose the days of --export-journal or --report");
   }
-  if (!Answered(line) && line.till && !readsTheJournal) {
-    return Mistake("--till chooses the till of --export-journal or --report");
+  if (!Answered(line) && line.till && !readsTheJournal &&
+      line.action != StartAction::kVerifyJournal) {
+    return Mistake("--till chooses the till of --export-journal, --report or --verify-journal");
   }
   if (!Answered(line) && line.receipts && line.action != StartAction::kExportJournal) {
     return Mistake("--receipts chooses the rows of --export-journal");

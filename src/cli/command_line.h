@@ -17,6 +17,7 @@ enum class StartAction {
   kExportJournal,
   kReport,
   kSetUpJournal,
+  kVerifyJournal,
   kUsageError
 };
 
@@ -29,7 +30,7 @@ struct CommandLine {
   std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
-  std::optional<std::string> till;         // --till NAME: the one till whose lines are exported
+  std::optional<std::string> till;         // --till NAME: the one till exported or verified
   bool receipts = false;                   // --receipts: one export row a receipt
   std::string format = "text";             // --format: the report as text or csv
   std::optional<std::string> output;       // --output FILE: where the report goes

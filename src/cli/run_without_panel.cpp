@@ -4,6 +4,7 @@
 
 #include "cli/report_command.h"
 #include "cli/shop_folder.h"
+#include "cli/verify_command.h"
 #include "journal/csv_export.h"
 #include "link/library_link.h"
 #include "ports/serial_ports.h"
@@ -143,6 +144,8 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
       return WriteReport(line, out, errors);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
+    case StartAction::kVerifyJournal:
+      return VerifyJournal(line, out, errors);
     case StartAction::kUsageError:
       errors << "tillview: " << line.problem << "\n\n" << UsageText();
       return kUsageStatus;

@@ -29,6 +29,20 @@ struct LineRow {
   LineOperation operation = LineOperation::kOther;
   PaymentKind payment = PaymentKind::kNone;
   bool demonstration = false;
+  // The chain's hashes (journal_chain.h): of the row before and of this one; empty in a row kept
+  // before the journal had a chain.
+  std::string previousHash;
+  std::string hash;
+};
+
+// An item of the traffic as the journal keeps it.
+struct TrafficRow {
+  std::int64_t sequence = 0;
+  UtcMillis at = 0;
+  bool fromRegister = true;
+  std::string text;
+  std::string previousHash;  // as a line's
+  std::string hash;
 };
 
 // What one day sold: the amounts the mirror added to the sales, by department and by hour.
