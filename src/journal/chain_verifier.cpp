@@ -123,17 +123,17 @@ ChainReport ChainWalk::Finish() {
     Judge(*pending_, nullptr);
     pending_.reset();
   }
-  if (!record_.keepsHead || !report_.chainStart) {
+  if (!report_.chainStart) {
     return std::move(report_);
   }
-  if (!record_.headSequence || !record_.headHash) {
+  if (record_.keepsHead && (!record_.headSequence || !record_.headHash)) {
     report_.faults.push_back("the chain's last row is not recorded (chain_head is missing)");
     return std::move(report_);
   }
   const std::int64_t lastKept = expected_.value_or(1) - 1;
-  if (*record_.headSequence > lastKept) {
+  if (record_.headSequence && *record_.headSequence > lastKept) {
     Missing(lastKept + 1, *record_.headSequence);
-  } else if (lastHash_ != record_.headHash && !troubleBefore_) {
+  } else if (record_.headHash && lastHash_ != record_.headHash && !troubleBefore_) {
     Fault(*record_.headSequence, "changed");
   }
   return std::move(report_);

@@ -20,13 +20,15 @@ struct ChainLink {
 };
 
 // What the journal itself says about its chain, where it says it: the row the chain began at, the
-// rows kept before it without a hash, and the last row written with its hash.
+// rows kept before it without a hash, and a row that must be there (the last one written, with
+// its hash, in a till's own journal; the last a receipt's figures name, on a server).
 struct ChainRecord {
   std::optional<std::int64_t> startSequence;
   std::int64_t unchainedRows = 0;
   std::optional<std::int64_t> headSequence;
   std::optional<ChainHash> headHash;
-  bool keepsHead = false;  // the journal keeps a head (a local journal; the server does not)
+  bool keepsHead =
+      false;  // a till's own journal: the head is its last row, written with each batch
 };
 
 struct ChainReport {

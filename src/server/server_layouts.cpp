@@ -143,8 +143,61 @@ DO $$
 $$;
 )sql";
 
+// Layout 3. The chain of each till's journal (journal_chain.h): every line and item of traffic
+// keeps the hashes it was sent with, and the columns a line's hash covers, so that the server's
+// copy can be verified on its own and a till's journal changed afterwards no longer matches it. A
+// row whose chain does not follow the till's row before it is refused at the commit (the rows of
+// a batch come in two statements, lines and traffic, so the check waits for both). A chain begins
+// at a row that follows all zeros: the till's first row, or its first after its journal was begun
+// afresh; a till's rows from before its chain (an older program's journal) come without hashes,
+// and only before its first hashed row.
+constexpr const char* kLayout3 = R"sql(
+ALTER TABLE tillview.line
+  ADD COLUMN operation text CHECK (operation IN ('item', 'adjustment', 'correction', 'payment')),
+  ADD COLUMN payment text CHECK (payment IN ('cash', 'check', 'other')),
+  ADD COLUMN demonstration boolean NOT NULL DEFAULT false,
+  ADD COLUMN prev_hash bytea CHECK (octet_length(prev_hash) = 32),
+  ADD COLUMN hash bytea CHECK (octet_length(hash) = 32);
+ALTER TABLE tillview.traffic
+  ADD COLUMN prev_hash bytea CHECK (octet_length(prev_hash) = 32),
+  ADD COLUMN hash bytea CHECK (octet_length(hash) = 32);
+CREATE FUNCTION tillview.chain_follows() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    before bytea;
+  BEGIN
+    IF NEW.hash IS NULL OR NEW.prev_hash IS NULL THEN
+      IF EXISTS (SELECT FROM tillview.line WHERE till = NEW.till AND seq < NEW.seq
+                   AND hash IS NOT NULL)
+         OR EXISTS (SELECT FROM tillview.traffic WHERE till = NEW.till AND seq < NEW.seq
+                      AND hash IS NOT NULL) THEN
+        RAISE EXCEPTION 'the chain of till "%" does not follow at seq %: the row has no hash, '
+          'and the till''s chain began before it', NEW.till, NEW.seq USING ERRCODE = 'TVC01';
+      END IF;
+      RETURN NULL;
+    END IF;
+    IF NEW.prev_hash = decode(repeat('00', 32), 'hex') THEN
+      RETURN NULL;
+    END IF;
+    SELECT hash INTO before FROM (
+      SELECT hash FROM tillview.line WHERE till = NEW.till AND seq = NEW.seq - 1
+      UNION ALL
+      SELECT hash FROM tillview.traffic WHERE till = NEW.till AND seq = NEW.seq - 1) AS previous
+    WHERE hash = NEW.prev_hash;
+    IF before IS NULL THEN
+      RAISE EXCEPTION 'the chain of till "%" does not follow at seq %: the row before it on the '
+        'server is not the one it was chained to', NEW.till, NEW.seq USING ERRCODE = 'TVC01';
+    END IF;
+    RETURN NULL;
+  END
+$$;
+CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.line
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
+CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.traffic
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
+)sql";
+
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3};
 
 }  // namespace
 

@@ -38,6 +38,23 @@ std::string InsertRows(const char* table, const char* columns, std::size_t rows,
   return sql + " " + tail;
 }
 
+void OptionalText(PgParams& params, const std::optional<std::string_view>& text) {
+  if (text) {
+    params.Text(*text);
+  } else {
+    params.Null();
+  }
+}
+
+// A row's chain, as its journal keeps it; a row kept before the chain goes without.
+void Hashes(PgParams& params, const std::string& previous, const std::string& hash) {
+  if (previous.empty() || hash.empty()) {
+    params.Null().Null();
+  } else {
+    params.Bytes(previous).Bytes(hash);
+  }
+}
+
 PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& lines) {
   PgParams params;
   params.Text(till);
@@ -55,6 +72,10 @@ PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& li
       params.Null();
     }
     params.Int(line.department).Int(line.saleTotal);
+    OptionalText(params, journal::OperationName(line.operation));
+    OptionalText(params, journal::PaymentName(line.payment));
+    params.Text(line.demonstration ? "true" : "false");
+    Hashes(params, line.previousHash, line.hash);
   }
   return params;
 }
@@ -67,6 +88,7 @@ PgParams TrafficParameters(const std::string& till, const std::vector<TrafficRow
         .Text(FormatUtc(row.at))
         .Text(row.fromRegister ? journal::kDirectionIn : journal::kDirectionOut)
         .Bytes(row.text);
+    Hashes(params, row.previousHash, row.hash);
   }
   return params;
 }
@@ -87,18 +109,19 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
 }
 
 std::string InsertLines(std::size_t rows) {
-  return InsertRows(
-      "tillview.line",
-      "till, seq, at, type, text, receipt, amount, amount_use, department, "
-      "sale_total",
-      rows,
-      {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text", "integer", "bigint"},
-      "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.line",
+                    "till, seq, at, type, text, receipt, amount, amount_use, department, "
+                    "sale_total, operation, payment, demonstration, prev_hash, hash",
+                    rows,
+                    {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
+                     "integer", "bigint", "text", "text", "boolean", "bytea", "bytea"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
-  return InsertRows("tillview.traffic", "till, seq, at, direction, text", rows,
-                    {"bigint", "timestamptz", "text", "bytea"}, "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.traffic", "till, seq, at, direction, text, prev_hash, hash", rows,
+                    {"bigint", "timestamptz", "text", "bytea", "bytea", "bytea"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 // A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
@@ -113,6 +136,11 @@ std::string InsertReceipts(std::size_t rows) {
 
 bool MeansNotAllowed(const std::string& sqlState) {
   return sqlState == "42501";
+}
+
+// The server's chain check (layout 3) refused a row.
+bool MeansChainBroken(const std::string& sqlState) {
+  return sqlState == "TVC01";
 }
 
 }  // namespace
@@ -484,6 +512,12 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
     Tell(ServerState::kUnreachable, "", result.Problem());
   } else if (MeansNotAllowed(result.SqlState())) {
     Tell(ServerState::kRefused, "does not let this till write the journal", result.Problem());
+  } else if (MeansChainBroken(result.SqlState())) {
+    Tell(ServerState::kRefused,
+         "refused this till's lines, whose chain of hashes does not follow the rows it holds of "
+         "\"" +
+             till_ + "\" (this till's journal was changed, or another till writes under its name)",
+         result.Problem());
   } else {
     Tell(ServerState::kRefused, refusal, result.Problem());
   }

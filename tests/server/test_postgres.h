@@ -41,6 +41,8 @@ class TestPostgres {
   bool Start();
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // The folder of the server's programs (initdb, pg_ctl, psql, pg_basebackup).
+  const std::filesystem::path& Programs() const { return programs_; }
 
  private:
   bool RunServerProgram(const std::string& program, const std::vector<std::string>& arguments);
