@@ -24,6 +24,7 @@
 #include "gui/journal_charts.h"
 #include "gui/journal_places.h"
 #include "gui/journal_reports.h"
+#include "gui/journal_verification.h"
 #include "gui/panel_values.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
@@ -120,6 +121,13 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
     }
   });
   tabs_->addTab(BuildExportTab(), QStringLiteral("Export"));
+  tabs_->addTab(new JournalVerification(
+                    *worker_, Text(exportFolder_.string()), [this] { return till_.toStdString(); },
+                    [this](const JournalFacts& facts) {
+                      TakeFacts(facts);
+                      ShowFoot();
+                    }),
+                QStringLiteral("Verify"));
   foot_ = new QLabel(this);
   foot_->setObjectName(QStringLiteral("JournalStatus"));
   foot_->setWordWrap(true);

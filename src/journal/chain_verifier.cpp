@@ -162,6 +162,23 @@ std::string ChainSummary(const ChainReport& report) {
 
 namespace {
 
+// Ends the read transaction of a walk on every path.
+struct ReadTransaction {
+  explicit ReadTransaction(Connection& connection) : connection_(connection) {
+    begun = connection_.Execute("BEGIN") == SQLITE_OK;
+  }
+  ~ReadTransaction() {
+    if (begun) {
+      connection_.Execute("COMMIT");
+    }
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  Connection& connection_;
+  bool begun = false;
+};
+
 ChainLink LinkOf(const LineRow& line) {
   ChainLink link{line.sequence, ChainHashFrom(line.previousHash), ChainHashFrom(line.hash), {}};
   if (link.previous) {
@@ -217,19 +234,29 @@ bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
     problem = "cannot open " + file.string();
     return false;
   }
+  return VerifyJournal(connection, file.string(), report, problem);
+}
+
+bool VerifyJournal(Connection& connection, const std::string& name, ChainReport& report,
+                   std::string& problem) {
+  if (!connection.IsOpen()) {
+    problem = "the journal " + name + " is not open";
+    return false;
+  }
   const std::int64_t version = connection.QueryInt("PRAGMA user_version").value_or(0);
   if (connection.QueryInt("PRAGMA application_id").value_or(0) != kApplicationId) {
-    problem = file.string() + " is not a Tillview journal";
+    problem = name + " is not a Tillview journal";
     return false;
   }
   if (version < kSchemaVersion) {
-    problem = file.string() + " is of an older Tillview's layout (" + std::to_string(version) +
+    problem = name + " is of an older Tillview's layout (" + std::to_string(version) +
               ") and has no chain yet: Tillview adds one when it next opens the journal";
     return false;
   }
+  const ReadTransaction snapshot(connection);
   ChainRecord record;
-  if (connection.Execute("BEGIN") != SQLITE_OK || !ReadRecord(connection, record, problem)) {
-    problem = problem.empty() ? "cannot read " + file.string() : problem;
+  if (!snapshot.begun || !ReadRecord(connection, record, problem)) {
+    problem = problem.empty() ? "cannot read " + name : problem;
     return false;
   }
   ChainWalk walk(record);
@@ -249,7 +276,7 @@ bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
     }
   }
   if (lineCode != SQLITE_DONE || trafficCode != SQLITE_DONE) {
-    problem = "cannot read " + file.string() + ": " + connection.LastError();
+    problem = "cannot read " + name + ": " + connection.LastError();
     return false;
   }
   report = walk.Finish();

@@ -71,10 +71,15 @@ class ChainWalk {
   std::optional<ChainHash> lastHash_;  // of the last row read
 };
 
+class Connection;
+
 // Verifies the journal in the SQLite file `file`, read-only. False, with `problem`, when it cannot
 // be read; faults are in the report.
 bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
                        std::string& problem);
+// The same on a connection open on the journal `name`, in one read transaction.
+bool VerifyJournal(Connection& connection, const std::string& name, ChainReport& report,
+                   std::string& problem);
 
 // The report's one-line summary: the rows, their numbers and where the chain began.
 std::string ChainSummary(const ChainReport& report);

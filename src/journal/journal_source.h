@@ -54,6 +54,14 @@ struct DaySummary {
   std::array<std::int64_t, 24> byHour{};                            // local hours
 };
 
+// A walk of the journal's chain of hashes (journal_chain.h), as the window shows it.
+struct ChainCheck {
+  bool walked = false;              // the journal was read to its end
+  std::vector<std::string> faults;  // "seq N: changed", ...; after the till's name on a server
+  std::string summary;              // the rows and where the chain began, when none
+  std::string problem;              // why it was not walked
+};
+
 // A journal as the journal window and the export read it: this till's own file, or a server that
 // holds the journals of several tills. Days are those of the local time zone. A source that
 // cannot be read answers nothing; Problem() then says why.
@@ -86,6 +94,9 @@ class JournalSource {
   virtual std::optional<LocalDate> LastDay() = 0;
   // A number that changes whenever lines are added: the window reads again when it changed.
   virtual std::int64_t ChangeMark() = 0;
+  // Walks the chain of hashes and the sequence numbers: this till's journal, or each chosen
+  // till's on a server.
+  virtual ChainCheck VerifyChain() = 0;
 
   // Why the last question went unanswered; empty when it was answered.
   virtual std::string Problem() const = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "server/server_chain.h"
 #include "server/server_schema.h"
 
 namespace tillview::server {
@@ -265,6 +266,24 @@ std::int64_t ServerJournalReader::ChangeMark() {
           "WHERE $1 = '' OR till.name = $1",
           WithTill(PgParams()));
   return rows.Rows() == 1 ? rows.Int(0, 0) : -1;
+}
+
+journal::ChainCheck ServerJournalReader::VerifyChain() {
+  journal::ChainCheck check;
+  std::vector<TillChain> chains;
+  if (!VerifyServerChains(session_, till_, silence_, chains, check.problem)) {
+    check.problem = "the journal server " + server_.shown + " " + check.problem;
+    return check;
+  }
+  check.walked = true;
+  for (const TillChain& chain : chains) {
+    for (const std::string& fault : chain.report.faults) {
+      check.faults.push_back(till_.empty() ? chain.till + ": " + fault : fault);
+    }
+    check.summary += (check.summary.empty() ? "" : "\n") + chain.till + ": " +
+                     journal::ChainSummary(chain.report);
+  }
+  return check;
 }
 
 }  // namespace tillview::server
