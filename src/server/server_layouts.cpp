@@ -150,7 +150,9 @@ $$;
 // a batch come in two statements, lines and traffic, so the check waits for both). A chain begins
 // at a row that follows all zeros: the till's first row, or its first after its journal was begun
 // afresh; a till's rows from before its chain (an older program's journal) come without hashes,
-// and only before its first hashed row.
+// and only before its first hashed row. A receipt's figures stay derived from its lines: figures
+// whose last row is not a line of the receipt, or whose total and tendered are not the sums of
+// its lines up to that row, are refused too.
 constexpr const char* kLayout3 = R"sql(
 ALTER TABLE tillview.line
   ADD COLUMN operation text CHECK (operation IN ('item', 'adjustment', 'correction', 'payment')),
@@ -194,6 +196,27 @@ CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.line
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
 CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.traffic
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
+CREATE FUNCTION tillview.figures_follow_lines() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    sold bigint;
+    tendered bigint;
+  BEGIN
+    SELECT coalesce(sum(amount) FILTER (WHERE amount_use = 'sale'), 0),
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'tender'), 0)
+      INTO sold, tendered
+      FROM tillview.line
+      WHERE till = NEW.till AND receipt = NEW.number AND seq <= NEW.last_seq;
+    IF NOT EXISTS (SELECT FROM tillview.line WHERE till = NEW.till AND seq = NEW.last_seq
+                     AND receipt = NEW.number)
+       OR NEW.total <> sold OR NEW.tendered <> tendered THEN
+      RAISE EXCEPTION 'the figures of receipt % of till "%" up to seq % are not those of its '
+        'lines', NEW.number, NEW.till, NEW.last_seq USING ERRCODE = 'TVC02';
+    END IF;
+    RETURN NULL;
+  END
+$$;
+CREATE CONSTRAINT TRIGGER figures_follow_lines AFTER INSERT ON tillview.receipt_figures
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.figures_follow_lines();
 )sql";
 
 // Step i makes layout i + 1 of layout i.

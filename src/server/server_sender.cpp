@@ -138,9 +138,9 @@ bool MeansNotAllowed(const std::string& sqlState) {
   return sqlState == "42501";
 }
 
-// The server's chain check (layout 3) refused a row.
+// The server's checks of the chain and of the receipts' figures (layout 3) refused a row.
 bool MeansChainBroken(const std::string& sqlState) {
-  return sqlState == "TVC01";
+  return sqlState == "TVC01" || sqlState == "TVC02";
 }
 
 }  // namespace
@@ -514,7 +514,8 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
     Tell(ServerState::kRefused, "does not let this till write the journal", result.Problem());
   } else if (MeansChainBroken(result.SqlState())) {
     Tell(ServerState::kRefused,
-         "refused this till's lines, whose chain of hashes does not follow the rows it holds of "
+         "refused this till's lines, whose chain of hashes or receipt figures do not follow the "
+         "rows it holds of "
          "\"" +
              till_ + "\" (this till's journal was changed, or another till writes under its name)",
          result.Problem());

@@ -72,6 +72,15 @@ TEST_F(ChainOnTheServer, ARowThatDoesNotFollowTheChainIsRefusedInWords) {
       "INSERT INTO tillview.traffic (till, seq, at, direction, text) VALUES "
       "('front', 17, now(), 'in', 'X')");
   EXPECT_NE(unhashed.errors.find("the row has no hash"), std::string::npos) << unhashed.errors;
+  // A receipt's figures stay those of its lines: none can be set over them from outside.
+  for (const char* figures :
+       {"(1, now(), now(), 99000, 0, 0, 6)", "(1, now(), now(), 1700, 1700, 0, 999999)"}) {
+    const ProgramRun forgedFigures =
+        Psql(std::string("INSERT INTO tillview.receipt_figures VALUES ('front', ") + (figures + 1));
+    EXPECT_NE(forgedFigures.errors.find("the figures of receipt 1 of till \"front\""),
+              std::string::npos)
+        << forgedFigures.errors;
+  }
   EXPECT_EQ(Verify().status, 0);
 }
 
