@@ -56,7 +56,7 @@ class SqliteJournalStore : public JournalStore {
   Statement upsertReceipt_;
   Statement insertChainStart_;
   Statement writeChainHead_;
-  // The hash of the journal's last row, which the next row's chains to; none before the chain's
+  // The hash of the journal's last row, which the next row follows; none before the chain's
   // first row (a new journal, or one kept by an older program).
   std::optional<ChainHash> chainHead_;
   bool chainStarted_ = false;
