@@ -5,7 +5,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILLVIEW_WARNINGS_AS_ERRORS=ON
 
-.PHONY: run test test-sanitize fuzz bench build package setup format clean
+.PHONY: run test test-sanitize fuzz bench build package setup format clean translations
 
 setup:
 	@scripts/setup
@@ -18,8 +18,12 @@ build: setup
 run: build
 	cd demo-shop && REGILINK_COM2=sim ../$(BUILD_DIR)/bin/tillview
 
+# The tests expect the program's English words, whatever the desktop's language (the language test
+# sets its own).
+TEST_LOCALE = LC_ALL=C.UTF-8 LANGUAGE=
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_LOCALE) ctest --output-on-failure -j $(JOBS)
 
 # The Debian package tillview_<version>_amd64.deb, in the build folder.
 package: build
@@ -30,7 +34,7 @@ test-sanitize: setup
 	cmake -S . -B $(SANITIZE_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
 	  -DTILLVIEW_SANITIZE=ON -DTILLVIEW_BUILD_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
-	cd $(SANITIZE_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD_DIR) && $(TEST_LOCALE) ctest --output-on-failure -j $(JOBS)
 
 # The engine under libFuzzer (clang) with both sanitizers: each target runs its corpus, its
 # regression inputs and a fixed number of new inputs (tests/fuzz/CMakeLists.txt).
@@ -52,6 +56,12 @@ bench: build
 	$(BUILD_DIR)/bin/chain_bench --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
 	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
 	scripts/measure-performance $(BUILD_DIR)
+
+# The texts the sources say now, into translations/*.ts: new ones arrive unfinished, to be
+# translated before `make test` passes again.
+translations: setup
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) --target translations
 
 format:
 	find src regilink sim tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

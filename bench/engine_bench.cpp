@@ -112,7 +112,7 @@ struct BenchEngine {
     }
     StartUp(engine);
     OpenLink(engine);
-    if (engine.state.Articles.ArtCount != 1000) {
+    if (engine.catalogue.Articles().ArtCount != 1000) {
       std::abort();
     }
     for (const char* item : {"1500P", "h  MY TILL", "h  RECEIPT 1", "h  12-05-2025"}) {

@@ -338,11 +338,11 @@ void MeasureDemoPauses(WindowedTillview& tillview, int samples, PathFigures& fig
   Engine& engine = tillview.TheEngine();
   std::string shownText = engine.panel.Pubblicita.Text;
   tillview.onShown = [&] {
-    if (engine.panel.Pubblicita.Text == shownText || !engine.state.DemoRunning) {
+    if (engine.panel.Pubblicita.Text == shownText || !engine.demo.DemoRunning()) {
       return;
     }
     shownText = engine.panel.Pubblicita.Text;
-    figures.demoLateness.push_back(1000 * (LocalTimeOfDay() - engine.state.DemoNextTime));
+    figures.demoLateness.push_back(1000 * (LocalTimeOfDay() - engine.demo.DemoNextTime()));
     if (static_cast<int>(figures.demoLateness.size()) >= samples) {
       StrikePanelKey(engine, "");  // ends the wait, and with it the measuring
     }

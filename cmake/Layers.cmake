@@ -8,32 +8,37 @@
 # all of them on the ground (src/state), with the panel's plain data and the shared readers below
 # everything. The window also takes the link's loader of the library, the panel data it shows, and
 # for the device-error box the command line, the port list and the library's port settings.
-# The panel is plain data and includes nothing: the finger's logic, which reads the mirror's
-# state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
+# The panel is plain data and includes only the marker of its keys' words (src/words, below
+# everything): the finger's logic, which reads the mirror's state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
 # the interface in the ground; nothing of the engine includes the journal itself. The journal
 # server (libpq) sits beside the journal, for the window and the command line.
-set(may_include_gui core journal server link state panel cli ports regilink)
-set(may_include_core mirror demo articles link state panel readers)
+set(may_include_gui core journal server link state panel cli ports regilink articles readers words)
+set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)
-set(may_include_journal state panel)
+set(may_include_journal state panel words)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
-set(may_include_server journal state panel readers)
+set(may_include_server journal state panel readers words)
 set(may_include_demo articles link state panel readers)
 set(may_include_articles state panel readers)
-set(may_include_link state panel readers regilink)
+set(may_include_link state panel readers regilink words)
 set(may_include_state panel regilink)
-set(may_include_panel "")
+set(may_include_panel words)
 set(may_include_readers "")
+# The program's own words: the marker of a text for the catalogue of translations and the
+# translating function, which the window installs; below everything, including nothing.
+set(may_include_words "")
 set(may_include_regilink sim)
 set(may_include_sim "")
 set(may_include_tools regilink sim journal)
 # Beside the engine, for the program's start and its window: the command line, which hands the
-# link a port for one run, finds the library and exports the journal, and the serial ports with
-# the plain words of a port that would not open; both read the library's port settings.
-set(may_include_cli state link ports journal server regilink)
-set(may_include_ports regilink)
+# link a port for one run, finds the library, exports and copies the journal and checks the shop's
+# data files with the very readers the engine uses; and the serial ports with the plain words of a
+# port that would not open; both read the library's port settings. The window also edits the
+# article table through the articles' own reader.
+set(may_include_cli state link ports journal server regilink articles demo readers panel words)
+set(may_include_ports regilink words)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 
-set(folders gui core mirror journal server demo articles link state panel readers cli ports
+set(folders gui core mirror journal server demo articles link state panel readers words cli ports
     regilink sim tools)

@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "state/mirror_state.h"
+#include "state/article_catalogue.h"
+#include "state/fixed_text.h"
+#include "state/shop_settings.h"
 
 namespace tillview {
 
 struct Engine;
 
-// Reads "art" into the article table, then "porta" and "subtot", from the working folder.
-void ReadDataFiles(Engine& engine);
+// Reads "art" into the article table, then the shop's settings from "porta" and "subtot", from the
+// working folder.
+ShopSettings ReadDataFiles(Engine& engine);
 
 // The article catalogue: which article a code names, and the keys that ring it up. The mirror
 // (LookupArticle) decides what to do with them.

@@ -1,13 +1,19 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "articles/article_code.h"
+#include "articles/article_file.h"
 #include "articles/articles.h"
+#include "panel/key_layout.h"
+#include "panel/windows1252.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "readers/shop_file.h"
@@ -23,6 +29,14 @@ struct ArticleRecord {
   std::string_view description;
   std::int32_t price = 0;
   std::int16_t department = 0;
+};
+
+// Why a field is not a whole record; kWhole when it is one.
+enum class RecordFault { kWhole, kEmpty, kNoBlank, kNoCode, kTooFewWords, kOutOfRange };
+
+struct ParsedRecord {
+  RecordFault fault = RecordFault::kWhole;
+  ArticleRecord record;
 };
 
 // Splits off the word after the last blank of `text` (whose ends carry no blanks); `text` keeps
@@ -46,35 +60,37 @@ std::optional<Whole> WholeValueIn(std::string_view text) {
   return static_cast<Whole>(value);
 }
 
-// The record in one field, or nothing when the field cannot be read as a whole record: no
-// blank to split at, no digit 1 to 9 in the code, a number out of range.
-std::optional<ArticleRecord> ParseArticleRecord(std::string_view field) {
+// The record in one field, or why the field cannot be read as a whole record: no blank to split
+// at, no digit 1 to 9 in the code, too few words, a number out of range.
+ParsedRecord ParseArticleRecord(std::string_view field) {
   field = TrimBlanks(field);
+  if (field.empty()) {
+    return {RecordFault::kEmpty, {}};
+  }
   const std::size_t firstBlank = field.find(' ');
   if (firstBlank == std::string_view::npos) {
-    return std::nullopt;
+    return {RecordFault::kNoBlank, {}};
   }
   ArticleRecord record;
   record.code = ArticleCode(field.substr(0, firstBlank));
   if (record.code.empty()) {
-    return std::nullopt;
+    return {RecordFault::kNoCode, {}};
   }
-
   std::string_view remainder = TrimBlanks(field.substr(firstBlank + 1));
   const std::optional<std::string_view> departmentText = TakeLastWord(remainder);
   const std::optional<std::string_view> priceText = TakeLastWord(remainder);
   if (!departmentText || !priceText) {
-    return std::nullopt;
+    return {RecordFault::kTooFewWords, {}};
   }
   const std::optional<std::int16_t> department = WholeValueIn<std::int16_t>(*departmentText);
   const std::optional<std::int32_t> price = WholeValueIn<std::int32_t>(*priceText);
   if (!department || !price) {
-    return std::nullopt;
+    return {RecordFault::kOutOfRange, {}};
   }
   record.department = *department;
   record.price = *price;
   record.description = remainder;
-  return record;
+  return {RecordFault::kWhole, record};
 }
 
 void StoreArticle(ArticleTable& table, std::size_t index, const ArticleRecord& record) {
@@ -84,34 +100,196 @@ void StoreArticle(ArticleTable& table, std::size_t index, const ArticleRecord& r
   table.ArtDept[index] = record.department;
 }
 
-// Reads the records of "art" in file order, at most kMaxArticles of them. The first field that
-// is not a whole record ends the reading and is not stored: a table entry is either a complete
-// article or still zero, and ArtCount counts the complete ones. So an empty line (an empty
-// field) after the last record, or an empty file, adds no entry.
-void ReadArticleFile(Engine& engine) {
-  ArticleTable& table = engine.state.Articles;
-  table = ArticleTable{};
-  std::istringstream file(
-      ReadShopFile(engine.workFolder / "art", kLargestDataFile).bytes.value_or(""));
-  std::size_t count = 0;
-  std::string field;
-  while (count < kMaxArticles && ReadField(file, field)) {
-    const std::optional<ArticleRecord> record = ParseArticleRecord(field);
-    if (!record) {
-      break;
-    }
-    ++count;
-    StoreArticle(table, count, *record);
+// A text of the file as the words about it show it: UTF-8, and a long one cut, so that a line of
+// junk gives a line of message.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kLongest = 80;
+  if (text.size() <= kLongest) {
+    return Utf8From1252(text);
   }
-  table.ArtCount = static_cast<std::int16_t>(count);
+  return Utf8From1252(text.substr(0, kLongest)) + "…";
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + Shown(text) + "\"";
+}
+
+std::string FaultWords(RecordFault fault) {
+  switch (fault) {
+    case RecordFault::kWhole:
+      break;
+    case RecordFault::kEmpty:
+      return "an empty line";
+    case RecordFault::kNoBlank:
+    case RecordFault::kTooFewWords:
+      return "not code, description, price and department";
+    case RecordFault::kNoCode:
+      return "no code: a code needs a digit from 1 to 9";
+    case RecordFault::kOutOfRange:
+      return "a price beyond 2147483647 or a department beyond -32768 to 32767";
+  }
+  return {};
+}
+
+// The words for a record that ends the reading, with the hint for the commonest slip: a comma in
+// the description ends the record unless the whole record stands in double quotes.
+std::string StopWords(RecordFault fault, std::string_view lineText, std::size_t linesAfter) {
+  const std::string_view line = TrimBlanks(lineText);
+  std::string words = FaultWords(fault);
+  if (fault != RecordFault::kEmpty) {
+    words += ": " + Shown(line);
+  }
+  if (line.find(',') != std::string_view::npos && !line.starts_with('"')) {
+    std::string unquoted;
+    std::remove_copy(line.begin(), line.end(), std::back_inserter(unquoted), '"');
+    words += " (a comma ends a record unless the whole line stands in double quotes: " +
+             Quoted(unquoted) + ")";
+  }
+  words += "; the article table ends here";
+  if (linesAfter > 0) {
+    words += ", and the " + std::to_string(linesAfter) +
+             (linesAfter == 1 ? " line after it is" : " lines after it are") + " ignored";
+  }
+  return words;
+}
+
+// The lines after `line` that hold a record the reading never reaches: those where a field that
+// holds more than blanks begins.
+std::size_t LinesLeft(std::istream& file, LineNumbers& lines, std::size_t line) {
+  std::size_t left = 0;
+  std::size_t lastCounted = line;
+  std::string field;
+  while (!AtEndOfData(file)) {
+    const std::size_t fieldLine = lines.LineOf(static_cast<std::size_t>(file.tellg()));
+    ReadField(file, field);
+    if (!TrimBlanks(field).empty() && fieldLine > lastCounted) {
+      ++left;
+      lastCounted = fieldLine;
+    }
+  }
+  return left;
+}
+
+// Tells what the register makes of a record that is read: an article it can never ring up is as
+// good as ignored; a description or code cut to its width is a note.
+class RecordJudge {
+ public:
+  explicit RecordJudge(ShopProblems& problems) : problems_(problems) {}
+
+  void Judge(const ArticleRecord& record, std::size_t line) {
+    const std::string code(record.code);
+    if (record.department < 1) {
+      Tell(line, "article " + Quoted(code) + " has department " +
+                     std::to_string(record.department) +
+                     ": it needs department 1 or above to be rung up; this line is ignored");
+    } else if (record.description.find(kQuoteKey) != std::string_view::npos) {
+      Tell(line, "the description " + Quoted(record.description) +
+                     " holds a double quote, which the register cannot take; this line is "
+                     "ignored");
+    }
+    const std::string compared(record.code.substr(0, kCodeWidth));
+    if (const auto first = firstLineOf_.find(compared); first != firstLineOf_.end()) {
+      Tell(line, "code " + Quoted(compared) + " is already on line " +
+                     std::to_string(first->second) +
+                     ", which is the one rung up; this line is "
+                     "ignored");
+    } else {
+      firstLineOf_.emplace(compared, line);
+    }
+    if (record.code.size() > kCodeWidth) {
+      Tell(line,
+           "code " + Quoted(record.code) + " is cut to its first " + std::to_string(kCodeWidth) +
+               " characters, " + Quoted(compared),
+           ProblemWeight::kNote);
+    }
+    if (record.description.size() > kDescriptionWidth) {
+      Tell(line,
+           "description " + Quoted(record.description) + " is printed as " +
+               Quoted(record.description.substr(0, kDescriptionWidth)) + " (the register takes " +
+               std::to_string(kDescriptionWidth) + " characters)",
+           ProblemWeight::kNote);
+    }
+  }
+
+  void Tell(std::size_t line, std::string words, ProblemWeight weight = ProblemWeight::kIgnored) {
+    problems_.push_back({std::string(kArticleFileName), line, std::move(words), weight});
+  }
+
+ private:
+  ShopProblems& problems_;
+  std::map<std::string, std::size_t> firstLineOf_;
+};
+
+ShopSettings ReadDataFileSettings(const std::filesystem::path& folder) {
+  ShopSettings settings;
+  settings.PortNumber = ReadSettingFile(folder / "porta", "2");
+  settings.SubtotalLabel = ReadSettingFile(folder / "subtot", "SUBTOT");
+  return settings;
 }
 
 }  // namespace
 
-void ReadDataFiles(Engine& engine) {
-  ReadArticleFile(engine);
-  engine.state.PortNumber = ReadSettingFile(engine.workFolder / "porta", "2");
-  engine.state.SubtotalLabel = ReadSettingFile(engine.workFolder / "subtot", "SUBTOT");
+// Reads the records in file order, at most kMaxArticles of them. The first field that is not a
+// whole record ends the reading and is not stored: a table entry is either a complete article or
+// still zero, and ArtCount counts the complete ones. So an empty line (an empty field) after the
+// last record, or an empty file, adds no entry.
+void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* problems) {
+  table = ArticleTable{};
+  std::istringstream file{std::string(bytes)};
+  LineNumbers lines(bytes);
+  ShopProblems unused;
+  RecordJudge judge(problems != nullptr ? *problems : unused);
+  std::size_t count = 0;
+  std::string field;
+  while (!AtEndOfData(file)) {
+    const auto start = static_cast<std::size_t>(file.tellg());
+    const std::size_t line = lines.LineOf(start);
+    if (count == kMaxArticles) {
+      const std::size_t left = LinesLeft(file, lines, line - 1);
+      if (left > 0) {
+        judge.Tell(line, "only the first " + std::to_string(kMaxArticles) +
+                             " articles are read; this line and the " + std::to_string(left - 1) +
+                             " after it are ignored");
+      }
+      break;
+    }
+    ReadField(file, field);
+    const ParsedRecord parsed = ParseArticleRecord(field);
+    if (parsed.fault != RecordFault::kWhole) {
+      const std::size_t linesAfter = LinesLeft(file, lines, line);
+      if (parsed.fault != RecordFault::kEmpty || linesAfter > 0) {
+        judge.Tell(line, StopWords(parsed.fault, lines.LineText(start), linesAfter));
+      }
+      break;
+    }
+    ++count;
+    StoreArticle(table, count, parsed.record);
+    judge.Judge(parsed.record, line);
+  }
+  table.ArtCount = static_cast<std::int16_t>(count);
+}
+
+void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
+                     ShopProblems* problems) {
+  const ShopFileText text = ReadShopFile(folder / kArticleFileName, kLargestDataFile);
+  if (!text.problem.empty() && problems != nullptr) {
+    problems->push_back({std::string(kArticleFileName), 0, text.why + "; the file is ignored",
+                         ProblemWeight::kIgnored});
+  }
+  ReadArticleText(text.bytes.value_or(""), table, problems);
+}
+
+void ReloadArticles(Engine& engine) {
+  ArticleTable table;
+  ReadArticleFile(engine.workFolder, table, nullptr);
+  engine.catalogue.TakeTableAgain(table);
+}
+
+ShopSettings ReadDataFiles(Engine& engine) {
+  ArticleTable table;
+  ReadArticleFile(engine.workFolder, table, nullptr);
+  engine.catalogue.TakeTable(table);
+  return ReadDataFileSettings(engine.workFolder);
 }
 
 }  // namespace tillview

@@ -18,6 +18,8 @@ enum class StartAction {
   kReport,
   kSetUpJournal,
   kVerifyJournal,
+  kCheckShop,
+  kBackUpJournal,
   kUsageError
 };
 
@@ -30,10 +32,12 @@ struct CommandLine {
   std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
-  std::optional<std::string> till;         // --till NAME: the one till exported or verified
+  std::optional<std::string> till;         // --till NAME: the one till exported, reported or
+                                           // verified
   bool receipts = false;                   // --receipts: one export row a receipt
-  std::string format = "text";             // --format: the report as text or csv
+  std::string format = "text";             // --format: the report as text, csv or pdf
   std::optional<std::string> output;       // --output FILE: where the report goes
+  std::string backupFile;                  // --backup-journal FILE: where the copy goes
   std::string problem;                     // what was wrong, for kUsageError
 };
 

@@ -11,7 +11,7 @@
 namespace tillview {
 
 std::int32_t PortOverrideLink::Open(char* port, std::int32_t* handle, std::int32_t speed) {
-  if (port != nullptr) {
+  if (port != nullptr && !value_.empty()) {
     const std::string_view name(port, strnlen(port, REGILINK_BUFFER_SIZE));
     // A name that is no port is left for the library to refuse.
     if (const std::optional<int> number = regilink::PortNumberOf(name)) {

@@ -17,6 +17,9 @@ class PortOverrideLink : public ForwardingRegisterLink {
 
   std::int32_t Open(char* port, std::int32_t* handle, std::int32_t speed) override;
 
+  // Another port was chosen in the program: from the next open on, the port's setting counts.
+  void Forget() { value_.clear(); }
+
  private:
   std::string value_;
 };

@@ -1,14 +1,28 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "cli/command_line.h"
+#include "journal/period_report.h"
 
 namespace tillview {
 
+// Writes a report to a file as PDF, saying of which tills it is ("All tills", "Till front desk";
+// empty for this till's own journal). The window's toolkit draws PDF, and the command line is
+// below the window: the program hands its writer in. False, with why, when the file cannot be
+// written.
+using ReportPdfWriter =
+    std::function<bool(const journal::PeriodReport& report, const std::string& tills,
+                       const std::filesystem::path& file, std::string& problem)>;
+
 // --report: the report of the shop folder's journal over the days the command line chooses
-// (today when it chooses none), as text or CSV, on `out` or in the --output file. 0 when it is
-// written; 1, with the reason on `errors`, when the journal cannot be read or the file written.
-int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors);
+// (today when it chooses none), as text or CSV on `out` or in the --output file, or as PDF in the
+// --output file through `pdf`. 0 when it is written; 1, with the reason on `errors`, when the
+// journal cannot be read or the file written.
+int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                const ReportPdfWriter& pdf);
 
 }  // namespace tillview

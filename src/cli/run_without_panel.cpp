@@ -3,14 +3,18 @@
 #include <filesystem>
 
 #include "cli/report_command.h"
+#include "cli/shop_check.h"
 #include "cli/shop_folder.h"
 #include "cli/verify_command.h"
 #include "journal/csv_export.h"
+#include "journal/journal_backup.h"
+#include "journal/journal_schema.h"
 #include "link/library_link.h"
 #include "ports/serial_ports.h"
 #include "server/journal_settings.h"
 #include "server/server_reader.h"
 #include "server/server_schema.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -22,7 +26,7 @@ bool ExportServerJournal(const server::ServerAddress& address, const CommandLine
                          std::ostream& out, std::string& problem) {
   server::ServerJournalReader reader(address, std::chrono::seconds(30));
   if (!reader.Open(problem)) {
-    problem += " (--journal local exports this till's own journal)";
+    problem += " " + OwnWords("command line", "(--journal local exports this till's own journal)");
     return false;
   }
   reader.ChooseTill(line.till.value_or(""));
@@ -41,7 +45,9 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
     }
     if (line.receipts) {
       if (settings.server) {
-        errors << "tillview: the receipts are those of this till's own journal\n";
+        errors << "tillview: "
+               << OwnWords("command line", "the receipts are those of this till's own journal")
+               << '\n';
       }
       if (journal::ExportShopReceiptsCsv(shop.folder, line.from, line.to, out, problem)) {
         return 0;
@@ -51,12 +57,15 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
         return 0;
       }
     } else if (line.till) {
-      problem = "--till chooses among the tills of a journal server, and this shop has none";
+      problem = OwnWords("command line",
+                         "--till chooses among the tills of a journal server, and this shop has "
+                         "none");
     } else if (journal::ExportShopJournalCsv(shop.folder, line.from, line.to, out, problem)) {
       return 0;
     }
   }
-  errors << "tillview: cannot export the journal: " << problem << '\n';
+  errors << "tillview: "
+         << FillIn(OwnWords("command line", "cannot export the journal: %1"), {problem}) << '\n';
   return 1;
 }
 
@@ -69,63 +78,101 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
     errors << "tillview: " << said << '\n';
   }
   if (!settings.server) {
-    errors << "tillview: no journal server to set up: give --journal, or \"journal = ...\" in "
-           << server::kShopSettingsFile << '\n';
+    errors << "tillview: "
+           << FillIn(OwnWords("command line",
+                              "no journal server to set up: give --journal, or \"journal = ...\" "
+                              "in %1"),
+                     {server::kShopSettingsFile})
+           << '\n';
     return 1;
   }
   constexpr std::chrono::seconds kSilence{30};
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
   if (!session.Connect(settings.server->connection, kSilence, failure)) {
-    errors << "tillview: cannot connect to the journal server " << settings.server->shown << ": "
-           << failure.words << '\n';
+    errors << "tillview: "
+           << FillIn(OwnWords("command line", "cannot connect to the journal server %1: %2"),
+                     {settings.server->shown, failure.words})
+           << '\n';
     return 1;
   }
   const server::SchemaCheck check = server::MakeSchemaReady(session, kSilence);
   switch (check.state) {
     case server::SchemaState::kReady:
-      out << "The journal's tables on " << settings.server->shown << " are ready (layout "
-          << server::kServerSchemaVersion << ").\n";
+      out << FillIn(OwnWords("command line", "The journal's tables on %1 are ready (layout %2)."),
+                    {settings.server->shown, std::to_string(server::kServerSchemaVersion)})
+          << '\n';
       return 0;
     case server::SchemaState::kNewer:
-      errors << "tillview: the journal server " << settings.server->shown
-             << " holds the tables of a newer Tillview (layout " << check.version
-             << "); they are left as they are\n";
+      errors << "tillview: "
+             << FillIn(OwnWords("command line",
+                                "the journal server %1 holds the tables of a newer Tillview "
+                                "(layout %2); they are left as they are"),
+                       {settings.server->shown, std::to_string(check.version)})
+             << '\n';
       return 1;
     case server::SchemaState::kDenied:
-      errors << "tillview: this role may not make the journal's tables on "
-             << settings.server->shown << ": run it as the database's owner (" << check.problem
-             << ")\n";
+      errors << "tillview: "
+             << FillIn(OwnWords("command line",
+                                "this role may not make the journal's tables on %1: run it as "
+                                "the database's owner (%2)"),
+                       {settings.server->shown, check.problem})
+             << '\n';
       return 1;
     case server::SchemaState::kKeysMissing:
-      errors << "tillview: the journal's tables on " << settings.server->shown
-             << " lack the keys that keep each row once, on " << check.problem
-             << ": put them back (as the layout makes them) before any till writes there\n";
+      errors << "tillview: "
+             << FillIn(OwnWords("command line",
+                                "the journal's tables on %1 lack the keys that keep each row "
+                                "once, on %2: put them back (as the layout makes them) before "
+                                "any till writes there"),
+                       {settings.server->shown, check.problem})
+             << '\n';
       return 1;
     case server::SchemaState::kEncoding:
-      errors << "tillview: the database of " << settings.server->shown << " is in " << check.problem
-             << ", which cannot hold the journal's tables: make it afresh in UTF8 (createdb "
-                "-E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1\n";
+      errors << "tillview: "
+             << FillIn(OwnWords("command line",
+                                "the database of %1 is in %2, which cannot hold the journal's "
+                                "tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 "
+                                "--locale C.UTF-8 ...) or LATIN1"),
+                       {settings.server->shown, check.problem})
+             << '\n';
       return 1;
     case server::SchemaState::kFailed:
       break;
   }
-  errors << "tillview: cannot set up the journal's tables on " << settings.server->shown << ": "
-         << check.problem << '\n';
+  errors << "tillview: "
+         << FillIn(OwnWords("command line", "cannot set up the journal's tables on %1: %2"),
+                   {settings.server->shown, check.problem})
+         << '\n';
+  return 1;
+}
+
+// A consistent copy of the shop's own journal, taken while a panel may be writing to it.
+int BackUpShopJournal(const CommandLine& line, std::ostream& errors) {
+  const ShopFolderChoice shop = ChooseShopFolder(line);
+  std::string problem = shop.problem;
+  if (problem.empty()) {
+    problem = journal::BackUpJournal(shop.folder / journal::kJournalFileName, line.backupFile);
+  }
+  if (problem.empty()) {
+    return 0;
+  }
+  errors << "tillview: " << problem << '\n';
   return 1;
 }
 
 void ShowVersion(std::ostream& out) {
   out << "tillview " << TILLVIEW_VERSION << '\n';
   const std::filesystem::path library = FindRegisterLibrary();
-  out << "register-interface library: "
-      << (library.empty() ? std::string("not found") : library.string()) << '\n';
+  out << FillIn(OwnWords("command line", "register-interface library: %1"),
+                {library.empty() ? OwnWords("command line", "not found") : library.string()})
+      << '\n';
 }
 
 }  // namespace
 
-std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
-                                   std::ostream& errors) {
+std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                                   const ToolkitHelpers& toolkit) {
   switch (line.action) {
     case StartAction::kRunPanel:
       return std::nullopt;
@@ -141,11 +188,15 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out,
     case StartAction::kExportJournal:
       return ExportJournal(line, out, errors);
     case StartAction::kReport:
-      return WriteReport(line, out, errors);
+      return WriteReport(line, out, errors, toolkit.reportPdf);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
     case StartAction::kVerifyJournal:
       return VerifyJournal(line, out, errors);
+    case StartAction::kCheckShop:
+      return CheckShop(line, out, errors, toolkit.pictureCheck);
+    case StartAction::kBackUpJournal:
+      return BackUpShopJournal(line, errors);
     case StartAction::kUsageError:
       errors << "tillview: " << line.problem << "\n\n" << UsageText();
       return kUsageStatus;

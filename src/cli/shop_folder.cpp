@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "settings_file.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -21,18 +22,23 @@ ShopFolderChoice Checked(const fs::path& folder) {
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
   if (status.type() == fs::file_type::not_found) {
-    return Refused(folder, "the shop folder " + folder.string() + " does not exist");
+    return Refused(folder, FillIn(OwnWords("shop folder", "the shop folder %1 does not exist"),
+                                  {folder.string()}));
   }
   if (error || status.type() != fs::file_type::directory) {
-    return Refused(folder, folder.string() + " is not a folder");
+    return Refused(folder,
+                   FillIn(OwnWords("shop folder", "%1 is not a folder"), {folder.string()}));
   }
   if (access(folder.c_str(), R_OK | X_OK) != 0) {
-    return Refused(folder, "the shop folder " + folder.string() + " cannot be read");
+    return Refused(folder, FillIn(OwnWords("shop folder", "the shop folder %1 cannot be read"),
+                                  {folder.string()}));
   }
   ShopFolderChoice choice{folder, "", ""};
   if (access(folder.c_str(), W_OK) != 0) {
-    choice.note = "the shop folder " + folder.string() +
-                  " cannot be written: its files are read, but nothing can be kept there";
+    choice.note = FillIn(OwnWords("shop folder",
+                                  "the shop folder %1 cannot be written: its files are read, but "
+                                  "nothing can be kept there"),
+                         {folder.string()});
   }
   return choice;
 }
@@ -40,19 +46,22 @@ ShopFolderChoice Checked(const fs::path& folder) {
 ShopFolderChoice UsersOwn() {
   const fs::path folder = UserShopFolder();
   if (folder.empty()) {
-    return Refused(folder, "neither XDG_DATA_HOME nor HOME names a folder for your shop");
+    return Refused(folder, OwnWords("shop folder",
+                                    "neither XDG_DATA_HOME nor HOME names a folder for your shop"));
   }
   const bool missing = !fs::exists(fs::symlink_status(folder));
   if (missing) {
     if (std::string problem = regilink::MakePrivateFolders(folder); !problem.empty()) {
-      return Refused(folder, "cannot make your shop folder: " + problem);
+      return Refused(
+          folder, FillIn(OwnWords("shop folder", "cannot make your shop folder: %1"), {problem}));
     }
   }
   ShopFolderChoice choice = Checked(folder);
   if (missing && choice.problem.empty()) {
-    choice.note =
-        "made your shop folder " + folder.string() +
-        "; put the files \"art\", \"porta\", \"subtot\" and \"Demo\" there as you need them";
+    choice.note = FillIn(OwnWords("shop folder",
+                                  "made your shop folder %1; put the files \"art\", \"porta\", "
+                                  "\"subtot\" and \"Demo\" there as you need them"),
+                         {folder.string()});
   }
   return choice;
 }
@@ -76,7 +85,8 @@ ShopFolderChoice ChooseShopFolder(const CommandLine& line) {
   std::error_code error;
   const fs::path working = fs::current_path(error);
   if (error) {
-    return Refused({}, "the working folder is gone: " + error.message());
+    return Refused(
+        {}, FillIn(OwnWords("shop folder", "the working folder is gone: %1"), {error.message()}));
   }
   return Checked(line.shopFolder ? working / *line.shopFolder : working);
 }

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "words/own_words.h"
+
 namespace tillview {
 namespace {
 
@@ -21,9 +23,11 @@ std::filesystem::path LockFileOf(const std::filesystem::path& folder) {
 
 std::string Problem(const std::filesystem::path& file, int error) {
   if (error == ELOOP) {
-    return file.string() + " is a symbolic link, which Tillview does not follow";
+    return FillIn(OwnWords("shop folder", "%1 is a symbolic link, which Tillview does not follow"),
+                  {file.string()});
   }
-  return "cannot use " + file.string() + ": " + std::strerror(error);
+  return FillIn(OwnWords("shop folder", "cannot use %1: %2"),
+                {file.string(), std::strerror(error)});
 }
 
 // Whether `error`, of making the lock file, says that nobody may write the folder.
@@ -33,11 +37,12 @@ bool FolderCannotBeWritten(int error) {
 
 std::string AlreadyRunning(const std::filesystem::path& folder) {
   const std::optional<pid_t> holder = ShopFolderHolder(folder);
-  std::string words = "Tillview is already running on this shop folder";
   if (holder) {
-    words += " (process " + std::to_string(*holder) + ")";
+    return FillIn(
+        OwnWords("shop folder", "Tillview is already running on this shop folder (process %1)"),
+        {std::to_string(*holder)});
   }
-  return words;
+  return OwnWords("shop folder", "Tillview is already running on this shop folder");
 }
 
 void WriteProcessId(int descriptor) {
@@ -56,8 +61,10 @@ ShopFolderLock::ShopFolderLock(const std::filesystem::path& folder) {
     // A lock file this user may not write still takes this user's lock.
     descriptor = open(file.c_str(), O_RDONLY | kOpenFlags);
     if (descriptor < 0 && errno == ENOENT) {
-      note_ = "no lock can be made in " + folder.string() +
-              ", which cannot be written: nothing keeps a second Tillview from working there";
+      note_ = FillIn(OwnWords("shop folder",
+                              "no lock can be made in %1, which cannot be written: nothing keeps "
+                              "a second Tillview from working there"),
+                     {folder.string()});
       return;
     }
   }
@@ -68,7 +75,7 @@ ShopFolderLock::ShopFolderLock(const std::filesystem::path& folder) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(descriptor);
-    refusal_ = file.string() + " is not a regular file";
+    refusal_ = FillIn(OwnWords("shop folder", "%1 is not a regular file"), {file.string()});
     return;
   }
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -101,6 +108,21 @@ std::optional<pid_t> ShopFolderHolder(const std::filesystem::path& folder) {
     return std::nullopt;
   }
   return holder;
+}
+
+std::optional<std::filesystem::path> ShopFolderOf(pid_t pid) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path descriptors = fs::path("/proc") / std::to_string(pid) / "fd";
+  for (fs::directory_iterator descriptor(descriptors, error), end; !error && descriptor != end;
+       descriptor.increment(error)) {
+    std::error_code unread;
+    const fs::path target = fs::read_symlink(descriptor->path(), unread);
+    if (!unread && target.is_absolute() && target.filename() == kShopLockFileName) {
+      return target.parent_path();
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tillview

@@ -41,4 +41,8 @@ class ShopFolderLock {
 // outlives its holder: ask only once the lock was found held.
 std::optional<pid_t> ShopFolderHolder(const std::filesystem::path& folder);
 
+// The shop folder that the Tillview of process `pid` works in: the folder of the lock file it
+// holds open. Nothing when the process holds none, or its descriptors may not be seen.
+std::optional<std::filesystem::path> ShopFolderOf(pid_t pid);
+
 }  // namespace tillview

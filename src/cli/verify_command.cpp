@@ -7,9 +7,14 @@
 #include "journal/journal_schema.h"
 #include "server/journal_settings.h"
 #include "server/server_chain.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
+
+std::string CannotVerify(const std::string& problem) {
+  return FillIn(OwnWords("command line", "cannot verify the journal: %1"), {problem});
+}
 
 // The faults, one a line, or the summary; 1 when there were faults.
 int Tell(const std::string& journal, const journal::ChainReport& report, std::ostream& out) {
@@ -26,15 +31,18 @@ int Tell(const std::string& journal, const journal::ChainReport& report, std::os
 int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std::ostream& out,
                 std::ostream& errors) {
   if (line.till) {
-    errors << "tillview: --till chooses among the tills of a journal server, and this shop has "
-              "none\n";
+    errors << "tillview: "
+           << OwnWords("command line",
+                       "--till chooses among the tills of a journal server, and this shop has "
+                       "none")
+           << '\n';
     return 1;
   }
   const std::filesystem::path file = shop / journal::kJournalFileName;
   journal::ChainReport report;
   std::string problem;
   if (!journal::VerifyJournalFile(file, report, problem)) {
-    errors << "tillview: cannot verify the journal: " << problem << '\n';
+    errors << "tillview: " << CannotVerify(problem) << '\n';
     return 1;
   }
   return Tell(file.string(), report, out);
@@ -48,19 +56,27 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
   if (!session.Connect(address.connection, kSilence, failure)) {
-    errors << "tillview: cannot connect to the journal server " << address.shown << ": "
-           << failure.words << " (--journal local verifies this till's own journal)\n";
+    errors << "tillview: "
+           << FillIn(OwnWords("command line",
+                              "cannot connect to the journal server %1: %2 (--journal local "
+                              "verifies this till's own journal)"),
+                     {address.shown, failure.words})
+           << '\n';
     return 1;
   }
   std::vector<server::TillChain> chains;
   std::string problem;
   if (!server::VerifyServerChains(session, line.till.value_or(""), kSilence, chains, problem)) {
-    errors << "tillview: cannot verify the journal: the journal server " << address.shown << " "
-           << problem << '\n';
+    errors << "tillview: "
+           << CannotVerify(FillIn(OwnWords("journal server", "the journal server %1 %2"),
+                                  {address.shown, problem}))
+           << '\n';
     return 1;
   }
   if (chains.empty()) {
-    out << "The journal server " << address.shown << " holds no till's rows yet\n";
+    out << FillIn(OwnWords("command line", "The journal server %1 holds no till's rows yet"),
+                  {address.shown})
+        << '\n';
     return 0;
   }
   int status = 0;
@@ -71,8 +87,9 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
     status = chain.report.faults.empty() ? status : 1;
   }
   for (std::size_t i = 0; status == 0 && i < chains.size(); ++i) {
-    out << "till " << chains[i].till << " on " << address.shown << ": "
-        << journal::ChainSummary(chains[i].report) << '\n';
+    out << FillIn(OwnWords("command line", "till %1 on %2: %3"),
+                  {chains[i].till, address.shown, journal::ChainSummary(chains[i].report)})
+        << '\n';
   }
   return status;
 }
@@ -82,7 +99,7 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
 int VerifyJournal(const CommandLine& line, std::ostream& out, std::ostream& errors) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   if (!shop.problem.empty()) {
-    errors << "tillview: cannot verify the journal: " << shop.problem << '\n';
+    errors << "tillview: " << CannotVerify(shop.problem) << '\n';
     return 1;
   }
   const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);

@@ -17,6 +17,12 @@ void ClickDemoLabel(Engine& engine) {
   engine.host.WakePasses();
 }
 
+bool ReopenLink(Engine& engine) {
+  StopDemo(engine);
+  engine.state.KeyQueue.Clear();
+  return OpenLink(engine);
+}
+
 void EndProgram(Engine& engine) {
   CloseLink(engine);
   KeepJournalAtEnd(engine);

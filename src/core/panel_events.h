@@ -17,6 +17,12 @@ void StrikePanelKey(Engine& engine, std::string_view keyText);
 // A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.
 void ClickDemoLabel(Engine& engine);
 
+// Another port was set for the register while the program runs: the demonstration stops, keys
+// not yet written are dropped, and the link is closed and opened again on the new setting. The
+// mirror, the journal and the shop folder stay as they are. False when no port would open (the
+// program is ending).
+bool ReopenLink(Engine& engine);
+
 // The off key and closing the panel: closes the link and ends the program at once (through
 // Host::EndProcess), without sending keys that still wait.
 void EndProgram(Engine& engine);

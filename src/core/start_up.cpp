@@ -1,5 +1,6 @@
 #include "articles/articles.h"
 #include "core/main_loop.h"
+#include "demo/demo_player.h"
 #include "mirror/finger.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
@@ -26,9 +27,9 @@ void StartUp(Engine& engine) {
   state.Amount = 0;
   state.MinusFlag = false;
   state.HoldDisplay = false;
-  state.LastWasArticle = false;
+  engine.catalogue.ForgetLastArticle();
   state.SaleOpen = false;
-  state.DemoRunning = false;
+  StopDemo(engine);
   state.ClearOnDigit = true;
   state.NewEntry = true;
   state.PrevNotPercent = true;
@@ -41,7 +42,7 @@ void StartUp(Engine& engine) {
   state.DisplayText = "0";
   HideSymbol(panel);
 
-  ReadDataFiles(engine);
+  engine.settings = ReadDataFiles(engine);
   panel.Display.Caption = "0";
 }
 

@@ -8,6 +8,7 @@
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "state/engine.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -54,7 +55,7 @@ bool RegisterWait::LookAtTheRegister() {
 void RegisterWait::DoDuties() {
   // The demonstration plays its next field once its time has come; a stop clicked just before is
   // never met half done.
-  if (engine_.state.DemoRunning) {
+  if (engine_.demo.DemoRunning()) {
     DemoStep(engine_);
   }
   Panel& panel = engine_.panel;
@@ -77,7 +78,7 @@ std::optional<Clock::time_point> RegisterWait::NextDuty() const {
   if (!fingerTimePassed_ && engine_.panel.Dito.Visible) {
     next = began_ + kFingerIdleTime;
   }
-  if (engine_.state.DemoRunning) {
+  if (engine_.demo.DemoRunning()) {
     const auto untilStep = std::chrono::ceil<Clock::duration>(
         std::chrono::duration<double>(SecondsUntilDemoStep(engine_)));
     const Clock::time_point step = engine_.host.SteadyNow() + untilStep;
@@ -90,7 +91,9 @@ std::optional<Clock::time_point> RegisterWait::NextDuty() const {
 
 void FallBackToPolling(Engine& engine) {
   engine.waitDescriptor = -1;
-  std::cerr << "tillview: the register's wait descriptor failed; polling the register from now on"
+  std::cerr << "tillview: "
+            << OwnWords("link",
+                        "the register's wait descriptor failed; polling the register from now on")
             << std::endl;
 }
 

@@ -1,5 +1,7 @@
 #include "demo/demo_player.h"
 
+#include "demo/demo_script.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -28,92 +30,116 @@ constexpr Color kBannerBlue = Color::FromRgb(0, 0, 128);
 // A script is read whole: one far longer than any demonstration is refused unread.
 constexpr std::size_t kLargestScript = 16 * 1024 * 1024;
 
-bool OpenScript(Engine& engine) {
-  const ShopFileText script = ReadShopFile(engine.workFolder / "Demo", kLargestScript);
-  if (!script.bytes) {
-    engine.state.DemoFile.reset();
-    return false;
+}  // namespace
+
+// The one writer of the demonstration's fields.
+class DemoPlayer {
+ public:
+  static bool OpenScript(Engine& engine) {
+    Demonstration& demo = engine.demo;
+    const ShopFileText script = ReadShopFile(engine.workFolder / kDemoFileName, kLargestScript);
+    if (!script.bytes) {
+      demo.demoFile_.reset();
+      return false;
+    }
+    demo.demoFile_.emplace(*script.bytes);
+    return true;
   }
-  engine.state.DemoFile.emplace(*script.bytes);
-  return true;
+
+  static void Stop(Engine& engine) {
+    engine.demo.demoFile_.reset();
+    engine.demo.demoRunning_ = false;
+    engine.panel.BannerVisible = false;
+  }
+
+  static void Start(Engine& engine) {
+    if (!OpenScript(engine)) {
+      Stop(engine);
+      return;
+    }
+    engine.demo.demoNextTime_ = static_cast<float>(engine.host.TimeOfDay());
+    engine.demo.demoRunning_ = true;
+    engine.panel.BannerVisible = true;
+    engine.panel.Pubblicita.BackColor = kBannerYellow;
+    engine.panel.Pubblicita.ForeColor = kBannerBlue;
+    engine.panel.Pubblicita.Visible = true;
+  }
+
+  // The time of day after which the next field plays, on the clock of `now`: a due time more
+  // than the longest pause ahead was set before midnight.
+  static float NextFieldTime(const Demonstration& demo, double now) {
+    float due = demo.demoNextTime_;
+    if (due - now > kLongestPause) {
+      due -= static_cast<float>(kSecondsPerDay);
+    }
+    return due;
+  }
+
+  static bool NextFieldIsDue(Demonstration& demo, double now) {
+    demo.demoNextTime_ = NextFieldTime(demo, now);
+    return now > demo.demoNextTime_;  // equal is not enough
+  }
+
+  // The script starts over at its end; one that yields nothing even then stops the
+  // demonstration.
+  static bool ReadNextField(Engine& engine, std::string& field) {
+    std::optional<std::istringstream>& script = engine.demo.demoFile_;
+    if (!script || (AtEndOfData(*script) && (!OpenScript(engine) || AtEndOfData(*script)))) {
+      return false;
+    }
+    return ReadField(*script, field);
+  }
+
+  static void PlayField(Engine& engine, double now) {
+    Demonstration& demo = engine.demo;
+    switch (DemoCommandOf(demo.demoCommand_)) {
+      case DemoCommand::kPause: {
+        const double pause = std::clamp(DecimalValue(demo.demoArgument_), 0.0, kLongestPause);
+        demo.demoNextTime_ = static_cast<float>(now + pause);
+        break;
+      }
+      case DemoCommand::kKeys:
+        QueueStruckKeys(engine, demo.demoArgument_);
+        break;
+      case DemoCommand::kMessage:
+        engine.panel.Pubblicita.Text = demo.demoArgument_;
+        break;
+      case DemoCommand::kNone:
+        break;
+    }
+  }
+
+  static void Step(Engine& engine) {
+    Demonstration& demo = engine.demo;
+    const double now = engine.host.TimeOfDay();
+    if (!NextFieldIsDue(demo, now)) {
+      return;
+    }
+    std::string field;
+    if (!ReadNextField(engine, field)) {
+      Stop(engine);
+      return;
+    }
+    SplitDemoField(field, demo.demoCommand_, demo.demoArgument_);
+    PlayField(engine, now);
+  }
+};
+
+void ToggleDemo(Engine& engine) {
+  if (engine.demo.DemoRunning()) {
+    DemoPlayer::Stop(engine);
+  } else {
+    DemoPlayer::Start(engine);
+  }
 }
 
 void StopDemo(Engine& engine) {
-  engine.state.DemoFile.reset();
-  engine.state.DemoRunning = false;
-  engine.panel.BannerVisible = false;
-}
-
-void StartDemo(Engine& engine) {
-  if (!OpenScript(engine)) {
-    StopDemo(engine);
-    return;
-  }
-  engine.state.DemoNextTime = static_cast<float>(engine.host.TimeOfDay());
-  engine.state.DemoRunning = true;
-  engine.panel.BannerVisible = true;
-  engine.panel.Pubblicita.BackColor = kBannerYellow;
-  engine.panel.Pubblicita.ForeColor = kBannerBlue;
-  engine.panel.Pubblicita.Visible = true;
-}
-
-// The time of day after which the next field plays, on the clock of `now`: a due time more than
-// the longest pause ahead was set before midnight.
-float NextFieldTime(const MirrorState& state, double now) {
-  float due = state.DemoNextTime;
-  if (due - now > kLongestPause) {
-    due -= static_cast<float>(kSecondsPerDay);
-  }
-  return due;
-}
-
-bool NextFieldIsDue(MirrorState& state, double now) {
-  state.DemoNextTime = NextFieldTime(state, now);
-  return now > state.DemoNextTime;  // equal is not enough
-}
-
-// The script starts over at its end; one that yields nothing even then stops the demonstration.
-bool ReadNextField(Engine& engine, std::string& field) {
-  std::optional<std::istringstream>& script = engine.state.DemoFile;
-  if (!script || (AtEndOfData(*script) && (!OpenScript(engine) || AtEndOfData(*script)))) {
-    return false;
-  }
-  return ReadField(*script, field);
-}
-
-// "command argument": the text before the first blank and the rest, blanks around each dropped.
-// A field without a blank is a command with an empty argument.
-void SplitField(std::string_view field, std::string& command, std::string& argument) {
-  const std::size_t blank = field.find(' ');
-  command = TrimBlanks(field.substr(0, blank));
-  argument = blank == std::string_view::npos ? "" : TrimBlanks(field.substr(blank + 1));
-}
-
-void PlayField(Engine& engine, double now) {
-  MirrorState& state = engine.state;
-  if (state.DemoCommand == "pausa") {
-    const double pause = std::clamp(DecimalValue(state.DemoArgument), 0.0, kLongestPause);
-    state.DemoNextTime = static_cast<float>(now + pause);
-  } else if (state.DemoCommand == "tasto") {
-    QueueStruckKeys(engine, state.DemoArgument);
-  } else if (state.DemoCommand == "mess") {
-    engine.panel.Pubblicita.Text = state.DemoArgument;
-  }
-}
-
-}  // namespace
-
-void ToggleDemo(Engine& engine) {
-  if (engine.state.DemoRunning) {
-    StopDemo(engine);
-  } else {
-    StartDemo(engine);
-  }
+  DemoPlayer::Stop(engine);
 }
 
 double SecondsUntilDemoStep(Engine& engine) {
   const double now = engine.host.TimeOfDay();
-  const double due = NextFieldTime(engine.state, now);
+  const double due = DemoPlayer::NextFieldTime(engine.demo, now);
   if (now > due) {
     return 0.0;
   }
@@ -121,18 +147,7 @@ double SecondsUntilDemoStep(Engine& engine) {
 }
 
 void DemoStep(Engine& engine) {
-  MirrorState& state = engine.state;
-  const double now = engine.host.TimeOfDay();
-  if (!NextFieldIsDue(state, now)) {
-    return;
-  }
-  std::string field;
-  if (!ReadNextField(engine, field)) {
-    StopDemo(engine);
-    return;
-  }
-  SplitField(field, state.DemoCommand, state.DemoArgument);
-  PlayField(engine, now);
+  DemoPlayer::Step(engine);
 }
 
 }  // namespace tillview

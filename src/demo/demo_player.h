@@ -7,6 +7,9 @@ struct Engine;
 // A click on the Demo label: starts the demonstration when it is stopped, stops it otherwise.
 void ToggleDemo(Engine& engine);
 
+// Stops the demonstration: the script is closed and the banner hidden.
+void StopDemo(Engine& engine);
+
 // Plays the next field of the script once its time has come.
 void DemoStep(Engine& engine);
 

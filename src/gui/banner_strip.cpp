@@ -52,12 +52,12 @@ BannerStrip::BannerStrip(QWidget* panelWindow, const Panel& panel, const QRect& 
   setGeometry(place);
   PlaceParts();
   // A screen reader names every part, the box's own inner parts too.
-  setAccessibleName(QStringLiteral("Demonstration banner"));
+  setAccessibleName(tr("Demonstration banner"));
   caption_->setAccessibleName(caption_->text().trimmed());
-  pubblicita_->setAccessibleName(QStringLiteral("Demonstration message"));
-  pubblicita_->viewport()->setAccessibleName(QStringLiteral("Demonstration message"));
-  pubblicita_->verticalScrollBar()->setAccessibleName(QStringLiteral("Message scroll bar"));
-  pubblicita_->horizontalScrollBar()->setAccessibleName(QStringLiteral("Message scroll bar"));
+  pubblicita_->setAccessibleName(tr("Demonstration message"));
+  pubblicita_->viewport()->setAccessibleName(tr("Demonstration message"));
+  pubblicita_->verticalScrollBar()->setAccessibleName(tr("Message scroll bar"));
+  pubblicita_->horizontalScrollBar()->setAccessibleName(tr("Message scroll bar"));
   for (QWidget* part : findChildren<QWidget*>()) {
     if (part->accessibleName().isEmpty()) {
       part->setAccessibleName(accessibleName());  // the scroll bars' containers

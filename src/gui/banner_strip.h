@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "panel/panel.h"
@@ -15,6 +16,8 @@ namespace tillview {
 // place its windows) and would take the keyboard from the panel while the demonstration types;
 // the strip is placed by the panel and never takes the keyboard.
 class BannerStrip : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(BannerStrip)
+
  public:
   // The strip lies at `place` in the panel's window.
   BannerStrip(QWidget* panelWindow, const Panel& panel, const QRect& place);

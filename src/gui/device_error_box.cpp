@@ -1,8 +1,14 @@
 #include "gui/device_error_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <filesystem>
+#include <iostream>
+#include <optional>
 
+#include "cli/shop_lock.h"
+#include "gui/one_panel_per_shop.h"
 #include "gui/port_chooser.h"
 #include "settings_file.h"
 
@@ -19,11 +25,30 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     // Another port helps only when the library is there and the port has a name to set.
     QPushButton* choose = nullptr;
     if (failure.libraryProblem.empty() && regilink::PortNumberOf(failure.portName)) {
-      choose = box.addButton(QStringLiteral("&Choose Port…"), QMessageBox::ActionRole);
+      choose = box.addButton(PortChooser::tr("&Choose Port…"), QMessageBox::ActionRole);
       choose->setObjectName(QStringLiteral("choosePort"));
+    }
+    // The port is held by a Tillview of this user's, most often one started before: that one can
+    // be brought to the front, and this one ends.
+    QPushButton* bringToFront = nullptr;
+    const std::optional<DeviceHolder> tillview = TillviewOnThePort(failure);
+    const std::optional<std::filesystem::path> itsShop =
+        tillview ? ShopFolderOf(tillview->pid) : std::nullopt;
+    if (itsShop) {
+      bringToFront =
+          box.addButton(QCoreApplication::translate("DeviceErrorBox", "&Bring It to the Front"),
+                        QMessageBox::ActionRole);
+      bringToFront->setObjectName(QStringLiteral("bringToFront"));
     }
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+    if (bringToFront != nullptr && box.clickedButton() == bringToFront) {
+      if (OnePanelPerShop::RaiseRunningPanel(*itsShop)) {
+        std::cerr << "tillview: the Tillview of process " << tillview->pid << " on "
+                  << itsShop->string() << " is brought to the front\n";
+      }
+      return DeviceErrorChoice::kEnd;
+    }
     if (choose == nullptr || box.clickedButton() != choose) {
       return DeviceErrorChoice::kEnd;
     }

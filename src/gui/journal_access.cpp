@@ -1,6 +1,5 @@
 #include "gui/journal_access.h"
 
-#include <QMenu>
 #include <QShortcut>
 #include <QWidget>
 
@@ -18,14 +17,6 @@ JournalAccess::JournalAccess(QWidget& panel, JournalWindow::Opener openJournal,
     : panel_(panel), open_(std::move(openJournal)), shopFolder_(std::move(shopFolder)) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F12), &panel_);
   connect(shortcut, &QShortcut::activated, this, [this] { OpenWindow(); });
-
-  menu_ = new QMenu(&panel_);
-  menu_->setObjectName(QStringLiteral("PanelMenu"));
-  QAction* open = menu_->addAction(QStringLiteral("Journal..."), this, [this] { OpenWindow(); });
-  open->setShortcut(QKeySequence(Qt::Key_F12));
-  panel_.setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(&panel_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { menu_->popup(panel_.mapToGlobal(at)); });
 }
 
 JournalAccess::~JournalAccess() = default;
@@ -39,6 +30,11 @@ void JournalAccess::OpenWindow() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+}
+
+void JournalAccess::OpenReports() {
+  OpenWindow();
+  window_->ShowReports();
 }
 
 void JournalAccess::ShowStatus(const std::string& journalWords) {

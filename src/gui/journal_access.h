@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -8,16 +9,16 @@
 
 #include "gui/journal_window.h"
 
-class QMenu;
 class QWidget;
 
 namespace tillview {
 
-// How the panel reaches the shop's journal: F12 and the panel's context menu open the journal
-// window, and trouble with the journal, and the journal server's state, show as the receipt
-// window's tool tip and at the foot of the journal window. Nothing here waits in an event loop of
-// its own: the menu pops up and the register's lines go on arriving.
+// How the panel reaches the shop's journal: F12 and the panel's menu open the journal window, and
+// trouble with the journal, and the journal server's state, show as the receipt window's tool tip
+// and at the foot of the journal window.
 class JournalAccess : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(JournalAccess)
+
  public:
   // The window reads what `open` opens; its export begins in `shopFolder`.
   JournalAccess(QWidget& panel, JournalWindow::Opener open, std::filesystem::path shopFolder);
@@ -26,13 +27,14 @@ class JournalAccess : public QObject {
   ~JournalAccess() override;
 
   void OpenWindow();
+  // The journal window on its Reports tab.
+  void OpenReports();
   // The panel data's words about the journal; only a change does anything.
   void ShowStatus(const std::string& journalWords);
   // The words about the journal server the journal is forwarded to, shown beside the journal's.
   void ShowServerStatus(const std::string& serverWords);
 
   JournalWindow* Window() const { return window_.get(); }
-  QMenu* Menu() const { return menu_; }
 
  private:
   void ShowBoth();
@@ -41,7 +43,6 @@ class JournalAccess : public QObject {
   JournalWindow::Opener open_;
   std::filesystem::path shopFolder_;
   std::unique_ptr<JournalWindow> window_;
-  QMenu* menu_ = nullptr;
   QString status_;
   std::string journalWords_;
   std::string serverWords_;

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -51,7 +52,7 @@ RoundRange RangeOf(const QList<qreal>& values) {
 void ShowValues(QTreeWidget& table, const QString& axisTitle, const QStringList& categories,
                 const QList<qreal>& values) {
   table.clear();
-  table.setHeaderLabels({axisTitle, QStringLiteral("Amount")});
+  table.setHeaderLabels({axisTitle, QCoreApplication::translate("JournalWindow", "Amount")});
   for (qsizetype i = 0; i < categories.size(); ++i) {
     auto* row = new QTreeWidgetItem(
         &table, {categories[i], QString::fromStdString(journal::RegisterAmount(
@@ -114,12 +115,13 @@ void ShowDepartmentTotals(const ChartPlace& place, const journal::DaySummary& su
     values.append(static_cast<qreal>(amount));
   }
   if (summary.withoutDepartment != 0) {
-    categories.append(QStringLiteral("Adj."));
+    categories.append(QCoreApplication::translate("JournalWindow", "Adj."));
     values.append(static_cast<qreal>(summary.withoutDepartment));
   }
-  ShowBars(place, QStringLiteral("Sales by department"), QStringLiteral("Department"), categories,
-           values);
-  place.view.setToolTip(QStringLiteral(
+  ShowBars(place, QCoreApplication::translate("JournalWindow", "Sales by department"),
+           QCoreApplication::translate("JournalWindow", "Department"), categories, values);
+  place.view.setToolTip(QCoreApplication::translate(
+      "JournalWindow",
       "Departments 1 to 8; P and a number: a PLU; Adj.: discounts, surcharges and corrections"));
 }
 
@@ -136,7 +138,8 @@ void ShowHourTotals(const ChartPlace& place, const journal::DaySummary& summary)
       values.append(static_cast<qreal>(*hour));
     }
   }
-  ShowBars(place, QStringLiteral("Sales by hour"), QStringLiteral("Hour"), categories, values);
+  ShowBars(place, QCoreApplication::translate("JournalWindow", "Sales by hour"),
+           QCoreApplication::translate("JournalWindow", "Hour"), categories, values);
 }
 
 }  // namespace tillview

@@ -1,5 +1,6 @@
 #include "gui/journal_places.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,11 +59,11 @@ void ShowRowsIn(QStackedWidget* place) {
 }
 
 QString ReadingWords() {
-  return QStringLiteral("Reading\u2026");
+  return QCoreApplication::translate("JournalWindow", "Reading…");
 }
 
 QString CouldNotRead(const JournalFacts& facts) {
-  return QStringLiteral("The journal could not be read: %1")
+  return QCoreApplication::translate("JournalWindow", "The journal could not be read: %1")
       .arg(QString::fromStdString(facts.problem));
 }
 

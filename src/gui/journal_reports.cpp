@@ -4,12 +4,15 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "gui/journal_places.h"
+#include "gui/printing.h"
 #include "journal/register_amount.h"
 #include "journal/report_output.h"
 
@@ -57,14 +60,20 @@ std::pair<LocalDate, LocalDate> DaysOfPeriod(ReportPeriod kind, LocalDate from, 
   return ToQDate(to) < ToQDate(from) ? std::pair{to, from} : std::pair{from, to};
 }
 
-JournalReports::JournalReports(JournalWorker& worker, std::function<std::string()> till,
-                               std::function<void(const JournalFacts&)> taken, QWidget* parent)
-    : QWidget(parent), worker_(worker), till_(std::move(till)), taken_(std::move(taken)) {
+JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
+                               std::function<std::optional<std::string>()> till,
+                               std::function<void(const JournalFacts&)> taken,
+                               std::function<void(const QString&)> told, QWidget* parent)
+    : QWidget(parent),
+      worker_(worker),
+      saveFolder_(std::move(saveFolder)),
+      till_(std::move(till)),
+      taken_(std::move(taken)),
+      told_(std::move(told)) {
   period_ = new QComboBox();
   period_->setObjectName(QStringLiteral("ReportPeriod"));
-  for (const QString& name :
-       {QStringLiteral("Today so far"), QStringLiteral("A day"), QStringLiteral("A week"),
-        QStringLiteral("A month"), QStringLiteral("From one day to another")}) {
+  for (const QString& name : {tr("Today so far"), tr("A day"), tr("A week"), tr("A month"),
+                              tr("From one day to another")}) {
     period_->addItem(name);
   }
   const QDate today = ToQDate(journal::LocalDateOf(journal::NowUtcMillis()));
@@ -74,11 +83,9 @@ JournalReports::JournalReports(JournalWorker& worker, std::function<std::string(
   to_->setDate(today);
   heading_ = new QLabel();
   heading_->setObjectName(QStringLiteral("ReportHeading"));
-  figures_ = MakeTable(QStringLiteral("ReportFigures"),
-                       {QStringLiteral("Figure"), QStringLiteral("Count"), QStringLiteral("Amount"),
-                        QStringLiteral("Count before"), QStringLiteral("Amount before")});
-  openSales_ = MakeTable(QStringLiteral("OpenSales"),
-                         {QStringLiteral("Open sale"), QStringLiteral("Amount")});
+  figures_ = MakeTable(QStringLiteral("ReportFigures"), {tr("Figure"), tr("Count"), tr("Amount"),
+                                                         tr("Count before"), tr("Amount before")});
+  openSales_ = MakeTable(QStringLiteral("OpenSales"), {tr("Open sale"), tr("Amount")});
   figures_->setRootIsDecorated(true);
   auto* tables = new QSplitter(Qt::Horizontal);
   tables->addWidget(figures_);
@@ -87,59 +94,96 @@ JournalReports::JournalReports(JournalWorker& worker, std::function<std::string(
   tables->setStretchFactor(1, 1);
   place_ = MakePlace(tables, QStringLiteral("Report"));
 
+  print_ = new QPushButton(QStringLiteral("Print\u2026"));
+  print_->setObjectName(QStringLiteral("PrintReport"));
+  savePdf_ = new QPushButton(QStringLiteral("Save as PDF\u2026"));
+  savePdf_->setObjectName(QStringLiteral("SaveReportPdf"));
+  print_->setEnabled(false);
+  savePdf_->setEnabled(false);
+  connect(print_, &QPushButton::clicked, this, [this] { Print(); });
+  connect(savePdf_, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
+
   connect(period_, &QComboBox::currentIndexChanged, this, [this] { Read(); });
   connect(from_, &QDateEdit::dateChanged, this, [this] { Read(); });
   connect(to_, &QDateEdit::dateChanged, this, [this] { Read(); });
   auto* row = new QHBoxLayout();
   row->addWidget(period_);
   row->addWidget(from_);
-  row->addWidget(new QLabel(QStringLiteral("to")));
+  row->addWidget(new QLabel(tr("to")));
   row->addWidget(to_);
   row->addWidget(heading_, 1);
+  row->addWidget(print_);
+  row->addWidget(savePdf_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(place_, 1);
 }
 
-void JournalReports::Read() {
+void JournalReports::Read(bool refresh) {
   const auto kind = static_cast<ReportPeriod>(period_->currentIndex());
   from_->setEnabled(kind != ReportPeriod::kToday);
   to_->setEnabled(kind == ReportPeriod::kRange);
   const auto [from, to] = DaysOfPeriod(kind, FromQDate(from_->date()), FromQDate(to_->date()),
                                        journal::LocalDateOf(journal::NowUtcMillis()));
-  heading_->setText(Text(journal::PeriodWords(from, to)));
-  ShowWordsIn(place_, ReadingWords());
-  worker_.Ask<ReportRead>(
-      JournalWorker::Kind::kReport, till_(),
+  if (!refresh || !shown_) {
+    heading_->setText(Text(journal::PeriodWords(from, to)));
+    ShowWordsIn(place_, ReadingWords());
+    shown_.reset();
+    print_->setEnabled(false);
+    savePdf_->setEnabled(false);
+  }
+  worker_.Ask<journal::PeriodReport>(
+      JournalWorker::Kind::kReport, till_().value_or(""),
       [from, to](journal::JournalSource& journal) {
-        // This till's own journal has no tills to choose; a journal server's does not keep
-        // which sales were paid, which the report stands on.
-        if (!journal.Tills().empty()) {
-          return ReportRead{{}, false};
-        }
-        return ReportRead{journal::ReadPeriodReport(journal, from, to), true};
+        return journal::ReadPeriodReport(journal, from, to);
       },
-      [this](const ReportRead& read, const JournalFacts& facts) { ShowReport(read, facts); });
+      [this](const journal::PeriodReport& report, const JournalFacts& facts) {
+        ShowReport(report, facts);
+      });
 }
 
-void JournalReports::ShowReport(const ReportRead& read, const JournalFacts& facts) {
+void JournalReports::ShowReport(const journal::PeriodReport& report, const JournalFacts& facts) {
   taken_(facts);
   if (!facts.readable) {
     ShowWordsIn(place_, CouldNotRead(facts));
     return;
   }
-  if (!read.ofThisTill) {
-    ShowWordsIn(place_, QStringLiteral("A journal server does not keep which sales were paid: "
-                                       "reports are made from this till's own journal."));
-    return;
-  }
-  const journal::PeriodReport& report = read.report;
-  heading_->setText(QStringLiteral("%1, beside %2")
+  // A journal server's report is of the till read, or of every till.
+  tillsShown_ = !till_()             ? QString()
+                : facts.till.empty() ? tr("All tills")
+                                     : tr("Till %1").arg(Text(facts.till));
+  QString heading = tr("%1, beside %2")
                         .arg(Text(journal::PeriodWords(report.from, report.to)),
-                             Text(journal::PeriodWords(report.beforeFrom, report.beforeTo))));
+                             Text(journal::PeriodWords(report.beforeFrom, report.beforeTo)));
+  if (!tillsShown_.isEmpty()) {
+    heading += QStringLiteral(" (%1)").arg(tillsShown_);
+  }
+  heading_->setText(heading);
   ShowFigures(report);
   ShowOpenSales(report);
   ShowRowsIn(place_);
+  shown_ = report;
+  print_->setEnabled(true);
+  savePdf_->setEnabled(true);
+}
+
+void JournalReports::Print() {
+  if (shown_) {
+    OfferToPrint(*this, QStringLiteral("Print the report"),
+                 [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); });
+  }
+}
+
+void JournalReports::SaveAsPdf() {
+  if (!shown_) {
+    return;
+  }
+  const QString suggested = QStringLiteral("%1/report-%2-to-%3.pdf")
+                                .arg(saveFolder_, Text(journal::FormatLocalDate(shown_->from)),
+                                     Text(journal::FormatLocalDate(shown_->to)));
+  OfferToSaveAsPdf(
+      *this, suggested,
+      [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); }, told_);
 }
 
 // Each section of the report with its figures under it; the open sales go to their own table.

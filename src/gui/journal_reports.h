@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +13,7 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
 
@@ -29,28 +32,37 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOfPeriod(ReportPeriod kind
 // The journal window's reports: the period chosen, its figures beside those of the period before,
 // and the sales left open, listed apart. The report is read on the journal window's reading
 // thread; "Reading..." stands where the figures will be, and the reason where they could not be.
+// The report shown can be printed or saved as PDF.
 class JournalReports : public QWidget {
- public:
-  // `till` names the till chosen (empty: every till); `taken` hears what the journal said of
-  // itself with each answer.
-  JournalReports(JournalWorker& worker, std::function<std::string()> till,
-                 std::function<void(const JournalFacts&)> taken, QWidget* parent = nullptr);
+  Q_DECLARE_TR_FUNCTIONS(JournalReports)
 
-  // Reads the report of the period chosen.
-  void Read();
+ public:
+  // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen among
+  // a journal server's (empty: every till; none for this till's own journal); `taken` hears what
+  // the journal said of itself with each answer; `told` what came of a saving.
+  JournalReports(JournalWorker& worker, QString saveFolder,
+                 std::function<std::optional<std::string>()> till,
+                 std::function<void(const JournalFacts&)> taken,
+                 std::function<void(const QString&)> told, QWidget* parent = nullptr);
+
+  // Reads the report of the period chosen. `refresh`: again, for the rows come since, with the
+  // report shown until the new one comes.
+  void Read(bool refresh = false);
 
  private:
-  struct ReportRead {
-    journal::PeriodReport report;
-    bool ofThisTill = false;  // read from this till's own journal, which keeps what was paid
-  };
-  void ShowReport(const ReportRead& read, const JournalFacts& facts);
+  void ShowReport(const journal::PeriodReport& report, const JournalFacts& facts);
   void ShowFigures(const journal::PeriodReport& report);
   void ShowOpenSales(const journal::PeriodReport& report);
+  void Print();
+  void SaveAsPdf();
 
   JournalWorker& worker_;
-  std::function<std::string()> till_;
+  QString saveFolder_;
+  std::function<std::optional<std::string>()> till_;
   std::function<void(const JournalFacts&)> taken_;
+  std::function<void(const QString&)> told_;
+  std::optional<journal::PeriodReport> shown_;  // the report on the screen, to print
+  QString tillsShown_;                          // whose tills it is of, in words
   QComboBox* period_ = nullptr;
   QDateEdit* from_ = nullptr;
   QDateEdit* to_ = nullptr;
@@ -58,6 +70,8 @@ class JournalReports : public QWidget {
   QStackedWidget* place_ = nullptr;
   QTreeWidget* figures_ = nullptr;
   QTreeWidget* openSales_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* savePdf_ = nullptr;
 };
 
 }  // namespace tillview

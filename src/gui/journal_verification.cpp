@@ -27,14 +27,14 @@ QSettings UserSettings() {
 // What a verification found, in one line for the tab and the settings.
 QString Outcome(const journal::ChainCheck& check) {
   if (!check.walked) {
-    return QStringLiteral("could not be read: %1").arg(Text(check.problem));
+    return JournalVerification::tr("could not be read: %1").arg(Text(check.problem));
   }
   if (check.faults.empty()) {
-    return QStringLiteral("the chain is whole (%1)").arg(Text(check.summary));
+    return JournalVerification::tr("the chain is whole (%1)").arg(Text(check.summary));
   }
-  return check.faults.size() == 1
-             ? QStringLiteral("1 fault")
-             : QStringLiteral("%1 faults").arg(static_cast<qulonglong>(check.faults.size()));
+  return check.faults.size() == 1 ? JournalVerification::tr("1 fault")
+                                  : JournalVerification::tr("%1 faults")
+                                        .arg(static_cast<qulonglong>(check.faults.size()));
 }
 
 }  // namespace
@@ -50,14 +50,14 @@ JournalVerification::JournalVerification(JournalWorker& worker, QString shop,
                    QString::fromLatin1(shop.toUtf8().toBase64(QByteArray::Base64UrlEncoding))),
       till_(std::move(till)),
       taken_(std::move(taken)) {
-  auto* verify = new QPushButton(QStringLiteral("Verify"));
+  auto* verify = new QPushButton(tr("Verify"));
   verify->setObjectName(QStringLiteral("VerifyChain"));
   connect(verify, &QPushButton::clicked, this, [this] { Verify(); });
-  auto* explanation = new QLabel(QStringLiteral(
-      "Each line and key the journal keeps carries a hash of itself and of the row before it. "
-      "Verify walks the whole chain and the rows' numbers, and lists every row changed, missing "
-      "or put in since it was written. The chain cannot show a journal whose every hash was "
-      "written again from its first row: a journal server's copy of the hashes can."));
+  auto* explanation = new QLabel(
+      tr("Each line and key the journal keeps carries a hash of itself and of the row before it. "
+         "Verify walks the whole chain and the rows' numbers, and lists every row changed, missing "
+         "or put in since it was written. The chain cannot show a journal whose every hash was "
+         "written again from its first row: a journal server's copy of the hashes can."));
   explanation->setWordWrap(true);
   last_ = new QLabel();
   last_->setObjectName(QStringLiteral("ChainVerified"));
@@ -77,12 +77,12 @@ JournalVerification::JournalVerification(JournalWorker& worker, QString shop,
 
 void JournalVerification::ShowLast() {
   const QString last = UserSettings().value(settingsKey_).toString();
-  last_->setText(last.isEmpty() ? QStringLiteral("The chain has not been verified here yet.")
-                                : QStringLiteral("Last verified %1.").arg(last));
+  last_->setText(last.isEmpty() ? tr("The chain has not been verified here yet.")
+                                : tr("Last verified %1.").arg(last));
 }
 
 void JournalVerification::Verify() {
-  last_->setText(QStringLiteral("Verifying the chain\u2026"));
+  last_->setText(tr("Verifying the chain…"));
   faults_->clear();
   faults_->setVisible(false);
   worker_.Ask<journal::ChainCheck>(
@@ -106,7 +106,7 @@ void JournalVerification::ShowCheck(const journal::ChainCheck& check, const Jour
   if (shown.walked) {
     UserSettings().setValue(settingsKey_, when + QStringLiteral(": ") + outcome);
   }
-  last_->setText(QStringLiteral("Verified %1: %2.").arg(when, outcome));
+  last_->setText(tr("Verified %1: %2.").arg(when, outcome));
   QStringList faults;
   for (const std::string& fault : shown.faults) {
     faults.append(Text(fault));

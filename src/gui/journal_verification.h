@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -16,6 +17,8 @@ namespace tillview {
 // it stood, and Verify, which walks it on the window's reading thread. The last verification is
 // kept in the user's settings, one for each shop folder, so that the tab says it after a restart.
 class JournalVerification : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(JournalVerification)
+
  public:
   // `shop` names the journal's shop folder; `till` the till chosen (empty: every till); `taken`
   // hears what the journal said of itself with the answer.

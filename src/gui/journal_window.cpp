@@ -14,9 +14,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 
 #include "gui/fit_screen.h"
@@ -26,6 +28,7 @@
 #include "gui/journal_reports.h"
 #include "gui/journal_verification.h"
 #include "gui/panel_values.h"
+#include "gui/printing.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "panel/windows1252.h"
@@ -55,11 +58,10 @@ QString Amount(std::int64_t amount) {
   return Text(journal::RegisterAmount(amount));
 }
 
-// A sale never paid has not ended: it says so where the time it ended would be. A journal
-// server does not keep whether a sale was paid (`knowsPaid` false): its times stand as they are.
-QString Ended(const journal::ReceiptRow& receipt, bool knowsPaid) {
-  const bool open = knowsPaid && !receipt.paid && !receipt.demonstration;
-  return open ? QStringLiteral("open") : Clock(receipt.endedAt);
+// A sale never paid has not ended: it says so where the time it ended would be.
+QString Ended(const journal::ReceiptRow& receipt) {
+  const bool open = !receipt.paid && !receipt.demonstration;
+  return open ? JournalWindow::tr("open") : Clock(receipt.endedAt);
 }
 
 QString Number(std::int64_t number) {
@@ -70,7 +72,7 @@ QString Number(std::int64_t number) {
 // A table has as many columns as headings: one read of a single till drops the till's.
 void SetHeadings(QTreeWidget* table, bool severalTills, QStringList headings) {
   if (severalTills) {
-    headings.prepend(QStringLiteral("Till"));
+    headings.prepend(JournalWindow::tr("Till"));
   }
   table->setColumnCount(static_cast<int>(headings.size()));
   table->setHeaderLabels(headings);
@@ -96,7 +98,7 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
       day_(journal::LocalDateOf(journal::NowUtcMillis())),
       worker_(std::make_unique<JournalWorker>(std::move(open), *this)) {
   setObjectName(QStringLiteral("Journal"));
-  setWindowTitle(QStringLiteral("Tillview journal"));
+  setWindowTitle(tr("Tillview journal"));
   resize(900, 560);
   FitToScreen(*this);
   // Escape closes the window, as it closes a dialog.
@@ -104,30 +106,32 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
           &QWidget::close);
 
   tabs_ = new QTabWidget(this);
-  tabs_->addTab(BuildReceiptsTab(), QStringLiteral("Receipts"));
-  tabs_->addTab(BuildSummaryTab(), QStringLiteral("Day summary"));
-  tabs_->addTab(BuildSearchTab(), QStringLiteral("Search"));
+  tabs_->addTab(BuildReceiptsTab(), tr("Receipts"));
+  tabs_->addTab(BuildSummaryTab(), tr("Day summary"));
+  tabs_->addTab(BuildSearchTab(), tr("Search"));
   reports_ = new JournalReports(
-      *worker_, [this] { return till_.toStdString(); },
+      *worker_, Text(exportFolder_.string()),
+      [this] { return SeveralTills() ? std::optional(till_.toStdString()) : std::nullopt; },
       [this](const JournalFacts& facts) {
         TakeFacts(facts);
         ShowFoot();
-      });
-  tabs_->addTab(reports_, QStringLiteral("Reports"));
+      },
+      [this](const QString& words) { Tell(words); });
+  tabs_->addTab(reports_, tr("Reports"));
   // The report is read when its tab is opened, and again on each change of its period.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (tabs_->widget(index) == reports_) {
       reports_->Read();
     }
   });
-  tabs_->addTab(BuildExportTab(), QStringLiteral("Export"));
+  tabs_->addTab(BuildExportTab(), tr("Export"));
   tabs_->addTab(new JournalVerification(
                     *worker_, Text(exportFolder_.string()), [this] { return till_.toStdString(); },
                     [this](const JournalFacts& facts) {
                       TakeFacts(facts);
                       ShowFoot();
                     }),
-                QStringLiteral("Verify"));
+                tr("Verify"));
   foot_ = new QLabel(this);
   foot_->setObjectName(QStringLiteral("JournalStatus"));
   foot_->setWordWrap(true);
@@ -154,21 +158,21 @@ JournalWindow::~JournalWindow() {
 
 QWidget* JournalWindow::BuildDayBar() {
   auto* bar = new QWidget();
-  auto* earlier = new QPushButton(QStringLiteral("\u25C0 Earlier"));
+  auto* earlier = new QPushButton(tr("◀ Earlier"));
   earlier->setObjectName(QStringLiteral("EarlierDay"));
-  earlier->setToolTip(QStringLiteral("The day before with lines in the journal"));
-  auto* later = new QPushButton(QStringLiteral("Later \u25B6"));
+  earlier->setToolTip(tr("The day before with lines in the journal"));
+  auto* later = new QPushButton(tr("Later ▶"));
   later->setObjectName(QStringLiteral("LaterDay"));
-  later->setToolTip(QStringLiteral("The day after with lines in the journal"));
-  auto* today = new QPushButton(QStringLiteral("Today"));
+  later->setToolTip(tr("The day after with lines in the journal"));
+  auto* today = new QPushButton(tr("Today"));
   dayEdit_ = MakeDateEdit(QStringLiteral("Day"));
   dayEdit_->setDate(ToQDate(day_));
   // Shown for a journal server, which holds the lines of several tills.
   tillBox_ = new QWidget();
-  auto* tillLabel = new QLabel(QStringLiteral("Till:"));
+  auto* tillLabel = new QLabel(tr("Till:"));
   tillChoice_ = new QComboBox();
   tillChoice_->setObjectName(QStringLiteral("Till"));
-  tillChoice_->setToolTip(QStringLiteral("The tills whose lines the journal server holds"));
+  tillChoice_->setToolTip(tr("The tills whose lines the journal server holds"));
   tillChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   tillLabel->setBuddy(tillChoice_);
   connect(tillChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -193,7 +197,7 @@ QWidget* JournalWindow::BuildDayBar() {
 
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("Day:")));
+  layout->addWidget(new QLabel(tr("Day:")));
   layout->addWidget(earlier);
   layout->addWidget(dayEdit_);
   layout->addWidget(later);
@@ -205,10 +209,8 @@ QWidget* JournalWindow::BuildDayBar() {
 }
 
 QWidget* JournalWindow::BuildReceiptsTab() {
-  receipts_ =
-      MakeTable(QStringLiteral("Receipts"),
-                {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-                 QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
+  receipts_ = MakeTable(QStringLiteral("Receipts"), {tr("Receipt"), tr("Begun"), tr("Ended"),
+                                                     tr("Total"), tr("Tendered"), tr("Change")});
   receiptLines_ = new QPlainTextEdit();
   receiptLines_->setObjectName(QStringLiteral("ReceiptLines"));
   receiptLines_->setReadOnly(true);
@@ -220,9 +222,25 @@ QWidget* JournalWindow::BuildReceiptsTab() {
             ShowReceiptLines(current);
           });
   receiptsPlace_ = MakePlace(receipts_, QStringLiteral("Receipts"));
+  // A receipt printed again, or kept as PDF: marked as a copy.
+  auto* print = new QPushButton(QStringLiteral("Print copy\u2026"));
+  print->setObjectName(QStringLiteral("PrintReceipt"));
+  auto* savePdf = new QPushButton(QStringLiteral("Save copy as PDF\u2026"));
+  savePdf->setObjectName(QStringLiteral("SaveReceiptPdf"));
+  connect(print, &QPushButton::clicked, this, [this] { PrintReceipt(); });
+  connect(savePdf, &QPushButton::clicked, this, [this] { SaveReceiptAsPdf(); });
+  auto* copyButtons = new QHBoxLayout();
+  copyButtons->addStretch(1);
+  copyButtons->addWidget(print);
+  copyButtons->addWidget(savePdf);
+  auto* receiptSide = new QWidget();
+  auto* receiptLayout = new QVBoxLayout(receiptSide);
+  receiptLayout->setContentsMargins(0, 0, 0, 0);
+  receiptLayout->addWidget(receiptLines_, 1);
+  receiptLayout->addLayout(copyButtons);
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(receiptsPlace_);
-  split->addWidget(receiptLines_);
+  split->addWidget(receiptSide);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   return split;
@@ -232,12 +250,11 @@ QWidget* JournalWindow::BuildSearchTab() {
   auto* tab = new QWidget();
   searchField_ = new QLineEdit();
   searchField_->setObjectName(QStringLiteral("SearchText"));
-  searchField_->setPlaceholderText(QStringLiteral("Text of a line, or an amount such as 1.500"));
-  auto* find = new QPushButton(QStringLiteral("Find"));
+  searchField_->setPlaceholderText(tr("Text of a line, or an amount such as 1.500"));
+  auto* find = new QPushButton(tr("Find"));
   searchHits_ = MakeTable(QStringLiteral("SearchHits"),
-                          {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
-                           QStringLiteral("Line"), QStringLiteral("Amount")});
-  searchHits_->setToolTip(QStringLiteral("Open a line to see its receipt"));
+                          {tr("Day"), tr("Time"), tr("Receipt"), tr("Line"), tr("Amount")});
+  searchHits_->setToolTip(tr("Open a line to see its receipt"));
   searchHits_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
   searchHits_->setFont(PanelFont(kFaceCourierNew, 9.75, false));
   connect(find, &QPushButton::clicked, this, [this] { RunSearch(); });
@@ -284,17 +301,17 @@ QWidget* JournalWindow::BuildExportTab() {
   exportTo_ = MakeDateEdit(QStringLiteral("ExportTo"));
   exportFrom_->setDate(ToQDate(day_));
   exportTo_->setDate(ToQDate(day_));
-  auto* choose = new QPushButton(QStringLiteral("Export to a file..."));
+  auto* choose = new QPushButton(tr("Export to a file..."));
   connect(choose, &QPushButton::clicked, this, [this] { ChooseExportFile(); });
-  auto* explanation = new QLabel(QStringLiteral(
+  auto* explanation = new QLabel(tr(
       "Every print line of the days chosen, both included, as CSV (UTF-8, one line a row, with a "
       "header row): its number in the journal, local time, receipt, type letter, text, the "
       "amount the mirror took and what it did with it, department and sale total."));
   explanation->setWordWrap(true);
   auto* row = new QHBoxLayout();
-  row->addWidget(new QLabel(QStringLiteral("From")));
+  row->addWidget(new QLabel(tr("From")));
   row->addWidget(exportFrom_);
-  row->addWidget(new QLabel(QStringLiteral("to")));
+  row->addWidget(new QLabel(tr("to")));
   row->addWidget(exportTo_);
   row->addWidget(choose);
   row->addStretch(1);
@@ -333,7 +350,7 @@ void JournalWindow::ShowTills(const std::vector<std::string>& tills, const std::
   till_ = Text(till);
   const QSignalBlocker quiet(tillChoice_);
   tillChoice_->clear();
-  tillChoice_->addItem(QStringLiteral("All tills"), QString());
+  tillChoice_->addItem(tr("All tills"), QString());
   for (const QString& name : tills_) {
     tillChoice_->addItem(name, name);
   }
@@ -395,6 +412,10 @@ void JournalWindow::ShowLatestDay() {
   });
 }
 
+void JournalWindow::ShowReports() {
+  tabs_->setCurrentWidget(reports_);
+}
+
 void JournalWindow::StepDay(bool forward) {
   const LocalDate day = day_;
   AskForDay([day, forward](journal::JournalSource& journal) {
@@ -404,6 +425,7 @@ void JournalWindow::StepDay(bool forward) {
 
 struct JournalWindow::DayRead {
   std::int64_t mark = -1;  // the journal's change mark before the day was read
+  bool refresh = false;    // read because the journal may have new rows
   bool unchanged = false;  // a refresh that found no new rows: nothing more was read
   std::vector<journal::ReceiptRow> receipts;
   journal::DaySummary summary;
@@ -419,8 +441,9 @@ void JournalWindow::ReadDay(bool refresh) {
   }
   worker_->Ask<DayRead>(
       Kind::kDay, till_.toStdString(),
-      [day, known](journal::JournalSource& journal) {
+      [day, known, refresh](journal::JournalSource& journal) {
         DayRead read;
+        read.refresh = refresh;
         // Taken first: rows that come while the day is read are read by the next refresh.
         read.mark = journal.ChangeMark();
         read.unchanged = known >= 0 && read.mark == known;
@@ -440,6 +463,11 @@ void JournalWindow::ShowDayRead(const DayRead& read, const JournalFacts& facts) 
     return;
   }
   readSequence_ = facts.readable ? read.mark : -1;
+  // New rows change the report shown too: it is read again, its figures shown until the new ones
+  // come.
+  if (read.refresh && tabs_->currentWidget() == reports_) {
+    reports_->Read(true);
+  }
   ShowReceipts(read.receipts);
   ShowSummary(read.summary);
   if (facts.readable) {
@@ -462,16 +490,16 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
   // Quiet while the rows are made again: the lines are read once, for the receipt chosen last.
   const QSignalBlocker quiet(receipts_);
   receipts_->clear();
+  receiptRows_ = receipts;
   SetHeadings(receipts_, SeveralTills(),
-              {QStringLiteral("Receipt"), QStringLiteral("Begun"), QStringLiteral("Ended"),
-               QStringLiteral("Total"), QStringLiteral("Tendered"), QStringLiteral("Change")});
+              {tr("Receipt"), tr("Begun"), tr("Ended"), tr("Total"), tr("Tendered"), tr("Change")});
   const int firstFigure = SeveralTills() ? 4 : 3;
   QTreeWidgetItem* again = nullptr;
   for (const journal::ReceiptRow& receipt : receipts) {
     auto* row = new QTreeWidgetItem(
         receipts_,
         RowTexts(SeveralTills(), receipt.till,
-                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt, !SeveralTills()),
+                 {Number(receipt.number), Clock(receipt.startedAt), Ended(receipt),
                   Amount(receipt.total), Amount(receipt.tendered), Amount(receipt.change)}));
     row->setData(0, kNumberRole, QVariant::fromValue<qlonglong>(receipt.number));
     row->setData(0, kTillRole, Text(receipt.till));
@@ -490,7 +518,7 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
 }
 
 void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
-  dayTotals_->setText(QStringLiteral("%1: %2 receipts, total %3")
+  dayTotals_->setText(tr("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
                           .arg(summary.receipts)
                           .arg(Amount(summary.total)));
@@ -501,6 +529,7 @@ void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   if (receipt == nullptr) {
     linesOf_.reset();
+    linesShown_.clear();
     receiptLines_->setPlainText(QString());
     return;
   }
@@ -509,6 +538,7 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
   // The same receipt read again (its lines grow while it is rung up) keeps its lines shown.
   if (linesOf_ != key) {
     linesOf_ = key;
+    linesShown_.clear();
     receiptLines_->setPlainText(ReadingWords());
   }
   worker_->Ask<std::vector<journal::LineRow>>(
@@ -525,9 +555,54 @@ void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
         for (const journal::LineRow& line : lines) {
           texts.append(PanelText(line.text));
         }
+        linesShown_ = facts.readable ? lines : std::vector<journal::LineRow>();
         receiptLines_->setPlainText(facts.readable ? texts.join(QChar('\n')) : CouldNotRead(facts));
         ShowFoot();
       });
+}
+
+std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
+  if (!linesOf_ || linesShown_.empty()) {
+    return std::nullopt;
+  }
+  for (const journal::ReceiptRow& receipt : receiptRows_) {
+    if (ReceiptKey{Text(receipt.till), receipt.number} == *linesOf_) {
+      return receipt;
+    }
+  }
+  return std::nullopt;
+}
+
+void JournalWindow::PrintReceipt() {
+  if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
+    OfferToPrint(
+        *this, QStringLiteral("Print a copy of receipt %1").arg(receipt->number),
+        [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); });
+  } else {
+    Tell(QStringLiteral("Choose a receipt to print a copy of."));
+  }
+}
+
+void JournalWindow::SaveReceiptAsPdf() {
+  const std::optional<journal::ReceiptRow> receipt = ReceiptShown();
+  if (!receipt) {
+    Tell(QStringLiteral("Choose a receipt to save a copy of."));
+    return;
+  }
+  // A till's name may hold a "/", which a file's name may not.
+  std::string till = receipt->till;
+  std::replace(till.begin(), till.end(), '/', '-');
+  const std::string name =
+      "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt->number) + "-copy.pdf";
+  OfferToSaveAsPdf(
+      *this, Text((exportFolder_ / name).string()),
+      [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
+      [this](const QString& words) { Tell(words); });
+}
+
+void JournalWindow::Tell(const QString& words) {
+  problem_ = words;
+  ShowFoot();
 }
 
 void JournalWindow::RunSearch() {
@@ -550,8 +625,7 @@ void JournalWindow::ShowHits(const std::vector<journal::LineRow>& hits, const Jo
     return;
   }
   SetHeadings(searchHits_, SeveralTills(),
-              {QStringLiteral("Day"), QStringLiteral("Time"), QStringLiteral("Receipt"),
-               QStringLiteral("Line"), QStringLiteral("Amount")});
+              {tr("Day"), tr("Time"), tr("Receipt"), tr("Line"), tr("Amount")});
   // The line's text takes the room left, wherever its column stands.
   for (int column = 0; column < searchHits_->columnCount(); ++column) {
     searchHits_->header()->setSectionResizeMode(column, column == (SeveralTills() ? 4 : 3)
@@ -587,8 +661,8 @@ void JournalWindow::ChooseExportFile() {
       Text((exportFolder_ / ("journal-" + from.toStdString() + "-to-" + to.toStdString() + ".csv"))
                .string());
   // Not modal: the register's lines go on arriving while the dialog is open.
-  auto* dialog = new QFileDialog(this, QStringLiteral("Export the journal"), suggested,
-                                 QStringLiteral("CSV files (*.csv);;All files (*)"));
+  auto* dialog = new QFileDialog(this, tr("Export the journal"), suggested,
+                                 tr("CSV files (*.csv);;All files (*)"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -608,11 +682,11 @@ struct Exported {
 
 QString ExportWords(const QString& file, const Exported& done, const JournalFacts& facts) {
   if (!done.begun) {
-    return QStringLiteral("Could not export to %1: %2").arg(file, Text(facts.problem));
+    return JournalWindow::tr("Could not export to %1: %2").arg(file, Text(facts.problem));
   }
-  return !done.written ? QStringLiteral("Could not write %1.").arg(file)
-         : done.read   ? QStringLiteral("Exported to %1.").arg(file)
-                       : QStringLiteral("Could not read the whole journal for %1: %2")
+  return !done.written ? JournalWindow::tr("Could not write %1.").arg(file)
+         : done.read   ? JournalWindow::tr("Exported to %1.").arg(file)
+                       : JournalWindow::tr("Could not read the whole journal for %1: %2")
                            .arg(file, Text(facts.problem));
 }
 
@@ -621,7 +695,7 @@ QString ExportWords(const QString& file, const Exported& done, const JournalFact
 void JournalWindow::ExportTo(const QString& file) {
   const LocalDate from = FromQDate(exportFrom_->date());
   const LocalDate to = FromQDate(exportTo_->date());
-  problem_ = QStringLiteral("Exporting to %1\u2026").arg(file);
+  problem_ = tr("Exporting to %1…").arg(file);
   ShowFoot();
   worker_->Ask<Exported>(
       Kind::kExport, till_.toStdString(),

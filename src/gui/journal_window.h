@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -30,10 +31,13 @@ class JournalReports;
 // day's totals by department and by hour, and the export of a range of days as CSV. It reads the
 // journal on a thread and a connection of its own, never on the window's thread, which also runs
 // the register's mirror: what is being read says "Reading..." where it will show, and a read that
-// fails says why there. A report of any period sets its figures beside the period before's. It
-// reads again whenever the journal has new rows. A journal server holds
+// fails says why there. A report of any period sets its figures beside the period before's. A
+// report, and a copy of the receipt chosen, can be printed or saved as PDF. It reads again
+// whenever the journal has new rows. A journal server holds
 // several tills: the window then shows them all, or the one chosen.
 class JournalWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(JournalWindow)
+
  public:
   // Opens the journal to read: the server's, or this till's own. Called on the reading thread.
   using Opener = JournalWorker::Opener;
@@ -51,6 +55,8 @@ class JournalWindow : public QWidget {
   void ShowDay(journal::LocalDate day);
   // Today, or the last day with lines when today has none.
   void ShowLatestDay();
+  // Brings the Reports tab to the front, which reads its report.
+  void ShowReports();
   // Words about the journal's trouble, shown at the foot of the window; empty for none. The
   // journal is opened again, as the trouble may have changed which one can be read.
   void SetJournalStatus(const QString& words);
@@ -91,6 +97,12 @@ class JournalWindow : public QWidget {
   void ShowReceipts(const std::vector<journal::ReceiptRow>& receipts);
   void ShowSummary(const journal::DaySummary& summary);
   void ShowReceiptLines(const QTreeWidgetItem* receipt);
+  // The receipt whose lines are shown, once they are.
+  std::optional<journal::ReceiptRow> ReceiptShown() const;
+  void PrintReceipt();
+  void SaveReceiptAsPdf();
+  // Words at the foot of the window, for what came of something the user asked.
+  void Tell(const QString& words);
   void RunSearch();
   void ShowHits(const std::vector<journal::LineRow>& hits, const JournalFacts& facts);
   void GoToHit(QTreeWidgetItem* hit);
@@ -106,8 +118,10 @@ class JournalWindow : public QWidget {
   std::int64_t readSequence_ = -1;
   bool readable_ = false;     // the journal was open after the last answer
   bool waitForNews_ = false;  // the journal failed a read: the timer leaves it until news come
-  std::optional<ReceiptKey> receiptToChoose_;  // once the day is read: a search hit's receipt
-  std::optional<ReceiptKey> linesOf_;          // the receipt whose lines are shown or read
+  std::optional<ReceiptKey> receiptToChoose_;     // once the day is read: a search hit's receipt
+  std::optional<ReceiptKey> linesOf_;             // the receipt whose lines are shown or read
+  std::vector<journal::ReceiptRow> receiptRows_;  // the day's receipts, as shown
+  std::vector<journal::LineRow> linesShown_;      // the lines of `linesOf_`, once read
   QString problem_;
   QString note_;  // why this till's own journal stands in for the server's
   QString journalStatus_;

@@ -30,11 +30,11 @@ QColor LitColor(LinkState state) {
 QString StateWords(LinkState state) {
   switch (state) {
     case LinkState::NotOpened:
-      return QStringLiteral("not opened yet");
+      return LinkLamp::tr("not opened yet");
     case LinkState::Present:
-      return QStringLiteral("connected");
+      return LinkLamp::tr("connected");
     case LinkState::Away:
-      return QStringLiteral("device away");
+      return LinkLamp::tr("device away");
   }
   return {};
 }
@@ -76,24 +76,23 @@ void LinkLamp::Apply(const LinkLampData& lamp) {
 }
 
 QString LinkLamp::Words() const {
-  return QStringLiteral("Register link: ") + StateWords(shown_.State);
+  return tr("Register link: %1").arg(StateWords(shown_.State));
 }
 
 QString LinkLamp::ToolTipText() const {
   QString text = Words();
   if (shown_.State != LinkState::NotOpened) {
-    text += QStringLiteral(" since ") + TimeOfDayText(shown_.Since);
+    text += tr(" since %1").arg(TimeOfDayText(shown_.Since));
   }
   if (!shown_.Port.empty()) {
-    text += QStringLiteral("\nPort: ") + PanelText(shown_.Port);
+    text += "\n" + tr("Port: %1").arg(PanelText(shown_.Port));
   }
   if (!shown_.Device.empty()) {
-    text += QStringLiteral("\nDevice: ") + PanelText(shown_.Device);
+    text += "\n" + tr("Device: %1").arg(PanelText(shown_.Device));
   }
   if (shown_.State == LinkState::Away) {
-    text += QStringLiteral(
-        "\nThe library looks for the device again;\n"
-        "keys struck on the panel meanwhile are refused.");
+    text += "\n" + tr("The library looks for the device again;\n"
+                      "keys struck on the panel meanwhile are refused.");
   }
   return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,8 @@ namespace tillview {
 // tooltip says the port, the device, the state and since when; a screen reader hears the state
 // in words.
 class LinkLamp : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(LinkLamp)
+
  public:
   LinkLamp(QWidget* parent, const QRect& geometry);
 

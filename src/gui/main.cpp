@@ -5,13 +5,18 @@
 
 #include "cli/command_line.h"
 #include "cli/run_without_panel.h"
+#include "gui/printing.h"
+#include "gui/program_language.h"
+#include "gui/shop_check_bar.h"
 #include "gui/tillview_app.h"
 
 int main(int argc, char** argv) {
+  tillview::LoadProgramLanguage();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const tillview::CommandLine line = tillview::ParseCommandLine(arguments);
-  if (const std::optional<int> status = tillview::RunWithoutPanel(line, std::cout, std::cerr)) {
+  if (const std::optional<int> status = tillview::RunWithoutPanel(
+          line, std::cout, std::cerr, {tillview::PictureProblem, tillview::WriteReportPdf})) {
     return *status;
   }
-  return tillview::RunTillview(argv[0], arguments, line);
+  return tillview::RunTillview(argv[0], line);
 }

@@ -65,9 +65,9 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   }
 
   QStringList keyBindingsForAction(const QString& action) const override {
-    const QString pcKeys = PcKeysOf(Control()->objectName().toStdString());
+    const QStringList pcKeys = PcKeysOf(Control()->objectName().toStdString());
     if (action == pressAction() && !pcKeys.isEmpty()) {
-      return pcKeys.split(QStringLiteral(" or "));
+      return pcKeys;
     }
     return QAccessibleWidget::keyBindingsForAction(action);
   }

@@ -1,5 +1,6 @@
 #include "gui/pc_keyboard.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace tillview {
@@ -13,49 +14,49 @@ constexpr bool kPad = true;
 // digits and the point too; they are not named in the tooltips, which name the keypad's digits.
 const std::array kMap{
     PcKey{Qt::Key_0, kMain, "Key0", "0"},
-    PcKey{Qt::Key_0, kPad, "Key0", "keypad 0"},
+    PcKey{Qt::Key_0, kPad, "Key0", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 0")},
     PcKey{Qt::Key_Insert, kPad, "Key0", ""},
     PcKey{Qt::Key_1, kMain, "Key1", "1"},
-    PcKey{Qt::Key_1, kPad, "Key1", "keypad 1"},
+    PcKey{Qt::Key_1, kPad, "Key1", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 1")},
     PcKey{Qt::Key_End, kPad, "Key1", ""},
     PcKey{Qt::Key_2, kMain, "Key2", "2"},
-    PcKey{Qt::Key_2, kPad, "Key2", "keypad 2"},
+    PcKey{Qt::Key_2, kPad, "Key2", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 2")},
     PcKey{Qt::Key_Down, kPad, "Key2", ""},
     PcKey{Qt::Key_3, kMain, "Key3", "3"},
-    PcKey{Qt::Key_3, kPad, "Key3", "keypad 3"},
+    PcKey{Qt::Key_3, kPad, "Key3", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 3")},
     PcKey{Qt::Key_PageDown, kPad, "Key3", ""},
     PcKey{Qt::Key_4, kMain, "Key4", "4"},
-    PcKey{Qt::Key_4, kPad, "Key4", "keypad 4"},
+    PcKey{Qt::Key_4, kPad, "Key4", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 4")},
     PcKey{Qt::Key_Left, kPad, "Key4", ""},
     PcKey{Qt::Key_5, kMain, "Key5", "5"},
-    PcKey{Qt::Key_5, kPad, "Key5", "keypad 5"},
+    PcKey{Qt::Key_5, kPad, "Key5", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 5")},
     PcKey{Qt::Key_Clear, kPad, "Key5", ""},
     PcKey{Qt::Key_6, kMain, "Key6", "6"},
-    PcKey{Qt::Key_6, kPad, "Key6", "keypad 6"},
+    PcKey{Qt::Key_6, kPad, "Key6", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 6")},
     PcKey{Qt::Key_Right, kPad, "Key6", ""},
     PcKey{Qt::Key_7, kMain, "Key7", "7"},
-    PcKey{Qt::Key_7, kPad, "Key7", "keypad 7"},
+    PcKey{Qt::Key_7, kPad, "Key7", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 7")},
     PcKey{Qt::Key_Home, kPad, "Key7", ""},
     PcKey{Qt::Key_8, kMain, "Key8", "8"},
-    PcKey{Qt::Key_8, kPad, "Key8", "keypad 8"},
+    PcKey{Qt::Key_8, kPad, "Key8", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 8")},
     PcKey{Qt::Key_Up, kPad, "Key8", ""},
     PcKey{Qt::Key_9, kMain, "Key9", "9"},
-    PcKey{Qt::Key_9, kPad, "Key9", "keypad 9"},
+    PcKey{Qt::Key_9, kPad, "Key9", QT_TRANSLATE_NOOP("PcKeyboard", "keypad 9")},
     PcKey{Qt::Key_PageUp, kPad, "Key9", ""},
     // The keypad's decimal key types "," on some layouts.
     PcKey{Qt::Key_Period, kMain, "KeyPoint", "."},
     PcKey{Qt::Key_Comma, kMain, "KeyPoint", ","},
-    PcKey{Qt::Key_Period, kPad, "KeyPoint", "keypad ."},
+    PcKey{Qt::Key_Period, kPad, "KeyPoint", QT_TRANSLATE_NOOP("PcKeyboard", "keypad .")},
     PcKey{Qt::Key_Comma, kPad, "KeyPoint", ""},
     PcKey{Qt::Key_Delete, kPad, "KeyPoint", ""},
     PcKey{Qt::Key_Asterisk, kMain, "KeyPer", "*"},
-    PcKey{Qt::Key_Asterisk, kPad, "KeyPer", "keypad *"},
+    PcKey{Qt::Key_Asterisk, kPad, "KeyPer", QT_TRANSLATE_NOOP("PcKeyboard", "keypad *")},
     PcKey{Qt::Key_X, kMain, "KeyPer", "x"},
     PcKey{Qt::Key_Percent, kMain, "KeyPerc", "%"},
     PcKey{Qt::Key_Plus, kMain, "KeyPiu", "+"},
-    PcKey{Qt::Key_Plus, kPad, "KeyPiu", "keypad +"},
+    PcKey{Qt::Key_Plus, kPad, "KeyPiu", QT_TRANSLATE_NOOP("PcKeyboard", "keypad +")},
     PcKey{Qt::Key_Minus, kMain, "KeyMeno", "-"},
-    PcKey{Qt::Key_Minus, kPad, "KeyMeno", "keypad -"},
+    PcKey{Qt::Key_Minus, kPad, "KeyMeno", QT_TRANSLATE_NOOP("PcKeyboard", "keypad -")},
     PcKey{Qt::Key_F1, kMain, "KeyR1", "F1"},
     PcKey{Qt::Key_F2, kMain, "KeyR2", "F2"},
     PcKey{Qt::Key_F3, kMain, "KeyR3", "F3"},
@@ -66,17 +67,17 @@ const std::array kMap{
     PcKey{Qt::Key_F8, kMain, "KeyR8", "F8"},
     PcKey{Qt::Key_F9, kMain, "KeyT1", "F9"},
     PcKey{Qt::Key_F10, kMain, "KeyT2", "F10"},
-    PcKey{Qt::Key_Return, kMain, "KeyTot", "Enter"},
-    PcKey{Qt::Key_Enter, kPad, "KeyTot", "keypad Enter"},
+    PcKey{Qt::Key_Return, kMain, "KeyTot", QT_TRANSLATE_NOOP("PcKeyboard", "Enter")},
+    PcKey{Qt::Key_Enter, kPad, "KeyTot", QT_TRANSLATE_NOOP("PcKeyboard", "keypad Enter")},
     PcKey{Qt::Key_Enter, kMain, "KeyTot", ""},
     PcKey{Qt::Key_Equal, kMain, "KeySubt", "="},
     PcKey{Qt::Key_S, kMain, "KeySubt", "s"},
-    PcKey{Qt::Key_Escape, kMain, "KeyK", "Escape"},
-    PcKey{Qt::Key_Backspace, kMain, "KeyK", "Backspace"},
+    PcKey{Qt::Key_Escape, kMain, "KeyK", QT_TRANSLATE_NOOP("PcKeyboard", "Escape")},
+    PcKey{Qt::Key_Backspace, kMain, "KeyK", QT_TRANSLATE_NOOP("PcKeyboard", "Backspace")},
     PcKey{Qt::Key_P, kMain, "KeyPlu", "p"},
-    PcKey{Qt::Key_Slash, kPad, "KeyPlu", "keypad /"},
-    PcKey{Qt::Key_Delete, kMain, "KeyCorr", "Delete"},
-    PcKey{Qt::Key_PageDown, kMain, "KeyFeed", "Page Down"},
+    PcKey{Qt::Key_Slash, kPad, "KeyPlu", QT_TRANSLATE_NOOP("PcKeyboard", "keypad /")},
+    PcKey{Qt::Key_Delete, kMain, "KeyCorr", QT_TRANSLATE_NOOP("PcKeyboard", "Delete")},
+    PcKey{Qt::Key_PageDown, kMain, "KeyFeed", QT_TRANSLATE_NOOP("PcKeyboard", "Page Down")},
     PcKey{Qt::Key_L, kMain, "KeyFeed", "l"},
 };
 
@@ -99,16 +100,13 @@ std::string_view PanelKeyFor(int key, Qt::KeyboardModifiers modifiers) {
   return {};
 }
 
-QString PcKeysOf(std::string_view panelKey) {
-  QString named;
+QStringList PcKeysOf(std::string_view panelKey) {
+  QStringList named;
   for (const PcKey& pcKey : kMap) {
-    if (pcKey.PanelKey != panelKey || pcKey.Shown.empty()) {
-      continue;
+    if (pcKey.PanelKey == panelKey && !pcKey.Shown.empty()) {
+      // The names are literals, which end with their NUL.
+      named.append(QCoreApplication::translate("PcKeyboard", pcKey.Shown.data()));
     }
-    if (!named.isEmpty()) {
-      named += QStringLiteral(" or ");
-    }
-    named += QString::fromLatin1(pcKey.Shown.data(), static_cast<qsizetype>(pcKey.Shown.size()));
   }
   return named;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <span>
 #include <string_view>
@@ -25,8 +26,8 @@ std::span<const PcKey> PcKeyMap();
 // a shortcut and strikes nothing.
 std::string_view PanelKeyFor(int key, Qt::KeyboardModifiers modifiers);
 
-// The PC keys that strike a panel key, as its tooltip names them: "F1", "0 or keypad 0". Empty
-// for a panel key that no PC key strikes.
-QString PcKeysOf(std::string_view panelKey);
+// The PC keys that strike a panel key, as its tooltip names them in the user's language: "F1";
+// "0", "keypad 0". Empty for a panel key that no PC key strikes.
+QStringList PcKeysOf(std::string_view panelKey);
 
 }  // namespace tillview

@@ -1,11 +1,14 @@
 #include "gui/port_chooser.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include "settings_file.h"
 
@@ -25,11 +28,16 @@ QString Describe(const SerialPort& port) {
   if (port.name != port.device) {
     facts << Text(port.device.string());
   }
-  facts << (port.mayOpen ? QStringLiteral("you may open it")
-                         : QStringLiteral("you may not open it (group %1)").arg(Text(port.group)));
-  facts << (port.holders.empty()
-                ? QStringLiteral("free")
-                : QStringLiteral("in use by ") + Text(DescribeHolders(port.holders)));
+  facts << (port.mayOpen ? PortChooser::tr("you may open it")
+                         : PortChooser::tr("you may not open it (group %1)").arg(Text(port.group)));
+  if (const DeviceHolder* tillview = TillviewAmong(port.holders)) {
+    facts
+        << PortChooser::tr("Tillview is already open on this port (process %1)").arg(tillview->pid);
+  } else {
+    facts << (port.holders.empty()
+                  ? PortChooser::tr("free")
+                  : PortChooser::tr("in use by %1").arg(Text(DescribeHolders(port.holders))));
+  }
   return Text(port.name.string()) + QStringLiteral("\n    ") + facts.join(QStringLiteral(" · "));
 }
 
@@ -40,16 +48,16 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
       portName_(std::move(portName)),
       roots_(std::move(roots)),
       list_(new QListWidget(this)),
-      use_(new QPushButton(QStringLiteral("&Use This Port"), this)) {
-  setWindowTitle(QStringLiteral("Tillview: the Register's Port"));
-  auto* question = new QLabel(
-      QStringLiteral("Which port is the register on? Tillview opens it as %1 from now on and "
-                     "starts again on it.")
-          .arg(Text(portName_)),
-      this);
+      use_(new QPushButton(tr("&Use This Port"), this)) {
+  setWindowTitle(tr("Tillview: the Register's Port"));
+  auto* question =
+      new QLabel(tr("Which port is the register on? Tillview opens it as %1 from now on, and "
+                    "goes on with the same journal and shop folder.")
+                     .arg(Text(portName_)),
+                 this);
   question->setWordWrap(true);
-  auto* hint = new QLabel(
-      QStringLiteral("Is the register's adapter missing? Plug it in and choose Look Again."), this);
+  auto* hint =
+      new QLabel(tr("Is the register's adapter missing? Plug it in and choose Look Again."), this);
   hint->setWordWrap(true);
   list_->setObjectName(QStringLiteral("ports"));
   list_->setMinimumSize(520, 220);
@@ -59,8 +67,7 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
   use_->setObjectName(QStringLiteral("useThisPort"));
   use_->setDefault(true);
   buttons->addButton(use_, QDialogButtonBox::AcceptRole);
-  QPushButton* lookAgain =
-      buttons->addButton(QStringLiteral("&Look Again"), QDialogButtonBox::ActionRole);
+  QPushButton* lookAgain = buttons->addButton(tr("&Look Again"), QDialogButtonBox::ActionRole);
   lookAgain->setObjectName(QStringLiteral("lookAgain"));
   buttons->addButton(QDialogButtonBox::Cancel);
   connect(use_, &QPushButton::clicked, this, &PortChooser::UseSelected);
@@ -80,21 +87,27 @@ PortChooser::PortChooser(std::string portName, SerialPortRoots roots, QWidget* p
 
 void PortChooser::FillList() {
   list_->clear();
-  QListWidgetItem* ready = nullptr;
-  for (const SerialPort& port : ListSerialPorts(roots_)) {
+  const std::vector<SerialPort> ports = ListSerialPorts(roots_);
+  for (const SerialPort& port : ports) {
     auto* item = new QListWidgetItem(Describe(port), list_);
     item->setData(kValueRole, Text(port.name.string()));
-    if (ready == nullptr && port.mayOpen && port.holders.empty()) {
-      ready = item;
-    }
   }
+  const std::optional<std::size_t> readyIndex = ReadyPort(ports);
+  QListWidgetItem* ready = readyIndex ? list_->item(static_cast<int>(*readyIndex)) : nullptr;
   auto* simulated = new QListWidgetItem(
-      QStringLiteral("The simulated register\n    to try Tillview without a register"), list_);
+      tr("The simulated register\n    to try Tillview without a register"), list_);
   simulated->setData(kValueRole, QString::fromLatin1(kSimulated));
   // A port the user may open and nobody holds is the likely one; without one, nothing is chosen
   // for the user, least of all the simulated register.
   list_->setCurrentItem(ready);
   use_->setEnabled(ready != nullptr);
+  // A list that takes the focus with nothing current makes its first row current: the focus goes
+  // to the list only when a port was chosen for the user.
+  if (ready == nullptr) {
+    findChild<QPushButton*>(QStringLiteral("lookAgain"))->setFocus();
+  } else {
+    list_->setFocus();
+  }
 }
 
 void PortChooser::UseSelected() {
@@ -107,7 +120,7 @@ void PortChooser::UseSelected() {
       regilink::WritePortSetting(regilink::PortSettingsFile(), portName_, value);
   if (!problem.empty()) {
     QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("Tillview cannot keep the choice: %1.").arg(Text(problem)));
+                         tr("Tillview cannot keep the choice: %1.").arg(Text(problem)));
     return;
   }
   chosen_ = value;

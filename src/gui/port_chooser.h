@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace tillview {
 // the register-interface library's settings file for the port; the dialog is accepted only once
 // it is there.
 class PortChooser : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(PortChooser)
+
  public:
   PortChooser(std::string portName, SerialPortRoots roots, QWidget* parent);
 

@@ -9,8 +9,11 @@
 #include <cstdlib>
 
 #include "core/journal_duties.h"
+#include "core/panel_events.h"
 #include "gui/device_error_box.h"
 #include "gui/panel_values.h"
+#include "gui/port_chooser.h"
+#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -44,7 +47,11 @@ void QtHost::DrivePasses(Engine& engine) {
     return;
   }
   runner_.emplace(engine);
-  QObject::connect(&journalTimer_, &QTimer::timeout, [&engine] { RetryJournal(engine); });
+  // A journal that writes again says so on the panel at once, not at the register's next item.
+  QObject::connect(&journalTimer_, &QTimer::timeout, [this, &engine] {
+    RetryJournal(engine);
+    ShowPanelAtMostOnceAFrame();
+  });
   journalTimer_.start(std::chrono::milliseconds(kJournalRetryInterval));
   RunPasses();
 }
@@ -107,15 +114,44 @@ void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
   box.exec();
 }
 
-void QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
+bool QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
                              const LinkFailure& failure) {
   ShowPanelNow();
   const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_,
                         portOnCommandLine_};
   const DeviceErrorChoice choice = ShowDeviceErrorBox(
       messageParent_, PanelText(caption), PanelText(text), why, SystemSerialPortRoots());
-  if (choice == DeviceErrorChoice::kStartOnNewPort && startAgain_) {
-    startAgain_(why.portName);
+  if (choice != DeviceErrorChoice::kStartOnNewPort) {
+    return false;
+  }
+  TakePortChosen(why.portName);
+  return true;
+}
+
+void QtHost::TakePortChosen(const std::string& portName) {
+  portOnCommandLine_ = false;
+  if (portChosen_) {
+    portChosen_(portName);
+  }
+}
+
+void QtHost::ChooseRegisterPort(Engine& engine) {
+  if (ended_) {
+    return;
+  }
+  const std::string portName = "COM" + engine.settings.PortNumber;
+  PortChooser chooser(portName, SystemSerialPortRoots(), messageParent_);
+  if (chooser.exec() != QDialog::Accepted || ended_) {
+    return;
+  }
+  TakePortChosen(portName);
+  if (!runner_) {
+    return;
+  }
+  // The old descriptor is closed with the link; the next wait watches the new one.
+  notifier_.reset();
+  if (ReopenLink(engine)) {
+    WakePasses();
   }
 }
 

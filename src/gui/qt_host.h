@@ -43,11 +43,16 @@ class QtHost : public Host {
     libraryProblem_ = std::move(libraryProblem);
     portOnCommandLine_ = portOnCommandLine;
   }
-  // Starts the program again on the port just chosen for `portName`; returns only when it
-  // cannot.
-  void SetStartAgain(std::function<void(const std::string& portName)> startAgain) {
-    startAgain_ = std::move(startAgain);
+  // Another port was just set for `portName` in the chooser: what stood in for the port's
+  // setting for this run (--port, REGILINK_COM<n>) must give way to it.
+  void SetPortChosen(std::function<void(const std::string& portName)> portChosen) {
+    portChosen_ = std::move(portChosen);
   }
+
+  // Register port... in the panel's menu: the port chooser, and once a port is chosen, the link
+  // opened again on it between two passes. The register's lines, the journal and the shop folder
+  // are kept. Before the link first opened, the choice is only written, for the opening to use.
+  void ChooseRegisterPort(Engine& engine);
 
   // The link is open: from now on Qt's loop runs the engine's passes.
   void DrivePasses(Engine& engine);
@@ -56,8 +61,9 @@ class QtHost : public Host {
 
   void WakePasses() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
-  // The device-error box with the reason in plain words and the port chooser.
-  void ShowLinkFailure(std::string_view caption, std::string_view text,
+  // The device-error box with the reason in plain words and the port chooser: true when a port
+  // was chosen there.
+  bool ShowLinkFailure(std::string_view caption, std::string_view text,
                        const LinkFailure& failure) override;
   void EndProcess() override;
   double TimeOfDay() override;
@@ -68,6 +74,7 @@ class QtHost : public Host {
   void RunPasses();
   void WaitForRegister(const RegisterWait& wait);
   void ShowPanelAtMostOnceAFrame();
+  void TakePortChosen(const std::string& portName);
   void ShowPanelNow();
   Clock::duration Frame();
   void WatchDescriptor(int descriptor);
@@ -77,7 +84,7 @@ class QtHost : public Host {
   QWidget* messageParent_ = nullptr;
   std::string libraryProblem_;
   bool portOnCommandLine_ = false;
-  std::function<void(const std::string& portName)> startAgain_;
+  std::function<void(const std::string& portName)> portChosen_;
   Clock::time_point lastShown_{};
   Clock::duration frame_{};
   std::optional<PassRunner> runner_;

@@ -13,15 +13,21 @@
 #include <string>
 
 #include "cli/port_override.h"
-#include "cli/restart.h"
 #include "cli/shop_folder.h"
 #include "cli/shop_lock.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
+#include "gui/articles_editor.h"
+#include "gui/daily_journal_copies.h"
 #include "gui/end_signals.h"
 #include "gui/journal_access.h"
+#include "gui/journal_backup_action.h"
 #include "gui/one_panel_per_shop.h"
+#include "gui/panel_dialogs.h"
+#include "gui/panel_menu.h"
+#include "gui/program_language.h"
 #include "gui/qt_host.h"
+#include "gui/shop_check_bar.h"
 #include "gui/video_window.h"
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
@@ -31,6 +37,7 @@
 #include "server/server_numbers.h"
 #include "server/server_sender.h"
 #include "state/engine.h"
+#include "words/own_words.h"
 
 namespace tillview {
 
@@ -39,8 +46,9 @@ namespace {
 // Says on standard error, and in a message box for a user who started Tillview from the menu, why
 // it cannot start.
 int RefuseToStart(const std::string& problem) {
-  QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationName),
-                        QString::fromStdString("Tillview cannot start: " + problem + "."));
+  QMessageBox::critical(
+      nullptr, QString::fromLatin1(kApplicationName),
+      QString::fromStdString(FillIn(OwnWords("start", "Tillview cannot start: %1."), {problem})));
   return EXIT_FAILURE;
 }
 
@@ -58,9 +66,13 @@ std::function<journal::NumbersGiven()> NumbersOnTheServer(const server::JournalS
     const std::optional<journal::NumbersGiven> numbers =
         server::NumbersOnServer(*settings.server, settings.till, kAskTheServerAtStart, problem);
     if (!numbers) {
-      std::cerr << "tillview: journal server: cannot ask " << settings.server->shown
-                << " where this till's numbering stopped (" << problem
-                << "); the journal numbers on after the damaged journals kept here\n";
+      std::cerr << "tillview: "
+                << FillIn(OwnWords("start",
+                                   "journal server: cannot ask %1 where this till's numbering "
+                                   "stopped (%2); the journal numbers on after the damaged "
+                                   "journals kept here"),
+                          {settings.server->shown, problem})
+                << '\n';
     }
     return numbers.value_or(journal::NumbersGiven{});
   };
@@ -75,10 +87,41 @@ void BringToFront(QWidget& panel) {
   panel.activateWindow();
 }
 
+// What the panel's menu acts on.
+struct MenuTargets {
+  VideoWindow& video;
+  Engine& engine;
+  QtHost& host;
+  JournalAccess& journal;
+};
+
+// Every entry of the panel's menu that this program has a function for. Quit ends through Qt's
+// loop, as closing the panel does.
+void ConnectPanelMenu(PanelMenu& menu, MenuTargets to) {
+  using Entry = PanelMenu::Entry;
+  menu.AddSubmenu(to.video.ViewSizeMenu());
+  menu.Connect(Entry::kJournal, [&journal = to.journal] { journal.OpenWindow(); });
+  menu.Connect(Entry::kReports, [&journal = to.journal] { journal.OpenReports(); });
+  menu.Connect(Entry::kRegisterPort,
+               [&host = to.host, &engine = to.engine] { host.ChooseRegisterPort(engine); });
+  menu.Connect(Entry::kArticles,
+               [&video = to.video, &engine = to.engine] { ShowArticlesEditor(&video, engine); });
+  menu.Connect(Entry::kBackUpJournal, [&video = to.video, &engine = to.engine] {
+    BackUpJournalFromMenu(&video, engine.workFolder);
+  });
+  menu.Connect(Entry::kOpenJournalBackup,
+               [&video = to.video] { OpenJournalBackupFromMenu(&video); });
+  menu.Connect(Entry::kShopFolder, [&video = to.video, &engine = to.engine] {
+    ShowShopFolder(video, engine.workFolder);
+  });
+  menu.Connect(Entry::kSettings, [&video = to.video] { ShowSettings(video); });
+  menu.Connect(Entry::kAbout, [&video = to.video] { ShowAbout(video); });
+  menu.Connect(Entry::kQuit, [&video = to.video] { video.close(); });
+}
+
 }  // namespace
 
-int RunTillview(const char* programName, const std::vector<std::string>& arguments,
-                const CommandLine& line) {
+int RunTillview(const char* programName, const CommandLine& line) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   for (const std::string& said : {shop.note, shop.problem}) {
     if (!said.empty()) {
@@ -89,14 +132,18 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   static int toolkitArgumentCount = 1;
   static char* toolkitArguments[] = {const_cast<char*>(programName), nullptr};
   QApplication application(toolkitArgumentCount, toolkitArguments);
+  InstallProgramLanguage();
   ApplyApplicationLook(application);
   if (!shop.problem.empty()) {
     return RefuseToStart(shop.problem);
   }
   // One panel per shop: a second start brings the running panel to the front and ends.
   if (OnePanelPerShop::RaiseRunningPanel(shop.folder)) {
-    std::cerr << "tillview: Tillview already runs on this shop folder; its panel is brought to "
-                 "the front\n";
+    std::cerr << "tillview: "
+              << OwnWords("start",
+                          "Tillview already runs on this shop folder; its panel is brought to "
+                          "the front")
+              << '\n';
     return EXIT_SUCCESS;
   }
   // One Tillview on a shop folder: a second would give the journal's numbers twice. (Another
@@ -115,7 +162,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   if (!reason.empty()) {
     std::cerr << "tillview: " << reason << '\n';
   }
-  std::unique_ptr<RegisterLink> overridden;
+  std::unique_ptr<PortOverrideLink> overridden;
   if (line.port) {
     overridden = std::make_unique<PortOverrideLink>(*library, *line.port);
   }
@@ -123,10 +170,15 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
 
   QtHost host;
   host.SetLinkFacts(reason, line.port.has_value());
-  host.SetStartAgain([programName, &arguments](const std::string& portName) {
-    std::cerr << "tillview: " << portName << " is set; starting again on it\n";
-    const std::string problem = RestartOnPortSetting(programName, arguments, portName);
-    std::cerr << "tillview: " << problem << '\n';
+  host.SetPortChosen([&overridden](const std::string& portName) {
+    std::cerr << "tillview: "
+              << FillIn(OwnWords("start", "%1 is set; opening the register on it"), {portName})
+              << '\n';
+    // The port's setting, just written, is what counts from now on.
+    unsetenv(("REGILINK_" + portName).c_str());
+    if (overridden) {
+      overridden->Forget();
+    }
   });
   Engine engine(link, host, shop.folder);
   const server::JournalSettings journalSettings =
@@ -142,6 +194,13 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
       NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
+  // A copy of the journal each day on the folder the shop's settings name (a USB stick).
+  std::unique_ptr<DailyJournalCopies> dailyCopies;
+  if (!journalSettings.backupFolder.empty()) {
+    dailyCopies = std::make_unique<DailyJournalCopies>(
+        engine.workFolder / journal::kJournalFileName, journalSettings.backupFolder,
+        journalSettings.backupCopies, std::cerr);
+  }
   const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
@@ -155,7 +214,8 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
             sender && sender->State() == server::ServerState::kForwarding);
       },
       engine.workFolder);
-  journalAccess.Menu()->addMenu(video.ViewSizeMenu());
+  PanelMenu& menu = *new PanelMenu(video);
+  ConnectPanelMenu(menu, {video, engine, host, journalAccess});
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
         *shopJournal, engine.workFolder / journal::kJournalFileName, *journalSettings.server,
@@ -182,6 +242,7 @@ int RunTillview(const char* programName, const std::vector<std::string>& argumen
   // until the off key, closing the panel or a link that cannot be opened ends the loop.
   video.show();
   video.activateWindow();
+  ShowShopCheckBar(video, engine.workFolder);
   return QApplication::exec();
 }
 

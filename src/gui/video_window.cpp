@@ -1,11 +1,14 @@
 #include "gui/video_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/pc_keyboard.h"
+#include "gui/shop_check_bar.h"
 #include "gui/twips.h"
 #include "gui/view_size.h"
 #include "gui/view_size_choice.h"
@@ -37,6 +41,9 @@ const QColor kLightYellow(255, 255, 224);
 const QColor kKeyGrey(192, 192, 192);
 const QColor kKeyTextGrey(128, 128, 128);
 
+// What the register-interface library names the device of its simulated register.
+constexpr std::string_view kSimulatedRegisterDevice = "simulated register";
+
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -50,15 +57,22 @@ QColor KeyTextColor(std::string_view name) {
   return kKeyTextGrey;
 }
 
+// What a key does, as a screen reader says it: "Department 1". The words are marked for the
+// catalogue with the key table.
+QString KeyWords(const KeyLabel& key) {
+  return QCoreApplication::translate("KeyWords", std::string(key.Words).c_str());
+}
+
 // "Department 1 (DEP1)" and the PC keys that strike the key.
 QString KeyToolTip(const KeyLabel& key) {
-  const QString title = FromView(key.Words) + " (" + FromView(key.Caption) + ")";
-  const QString pcKeys = PcKeysOf(key.Name);
+  const QString title = KeyWords(key) + " (" + FromView(key.Caption) + ")";
+  const QStringList pcKeys = PcKeysOf(key.Name);
   if (pcKeys.isEmpty()) {
-    return title + "\nOn the register's own keyboard only";
+    return title + "\n" + VideoWindow::tr("On the register's own keyboard only");
   }
-  const bool several = pcKeys.contains(QStringLiteral(" or "));
-  return title + (several ? "\nPC keys: " : "\nPC key: ") + pcKeys;
+  return title + "\n" +
+         (pcKeys.size() > 1 ? VideoWindow::tr("PC keys: %1") : VideoWindow::tr("PC key: %1"))
+             .arg(pcKeys.join(VideoWindow::tr(" or ")));
 }
 
 }  // namespace
@@ -113,15 +127,16 @@ void VideoWindow::BuildControls() {
       Placed(new PanelLabel(this, QStringLiteral("Simbolo"), TwipsRect(kSimboloArea),
                             Style{displayFont, right, Border::None, Background::Transparent}),
              kSimboloArea);
-  display_->setAccessibleName(QStringLiteral("Display"));
-  simbolo_->setAccessibleName(QStringLiteral("Symbol field"));
-  scontrino_->setAccessibleName(QStringLiteral("Receipt"));
-  label1_->setAccessibleName(QStringLiteral("Diagnostic text"));
+  display_->setAccessibleName(tr("Display"));
+  simbolo_->setAccessibleName(tr("Symbol field"));
+  scontrino_->setAccessibleName(tr("Receipt"));
+  label1_->setAccessibleName(tr("Diagnostic text"));
   // On the printer's cover.
   const TwipsArea lampArea{188 * kTwipsPerPixel, 250 * kTwipsPerPixel, 20 * kTwipsPerPixel,
                            20 * kTwipsPerPixel};
   lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
   AddAwayNotice(smallFont);
+  AddJournalNotice(smallFont);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -131,21 +146,19 @@ void VideoWindow::BuildControls() {
       Placed(new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey),
              kOffKeyArea);
   offKey->SetClickHandler([this] { EndProgram(engine_); });
-  offKey->MakeKey(QStringLiteral("Off"),
-                  QStringLiteral("Off: closes the link to the register and ends Tillview"));
+  offKey->MakeKey(tr("Off"), tr("Off: closes the link to the register and ends Tillview"));
 
   // A click area over the model logo.
   auto* demo = Placed(new PanelLabel(this, QStringLiteral("Demo"), TwipsRect(kDemoArea),
                                      Style{font(), topLeft, Border::None, Background::Transparent}),
                       kDemoArea);
-  demo->SetClickHandler([this] { ClickDemoLabel(engine_); });
-  demo->MakeKey(QStringLiteral("Demonstration"),
-                QStringLiteral("Starts and stops the demonstration"));
+  demo->SetClickHandler([this] { ClickDemo(); });
+  demo->MakeKey(tr("Demonstration"), tr("Starts and stops the demonstration"));
 
   // The finger lies over everything else and lets clicks through to the key beneath it.
   dito_ = new ArtWidget(this, QStringLiteral("Dito"), TwipsRect(kDitoArea), &PaintFinger);
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  dito_->setAccessibleName(QStringLiteral("Finger on the key used last"));
+  dito_->setAccessibleName(tr("Finger on the key used last"));
 
   banner_ = new BannerStrip(this, engine_.panel,
                             QRect(0, kKeyboardPictureSize.height(), kKeyboardPictureSize.width(),
@@ -164,12 +177,51 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
              area);
   label->SetCaption(FromView(key.Caption));
   label->SetColors(kKeyGrey, KeyTextColor(key.Name));
-  label->MakeKey(FromView(key.Words), KeyToolTip(key));
+  label->MakeKey(KeyWords(key), KeyToolTip(key));
   if (key.KeyText.empty()) {
     return;  // NO SALE has a finger position but does nothing when clicked
   }
   label->SetClickHandler(
       [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
+}
+
+// The demonstration strikes its keys on whatever register the link leads to: on a real one it
+// rings up sales that are printed and counted. There it starts only once the user says so; the
+// simulated register, and stopping, need no question.
+void VideoWindow::ClickDemo() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const bool realRegister =
+      lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
+  if (!engine_.demo.DemoRunning() && realRegister && !DemoOnTheRealRegisterWanted()) {
+    return;
+  }
+  ClickDemoLabel(engine_);
+}
+
+bool VideoWindow::DemoOnTheRealRegisterWanted() {
+  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const QString where = lamp.Device.empty() ? FromView(lamp.Port)
+                                            : QStringLiteral("%1 (%2)").arg(FromView(lamp.Port),
+                                                                            FromView(lamp.Device));
+  QMessageBox question(
+      QMessageBox::Warning,
+      QCoreApplication::translate("VideoWindow", "Demonstration on the Register"),
+      QCoreApplication::translate("VideoWindow",
+                                  "The demonstration strikes real keys on the register on %1: "
+                                  "the register rings up its sales, prints them and counts them "
+                                  "in its totals.")
+          .arg(where),
+      QMessageBox::Cancel, this);
+  question.setObjectName(QStringLiteral("DemoQuestion"));
+  question.setInformativeText(
+      QCoreApplication::translate("VideoWindow", "Start the demonstration on this register?"));
+  QPushButton* start =
+      question.addButton(QCoreApplication::translate("VideoWindow", "&Start the Demonstration"),
+                         QMessageBox::AcceptRole);
+  start->setObjectName(QStringLiteral("startDemo"));
+  question.setDefaultButton(QMessageBox::Cancel);
+  question.exec();
+  return question.clickedButton() == start;
 }
 
 void VideoWindow::ChainKeysForTheKeyboard() {
@@ -260,6 +312,9 @@ void VideoWindow::ApplyPanel() {
     lamp_->Apply(panel.LinkLamp);
     awayNotice_->setVisible(panel.LinkLamp.State == LinkState::Away);
   }
+  if (all || panel.JournalStatus != shown_.JournalStatus) {
+    ShowJournalNotice(panel.JournalStatus);
+  }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
     dito_->setVisible(panel.Dito.Visible);
@@ -282,9 +337,11 @@ void VideoWindow::ShowBanner() {
   setFixedSize(PanelWindowSize(scale_.Percent(), false) + QSize(0, strip));
 }
 
+// Read as every shop file is read: a named pipe in the picture's place would otherwise hold the
+// start-up for ever, and a giant would freeze it.
 bool VideoWindow::LoadPicture(const QString& path) {
   QImage picture;
-  if (!picture.load(path)) {
+  if (!ReadShopPicture(path.toStdString(), picture).empty()) {
     return false;
   }
   picture_ = std::move(picture);
@@ -324,9 +381,9 @@ void VideoWindow::closeEvent(QCloseEvent* event) {
 // says so in words, and the cashier stops typing keys the register would never get.
 void VideoWindow::AddAwayNotice(QFont font) {
   font.setBold(true);
-  awayNotice_ = new QLabel(QStringLiteral("Register not connected"), this);
+  awayNotice_ = new QLabel(tr("Register not connected"), this);
   awayNotice_->setObjectName(QStringLiteral("RegisterAway"));
-  awayNotice_->setAccessibleName(QStringLiteral("Register not connected"));
+  awayNotice_->setAccessibleName(tr("Register not connected"));
   awayNotice_->setAlignment(Qt::AlignCenter);
   awayNotice_->setAutoFillBackground(true);
   QPalette colours = awayNotice_->palette();
@@ -338,6 +395,41 @@ void VideoWindow::AddAwayNotice(QFont font) {
   awayNotice_->setGeometry(TwipsRect(kDisplayArea));
   awayNotice_->hide();
   Placed(awayNotice_, kDisplayArea);
+}
+
+// A tool tip and a line on standard error reach nobody at the counter: while the journal cannot
+// keep the register's lines, the receipt window says so in words, with what to do, until the
+// journal writes again. The receipt's newest lines, at its foot, stay in sight.
+void VideoWindow::AddJournalNotice(QFont font) {
+  constexpr std::int32_t kNoticeHeight = 1680;
+  const TwipsArea area{kScontrinoArea.Left, kScontrinoArea.Top, kScontrinoArea.Width,
+                       kNoticeHeight};
+  journalNotice_ = new QLabel(this);
+  journalNotice_->setObjectName(QStringLiteral("JournalTrouble"));
+  journalNotice_->setWordWrap(true);
+  journalNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  journalNotice_->setMargin(3);
+  journalNotice_->setAutoFillBackground(true);
+  journalNotice_->setFrameShape(QFrame::Box);
+  QPalette colours = journalNotice_->palette();
+  colours.setColor(QPalette::Window, QColor(255, 236, 179));
+  colours.setColor(QPalette::WindowText, QColor(96, 0, 0));
+  journalNotice_->setPalette(colours);
+  journalNotice_->setFont(font);
+  journalNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  journalNotice_->setGeometry(TwipsRect(area));
+  journalNotice_->hide();
+  Placed(journalNotice_, area);
+}
+
+void VideoWindow::ShowJournalNotice(const std::string& words) {
+  // A long path breaks after its slashes rather than running off the notice.
+  QString shown = QString::fromStdString(words);
+  shown.replace(QChar('/'), QStringLiteral("/\u200b"));
+  journalNotice_->setText(shown);
+  journalNotice_->setAccessibleName(QCoreApplication::translate("VideoWindow", "Journal trouble"));
+  journalNotice_->setAccessibleDescription(QString::fromStdString(words));
+  journalNotice_->setVisible(!words.empty());
 }
 
 template <typename Control>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
@@ -33,6 +34,8 @@ class PanelLabel;
 // It shows the engine's panel data and turns clicks, and keys typed on the PC keyboard, into key
 // text for the register.
 class VideoWindow : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(VideoWindow)
+
  public:
   explicit VideoWindow(Engine& engine);
 
@@ -70,6 +73,8 @@ class VideoWindow : public QWidget {
   void AddKeyLabel(const KeyLabel& key);
   void ChainKeysForTheKeyboard();
   void StrikeKey(std::string_view name);
+  void ClickDemo();
+  bool DemoOnTheRealRegisterWanted();
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
   void ShowBanner();
@@ -77,6 +82,8 @@ class VideoWindow : public QWidget {
   void FitViewSize();
   void ApplyViewSize(int percent);
   void AddAwayNotice(QFont font);
+  void AddJournalNotice(QFont font);
+  void ShowJournalNotice(const std::string& words);
   template <typename Control>
   Control* Placed(Control* control, const TwipsArea& area);
   void PlaceFinger();
@@ -89,7 +96,8 @@ class VideoWindow : public QWidget {
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
   LinkLamp* lamp_ = nullptr;
-  QLabel* awayNotice_ = nullptr;  // across the display while the register's device is away
+  QLabel* awayNotice_ = nullptr;     // across the display while the register's device is away
+  QLabel* journalNotice_ = nullptr;  // over the receipt's top while the journal is in trouble
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {

@@ -22,9 +22,9 @@ QKeySequence OnTheKeypad(Qt::Key key) {
 
 ViewSizeChoice::ViewSizeChoice(QWidget& panelWindow, Panel panel)
     : QObject(&panelWindow), panel_(std::move(panel)) {
-  menu_ = new QMenu(QStringLiteral("&View size"), &panelWindow);
+  menu_ = new QMenu(tr("&View size"), &panelWindow);
   menu_->setObjectName(QStringLiteral("ViewSizeMenu"));
-  menu_->setAccessibleName(QStringLiteral("View size"));
+  menu_->setAccessibleName(tr("View size"));
   auto* sizes = new QActionGroup(menu_);
   for (const int percent : kViewSizes) {
     QAction* size = menu_->addAction(QStringLiteral("%1 %").arg(percent));

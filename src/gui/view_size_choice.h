@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <functional>
 #include <vector>
@@ -12,6 +13,8 @@ namespace tillview {
 // How the user chooses the panel's view size: the "View size" menu, with the sizes offered and
 // the one in use checked, and Ctrl+plus, Ctrl+minus and Ctrl+0 on the panel.
 class ViewSizeChoice : public QObject {
+  Q_DECLARE_TR_FUNCTIONS(ViewSizeChoice)
+
  public:
   struct Panel {
     std::function<std::vector<int>()> offered;  // the sizes that fit the panel's screen

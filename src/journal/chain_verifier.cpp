@@ -6,6 +6,7 @@
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
 #include "journal/stored_rows.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
@@ -13,6 +14,10 @@ namespace {
 std::string Numbers(std::int64_t first, std::int64_t last) {
   return "seq " + std::to_string(first) + (last > first ? ".." + std::to_string(last) : "");
 }
+
+// The faults at one row, said with its number.
+constexpr std::string_view kChanged = OWN_WORDS("journal", "seq %1: changed");
+constexpr std::string_view kInserted = OWN_WORDS("journal", "seq %1: inserted");
 
 // Whether `row` follows `hash` and its contents still give its own.
 bool Follows(const ChainLink& row, const std::optional<ChainHash>& hash) {
@@ -34,12 +39,15 @@ void ChainWalk::Take(const ChainLink& link) {
   pending_ = link;
 }
 
-void ChainWalk::Fault(std::int64_t sequence, const char* what) {
-  report_.faults.push_back(Numbers(sequence, sequence) + ": " + what);
+void ChainWalk::Fault(std::int64_t sequence, std::string_view pattern) {
+  report_.faults.push_back(FillIn(OwnWords("journal", pattern), {std::to_string(sequence)}));
 }
 
 void ChainWalk::Missing(std::int64_t first, std::int64_t last) {
-  report_.faults.push_back(Numbers(first, last) + ": missing");
+  report_.faults.push_back(
+      first == last ? FillIn(OwnWords("journal", "seq %1: missing"), {std::to_string(first)})
+                    : FillIn(OwnWords("journal", "seq %1..%2: missing"),
+                             {std::to_string(first), std::to_string(last)}));
   troubleBefore_ = true;
 }
 
@@ -61,7 +69,7 @@ void ChainWalk::Judge(const ChainLink& row, const ChainLink* next) {
   }
   // Rows after the last one the program wrote were written by someone else.
   if (record_.keepsHead && record_.headSequence && row.sequence > *record_.headSequence) {
-    Fault(row.sequence, "inserted");
+    Fault(row.sequence, kInserted);
     return;
   }
   const bool chained = row.previous && row.hash;
@@ -70,7 +78,7 @@ void ChainWalk::Judge(const ChainLink& row, const ChainLink* next) {
     // began, or under a number already taken, one put in from outside.
     if (report_.chainStart || row.sequence < *expected_ ||
         (record_.startSequence && row.sequence >= *record_.startSequence)) {
-      Fault(row.sequence, "inserted");
+      Fault(row.sequence, kInserted);
       return;
     }
     if (row.sequence > *expected_) {
@@ -92,7 +100,7 @@ void ChainWalk::JudgeChained(const ChainLink& row, const ChainLink* next) {
   const bool passedOver = next != nullptr && next->sequence == row.sequence && !linked &&
                           Follows(*next, begun ? lastGood_ : std::optional(kChainStart));
   if (row.sequence < *expected_ || passedOver) {
-    Fault(row.sequence, "inserted");
+    Fault(row.sequence, kInserted);
     return;
   }
   if (row.sequence > *expected_) {
@@ -102,7 +110,7 @@ void ChainWalk::JudgeChained(const ChainLink& row, const ChainLink* next) {
     report_.chainStart = row.sequence;
   }
   if (row.recomputed != row.hash) {
-    Fault(row.sequence, "changed");
+    Fault(row.sequence, kChanged);
     Kept(row, true);
     return;
   }
@@ -112,7 +120,7 @@ void ChainWalk::JudgeChained(const ChainLink& row, const ChainLink* next) {
     } else if (!troubleBefore_) {
       // The row is whole but does not follow the one before it: that one was changed, its hash
       // made again to fit.
-      Fault(begun ? lastGoodSequence_ : row.sequence, "changed");
+      Fault(begun ? lastGoodSequence_ : row.sequence, kChanged);
     }
   }
   Kept(row, false);
@@ -127,35 +135,40 @@ ChainReport ChainWalk::Finish() {
     return std::move(report_);
   }
   if (record_.keepsHead && (!record_.headSequence || !record_.headHash)) {
-    report_.faults.push_back("the chain's last row is not recorded (chain_head is missing)");
+    report_.faults.push_back(
+        OwnWords("journal", "the chain's last row is not recorded (chain_head is missing)"));
     return std::move(report_);
   }
   const std::int64_t lastKept = expected_.value_or(1) - 1;
   if (record_.headSequence && *record_.headSequence > lastKept) {
     Missing(lastKept + 1, *record_.headSequence);
   } else if (record_.headHash && lastHash_ != record_.headHash && !troubleBefore_) {
-    Fault(*record_.headSequence, "changed");
+    Fault(*record_.headSequence, kChanged);
   }
   return std::move(report_);
 }
 
 std::string ChainSummary(const ChainReport& report) {
   if (report.rows == 0) {
-    return "no rows yet";
+    return OwnWords("journal", "no rows yet");
   }
   std::string summary =
-      std::to_string(report.rows) + " rows, " + Numbers(report.firstSequence, report.lastSequence);
+      FillIn(OwnWords("journal", "%1 rows, %2"),
+             {std::to_string(report.rows), Numbers(report.firstSequence, report.lastSequence)});
   if (!report.chainStart) {
-    return summary + "; no chain yet (rows of an older Tillview)";
+    return summary + "; " + OwnWords("journal", "no chain yet (rows of an older Tillview)");
   }
-  summary += "; the chain is whole from seq " + std::to_string(*report.chainStart);
+  summary += "; " + FillIn(OwnWords("journal", "the chain is whole from seq %1"),
+                           {std::to_string(*report.chainStart)});
   if (report.unchainedRows > 0) {
-    summary += "; " + std::to_string(report.unchainedRows) +
-               " rows before it were kept by an older Tillview without a chain and are not "
-               "vouched for";
+    summary += "; " + FillIn(OwnWords("journal",
+                                      "%1 rows before it were kept by an older Tillview without a "
+                                      "chain and are not vouched for"),
+                             {std::to_string(report.unchainedRows)});
   }
   for (const std::int64_t again : report.beganAgain) {
-    summary += "; a chain began afresh at seq " + std::to_string(again);
+    summary += "; " + FillIn(OwnWords("journal", "a chain began afresh at seq %1"),
+                             {std::to_string(again)});
   }
   return summary;
 }
@@ -214,7 +227,8 @@ bool ReadRecord(Connection& connection, ChainRecord& record, std::string& proble
     record.headHash = ChainHashFrom(head.Text(1));
   }
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
-    problem = "cannot read the chain's start and head: " + connection.LastError();
+    problem = FillIn(OwnWords("journal", "cannot read the chain's start and head: %1"),
+                     {connection.LastError()});
     return false;
   }
   return true;
@@ -226,12 +240,12 @@ bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
                        std::string& problem) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
-    problem = "there is no journal " + file.string();
+    problem = FillIn(OwnWords("journal", "there is no journal %1"), {file.string()});
     return false;
   }
   Connection connection;
   if (connection.Open(file, SQLITE_OPEN_READONLY) != SQLITE_OK) {
-    problem = "cannot open " + file.string();
+    problem = FillIn(OwnWords("journal", "cannot open %1"), {file.string()});
     return false;
   }
   return VerifyJournal(connection, file.string(), report, problem);
@@ -240,23 +254,25 @@ bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
 bool VerifyJournal(Connection& connection, const std::string& name, ChainReport& report,
                    std::string& problem) {
   if (!connection.IsOpen()) {
-    problem = "the journal " + name + " is not open";
+    problem = FillIn(OwnWords("journal", "the journal %1 is not open"), {name});
     return false;
   }
   const std::int64_t version = connection.QueryInt("PRAGMA user_version").value_or(0);
   if (connection.QueryInt("PRAGMA application_id").value_or(0) != kApplicationId) {
-    problem = name + " is not a Tillview journal";
+    problem = FillIn(OwnWords("journal", "%1 is not a Tillview journal"), {name});
     return false;
   }
   if (version < kSchemaVersion) {
-    problem = name + " is of an older Tillview's layout (" + std::to_string(version) +
-              ") and has no chain yet: Tillview adds one when it next opens the journal";
+    problem = FillIn(OwnWords("journal",
+                              "%1 is of an older Tillview's layout (%2) and has no chain yet: "
+                              "Tillview adds one when it next opens the journal"),
+                     {name, std::to_string(version)});
     return false;
   }
   const ReadTransaction snapshot(connection);
   ChainRecord record;
   if (!snapshot.begun || !ReadRecord(connection, record, problem)) {
-    problem = problem.empty() ? "cannot read " + name : problem;
+    problem = problem.empty() ? FillIn(OwnWords("journal", "cannot read %1"), {name}) : problem;
     return false;
   }
   ChainWalk walk(record);
@@ -276,7 +292,7 @@ bool VerifyJournal(Connection& connection, const std::string& name, ChainReport&
     }
   }
   if (lineCode != SQLITE_DONE || trafficCode != SQLITE_DONE) {
-    problem = "cannot read " + name + ": " + connection.LastError();
+    problem = FillIn(OwnWords("journal", "cannot read %1: %2"), {name, connection.LastError()});
     return false;
   }
   report = walk.Finish();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/journal_chain.h"
@@ -57,7 +58,8 @@ class ChainWalk {
  private:
   void Judge(const ChainLink& row, const ChainLink* next);
   void JudgeChained(const ChainLink& row, const ChainLink* next);
-  void Fault(std::int64_t sequence, const char* what);
+  // `pattern` is the fault's words (marked for translation), %1 standing for the row's number.
+  void Fault(std::int64_t sequence, std::string_view pattern);
   void Missing(std::int64_t first, std::int64_t last);
   void Kept(const ChainLink& row, bool faulty);
 

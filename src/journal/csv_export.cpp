@@ -6,6 +6,7 @@
 #include "journal/journal_schema.h"
 #include "journal/register_amount.h"
 #include "panel/windows1252.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
@@ -95,7 +96,7 @@ bool ExportToStream(JournalSource& source, std::optional<LocalDate> from,
   }
   out.flush();
   if (!out) {
-    problem = "cannot write the export";
+    problem = OwnWords("journal", "cannot write the export");
     return false;
   }
   return true;
@@ -177,7 +178,7 @@ bool ExportShopReceiptsCsv(const std::filesystem::path& shopFolder, std::optiona
   }
   out.flush();
   if (!out) {
-    problem = "cannot write the export";
+    problem = OwnWords("journal", "cannot write the export");
   }
   return static_cast<bool>(out);
 }

@@ -5,6 +5,7 @@
 #include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
 #include "panel/windows1252.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
@@ -32,8 +33,10 @@ bool UpgradeInPlace(const std::filesystem::path& file, std::string& problem) {
   const StoreOutcome outcome = store.Open(tail);
   store.Close();
   if (!outcome.Ok()) {
-    problem = file.string() +
-              " was made by an older Tillview and cannot be brought up to date: " + outcome.detail;
+    problem = FillIn(OwnWords("journal",
+                              "%1 was made by an older Tillview and cannot be brought up "
+                              "to date: %2"),
+                     {file.string(), outcome.detail});
   }
   return outcome.Ok();
 }
@@ -64,27 +67,28 @@ std::optional<std::int64_t> AmountOfSearch(std::string_view typed) {
 bool JournalReader::Open(const std::filesystem::path& file, std::string& problem) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
-    problem = "there is no journal " + file.string() + " yet";
+    problem = FillIn(OwnWords("journal", "there is no journal %1 yet"), {file.string()});
     connection_.Close();
     return false;
   }
   if (!std::filesystem::is_regular_file(file, error)) {
     // SQLite would wait for ever to open a named pipe, and read a device without end.
-    problem = file.string() + " is not a regular file";
+    problem = FillIn(OwnWords("journal", "%1 is not a regular file"), {file.string()});
     connection_.Close();
     return false;
   }
   int systemError = 0;
   const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
   if (code != SQLITE_OK) {
-    problem = "cannot open " + file.string() + ": " + sqlite3_errstr(code);
+    problem =
+        FillIn(OwnWords("journal", "cannot open %1: %2"), {file.string(), sqlite3_errstr(code)});
     return false;
   }
   int queryCode = SQLITE_OK;
   const std::int64_t applicationId =
       connection_.QueryInt("PRAGMA application_id", &queryCode).value_or(0);
   if (queryCode != SQLITE_OK || applicationId != kApplicationId) {
-    problem = file.string() + " is not a Tillview journal" +
+    problem = FillIn(OwnWords("journal", "%1 is not a Tillview journal"), {file.string()}) +
               (queryCode != SQLITE_OK ? std::string(": ") + connection_.LastError() : "");
     connection_.Close();
     return false;
@@ -246,7 +250,7 @@ std::optional<LocalDate> JournalReader::LastDay() {
 }
 
 std::string JournalReader::Problem() const {
-  return IsOpen() ? problem_ : "the journal is not open";
+  return IsOpen() ? problem_ : OwnWords("journal", "the journal is not open");
 }
 
 // Steps to the next row. A read that ends in an error, not at the last row (a damaged page, an I/O
@@ -254,7 +258,8 @@ std::string JournalReader::Problem() const {
 bool JournalReader::Row(Statement& query) {
   const int code = query.Step();
   if (code != SQLITE_ROW && code != SQLITE_DONE && problem_.empty()) {
-    problem_ = "cannot read the journal: " + connection_.LastError();
+    problem_ =
+        FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
   }
   return code == SQLITE_ROW;
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "words/own_words.h"
+
 namespace tillview::journal {
 namespace {
 
@@ -145,8 +147,11 @@ std::optional<JournalEntry> RowOf(std::string_view line) {
   return fields[0] == kPrintLineMark ? PrintLineOf(fields) : std::nullopt;
 }
 
-std::string SystemProblem(const std::string& doing, const std::filesystem::path& file) {
-  return "cannot " + doing + " " + file.string() + ": " + std::strerror(errno);
+// `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
+// reason is taken first: looking the words up may set errno.
+std::string SystemProblem(const char* english, const std::filesystem::path& file) {
+  const std::string reason = std::strerror(errno);
+  return FillIn(OwnWords("journal", english), {file.string(), reason});
 }
 
 // Makes the folder and its missing parents for the user alone.
@@ -155,7 +160,7 @@ bool MakeFolder(const std::filesystem::path& folder, std::string& problem) {
   for (const std::filesystem::path& part : folder) {
     made /= part;
     if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-      problem = SystemProblem("make", made);
+      problem = SystemProblem(OWN_WORDS("journal", "cannot make %1: %2"), made);
       return false;
     }
   }
@@ -172,7 +177,7 @@ int OpenToWrite(const std::filesystem::path& file, int flags, std::string& probl
   struct stat status {};
   if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
       ::fchmod(descriptor, 0600) != 0) {
-    problem = SystemProblem("write", file);
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file);
     if (descriptor >= 0) {
       ::close(descriptor);
     }
@@ -204,7 +209,7 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::str
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   struct stat status {};
   if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
-    problem = SystemProblem("read", file);
+    problem = SystemProblem(OWN_WORDS("journal", "cannot read %1: %2"), file);
     if (descriptor >= 0) {
       ::close(descriptor);
     }
@@ -212,7 +217,7 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::str
   }
   if (!S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
     ::close(descriptor);
-    problem = file.string() + " is not a file of waiting rows";
+    problem = FillIn(OwnWords("journal", "%1 is not a file of waiting rows"), {file.string()});
     return std::nullopt;
   }
   std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
@@ -259,7 +264,7 @@ bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const Jou
   }
   const bool written = WriteRows(descriptor, rows);
   if (!written) {
-    problem = SystemProblem("write", file);
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file);
   }
   ::close(descriptor);
   return written;
@@ -275,7 +280,7 @@ bool ReplaceRecoveryFile(const std::filesystem::path& file, std::span<const Jour
   const bool written = WriteRows(descriptor, rows);
   ::close(descriptor);
   if (!written || ::rename(fresh.c_str(), file.c_str()) != 0) {
-    problem = SystemProblem("write", file);
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file);
     return false;
   }
   return true;

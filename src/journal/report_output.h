@@ -32,8 +32,9 @@ inline constexpr const char* kReportCsvHeader = "section,name,count,amount";
 void WriteReportCsv(const PeriodReport& report, std::ostream& out);
 
 // The report as text for a terminal or a printer: each figure with its count and its amount as
-// the register prints amounts, beside the period before.
-void WriteReportText(const PeriodReport& report, std::ostream& out);
+// the register prints amounts, beside the period before. `tills` says whose tills it is of
+// ("All tills", "Till front desk"), under the period; nothing for this till's own journal.
+void WriteReportText(const PeriodReport& report, std::ostream& out, const std::string& tills = {});
 
 // "Monday 2025-05-12", or "2025-05-12 to 2025-05-18" for a longer period.
 std::string PeriodWords(LocalDate from, LocalDate to);

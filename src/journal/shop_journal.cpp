@@ -8,29 +8,45 @@
 #include "journal/journal_schema.h"
 #include "journal/recovery_file.h"
 #include "journal/sqlite_store.h"
+#include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
 
+// What is wrong and what to do about it, for the panel, where the cashier reads it. The lines that
+// wait are written by themselves once the trouble is mended.
 std::string WordsFor(StoreTrouble trouble, const std::string& where) {
   switch (trouble) {
     case StoreTrouble::kLocked:
-      return "The journal is locked by another program: its lines wait and are written when it "
-             "is free.";
+      return FillIn(OwnWords("journal",
+                             "The journal is locked by another program: its lines wait and are "
+                             "written when it is free. Close the program that has %1 open."),
+                    {where});
     case StoreTrouble::kFull:
-      return "The disk is full: the journal's lines wait until there is room.";
-    case StoreTrouble::kUnwritable:
-      return "The journal " + where + " cannot be written: its lines wait.";
+      return OwnWords("journal",
+                      "The disk is full: the journal's lines wait until there is room. Delete or "
+                      "move files you do not need from that disk.");
     case StoreTrouble::kNewerVersion:
-      return "The journal " + where +
-             " was made by a newer Tillview and is left as it is: its lines wait.";
+      return FillIn(OwnWords("journal",
+                             "The journal %1 was made by a newer Tillview and is left as it is: "
+                             "its lines wait. Use that newer Tillview on this shop folder."),
+                    {where});
     case StoreTrouble::kDamaged:
-      return "The journal " + where + " is damaged and cannot be moved aside: its lines wait.";
+      return FillIn(OwnWords("journal",
+                             "The journal %1 is damaged and cannot be moved aside: its lines "
+                             "wait. Let your account write the shop folder, so that a new journal "
+                             "can be started."),
+                    {where});
+    case StoreTrouble::kUnwritable:
     case StoreTrouble::kOther:
     case StoreTrouble::kNone:
       break;
   }
-  return "The journal " + where + " cannot be written: its lines wait.";
+  return FillIn(OwnWords("journal",
+                         "The journal %1 cannot be written: its lines wait. Let your account "
+                         "write the shop folder, and see that its disk is there and not "
+                         "read-only."),
+                {where});
 }
 
 }  // namespace
@@ -125,10 +141,11 @@ bool ShopJournal::BeginAfresh(UtcMillis now, const StoreOutcome& damage) {
   }
   Adopt(tail);
   failing_ = false;
-  Tell("The journal was damaged: it is kept as " + keptAs +
-           " and a new journal was started; numbering goes on from row " +
-           std::to_string(numbering_.lastSequence + 1) + ", receipt " +
-           std::to_string(numbering_.lastReceiptNumber + 1) + ".",
+  Tell(FillIn(OwnWords("journal",
+                       "The journal was damaged: it is kept as %1 and a new journal was started; "
+                       "numbering goes on from row %2, receipt %3."),
+              {keptAs, std::to_string(numbering_.lastSequence + 1),
+               std::to_string(numbering_.lastReceiptNumber + 1)}),
        damage.detail);
   return true;
 }
@@ -246,18 +263,24 @@ void ShopJournal::KeepEverythingAtEnd(std::chrono::milliseconds bound) {
 }
 
 void ShopJournal::KeepWaitingInRecoveryFile() {
-  std::string problem = "no folder of the user's to keep them in";
+  std::string problem = OwnWords("journal", "no folder of the user's to keep them in");
   const std::filesystem::path& file = settings_.recoveryFile;
   // Rows taken in from the file at the start are still in it: the file is written anew, whole.
   const bool kept =
       !file.empty() && (recoveryFileTakenIn_ ? ReplaceRecoveryFile(file, waiting_, problem)
                                              : AppendToRecoveryFile(file, waiting_, problem));
   if (kept) {
-    log_ << "tillview: journal: " << waiting_.size() << " lines the journal would not take are "
-         << "kept in " << file.string() << "; the next start writes them to the journal\n";
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal",
+                            "%1 lines the journal would not take are kept in %2; the "
+                            "next start writes them to the journal"),
+                   {std::to_string(waiting_.size()), file.string()})
+         << '\n';
   } else {
-    log_ << "tillview: journal: " << waiting_.size() << " lines could not be kept (" << problem
-         << ")\n";
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "%1 lines could not be kept (%2)"),
+                   {std::to_string(waiting_.size()), problem})
+         << '\n';
   }
   log_ << std::flush;
   waiting_.clear();
@@ -274,8 +297,10 @@ void ShopJournal::TakeInRecoveryFile() {
   }
   RecoveredRows recovered = ReadRecoveryFile(file);
   if (!recovered.problem.empty()) {
-    log_ << "tillview: journal: the lines kept at the last end cannot be taken in: "
-         << recovered.problem << '\n'
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "the lines kept at the last end cannot be taken in: %1"),
+                   {recovered.problem})
+         << '\n'
          << std::flush;
     return;
   }
@@ -283,8 +308,10 @@ void ShopJournal::TakeInRecoveryFile() {
     // What cannot be read stays as it was, beside the rows taken in.
     const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
     std::filesystem::copy_file(file, kept, error);
-    log_ << "tillview: journal: " << recovered.unreadable << " lines of " << file.string()
-         << " cannot be read; the file is kept as " << kept.string() << '\n'
+    log_ << "tillview: journal: "
+         << FillIn(OwnWords("journal", "%1 lines of %2 cannot be read; the file is kept as %3"),
+                   {std::to_string(recovered.unreadable), file.string(), kept.string()})
+         << '\n'
          << std::flush;
   }
   recoveryFileTakenIn_ = true;
@@ -304,8 +331,12 @@ void ShopJournal::FinishRecoveryFile() {
   std::error_code error;
   std::filesystem::remove(settings_.recoveryFile, error);
   recoveryFileTakenIn_ = false;
-  log_ << "tillview: journal: " << recovered_ << " lines kept at the last end are written to the "
-       << "journal, in order\n"
+  log_ << "tillview: journal: "
+       << FillIn(OwnWords("journal",
+                          "%1 lines kept at the last end are written to the journal, in "
+                          "order"),
+                 {std::to_string(recovered_)})
+       << '\n'
        << std::flush;
 }
 
@@ -362,9 +393,10 @@ void ShopJournal::Fail(UtcMillis now, const StoreOutcome& outcome) {
 
 void ShopJournal::Recover() {
   failing_ = false;
-  std::string detail = "every line that waited is written";
+  std::string detail = OwnWords("journal", "every line that waited is written");
   if (dropped_ > 0) {
-    detail += "; " + std::to_string(dropped_) + " could not be kept";
+    detail +=
+        "; " + FillIn(OwnWords("journal", "%1 could not be kept"), {std::to_string(dropped_)});
   }
   Tell("", detail);
 }
@@ -374,7 +406,8 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
     return;
   }
   status_ = std::move(words);
-  log_ << "tillview: journal: " << (status_.empty() ? "writing again" : status_);
+  log_ << "tillview: journal: "
+       << (status_.empty() ? OwnWords("journal", "writing again") : status_);
   if (!detail.empty()) {
     log_ << " (" << detail << ")";
   }

@@ -11,6 +11,7 @@
 
 #include "link/run_path.h"
 #include "regilink.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -87,8 +88,12 @@ class LoadedLibraryLink : public RegisterLink {
     std::int32_t descriptor = -1;
     const std::int32_t status = waitDescriptor_(handle, &descriptor);
     if (status != REGILINK_OK || descriptor < 0) {
-      std::cerr << "tillview: the library gave no wait descriptor (code " << status
-                << "); polling the register instead\n";
+      std::cerr << "tillview: "
+                << FillIn(OwnWords("link",
+                                   "the library gave no wait descriptor (code %1); polling "
+                                   "the register instead"),
+                          {std::to_string(status)})
+                << '\n';
       return std::nullopt;
     }
     return descriptor;
@@ -142,7 +147,7 @@ template <typename Function>
 Function LookUp(void* library, const char* name, std::string& reason) {
   void* symbol = dlsym(library, name);
   if (symbol == nullptr && reason.empty()) {
-    reason = std::string(kRegisterLibraryName) + " has no function " + name;
+    reason = FillIn(OwnWords("link", "%1 has no function %2"), {kRegisterLibraryName, name});
   }
   return reinterpret_cast<Function>(symbol);
 }
@@ -153,14 +158,15 @@ std::unique_ptr<RegisterLink> LoadRegisterLink(std::string& reason) {
   reason.clear();
   const std::filesystem::path path = FindRegisterLibrary();
   if (path.empty()) {
-    reason = std::string("cannot find ") + kRegisterLibraryName +
-             " beside the program or in LD_LIBRARY_PATH";
+    reason = FillIn(OwnWords("link", "cannot find %1 beside the program or in LD_LIBRARY_PATH"),
+                    {kRegisterLibraryName});
     return std::make_unique<UnavailableLink>();
   }
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* error = dlerror();
-    reason = std::string("cannot load ") + path.string() + ": " + (error ? error : "unknown error");
+    reason = FillIn(OwnWords("link", "cannot load %1: %2"),
+                    {path.string(), error ? error : OwnWords("link", "unknown error")});
     return std::make_unique<UnavailableLink>();
   }
   auto open = LookUp<LoadedLibraryLink::OpenFunction>(library, "EcrOpen", reason);

@@ -13,8 +13,9 @@ struct Engine;
 // from ReadOnce.
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
-// handle, shows "<port>Device Error !", ends the program and returns false; otherwise leaves
-// LoopState 2, takes the link's wait descriptor when the library offers one and returns true.
+// handle, shows "<port>Device Error !" and, unless the user set another port there (then opened
+// in its place), ends the program and returns false; otherwise leaves LoopState 2, takes the
+// link's wait descriptor when the library offers one and returns true.
 bool OpenLink(Engine& engine);
 
 // The link lamp. The library's return codes say whether the register's device is there: the
@@ -22,8 +23,8 @@ bool OpenLink(Engine& engine);
 // other codes say nothing of the device. A library that always returns 0 leaves it green. Each
 // change notes its time of day.
 
-// The link is open: the lamp names its port and device and turns green.
-void ShowLinkOpened(Engine& engine);
+// The link is open on `port` ("COM2"): the lamp names the port and its device and turns green.
+void ShowLinkOpened(Engine& engine, std::string_view port);
 
 // Takes what a return code of EcrRead or EcrWrite says of the device.
 void NoteLinkStatus(Engine& engine, std::int32_t status);

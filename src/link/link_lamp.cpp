@@ -19,10 +19,10 @@ void ChangeLinkState(Engine& engine, LinkState state) {
 
 }  // namespace
 
-void ShowLinkOpened(Engine& engine) {
+void ShowLinkOpened(Engine& engine, std::string_view port) {
   LinkLampData& lamp = engine.panel.LinkLamp;
-  lamp.Port = engine.state.WorkText;
-  lamp.Device = engine.link.DeviceName(engine.state.PortHandle);
+  lamp.Port = port;
+  lamp.Device = engine.channel.DeviceName();
   ChangeLinkState(engine, LinkState::Present);
 }
 

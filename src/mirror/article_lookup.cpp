@@ -16,28 +16,26 @@ void QueueArticle(Engine& engine, std::size_t index) {
   if (state.KeyQueue.HasKeysToWrite()) {
     SendKeys(engine);
   }
+  const ArticleTable& table = engine.catalogue.Articles();
   const ArticleOrder order{state.MinusFlag, state.QtyInt, state.QtyFrac, state.QtyFracDigits};
-  state.KeyQueue.QueueToSendNow(ArticleKeys(state.Articles, index, order));
+  state.KeyQueue.QueueToSendNow(ArticleKeys(table, index, order));
   state.TxState = TxState::ItemEntry;
-  state.DeptNo = state.Articles.ArtDept[index];
-  state.LastArticle = static_cast<std::int16_t>(index);
+  state.DeptNo = table.ArtDept[index];
   state.HoldDisplay = true;
-  state.LastWasArticle = true;
   // A minus entry is not repeated by PLU alone.
-  if (state.MinusFlag) {
-    state.MinusFlag = false;
-    state.LastWasArticle = false;
-  }
+  engine.catalogue.NoteRungUp(static_cast<std::int16_t>(index), !state.MinusFlag);
+  state.MinusFlag = false;
 }
 
 // The register gets a code it may know itself as it came, with PLU, and decides.
-void QueueCodeWithPlu(MirrorState& state, std::string_view code) {
+void QueueCodeWithPlu(Engine& engine, std::string_view code) {
+  MirrorState& state = engine.state;
   const std::string keys = CodeWithPluKeys(code);
   if (!keys.empty()) {
     state.KeyQueue.QueueToSendNow(keys);
   }
   state.MinusFlag = false;
-  state.LastWasArticle = false;
+  engine.catalogue.ForgetLastArticle();
 }
 
 }  // namespace
@@ -45,11 +43,13 @@ void QueueCodeWithPlu(MirrorState& state, std::string_view code) {
 void LookupArticle(Engine& engine) {
   MirrorState& state = engine.state;
   const std::string text(TrimBlanks(state.WorkText));
-  const std::size_t index = FindKeyableArticle(state.Articles, text, state.LookupCode);
+  FixedText<14> lookupCode = engine.catalogue.LookupCode();
+  const std::size_t index = FindKeyableArticle(engine.catalogue.Articles(), text, lookupCode);
+  engine.catalogue.NoteLookupCode(lookupCode);
   if (index > 0) {
     QueueArticle(engine, index);
   } else {
-    QueueCodeWithPlu(state, text);
+    QueueCodeWithPlu(engine, text);
   }
   state.HeldTokens.clear();
   state.Token.clear();

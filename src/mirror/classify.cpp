@@ -26,7 +26,8 @@ void ClassifyReceived(Engine& engine) {
   MirrorState& state = engine.state;
   state.Token.clear();
   state.LoopState = LoopState::KeyInHand;
-  if (state.ReadLength == 0) {
+  // Only a read that brought nothing leaves no text in hand.
+  if (state.RxText.empty()) {
     state.LoopState = LoopState::NothingReceived;
     return;
   }

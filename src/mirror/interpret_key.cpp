@@ -21,7 +21,7 @@ namespace {
 // Numbers up to this one are PLUs of the register's own; above it they are article codes.
 constexpr std::int32_t kHighestOwnPlu = 2000;
 
-bool Holds(key_rules::Guard guard, const MirrorState& state) {
+bool Holds(key_rules::Guard guard, const MirrorState& state, const ArticleCatalogue& catalogue) {
   const bool digits = !state.TypedDigits.empty();
   switch (guard) {
     case key_rules::Guard::Always:
@@ -31,7 +31,7 @@ bool Holds(key_rules::Guard guard, const MirrorState& state) {
     case key_rules::Guard::NoDigits:
       return !digits;
     case key_rules::Guard::AloneAfterArticle:
-      return !digits && state.LastWasArticle;
+      return !digits && catalogue.LastWasArticle();
     case key_rules::Guard::ArticleCode:
       return state.Amount > kHighestOwnPlu;
     case key_rules::Guard::AloneNotAfterPct:
@@ -40,9 +40,9 @@ bool Holds(key_rules::Guard guard, const MirrorState& state) {
   return false;
 }
 
-const KeyRule& ChooseRule(const MirrorState& state, char key) {
+const KeyRule& ChooseRule(const Engine& engine, char key) {
   for (const KeyRule& rule : key_rules::kKeyRules) {
-    if (rule.IsFor(key) && Holds(rule.guard, state)) {
+    if (rule.IsFor(key) && Holds(rule.guard, engine.state, engine.catalogue)) {
       return rule;
     }
   }
@@ -123,11 +123,12 @@ void ShowAfterDigits(MirrorState& state, char shown) {
 }
 
 // PLU alone after an article from the table rings the same article up again on its own key.
-void RepeatArticle(MirrorState& state) {
+void RepeatArticle(MirrorState& state, const ArticleCatalogue& catalogue) {
+  const std::int16_t last = catalogue.LastArticle();
+  const ArticleTable& table = catalogue.Articles();
   std::int16_t department = 0;
-  if (state.LastArticle >= 0 &&
-      static_cast<std::size_t>(state.LastArticle) < state.Articles.ArtDept.size()) {
-    department = state.Articles.ArtDept[static_cast<std::size_t>(state.LastArticle)];
+  if (last >= 0 && static_cast<std::size_t>(last) < table.ArtDept.size()) {
+    department = table.ArtDept[static_cast<std::size_t>(last)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
   state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
@@ -189,7 +190,7 @@ void Act(Engine& engine, key_rules::Action action) {
       state.DeptNo = static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0]));
       break;
     case key_rules::Action::Repeat:
-      RepeatArticle(state);
+      RepeatArticle(state, engine.catalogue);
       break;
     case key_rules::Action::LookUp:
       state.WorkText = state.TypedDigits;
@@ -242,7 +243,7 @@ void Apply(Engine& engine, const KeyRule& rule) {
   TakeToken(state, rule.token);
   TakeEntry(state, rule.entry);
   if (rule.article == key_rules::Article::Forgotten) {
-    state.LastWasArticle = false;
+    engine.catalogue.ForgetLastArticle();
   }
   Act(engine, rule.action);
   // The lookup sets the state itself when it finds the article.
@@ -263,7 +264,7 @@ void InterpretKey(Engine& engine) {
   }
   HideSymbol(engine.panel);
 
-  Apply(engine, ChooseRule(state, key));
+  Apply(engine, ChooseRule(engine, key));
 
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
   state.PrevNotPercent = state.CurKey != "%";

@@ -188,15 +188,15 @@ PaymentKind PaymentKindOf(char key) {
 
 }  // namespace
 
-bool IsAmountLine(const MirrorState& state) {
+bool IsAmountLine(const MirrorState& state, std::string_view subtotalLabel) {
   const std::string_view line = state.RxText;
   if (line.size() < kShortestAmountLine || !state.SaleOpen) {
     return false;
   }
   if (IsDigit(line.back())) {
-    return EndsInAmount(line, state.SubtotalLabel, state.PrevLineHead);
+    return EndsInAmount(line, subtotalLabel, state.PrevLineHead);
   }
-  return EndsInMarkedAmount(line, state.SubtotalLabel);
+  return EndsInMarkedAmount(line, subtotalLabel);
 }
 
 void TakePrintLine(Engine& engine) {
@@ -213,12 +213,13 @@ void TakePrintLine(Engine& engine) {
   if (state.TxState == TxState::Payment) {
     record.payment = PaymentKindOf(state.PaymentKey);
   }
-  record.demonstration = state.DemoRunning;
+  record.demonstration = engine.demo.DemoRunning();
 
   ScrollReceipt(engine);
-  const bool isAmountLine = IsAmountLine(state);
+  const std::string& subtotalLabel = engine.settings.SubtotalLabel;
+  const bool isAmountLine = IsAmountLine(state, subtotalLabel);
   ShowReceipt(engine);
-  state.PrevLineHead = Head(state.RxText, state.SubtotalLabel.size());
+  state.PrevLineHead = Head(state.RxText, subtotalLabel.size());
 
   // What the line does depends on the operation under way when it arrived.
   switch (state.TxState) {

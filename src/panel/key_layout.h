@@ -18,7 +18,8 @@ struct KeyLabel {
   std::int32_t Top;          // twips
   std::string_view KeyText;  // what a click appends to KeyQueue; empty for a key without click
   char FingerKey;            // the key character under which the finger points at this key
-  std::string_view Words;    // what the key does, in words, as a screen reader says it
+  std::string_view Words;    // what the key does, in words, as a screen reader says it (English;
+                             // the window says it in the user's language)
 };
 
 // The 34 keys that have a finger position, in the panel's order: the 33 clickable key labels and

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
+
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -48,11 +51,45 @@ void AddLockHolders(const struct stat& node, std::set<int>& pids) {
   }
 }
 
+// The pseudo-terminal's number when `node` is the terminal side of one (/dev/pts/N).
+std::optional<unsigned> PseudoTerminalNumber(const struct stat& node) {
+  // The kernel gives the pseudo-terminals' terminal sides the majors 136 to 143.
+  constexpr unsigned kFirstMajor = 136;
+  constexpr unsigned kLastMajor = 143;
+  const unsigned deviceMajor = major(node.st_rdev);
+  if (deviceMajor < kFirstMajor || deviceMajor > kLastMajor) {
+    return std::nullopt;
+  }
+  return (deviceMajor - kFirstMajor) * 256 + minor(node.st_rdev);
+}
+
+// Whether the process holds the master side of pseudo-terminal `number`: its descriptor on the
+// multiplexer says "tty-index: N" in fdinfo.
+bool HoldsMasterOf(const fs::path& process, unsigned number) {
+  std::error_code error;
+  for (fs::directory_iterator descriptor(process / "fd", error), end; !error && descriptor != end;
+       descriptor.increment(error)) {
+    std::error_code unread;
+    const fs::path target = fs::read_symlink(descriptor->path(), unread);
+    if (unread || target.filename() != "ptmx") {
+      continue;
+    }
+    std::ifstream info(process / "fdinfo" / descriptor->path().filename());
+    for (std::string line; std::getline(info, line);) {
+      unsigned index = 0;
+      if (std::sscanf(line.c_str(), "tty-index: %u", &index) == 1 && index == number) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::string ProgramName(int pid) {
   std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
   std::string name;
   std::getline(comm, name);
-  return name.empty() ? "a program" : name;
+  return name.empty() ? OwnWords("ports", "a program") : name;
 }
 
 }  // namespace
@@ -63,15 +100,27 @@ std::vector<DeviceHolder> FindDeviceHolders(const fs::path& device) {
     return {};
   }
   std::set<int> pids;
+  // A pseudo-terminal's other end is the register itself (a simulator, a network bridge): the
+  // process that holds it, even when it also opens the terminal side, is no holder to close.
+  std::set<int> otherEnd;
+  const std::optional<unsigned> pseudoTerminal = PseudoTerminalNumber(node);
   std::error_code error;
   for (fs::directory_iterator process("/proc", error), end; !error && process != end;
        process.increment(error)) {
     const std::string name = process->path().filename().string();
-    if (IsProcessNumber(name) && HasDescriptorOn(process->path(), node.st_rdev)) {
+    if (!IsProcessNumber(name)) {
+      continue;
+    }
+    if (pseudoTerminal && HoldsMasterOf(process->path(), *pseudoTerminal)) {
+      otherEnd.insert(std::stoi(name));
+    } else if (HasDescriptorOn(process->path(), node.st_rdev)) {
       pids.insert(std::stoi(name));
     }
   }
   AddLockHolders(node, pids);
+  for (const int pid : otherEnd) {
+    pids.erase(pid);
+  }
   std::vector<DeviceHolder> holders;
   for (const int pid : pids) {
     holders.push_back({pid, ProgramName(pid)});
@@ -84,10 +133,21 @@ std::string DescribeHolders(const std::vector<DeviceHolder>& holders) {
   for (const DeviceHolder& holder : holders) {
     // Most often the port is held by a panel left open on another shop folder, or by another
     // user: named as such, the user knows which window to close.
-    const std::string program = holder.program == "tillview" ? "another Tillview" : holder.program;
-    text += (text.empty() ? "" : ", ") + program + " (process " + std::to_string(holder.pid) + ")";
+    const std::string program =
+        holder.program == "tillview" ? OwnWords("ports", "another Tillview") : holder.program;
+    text += (text.empty() ? "" : ", ") +
+            FillIn(OwnWords("ports", "%1 (process %2)"), {program, std::to_string(holder.pid)});
   }
   return text;
+}
+
+const DeviceHolder* TillviewAmong(const std::vector<DeviceHolder>& holders) {
+  for (const DeviceHolder& holder : holders) {
+    if (holder.program == "tillview") {
+      return &holder;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace tillview

@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "port_settings.h"
 #include "regilink.h"
+#include "words/own_words.h"
 
 namespace tillview {
 namespace {
@@ -26,10 +31,13 @@ regilink::PortSetting SettingOf(const std::string& portName) {
 // "COM2 is /dev/ttyS1 (its default)", "COM2 is /dev/ttyUSB0, as REGILINK_COM2 says". --port
 // sets the port through the environment, but the user gave it as --port.
 std::string WhatThePortIs(const regilink::PortSetting& setting, const OpenFailure& failure) {
-  const std::string is = setting.portName + " is " +
-                         (setting.simulated ? "the simulated register" : setting.devicePath);
+  const std::string device =
+      setting.simulated ? OwnWords("ports", "the simulated register") : setting.devicePath;
   const std::string origin = failure.portOnCommandLine ? "--port" : setting.origin;
-  return origin.empty() ? is + " (its default)" : is + ", as " + origin + " says";
+  return origin.empty()
+             ? FillIn(OwnWords("ports", "%1 is %2 (its default)"), {setting.portName, device})
+             : FillIn(OwnWords("ports", "%1 is %2, as %3 says"),
+                      {setting.portName, device, origin});
 }
 
 std::string UserName() {
@@ -59,63 +67,153 @@ bool JoinedSinceLogin(gid_t group) {
   return has(account) && !has(session) && getegid() != group;
 }
 
-std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFailure& failure) {
+// Groups whose members are administrators, or root itself: never a group to join for a port.
+constexpr std::array<std::string_view, 5> kAdministratorGroups{"root", "sudo", "wheel", "adm",
+                                                               "admin"};
+
+// The adapter's USB vendor and product ids, from the kernel's terminal up the device tree.
+std::optional<std::pair<std::string, std::string>> UsbIdsOf(const std::filesystem::path& device,
+                                                            const SerialPortRoots& roots) {
+  std::error_code error;
+  std::filesystem::path node =
+      std::filesystem::canonical(roots.ttyClassFolder / device.filename() / "device", error);
+  for (int level = 0; !error && level < 6 && node.has_relative_path(); ++level) {
+    std::ifstream vendor(node / "idVendor");
+    std::ifstream product(node / "idProduct");
+    std::string vendorId;
+    std::string productId;
+    if (std::getline(vendor, vendorId) && std::getline(product, productId)) {
+      return std::make_pair(vendorId, productId);
+    }
+    node = node.parent_path();
+  }
+  return std::nullopt;
+}
+
+std::string PermissionDenied(const regilink::PortSetting& setting, const OpenFailure& failure,
+                             const SerialPortRoots& roots) {
   struct stat node {};
   const bool known = stat(setting.devicePath.c_str(), &node) == 0;
   const group* entry = known ? getgrgid(node.st_gid) : nullptr;
-  const std::string groupName = entry != nullptr ? entry->gr_name : "dialout";
-  const std::string said = WhatThePortIs(setting, failure) +
-                           ", but you may not use it: it belongs to the group " + groupName + ".";
-  if (known && JoinedSinceLogin(node.st_gid)) {
-    return said + " You have joined that group since you logged in: log out and in again.";
+  DeviceRights rights;
+  rights.group = entry != nullptr ? entry->gr_name : "dialout";
+  rights.mode = known ? node.st_mode & 07777 : 0660;
+  rights.userJoinedSinceLogin = known && JoinedSinceLogin(node.st_gid);
+  const std::string said =
+      FillIn(OwnWords("ports", "%1, but you may not use it: it belongs to the group %2."),
+             {WhatThePortIs(setting, failure), rights.group});
+  switch (AdviceFor(rights)) {
+    case RightsAdvice::kLogInAgain:
+      return said + " " +
+             OwnWords("ports",
+                      "You have joined that group since you logged in: log out and in again.");
+    case RightsAdvice::kJoinTheGroup:
+      return said + " " +
+             FillIn(OwnWords("ports",
+                             "Add yourself to that group with\n\n    sudo usermod -aG %1 "
+                             "%2\n\nthen log out and in again."),
+                    {rights.group, UserName()});
+    case RightsAdvice::kAskTheAdministrator:
+      break;
   }
-  return said + " Add yourself to that group with\n\n    sudo usermod -aG " + groupName + " " +
-         UserName() + "\n\nthen log out and in again.";
+  return said + " " +
+         FillIn(OwnWords("ports",
+                         "That group may not read and write it, or is kept for administrators: "
+                         "the administrator must change the device's rights, for instance with "
+                         "this line in /etc/udev/rules.d/70-tillview-register.rules\n\n    "
+                         "%1\n\nthen add you to dialout (sudo usermod -aG dialout %2), plug the "
+                         "adapter in again, and you log out and in again."),
+                {UdevRuleFor(setting.devicePath, roots), UserName()});
 }
 
 std::string InUse(const regilink::PortSetting& setting, const OpenFailure& failure) {
   const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
-  const std::string by = holders.empty() ? "another program" : DescribeHolders(holders);
-  return WhatThePortIs(setting, failure) + ", but it is in use by " + by +
-         ". Close that program, or choose another port.";
+  if (const DeviceHolder* tillview = TillviewAmong(holders)) {
+    return FillIn(OwnWords("ports",
+                           "Tillview is already open on this port (process %1): %2. Use "
+                           "that Tillview, or close it and choose this port again."),
+                  {std::to_string(tillview->pid), WhatThePortIs(setting, failure)});
+  }
+  const std::string by =
+      holders.empty() ? OwnWords("ports", "another program") : DescribeHolders(holders);
+  return FillIn(
+      OwnWords("ports", "%1, but it is in use by %2. Close that program, or choose another port."),
+      {WhatThePortIs(setting, failure), by});
 }
 
 std::string NoSuchDevice(const regilink::PortSetting& setting, const OpenFailure& failure,
                          const SerialPortRoots& roots) {
   const std::string ports = PortNames(ListSerialPorts(roots));
-  return WhatThePortIs(setting, failure) + ", but there is no such serial device. " +
-         (ports.empty() ? "No serial port was found on this computer: is the register's cable "
-                          "plugged in?"
-                        : "The serial ports on this computer are:" + ports);
+  return FillIn(OwnWords("ports", "%1, but there is no such serial device."),
+                {WhatThePortIs(setting, failure)}) +
+         " " +
+         (ports.empty() ? OwnWords("ports",
+                                   "No serial port was found on this computer: is the register's "
+                                   "cable plugged in?")
+                        : OwnWords("ports", "The serial ports on this computer are:") + ports);
 }
 
 }  // namespace
 
+RightsAdvice AdviceFor(const DeviceRights& rights) {
+  constexpr unsigned kGroupReadsAndWrites = S_IRGRP | S_IWGRP;
+  const bool administrators = std::find(kAdministratorGroups.begin(), kAdministratorGroups.end(),
+                                        rights.group) != kAdministratorGroups.end();
+  if (administrators || (rights.mode & kGroupReadsAndWrites) != kGroupReadsAndWrites) {
+    return RightsAdvice::kAskTheAdministrator;
+  }
+  return rights.userJoinedSinceLogin ? RightsAdvice::kLogInAgain : RightsAdvice::kJoinTheGroup;
+}
+
+std::string UdevRuleFor(const std::filesystem::path& device, const SerialPortRoots& roots) {
+  const std::string rights = R"(, GROUP="dialout", MODE="0660")";
+  if (const auto ids = UsbIdsOf(device, roots)) {
+    return R"(SUBSYSTEM=="tty", ATTRS{idVendor}==")" + ids->first + R"(", ATTRS{idProduct}==")" +
+           ids->second + R"(")" + rights;
+  }
+  return R"(SUBSYSTEM=="tty", KERNEL==")" + device.filename().string() + R"(")" + rights;
+}
+
 std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots& roots) {
   if (!failure.libraryProblem.empty()) {
-    return "Tillview cannot reach any register: " + failure.libraryProblem + ".";
+    return FillIn(OwnWords("ports", "Tillview cannot reach any register: %1."),
+                  {failure.libraryProblem});
   }
   const regilink::PortSetting setting = SettingOf(failure.portName);
   if (setting.status != REGILINK_OK) {
     if (setting.portName.empty()) {
-      return "\"" + failure.portName +
-             "\" is no port: the file \"porta\" in the shop folder holds the port's number, "
-             "such as 2 for COM2.";
+      return FillIn(OwnWords("ports",
+                             "\"%1\" is no port: the file \"porta\" in the shop folder "
+                             "holds the port's number, such as 2 for COM2."),
+                    {failure.portName});
     }
-    return "The setting " + setting.problem + ".";
+    return FillIn(OwnWords("ports", "The setting %1."), {setting.problem});
   }
   switch (failure.status) {
     case REGILINK_EACCES:
-      return PermissionDenied(setting, failure);
+      return PermissionDenied(setting, failure, roots);
     case REGILINK_EBUSY:
       return InUse(setting, failure);
     case REGILINK_ENODEV:
       return NoSuchDevice(setting, failure, roots);
     default:
-      return WhatThePortIs(setting, failure) +
-             ", but it could not be set up as a serial line (error " +
-             std::to_string(failure.status) + ").";
+      return FillIn(
+          OwnWords("ports", "%1, but it could not be set up as a serial line (error %2)."),
+          {WhatThePortIs(setting, failure), std::to_string(failure.status)});
   }
+}
+
+std::optional<DeviceHolder> TillviewOnThePort(const OpenFailure& failure) {
+  if (failure.status != REGILINK_EBUSY || !failure.libraryProblem.empty()) {
+    return std::nullopt;
+  }
+  const regilink::PortSetting setting = SettingOf(failure.portName);
+  if (setting.status != REGILINK_OK || setting.simulated) {
+    return std::nullopt;
+  }
+  const std::vector<DeviceHolder> holders = FindDeviceHolders(setting.devicePath);
+  const DeviceHolder* tillview = TillviewAmong(holders);
+  return tillview != nullptr ? std::optional<DeviceHolder>(*tillview) : std::nullopt;
 }
 
 }  // namespace tillview

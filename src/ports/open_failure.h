@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ports/serial_ports.h"
@@ -15,10 +17,38 @@ struct OpenFailure {
   bool portOnCommandLine = false;  // --port named the device for this run
 };
 
+// A device the user may not open, as its rights stand.
+struct DeviceRights {
+  std::string group;                  // the device's group ("dialout")
+  unsigned mode = 0;                  // its permission bits (0660)
+  bool userJoinedSinceLogin = false;  // the user's account is in the group, this session not
+};
+
+// What the user can do about a device that may not be opened.
+enum class RightsAdvice {
+  kJoinTheGroup,        // the group may read and write it: join it, log out and in again
+  kLogInAgain,          // the group was joined after this session began
+  kAskTheAdministrator  // the group may not read and write it, or is root's or the
+                        // administrators': only the device's rights can change
+};
+
+// Joining a group is advised only when that group may read and write the device and is not one
+// that makes its members administrators (root, sudo, wheel, adm, admin).
+RightsAdvice AdviceFor(const DeviceRights& rights);
+
+// The udev rule that gives the device to the group dialout, read and write: by the USB adapter's
+// vendor and product when the kernel's terminals (roots.ttyClassFolder) name them, else by the
+// device's kernel name.
+std::string UdevRuleFor(const std::filesystem::path& device, const SerialPortRoots& roots);
+
 // Why the port could not be opened and what to do about it, in plain words, for the user who
 // sees the device error: which device the port stands for and where that was set; then for a
-// permission error the device's group and the command that adds the user to it, for a port in
-// use the programs that hold it, for a missing device the serial ports that exist.
+// permission error what the user or the administrator can do (AdviceFor), for a port in use the
+// programs that hold it (another Tillview by its process), for a missing device the serial ports
+// that exist.
 std::string ExplainOpenFailure(const OpenFailure& failure, const SerialPortRoots& roots);
+
+// The Tillview that holds the port's device, for a port in use; nothing for any other holder.
+std::optional<DeviceHolder> TillviewOnThePort(const OpenFailure& failure);
 
 }  // namespace tillview

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "words/own_words.h"
+
 namespace tillview {
 namespace {
 
@@ -110,7 +112,7 @@ std::vector<SerialPort> ListSerialPorts(const SerialPortRoots& roots) {
 
 std::string DescribeSerialPorts(const std::vector<SerialPort>& ports) {
   if (ports.empty()) {
-    return "no serial ports found\n";
+    return OwnWords("ports", "no serial ports found") + "\n";
   }
   std::string text;
   for (const SerialPort& port : ports) {
@@ -118,8 +120,12 @@ std::string DescribeSerialPorts(const std::vector<SerialPort>& ports) {
     if (port.name != port.device) {
       text += " -> " + port.device.string();
     }
-    text += port.mayOpen ? "  may open: yes" : "  may open: no (group " + port.group + ")";
-    text += port.holders.empty() ? "  in use: no" : "  in use: by " + DescribeHolders(port.holders);
+    text +=
+        "  " + (port.mayOpen ? OwnWords("ports", "may open: yes")
+                             : FillIn(OwnWords("ports", "may open: no (group %1)"), {port.group}));
+    text += "  " + (port.holders.empty() ? OwnWords("ports", "in use: no")
+                                         : FillIn(OwnWords("ports", "in use: by %1"),
+                                                  {DescribeHolders(port.holders)}));
     text += '\n';
   }
   return text;
@@ -131,6 +137,15 @@ std::string PortNames(const std::vector<SerialPort>& ports) {
     names += "\n" + port.name.string();
   }
   return names;
+}
+
+std::optional<std::size_t> ReadyPort(const std::vector<SerialPort>& ports) {
+  for (std::size_t index = 0; index < ports.size(); ++index) {
+    if (ports[index].mayOpen && ports[index].holders.empty()) {
+      return index;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace tillview

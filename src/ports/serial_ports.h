@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct SerialPort {
 // serial devices that some hardware stands behind (not the legacy ports without a UART, nor
 // terminals of the console), in natural order ("ttyS2" before "ttyS10"), each only once.
 std::vector<SerialPort> ListSerialPorts(const SerialPortRoots& roots);
+
+// The port to choose for the user: the first one the user may open and nobody holds. Nothing
+// when there is none: then nothing is chosen for the user, least of all a port that would not
+// open.
+std::optional<std::size_t> ReadyPort(const std::vector<SerialPort>& ports);
 
 // One port a line, for --list-ports:
 //   /dev/serial/by-id/usb-FTDI_...-if00-port0 -> /dev/ttyUSB0  may open: yes  in use: no

@@ -86,14 +86,43 @@ bool ReadField(std::istream& input, std::string& field) {
   return true;
 }
 
-std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue) {
-  const ShopFileText text = ReadShopFile(path, kLargestDataFile);
-  std::istringstream file(text.bytes.value_or(""));
+namespace {
+
+// Tells the fields after the first that hold more than blanks: the setting is the first alone.
+void TellUnreadFields(std::istream& file, std::string_view bytes, const std::string& fileName,
+                      ShopProblems& problems) {
+  LineNumbers lines(bytes);
   std::string field;
-  if (ReadField(file, field)) {
-    return std::string(TrimBlanks(field));
+  while (!AtEndOfData(file)) {
+    const auto start = static_cast<std::size_t>(file.tellg());
+    ReadField(file, field);
+    if (!TrimBlanks(field).empty()) {
+      problems.push_back(
+          {fileName, lines.LineOf(start),
+           "only the first field is read; \"" + std::string(TrimBlanks(field)) + "\" is ignored"});
+    }
   }
-  return std::string(defaultValue);
+}
+
+}  // namespace
+
+std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue,
+                            ShopProblems* problems) {
+  const ShopFileText text = ReadShopFile(path, kLargestDataFile);
+  const std::string fileName = path.filename().string();
+  if (problems != nullptr && !text.problem.empty()) {
+    problems->push_back({fileName, 0, text.why + "; the file is ignored"});
+  }
+  const std::string bytes = text.bytes.value_or("");
+  std::istringstream file(bytes);
+  std::string field;
+  if (!ReadField(file, field)) {
+    return std::string(defaultValue);
+  }
+  if (problems != nullptr) {
+    TellUnreadFields(file, bytes, fileName, *problems);
+  }
+  return std::string(TrimBlanks(field));
 }
 
 }  // namespace tillview

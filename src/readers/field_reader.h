@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "readers/shop_problem.h"
+
 namespace tillview {
 
 // Reads the data files and the demo script one delimited field at a time, as the shop's files are
@@ -28,7 +30,9 @@ std::string_view TrimBlanks(std::string_view text);
 
 // A setting of the shop folder kept in a file of its own ("porta", "subtot"): the first field of
 // the file, without blanks at its ends; it may be empty. A file that is missing or holds no field
-// gives `defaultValue`.
-std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue);
+// gives `defaultValue`. When `problems` is given, it is told a file that was refused and the
+// lines after the first field that hold more than blanks, which are never read.
+std::string ReadSettingFile(const std::filesystem::path& path, std::string_view defaultValue,
+                            ShopProblems* problems = nullptr);
 
 }  // namespace tillview

@@ -28,7 +28,7 @@ class Descriptor {
 };
 
 ShopFileText Refused(const std::filesystem::path& file, const std::string& why) {
-  return {std::nullopt, file.string() + ": " + why + "; ignored"};
+  return {std::nullopt, file.string() + ": " + why + "; ignored", why};
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ ShopFileText ReadShopFile(const std::filesystem::path& file, std::size_t largest
     got += static_cast<std::size_t>(read);
   }
   bytes.resize(got);
-  return {std::move(bytes), ""};
+  return {std::move(bytes), "", ""};
 }
 
 }  // namespace tillview

@@ -15,6 +15,7 @@ inline constexpr std::size_t kLargestDataFile = 1024 * 1024;
 struct ShopFileText {
   std::optional<std::string> bytes;  // none when the file is missing or refused
   std::string problem;               // why it was refused; empty for a missing file
+  std::string why;                   // the same without the file's name: "not a regular file"
 };
 
 // Reads a file of the shop folder whole, guarded against what a folder may hold in its place:

@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -53,14 +55,16 @@ void TakeJournal(std::string_view value, const std::string& where, JournalSettin
   std::string problem;
   settings.server = ParseServerAddress(value, problem);
   if (!settings.server) {
-    settings.problems.push_back(where + ": " + problem + "; the journal stays on this PC");
+    settings.problems.push_back(FillIn(
+        OwnWords("journal server", "%1: %2; the journal stays on this PC"), {where, problem}));
   }
 }
 
 void TakeLine(std::string_view line, const std::string& where, JournalSettings& settings) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
-    settings.problems.push_back(where + ": not a setting (name = value); ignored");
+    settings.problems.push_back(
+        FillIn(OwnWords("journal server", "%1: not a setting (name = value); ignored"), {where}));
     return;
   }
   const std::string_view name = Trimmed(line.substr(0, equals));
@@ -71,13 +75,30 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
     if (IsTillName(value)) {
       settings.till = std::string(value);
     } else {
+      settings.problems.push_back(
+          FillIn(OwnWords("journal server",
+                          "%1: a till's name is 1 to 64 characters of UTF-8 with no control "
+                          "characters; the default name is used"),
+                 {where}));
+    }
+  } else if (name == "backup folder") {
+    if (value.starts_with('/')) {
+      settings.backupFolder = std::string(value);
+    } else {
       settings.problems.push_back(where +
-                                  ": a till's name is 1 to 64 characters of UTF-8 with no control "
-                                  "characters; the default name is used");
+                                  ": the backup folder is an absolute path; no daily copy "
+                                  "is made");
+    }
+  } else if (name == "backup copies") {
+    const int copies = std::atoi(std::string(value).c_str());
+    if (copies >= 1 && copies <= 3650) {
+      settings.backupCopies = static_cast<std::size_t>(copies);
+    } else {
+      settings.problems.push_back(where + ": backup copies is a number from 1 to 3650; 7 are kept");
     }
   } else {
-    settings.problems.push_back(where + ": no setting is called \"" + std::string(name) +
-                                "\"; ignored");
+    settings.problems.push_back(FillIn(
+        OwnWords("journal server", "%1: no setting is called \"%2\"; ignored"), {where, name}));
   }
 }
 
@@ -134,8 +155,9 @@ JournalSettings ReadJournalSettings(const std::filesystem::path& shopFolder,
     // A file of junk would otherwise fill the terminal or the desktop's log, a line each.
     const std::size_t more = settings.problems.size() - kMostProblemsTold;
     settings.problems.resize(kMostProblemsTold);
-    settings.problems.push_back(std::to_string(more) + " more problems in " +
-                                (shopFolder / kShopSettingsFile).string() + " are not told");
+    settings.problems.push_back(
+        FillIn(OwnWords("journal server", "%1 more problems in %2 are not told"),
+               {std::to_string(more), (shopFolder / kShopSettingsFile).string()}));
   }
   if (journalOnCommandLine) {
     TakeJournal(*journalOnCommandLine, "--journal", settings);

@@ -18,6 +18,8 @@ namespace tillview::server {
 //
 // "journal" names the PostgreSQL server the journal is forwarded to ("local", or no line: none);
 // "till" names this till on that server (by default the PC's host name and the register's port).
+// "backup folder" names a folder (a USB stick) that gets a copy of the journal each day the panel
+// runs, of which "backup copies" (7 by default) are kept.
 inline constexpr std::string_view kShopSettingsFile = "tillview.conf";
 // The value of "journal" (and of --journal) that keeps the journal on this PC alone.
 inline constexpr std::string_view kLocalJournal = "local";
@@ -25,6 +27,8 @@ inline constexpr std::string_view kLocalJournal = "local";
 struct JournalSettings {
   std::optional<ServerAddress> server;  // none: the journal stays on this PC
   std::string till;                     // this till's name on the server
+  std::filesystem::path backupFolder;   // the daily copies' folder; empty: none are made
+  std::size_t backupCopies = 7;         // how many daily copies are kept
   std::vector<std::string> problems;    // what was not taken, each for a line on standard error
 };
 

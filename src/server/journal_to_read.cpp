@@ -3,6 +3,7 @@
 #include "journal/journal_reader.h"
 #include "journal/journal_schema.h"
 #include "server/server_reader.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -28,7 +29,8 @@ JournalToRead OpenJournalFile(const std::filesystem::path& file) {
 JournalToRead OpenJournalToRead(const std::filesystem::path& shopFolder,
                                 const std::optional<ServerAddress>& server, bool serverReachable) {
   if (server) {
-    std::string problem = "the journal server " + server->shown + " cannot be reached now";
+    std::string problem = FillIn(
+        OwnWords("journal server", "the journal server %1 cannot be reached now"), {server->shown});
     if (serverReachable) {
       auto reader = std::make_unique<ServerJournalReader>(*server, kAnswerSilence, kConnectSilence);
       if (reader->Open(problem)) {
@@ -38,7 +40,8 @@ JournalToRead OpenJournalToRead(const std::filesystem::path& shopFolder,
       }
     }
     JournalToRead own = OpenJournalFile(shopFolder / journal::kJournalFileName);
-    own.note = "This till's own journal is shown: " + problem + ".";
+    own.note =
+        FillIn(OwnWords("journal server", "This till's own journal is shown: %1."), {problem});
     return own;
   }
   return OpenJournalFile(shopFolder / journal::kJournalFileName);

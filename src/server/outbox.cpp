@@ -6,6 +6,7 @@
 
 #include "journal/journal_schema.h"
 #include "journal/stored_rows.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -38,13 +39,13 @@ Outbox::Outbox(std::filesystem::path journalFile) : file_(std::move(journalFile)
 bool Outbox::Open(std::string& problem) {
   std::error_code ignored;
   if (!std::filesystem::exists(file_, ignored)) {
-    problem = "there is no journal " + file_.string() + " yet";
+    problem = FillIn(OwnWords("journal", "there is no journal %1 yet"), {file_.string()});
     return false;
   }
   struct stat opened {};
   if (stat(file_.c_str(), &opened) != 0 ||
       connection_.Open(file_, SQLITE_OPEN_READWRITE) != SQLITE_OK) {
-    problem = "cannot open " + file_.string();
+    problem = FillIn(OwnWords("journal server", "cannot open %1"), {file_.string()});
     return false;
   }
   device_ = opened.st_dev;
@@ -53,7 +54,8 @@ bool Outbox::Open(std::string& problem) {
   int code = SQLITE_OK;
   const std::int64_t application = connection_.QueryInt("PRAGMA application_id", &code).value_or(0);
   if (code != SQLITE_OK || application != journal::kApplicationId) {
-    problem = file_.string() + " is not a Tillview journal (yet)";
+    problem =
+        FillIn(OwnWords("journal server", "%1 is not a Tillview journal (yet)"), {file_.string()});
     connection_.Close();
     return false;
   }
@@ -65,8 +67,8 @@ bool Outbox::Open(std::string& problem) {
       connection_.Execute("PRAGMA synchronous=NORMAL") != SQLITE_OK ||
       connection_.Execute("CREATE TABLE IF NOT EXISTS forwarded ("
                           "server TEXT PRIMARY KEY, last_seq INTEGER NOT NULL)") != SQLITE_OK) {
-    problem =
-        "cannot keep the forwarded mark in " + file_.string() + ": " + connection_.LastError();
+    problem = FillIn(OwnWords("journal server", "cannot keep the forwarded mark in %1: %2"),
+                     {file_.string(), connection_.LastError()});
     connection_.Close();
     return false;
   }
@@ -83,7 +85,8 @@ bool Outbox::ReadMark(const std::string& server, std::int64_t& mark, std::string
   query.BindText(1, server);
   const int code = query.Step();
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
-    problem = "cannot read the forwarded mark: " + connection_.LastError();
+    problem = FillIn(OwnWords("journal server", "cannot read the forwarded mark: %1"),
+                     {connection_.LastError()});
     return false;
   }
   mark = code == SQLITE_ROW ? query.Int(0) : 0;
@@ -97,7 +100,8 @@ bool Outbox::WriteMark(const std::string& server, std::int64_t mark, std::string
   write.BindText(1, server);
   write.Bind(2, mark);
   if (write.Step() != SQLITE_DONE) {
-    problem = "cannot write the forwarded mark: " + connection_.LastError();
+    problem = FillIn(OwnWords("journal server", "cannot write the forwarded mark: %1"),
+                     {connection_.LastError()});
     return false;
   }
   return true;
@@ -112,7 +116,7 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
   last.Bind(1, mark);
   last.Bind(2, static_cast<std::int64_t>(most));
   if (!snapshot.begun || last.Step() != SQLITE_ROW) {
-    problem = "cannot read the journal: " + connection_.LastError();
+    problem = FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
     return false;
   }
   if (last.IsNull(0)) {
@@ -154,7 +158,7 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
     });
   }
   if (code != SQLITE_DONE) {
-    problem = "cannot read the journal: " + connection_.LastError();
+    problem = FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
     batch = OutboxBatch{};
     return false;
   }

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <utility>
 
+#include "words/own_words.h"
+
 namespace tillview::server {
 namespace {
 
@@ -172,7 +174,7 @@ std::string PgResult::SqlState() const {
 
 std::string PgResult::Problem() const {
   if (result_ == nullptr) {
-    return failure_.empty() ? "no answer from the server" : failure_;
+    return failure_.empty() ? OwnWords("journal server", "no answer from the server") : failure_;
   }
   if (Ok()) {
     return {};
@@ -220,7 +222,7 @@ bool PgSession::Connect(const std::string& connection, Duration silence, Connect
   const char* const values[] = {connection.c_str(), "tillview", "UTF8", nullptr};
   connection_ = PQconnectStartParams(keywords, values, 1);
   if (connection_ == nullptr) {
-    failure = {"out of memory", false};
+    failure = {OwnWords("journal server", "out of memory"), false};
     return false;
   }
   // The server's notices ("already exists, skipping", a shutdown's warning) are no news for the
@@ -234,8 +236,9 @@ bool PgSession::Connect(const std::string& connection, Duration silence, Connect
     const Ready ready = WaitForSocket(polled == PGRES_POLLING_WRITING, silence);
     if (ready != Ready::kYes) {
       failure = {ready == Ready::kSilent
-                     ? "no answer within " + std::to_string(silence.count() / 1000) + " s"
-                     : "stopped",
+                     ? FillIn(OwnWords("journal server", "no answer within %1 s"),
+                              {std::to_string(silence.count() / 1000)})
+                     : OwnWords("journal server", "stopped"),
                  false};
       Close();
       return false;
@@ -246,7 +249,8 @@ bool PgSession::Connect(const std::string& connection, Duration silence, Connect
   if (PQstatus(connection_) != CONNECTION_OK) {
     failure = {OneLine(PQerrorMessage(connection_)), reached};
     if (PQconnectionNeedsPassword(connection_) != 0) {
-      failure.words += " (the password file holds no password for it)";
+      failure.words +=
+          " " + OwnWords("journal server", "(the password file holds no password for it)");
     }
     Close();
     return false;
@@ -278,7 +282,7 @@ PgResult PgSession::Abandon(std::string words) {
 bool PgSession::Send(const std::string& sql, const PgParams* params, Duration silence,
                      std::string& problem) {
   if (connection_ == nullptr) {
-    problem = "not connected";
+    problem = OwnWords("journal server", "not connected");
     return false;
   }
   const int sent = params == nullptr ? PQsendQuery(connection_, sql.c_str())
@@ -302,7 +306,8 @@ bool PgSession::Send(const std::string& sql, const PgParams* params, Duration si
     // on the other.
     const Ready ready = WaitForSocket(true, silence);
     if (ready != Ready::kYes) {
-      problem = ready == Ready::kSilent ? "the server takes nothing" : "stopped";
+      problem = ready == Ready::kSilent ? OwnWords("journal server", "the server takes nothing")
+                                        : OwnWords("journal server", "stopped");
       return false;
     }
     if (PQconsumeInput(connection_) == 0) {
@@ -319,8 +324,9 @@ std::optional<PgResult> PgSession::NextResult(Duration silence) {
     const Ready ready = WaitForSocket(false, silence);
     if (ready != Ready::kYes) {
       return Abandon(ready == Ready::kSilent
-                         ? "no answer within " + std::to_string(silence.count() / 1000) + " s"
-                         : "stopped");
+                         ? FillIn(OwnWords("journal server", "no answer within %1 s"),
+                                  {std::to_string(silence.count() / 1000)})
+                         : OwnWords("journal server", "stopped"));
     }
     if (PQconsumeInput(connection_) == 0) {
       return Abandon(OneLine(PQerrorMessage(connection_)));
@@ -376,8 +382,9 @@ PgResult PgSession::Answer(const std::string& sql, const PgParams* params, Durat
     }
   }
   if (PQstatus(connection_) == CONNECTION_BAD) {
-    PgResult lost = outcome.Ok() || !answered ? PgResult::Failed("the connection was lost")
-                                              : std::move(outcome);
+    PgResult lost = outcome.Ok() || !answered
+                        ? PgResult::Failed(OwnWords("journal server", "the connection was lost"))
+                        : std::move(outcome);
     Close();
     return lost;
   }

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "words/own_words.h"
+
 namespace tillview::server {
 namespace {
 
@@ -81,18 +83,21 @@ bool LooksLikeConnectionString(std::string_view text) {
 std::optional<ServerAddress> ParseServerAddress(std::string_view text, std::string& problem) {
   const ParsedOptions parsed(text);
   if (!LooksLikeConnectionString(text) || !parsed.options) {
-    problem = std::string(kUnreadable) +
-              ": give a URI such as postgresql://journal.shop.lan/tillview, or words such as "
-              "\"host=journal.shop.lan dbname=tillview\"";
+    problem = OwnWords("journal server",
+                       "a connection string that libpq cannot read: give a URI such as "
+                       "postgresql://journal.shop.lan/tillview, or words such as "
+                       "\"host=journal.shop.lan dbname=tillview\"");
     return std::nullopt;
   }
   for (const PQconninfoOption* option = parsed.options.get(); option->keyword != nullptr;
        ++option) {
     if (option->val != nullptr && IsSecret(*option)) {
-      problem = "the connection string holds a " + std::string(option->keyword) +
-                ", which Tillview never takes on its command line or in its settings: put it in "
-                "the password file instead (~/.pgpass, or the file PGPASSFILE names, readable by "
-                "you alone)";
+      problem = FillIn(OwnWords("journal server",
+                                "the connection string holds a %1, which Tillview never takes on "
+                                "its command line or in its settings: put it in the password file "
+                                "instead (~/.pgpass, or the file PGPASSFILE names, readable by "
+                                "you alone)"),
+                       {option->keyword});
       return std::nullopt;
     }
   }

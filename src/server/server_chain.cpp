@@ -2,6 +2,7 @@
 
 #include "journal/journal_schema.h"
 #include "server/server_schema.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -18,6 +19,11 @@ SELECT 1, seq, (extract(epoch FROM at) * 1000)::bigint, NULL, text, NULL, NULL, 
   FROM tillview.traffic WHERE till = $1
 ORDER BY seq, kind
 )sql";
+
+// The words after the server's name when it did not answer as asked.
+std::string CannotBeRead(const PgResult& result) {
+  return FillIn(OwnWords("journal server", "cannot be read: %1"), {result.Problem()});
+}
 
 journal::ChainLink LinkOfRow(const PgResult& row) {
   journal::ChainLink link;
@@ -62,21 +68,23 @@ bool VerifyServerChains(PgSession& session, const std::string& till, PgSession::
   const PgResult layout = session.Run("SELECT version FROM tillview.schema_version", silence);
   const int version = layout.Ok() && layout.Rows() > 0 ? static_cast<int>(layout.Int(0, 0)) : 0;
   if (version != kServerSchemaVersion) {
-    problem = !layout.Ok()                     ? "cannot be read: " + layout.Problem()
-              : version > kServerSchemaVersion ? "holds the tables of a newer Tillview"
-                                               : "holds no journal with a chain (run "
-                                                 "--journal-setup to bring it up to date)";
+    problem = !layout.Ok() ? CannotBeRead(layout)
+              : version > kServerSchemaVersion
+                  ? OwnWords("journal server", "holds the tables of a newer Tillview")
+                  : OwnWords("journal server",
+                             "holds no journal with a chain (run --journal-setup to bring it up "
+                             "to date)");
     return false;
   }
   const PgResult tills =
       session.Run("SELECT name FROM tillview.till WHERE $1 = '' OR name = $1 ORDER BY name",
                   PgParams().Text(till), silence);
   if (!tills.Ok()) {
-    problem = "cannot be read: " + tills.Problem();
+    problem = CannotBeRead(tills);
     return false;
   }
   if (!till.empty() && tills.Rows() == 0) {
-    problem = "holds no till named \"" + till + "\"";
+    problem = FillIn(OwnWords("journal server", "holds no till named \"%1\""), {till});
     return false;
   }
   chains.clear();
@@ -87,7 +95,7 @@ bool VerifyServerChains(PgSession& session, const std::string& till, PgSession::
         session.Run("SELECT max(last_seq) FROM tillview.receipt_figures WHERE till = $1",
                     PgParams().Text(name), silence);
     if (!named.Ok()) {
-      problem = "cannot be read: " + named.Problem();
+      problem = CannotBeRead(named);
       return false;
     }
     journal::ChainRecord record;
@@ -97,7 +105,7 @@ bool VerifyServerChains(PgSession& session, const std::string& till, PgSession::
         session.RunEachRow(kRowsOfTheTill, PgParams().Text(name), silence,
                            [&](const PgResult& row) { walk.Take(LinkOfRow(row)); });
     if (!read.Ok()) {
-      problem = "cannot be read: " + read.Problem();
+      problem = CannotBeRead(read);
       return false;
     }
     chains.push_back({name, walk.Finish()});

@@ -143,21 +143,51 @@ DO $$
 $$;
 )sql";
 
-// Layout 3. The chain of each till's journal (journal_chain.h): every line and item of traffic
-// keeps the hashes it was sent with, and the columns a line's hash covers, so that the server's
-// copy can be verified on its own and a till's journal changed afterwards no longer matches it. A
-// row whose chain does not follow the till's row before it is refused at the commit (the rows of
-// a batch come in two statements, lines and traffic, so the check waits for both). A chain begins
-// at a row that follows all zeros: the till's first row, or its first after its journal was begun
-// afresh; a till's rows from before its chain (an older program's journal) come without hashes,
-// and only before its first hashed row. A receipt's figures stay derived from its lines: figures
-// whose last row is not a line of the receipt, or whose total and tendered are not the sums of
-// its lines up to that row, are refused too.
+// Layout 3. What each line was printed for and how a sale was paid, as a till's own journal
+// keeps them since its version 2, so that a report of the server's tills tells paid sales from
+// open ones and the payment kinds apart, and leaves the demonstration's sales out. Rows forwarded
+// before are read as the till's own journal reads its older rows: a receipt is paid when its
+// change was shown or a tender left nothing due; a line's operation is what its amount tells.
 constexpr const char* kLayout3 = R"sql(
+ALTER TABLE tillview.line ADD COLUMN operation text
+  CHECK (operation IN ('item', 'adjustment', 'correction', 'payment'));
+ALTER TABLE tillview.line ADD COLUMN payment text CHECK (payment IN ('cash', 'check', 'other'));
+ALTER TABLE tillview.line ADD COLUMN demonstration boolean NOT NULL DEFAULT false;
+ALTER TABLE tillview.receipt_figures ADD COLUMN paid boolean NOT NULL DEFAULT false;
+ALTER TABLE tillview.receipt_figures ADD COLUMN demonstration boolean NOT NULL DEFAULT false;
+CREATE OR REPLACE VIEW tillview.receipt AS
+  SELECT till, number, started_at, ended_at, total, tendered, change, last_seq, paid,
+         demonstration
+  FROM tillview.receipt_figures AS figures
+  WHERE NOT EXISTS (SELECT FROM tillview.receipt_figures AS later
+                    WHERE later.till = figures.till AND later.number = figures.number
+                      AND later.last_seq > figures.last_seq);
+UPDATE tillview.line SET operation = CASE
+  WHEN amount_use = 'tender' THEN 'payment'
+  WHEN amount_use = 'sale' AND department IS NOT NULL THEN 'item'
+  WHEN amount_use = 'sale' THEN 'adjustment' END
+  WHERE amount_use IS NOT NULL;
+UPDATE tillview.receipt_figures AS figures SET paid = true
+  WHERE figures.change > 0 OR EXISTS (SELECT FROM tillview.line
+    WHERE line.till = figures.till AND line.receipt = figures.number
+      AND line.amount_use = 'tender' AND line.sale_total <= 0);
+)sql";
+
+// Layout 4. The chain of each till's journal (journal_chain.h): every line and item of traffic
+// keeps the hashes it was sent with (a line's hash covers its operation, payment and
+// demonstration mark of layout 3 too), so that the server's copy can be verified on its own and
+// a till's journal changed afterwards no longer matches it. A row whose chain does not follow the
+// till's row before it is refused at the commit (the rows of a batch come in two statements, lines
+// and traffic, so the check waits for both). A chain begins at a row that follows all zeros: the
+// till's first row, or its first after its journal was begun afresh; a till's rows from before its
+// chain (an older program's journal) come without hashes, and only before its first hashed row. A
+// receipt's figures stay derived from its lines: figures whose last row is not a line of the
+// receipt, or whose total and tendered are not the sums of its lines up to that row, are refused
+// too. Once the register has shown the change, what was tendered is the total and the change, as
+// the till reads it, whatever its tender lines said (a register that prints its change first
+// leaves its tender line unread).
+constexpr const char* kLayout4 = R"sql(
 ALTER TABLE tillview.line
-  ADD COLUMN operation text CHECK (operation IN ('item', 'adjustment', 'correction', 'payment')),
-  ADD COLUMN payment text CHECK (payment IN ('cash', 'check', 'other')),
-  ADD COLUMN demonstration boolean NOT NULL DEFAULT false,
   ADD COLUMN prev_hash bytea CHECK (octet_length(prev_hash) = 32),
   ADD COLUMN hash bytea CHECK (octet_length(hash) = 32);
 ALTER TABLE tillview.traffic
@@ -208,7 +238,7 @@ CREATE FUNCTION tillview.figures_follow_lines() RETURNS trigger LANGUAGE plpgsql
       WHERE till = NEW.till AND receipt = NEW.number AND seq <= NEW.last_seq;
     IF NOT EXISTS (SELECT FROM tillview.line WHERE till = NEW.till AND seq = NEW.last_seq
                      AND receipt = NEW.number)
-       OR NEW.total <> sold OR NEW.tendered <> tendered THEN
+       OR NEW.total <> sold OR (NEW.change = 0 AND NEW.tendered <> tendered) THEN
       RAISE EXCEPTION 'the figures of receipt % of till "%" up to seq % are not those of its '
         'lines', NEW.number, NEW.till, NEW.last_seq USING ERRCODE = 'TVC02';
     END IF;
@@ -220,7 +250,8 @@ CREATE CONSTRAINT TRIGGER figures_follow_lines AFTER INSERT ON tillview.receipt_
 )sql";
 
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
+                                                                  kLayout4};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "journal/journal_schema.h"
 #include "server/server_chain.h"
 #include "server/server_schema.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -28,7 +29,12 @@ std::string OfTheTill(int parameter) {
 
 const std::string kLineColumns = "SELECT till, seq, " + Millis("at") +
                                  ", type, text, receipt, amount, amount_use, department, "
-                                 "sale_total FROM tillview.line ";
+                                 "sale_total, operation, payment, demonstration "
+                                 "FROM tillview.line ";
+
+bool IsTrue(const PgResult& rows, int row, int column) {
+  return rows.Text(row, column) == "t";
+}
 
 LineRow LineOf(const PgResult& rows, int row) {
   LineRow line;
@@ -43,6 +49,9 @@ LineRow LineOf(const PgResult& rows, int row) {
   line.amount = rows.Int(row, 6);
   line.department = rows.OptionalInt(row, 8);
   line.saleTotal = rows.Int(row, 9);
+  line.operation = journal::OperationNamed(rows.Text(row, 10));
+  line.payment = journal::PaymentNamed(rows.Text(row, 11));
+  line.demonstration = IsTrue(rows, row, 12);
   return line;
 }
 
@@ -95,16 +104,22 @@ void ServerJournalReader::Interrupt() {
 bool ServerJournalReader::Open(std::string& problem) {
   PgSession::ConnectFailure failure;
   if (!session_.Connect(server_.connection, connectSilence_, failure)) {
-    problem = "cannot connect to the journal server " + server_.shown + ": " + failure.words;
+    problem = FillIn(OwnWords("journal server", "cannot connect to the journal server %1: %2"),
+                     {server_.shown, failure.words});
     return false;
   }
   const PgResult layout = session_.Run("SELECT version FROM tillview.schema_version", silence_);
   const int version = layout.Ok() && layout.Rows() > 0 ? static_cast<int>(layout.Int(0, 0)) : 0;
   if (version != kServerSchemaVersion) {
-    problem = "the journal server " + server_.shown +
-              (version > kServerSchemaVersion ? " holds the tables of a newer Tillview"
-               : layout.Ok()                  ? " holds no journal yet"
-                                              : " cannot be read: " + layout.Problem());
+    problem = version > kServerSchemaVersion
+                  ? FillIn(OwnWords("journal server",
+                                    "the journal server %1 holds the tables of a newer Tillview"),
+                           {server_.shown})
+              : layout.Ok()
+                  ? FillIn(OwnWords("journal server", "the journal server %1 holds no journal yet"),
+                           {server_.shown})
+                  : FillIn(OwnWords("journal server", "the journal server %1 cannot be read: %2"),
+                           {server_.shown, layout.Problem()});
     session_.Close();
     return false;
   }
@@ -139,13 +154,15 @@ std::vector<ReceiptRow> ServerJournalReader::ReceiptsOf(LocalDate day) {
   std::vector<ReceiptRow> receipts;
   const PgResult rows =
       Ask("SELECT number, " + Millis("started_at") + ", " + Millis("ended_at") +
-              ", total, tendered, change, last_seq, till FROM tillview.receipt "
+              ", total, tendered, change, last_seq, till, paid, demonstration "
+              "FROM tillview.receipt "
               "WHERE started_at >= $1::timestamptz AND started_at < $2::timestamptz AND " +
               OfTheTill(3) + " ORDER BY started_at, till, number",
           WithTill(DayBounds(day)));
   for (int row = 0; row < rows.Rows(); ++row) {
     receipts.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3),
-                        rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7)});
+                        rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7),
+                        IsTrue(rows, row, 8), IsTrue(rows, row, 9)});
   }
   return receipts;
 }
@@ -272,7 +289,8 @@ journal::ChainCheck ServerJournalReader::VerifyChain() {
   journal::ChainCheck check;
   std::vector<TillChain> chains;
   if (!VerifyServerChains(session_, till_, silence_, chains, check.problem)) {
-    check.problem = "the journal server " + server_.shown + " " + check.problem;
+    check.problem = FillIn(OwnWords("journal server", "the journal server %1 %2"),
+                           {server_.shown, check.problem});
     return check;
   }
   check.walked = true;

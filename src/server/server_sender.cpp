@@ -7,6 +7,7 @@
 
 #include "journal/journal_schema.h"
 #include "server/server_schema.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -38,12 +39,16 @@ std::string InsertRows(const char* table, const char* columns, std::size_t rows,
   return sql + " " + tail;
 }
 
-void OptionalText(PgParams& params, const std::optional<std::string_view>& text) {
+void TextOrNull(PgParams& params, std::optional<std::string_view> text) {
   if (text) {
     params.Text(*text);
   } else {
     params.Null();
   }
+}
+
+std::string_view Boolean(bool value) {
+  return value ? "true" : "false";
 }
 
 // A row's chain, as its journal keeps it; a row kept before the chain goes without.
@@ -66,15 +71,11 @@ PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& li
         .Bytes(line.text)
         .Int(line.receipt)
         .Int(use ? std::optional<std::int64_t>(line.amount) : std::nullopt);
-    if (use) {
-      params.Text(*use);
-    } else {
-      params.Null();
-    }
+    TextOrNull(params, use);
     params.Int(line.department).Int(line.saleTotal);
-    OptionalText(params, journal::OperationName(line.operation));
-    OptionalText(params, journal::PaymentName(line.payment));
-    params.Text(line.demonstration ? "true" : "false");
+    TextOrNull(params, journal::OperationName(line.operation));
+    TextOrNull(params, journal::PaymentName(line.payment));
+    params.Text(Boolean(line.demonstration));
     Hashes(params, line.previousHash, line.hash);
   }
   return params;
@@ -103,7 +104,9 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
         .Int(receipt.total)
         .Int(receipt.tendered)
         .Int(receipt.change)
-        .Int(receipt.lastSequence);
+        .Int(receipt.lastSequence)
+        .Text(Boolean(receipt.paid))
+        .Text(Boolean(receipt.demonstration));
   }
   return params;
 }
@@ -127,18 +130,20 @@ std::string InsertTraffic(std::size_t rows) {
 // A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
 // the server's view shows the latest. Figures sent again are the same under the same last row.
 std::string InsertReceipts(std::size_t rows) {
-  return InsertRows(
-      "tillview.receipt_figures",
-      "till, number, started_at, ended_at, total, tendered, change, last_seq", rows,
-      {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint"},
-      "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.receipt_figures",
+                    "till, number, started_at, ended_at, total, tendered, change, last_seq, paid, "
+                    "demonstration",
+                    rows,
+                    {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint",
+                     "boolean", "boolean"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 bool MeansNotAllowed(const std::string& sqlState) {
   return sqlState == "42501";
 }
 
-// The server's checks of the chain and of the receipts' figures (layout 3) refused a row.
+// The server's checks of the chain and of the receipts' figures (layout 4) refused a row.
 bool MeansChainBroken(const std::string& sqlState) {
   return sqlState == "TVC01" || sqlState == "TVC02";
 }
@@ -146,22 +151,31 @@ bool MeansChainBroken(const std::string& sqlState) {
 }  // namespace
 
 std::string ServerWords(ServerState state, const ServerAddress& server, const std::string& reason) {
-  const std::string name = "The journal server " + server.shown;
+  const std::string& name = server.shown;
   switch (state) {
     case ServerState::kConnecting:
-      return name + ": connecting.";
+      return FillIn(OwnWords("journal server", "The journal server %1: connecting."), {name});
     case ServerState::kForwarding:
-      return name + ": connected; this till's lines go to it.";
+      return FillIn(OwnWords("journal server",
+                             "The journal server %1: connected; this till's lines go to it."),
+                    {name});
     case ServerState::kUnreachable:
-      return name + " cannot be reached: this till's lines are kept here and sent when it is back.";
+      return FillIn(OwnWords("journal server",
+                             "The journal server %1 cannot be reached: this till's lines are kept "
+                             "here and sent when it is back."),
+                    {name});
     case ServerState::kRefused:
-      return name + " " + reason +
-             ": this till's lines are kept here and sent once the server takes them.";
+      return FillIn(OwnWords("journal server",
+                             "The journal server %1 %2: this till's lines are kept here and sent "
+                             "once the server takes them."),
+                    {name, reason});
     case ServerState::kNewerLayout:
-      return name + " holds the tables of a newer Tillview (" + reason +
-             "): this till's lines are kept here.";
+      return FillIn(OwnWords("journal server",
+                             "The journal server %1 holds the tables of a newer Tillview (%2): "
+                             "this till's lines are kept here."),
+                    {name, reason});
   }
-  return name + ".";
+  return FillIn(OwnWords("journal server", "The journal server %1."), {name});
 }
 
 ServerSender::ServerSender(journal::ShopJournal& journal, std::filesystem::path journalFile,
@@ -305,7 +319,7 @@ bool ServerSender::Connect() {
   if (!session_.Connect(server_.connection, settings_.silence, failure)) {
     if (!Stopping()) {
       Tell(failure.serverAnswered ? ServerState::kRefused : ServerState::kUnreachable,
-           "refused this till's connection", failure.words);
+           OwnWords("journal server", "refused this till's connection"), failure.words);
     }
     return false;
   }
@@ -314,29 +328,35 @@ bool ServerSender::Connect() {
     case SchemaState::kReady:
       break;
     case SchemaState::kNewer:
-      Tell(ServerState::kNewerLayout, "layout " + std::to_string(schema.version), "");
+      Tell(ServerState::kNewerLayout,
+           FillIn(OwnWords("journal server", "layout %1"), {std::to_string(schema.version)}), "");
       return false;
     case SchemaState::kDenied:
       Tell(ServerState::kRefused,
-           "lacks the journal's tables (or an older layout of them), and this till may not make "
-           "them",
+           OwnWords("journal server",
+                    "lacks the journal's tables (or an older layout of them), and this till may "
+                    "not make them"),
            schema.problem);
       return false;
     case SchemaState::kKeysMissing:
       Tell(ServerState::kRefused,
-           "lacks the keys that keep each row once, on " + schema.problem +
-               " (its owner must put them back)",
+           FillIn(OwnWords("journal server",
+                           "lacks the keys that keep each row once, on %1 (its owner must put them "
+                           "back)"),
+                  {schema.problem}),
            "");
       return false;
     case SchemaState::kEncoding:
       Tell(ServerState::kRefused,
-           "has a database in " + schema.problem +
-               ", which cannot hold the journal's tables (make it in UTF8)",
+           FillIn(OwnWords("journal server",
+                           "has a database in %1, which cannot hold the journal's tables (make it "
+                           "in UTF8)"),
+                  {schema.problem}),
            "");
       return false;
     case SchemaState::kFailed:
       Tell(session_.IsOpen() ? ServerState::kRefused : ServerState::kUnreachable,
-           "could not set up the journal's tables", schema.problem);
+           OwnWords("journal server", "could not set up the journal's tables"), schema.problem);
       return false;
   }
   return Register();
@@ -349,15 +369,16 @@ bool ServerSender::Register() {
                    PgParams().Text(till_), settings_.silence);
   if (!registered.Ok() && MeansNotAllowed(registered.SqlState())) {
     Tell(ServerState::kRefused,
-         "does not let this till write as \"" + till_ +
-             "\" (the server's owner maps each till's login role to its name in "
-             "tillview.till_role)",
+         FillIn(OwnWords("journal server",
+                         "does not let this till write as \"%1\" (the server's owner maps each "
+                         "till's login role to its name in tillview.till_role)"),
+                {till_}),
          registered.Problem());
     session_.Close();
     return false;
   }
   if (!registered.Ok()) {
-    Failed(registered, "does not let this till write the journal");
+    Failed(registered, OwnWords("journal server", "does not let this till write the journal"));
     return false;
   }
   if (!AskWhatTheServerHas()) {
@@ -375,7 +396,7 @@ bool ServerSender::AskWhatTheServerHas() {
       "(SELECT max(seq) FROM tillview.traffic WHERE till = $1)), 0)",
       PgParams().Text(till_), settings_.silence);
   if (!held.Ok() || held.Rows() != 1) {
-    Failed(held, "cannot be read by this till");
+    Failed(held, OwnWords("journal server", "cannot be read by this till"));
     return false;
   }
   serverHas_ = held.Int(0, 0);
@@ -405,13 +426,13 @@ bool ServerSender::Step(SendStep step) {
 }
 
 ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mark) {
-  const auto failed = [this](const PgResult& result, const char* refusal) {
+  const auto failed = [this](const PgResult& result, const std::string& refusal) {
     Failed(result, refusal);
     return Sent::kFailed;
   };
   const PgResult begun = session_.Run("BEGIN", settings_.silence);
   if (!begun.Ok()) {
-    return failed(begun, "refused this till's lines");
+    return failed(begun, OwnWords("journal server", "refused this till's lines"));
   }
   if (!Step(SendStep::kBegun)) {
     return Sent::kSwitchedOff;
@@ -421,7 +442,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
     const PgResult lines = session_.Run(InsertLines(batch.lines.size()),
                                         LinesParameters(till_, batch.lines), settings_.silence);
     if (!lines.Ok()) {
-      return failed(lines, "refused this till's lines");
+      return failed(lines, OwnWords("journal server", "refused this till's lines"));
     }
     inserted += lines.RowsTouched();
   }
@@ -433,7 +454,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
         session_.Run(InsertTraffic(batch.traffic.size()), TrafficParameters(till_, batch.traffic),
                      settings_.silence);
     if (!traffic.Ok()) {
-      return failed(traffic, "refused this till's lines");
+      return failed(traffic, OwnWords("journal server", "refused this till's lines"));
     }
     inserted += traffic.RowsTouched();
   }
@@ -450,7 +471,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
         session_.Run(InsertReceipts(batch.receipts.size()),
                      ReceiptsParameters(till_, batch.receipts), settings_.silence);
     if (!receipts.Ok()) {
-      return failed(receipts, "refused this till's receipts");
+      return failed(receipts, OwnWords("journal server", "refused this till's receipts"));
     }
   }
   if (!Step(SendStep::kReceiptsSent)) {
@@ -458,7 +479,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
   }
   const PgResult committed = session_.Run("COMMIT", settings_.silence);
   if (!committed.Ok()) {
-    return failed(committed, "refused this till's lines");
+    return failed(committed, OwnWords("journal server", "refused this till's lines"));
   }
   if (!Step(SendStep::kCommitted)) {
     return Sent::kSwitchedOff;
@@ -486,7 +507,7 @@ bool ServerSender::SameRowsOnServer(const OutboxBatch& batch, std::int64_t mark)
       "WHERE till = $1 AND seq > $2 AND seq <= $3",
       PgParams().Text(till_).Int(mark).Int(batch.lastSequence), settings_.silence);
   if (!held.Ok()) {
-    Failed(held, "refused this till's lines");
+    Failed(held, OwnWords("journal server", "refused this till's lines"));
     return false;
   }
   for (int row = 0; row < held.Rows(); ++row) {
@@ -495,9 +516,11 @@ bool ServerSender::SameRowsOnServer(const OutboxBatch& batch, std::int64_t mark)
         (mine->second.first != held.Int(row, 1) || *mine->second.second != held.Bytes(row, 2))) {
       session_.Run("ROLLBACK", settings_.silence);
       Tell(ServerState::kRefused,
-           "holds other lines under this till's name \"" + till_ +
-               "\" (another till has the same name, or this till's journal was begun afresh): "
-               "give this till a name of its own in tillview.conf",
+           FillIn(OwnWords("journal server",
+                           "holds other lines under this till's name \"%1\" (another till has "
+                           "the same name, or this till's journal was begun afresh): give this "
+                           "till a name of its own in tillview.conf"),
+                  {till_}),
            "row " + std::to_string(mine->first) + " differs");
       return false;
     }
@@ -511,13 +534,15 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
   if (!session_.IsOpen()) {
     Tell(ServerState::kUnreachable, "", result.Problem());
   } else if (MeansNotAllowed(result.SqlState())) {
-    Tell(ServerState::kRefused, "does not let this till write the journal", result.Problem());
+    Tell(ServerState::kRefused,
+         OwnWords("journal server", "does not let this till write the journal"), result.Problem());
   } else if (MeansChainBroken(result.SqlState())) {
     Tell(ServerState::kRefused,
-         "refused this till's lines, whose chain of hashes or receipt figures do not follow the "
-         "rows it holds of "
-         "\"" +
-             till_ + "\" (this till's journal was changed, or another till writes under its name)",
+         FillIn(OwnWords("journal server",
+                         "refused this till's lines, whose chain of hashes or receipt figures do "
+                         "not follow the rows it holds of \"%1\" (this till's journal was changed, "
+                         "or another till writes under its name)"),
+                {till_}),
          result.Problem());
   } else {
     Tell(ServerState::kRefused, refusal, result.Problem());

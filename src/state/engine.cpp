@@ -5,6 +5,6 @@
 namespace tillview {
 
 Engine::Engine(RegisterLink& registerLink, Host& hostProgram, std::filesystem::path dataFolder)
-    : link(registerLink), host(hostProgram), workFolder(std::move(dataFolder)) {}
+    : channel(registerLink), host(hostProgram), workFolder(std::move(dataFolder)) {}
 
 }  // namespace tillview

@@ -3,23 +3,35 @@
 #include <filesystem>
 
 #include "panel/panel.h"
+#include "state/article_catalogue.h"
+#include "state/demonstration.h"
 #include "state/host.h"
 #include "state/journal.h"
 #include "state/mirror_state.h"
+#include "state/register_channel.h"
 #include "state/register_link.h"
+#include "state/shop_settings.h"
 
 namespace tillview {
 
-// Everything one running Tillview works on: the mirror's state, the panel's controls as plain
-// data, the register link and the host program. The procedures of the engine take an Engine and
-// act on it, as the register's own firmware acts on its one memory.
+// Everything one running Tillview works on: the mirror's state, the shop's settings, the parts
+// with fields of their own (the register channel, the article catalogue, the demonstration), the
+// panel's controls as plain data and the host program. The procedures of the engine take an Engine
+// and act on it, as the register's own firmware acts on its one memory.
 struct Engine {
   Engine(RegisterLink& registerLink, Host& hostProgram,
          std::filesystem::path dataFolder = std::filesystem::path("."));
 
   MirrorState state;
+  // What "porta" and "subtot" said at the start-up.
+  ShopSettings settings;
+  // The articles' own: the table read from "art" and the article last rung up.
+  ArticleCatalogue catalogue;
+  // The demonstration's own.
+  Demonstration demo;
   Panel panel;
-  RegisterLink& link;
+  // The library and what its calls read and write; the link's alone.
+  RegisterChannel channel;
   Host& host;
   // The folder of the data files "art", "porta", "subtot" and "Demo": the working folder.
   std::filesystem::path workFolder;

@@ -38,14 +38,16 @@ class Host {
 
   // The register's port would not open: `portName` ("COM2") and the library's return code, which
   // says why. The box is the message box above; a host may add the reason in plain words and a
-  // way to another port, and may start the program again on it instead of returning.
+  // way to another port. True when another port was set for `portName`: the link is then opened
+  // again on it, in this process, instead of the program ending.
   struct LinkFailure {
     std::string_view portName;
     std::int32_t status;
   };
-  virtual void ShowLinkFailure(std::string_view caption, std::string_view text,
+  virtual bool ShowLinkFailure(std::string_view caption, std::string_view text,
                                const LinkFailure& /*failure*/) {
     ShowMessage(caption, text);
+    return false;
   }
 
   // Ends the program: no further pass runs, and the host leaves its event loop as soon as the

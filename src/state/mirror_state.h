@@ -2,22 +2,14 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <sstream>
 #include <string>
 
-#include "regilink.h"
-#include "state/fixed_text.h"
 #include "state/key_queue.h"
 
 namespace tillview {
 
-// The library's buffers for EcrOpen, EcrRead and EcrWrite: 100 characters, unterminated.
-inline constexpr std::size_t kBufferSize = REGILINK_BUFFER_SIZE;
 // Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
 inline constexpr std::size_t kCharacterCodes = 257;
-// The article table has entries 0 to 1000; entry 0 is never used.
-inline constexpr std::size_t kMaxArticles = 1000;
 
 // What the current pass of the main loop does after ReceiveAndClassify.
 enum class LoopState : std::int16_t {
@@ -45,25 +37,12 @@ inline int StateNumber(TxState state) {
   return static_cast<int>(state);
 }
 
-struct ArticleTable {
-  std::array<FixedText<14>, kMaxArticles + 1> ArtCode{};
-  std::array<FixedText<11>, kMaxArticles + 1> ArtText{};
-  std::array<std::int32_t, kMaxArticles + 1> ArtPrice{};
-  std::array<std::int16_t, kMaxArticles + 1> ArtDept{};
-  std::int16_t ArtCount = 0;
-};
-
-// The one record of shared state. Every procedure reads and writes these fields by name; a new
-// record holds 0, false or the empty text everywhere, and StartUp gives the start values.
+// The mirror's record: the item in hand, the keys on their way, the number entry, the receipt
+// mirror and the finger. The procedures read and write these fields by name; a new record holds
+// 0, false or the empty text everywhere, and StartUp gives the start values. The register
+// channel, the demonstration and the article catalogue are parts of their own beside it (Engine).
 struct MirrorState {
-  // Link to the register.
-  std::int32_t PortHandle = 0;
-  FixedText<kBufferSize> TxBuffer;
-  std::int32_t WriteStatus = 0;
-  std::int32_t WriteLength = 0;
-  std::int32_t ReadMode = 0;
-  std::int32_t ReadLength = 0;
-  FixedText<kBufferSize> RxBuffer;
+  // The article code on its way to the lookup.
   std::string WorkText;
 
   // The main loop and what was received.
@@ -108,25 +87,6 @@ struct MirrorState {
   // The finger.
   std::array<std::int16_t, kCharacterCodes> KeyX{};
   std::array<std::int16_t, kCharacterCodes> KeyY{};
-
-  // The article table.
-  ArticleTable Articles;
-  std::int16_t LastArticle = 0;
-  bool LastWasArticle = false;
-  FixedText<14> LookupCode;
-
-  // Settings.
-  std::string PortNumber;
-  std::string SubtotalLabel;
-
-  // The demonstration.
-  bool DemoRunning = false;
-  // The script while it is open, read whole when the demonstration starts (and again at its end),
-  // so that a named pipe or a device in the shop folder cannot hang the panel.
-  std::optional<std::istringstream> DemoFile;
-  float DemoNextTime = 0.0F;
-  std::string DemoCommand;
-  std::string DemoArgument;
 };
 
 }  // namespace tillview

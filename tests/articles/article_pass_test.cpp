@@ -46,7 +46,7 @@ TEST_F(ArticlePasses, CodeAndPluStruckOnTheRegisterAreRungUpOnTheNextPass) {
   EXPECT_EQ(test.link.AllWritten(), kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "Q");
   EXPECT_TRUE(test.state.KeyQueue.SendNow());
-  EXPECT_TRUE(test.state.LastWasArticle);
+  EXPECT_TRUE(test.engine.catalogue.LastWasArticle());
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), kLatteKeys + "Q");
@@ -89,7 +89,7 @@ TEST_F(ArticlePasses, AnUnknownCodeGoesToTheRegisterWithPlu) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "2099I");
-  EXPECT_FALSE(test.state.LastWasArticle);
+  EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
 }
 
 // The register's keys for a quantity typed before an article code: the fraction goes out with its
@@ -188,7 +188,7 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "K\"LATTE      \"-1500Q");
   EXPECT_FALSE(test.state.MinusFlag);
-  EXPECT_FALSE(test.state.LastWasArticle);
+  EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
 
   test.link.Deliver("I");
   RunPass(test.engine);
@@ -224,14 +224,13 @@ TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {
     scanned.Start();
     scanned.state.TxState = TxState::ItemEntry;
     scanned.state.MinusFlag = true;
-    scanned.state.LastWasArticle = true;
-    scanned.state.LastArticle = 1;
+    scanned.engine.catalogue.NoteRungUp(1, true);
     scanned.link.Deliver(c.received);
     RunPass(scanned.engine);
 
     EXPECT_EQ(scanned.state.TxState, TxState::NoOperation);
     EXPECT_FALSE(scanned.state.MinusFlag);
-    EXPECT_FALSE(scanned.state.LastWasArticle);
+    EXPECT_FALSE(scanned.engine.catalogue.LastWasArticle());
     EXPECT_EQ(scanned.state.KeyQueue.SendNow(), *c.writtenNext != '\0');
 
     RunPass(scanned.engine);

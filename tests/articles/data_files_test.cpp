@@ -110,7 +110,7 @@ TEST(ReadDataFiles, ReadsCompleteArticleRecordsOnly) {
 
     ReadDataFiles(test.engine);
 
-    const ArticleTable& table = test.state.Articles;
+    const ArticleTable& table = test.engine.catalogue.Articles();
     ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
     for (std::size_t i = 0; i < testCase.articles.size(); ++i) {
       ExpectArticle(table, i + 1, testCase.articles[i]);
@@ -131,7 +131,7 @@ TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {
 
   ReadDataFiles(test.engine);
 
-  const ArticleTable& table = test.state.Articles;
+  const ArticleTable& table = test.engine.catalogue.Articles();
   ASSERT_EQ(table.ArtCount, 1000);
   ExpectArticle(table, 1, {"2001", "ARTICOLO", 1, 1});
   ExpectArticle(table, 1000, {"3000", "ARTICOLO", 1000, 1});
@@ -165,13 +165,11 @@ TEST(ReadDataFiles, TakesPortAndSubtotalLabelFromTheFirstFieldOrKeepsTheDefaults
       folder.Write("subtot", *testCase.subtot);
     }
     TestEngine test(folder.Path());
-    test.state.PortNumber = "stale";
-    test.state.SubtotalLabel = "stale";
 
-    ReadDataFiles(test.engine);
+    const ShopSettings settings = ReadDataFiles(test.engine);
 
-    EXPECT_EQ(test.state.PortNumber, testCase.portNumber);
-    EXPECT_EQ(test.state.SubtotalLabel, testCase.subtotalLabel);
+    EXPECT_EQ(settings.PortNumber, testCase.portNumber);
+    EXPECT_EQ(settings.SubtotalLabel, testCase.subtotalLabel);
   }
 }
 
@@ -184,9 +182,9 @@ TEST(StartUp, ReadsArtThenTheSettingsEvenWhenArtIsEmpty) {
 
   test.Start();
 
-  EXPECT_EQ(test.state.Articles.ArtCount, 0);
-  EXPECT_EQ(test.state.PortNumber, "5");
-  EXPECT_EQ(test.state.SubtotalLabel, "SUBTOTALE");
+  EXPECT_EQ(test.engine.catalogue.Articles().ArtCount, 0);
+  EXPECT_EQ(test.engine.settings.PortNumber, "5");
+  EXPECT_EQ(test.engine.settings.SubtotalLabel, "SUBTOTALE");
 }
 
 // The demo shop of `make run` must ring up every article it lists.
@@ -202,10 +200,10 @@ TEST(ReadDataFiles, ReadsEveryRecordOfTheDemoShop) {
 
   ReadDataFiles(test.engine);
 
-  ASSERT_GE(test.state.Articles.ArtCount, 12);
-  EXPECT_EQ(test.state.Articles.ArtCount, lines);
-  for (std::int16_t index = 1; index <= test.state.Articles.ArtCount; ++index) {
-    const std::int16_t department = test.state.Articles.ArtDept[index];
+  ASSERT_GE(test.engine.catalogue.Articles().ArtCount, 12);
+  EXPECT_EQ(test.engine.catalogue.Articles().ArtCount, lines);
+  for (std::int16_t index = 1; index <= test.engine.catalogue.Articles().ArtCount; ++index) {
+    const std::int16_t department = test.engine.catalogue.Articles().ArtDept[index];
     EXPECT_GE(department, 1) << "entry " << index;
   }
 }

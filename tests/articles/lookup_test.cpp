@@ -152,7 +152,10 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     TestEngine test;
     test.Start();
     MirrorState& state = test.state;
-    FillTable(state.Articles, kTable, kInUse);
+    ArticleCatalogue& catalogue = test.engine.catalogue;
+    ArticleTable table;
+    FillTable(table, kTable, kInUse);
+    catalogue.TakeTable(table);
     state.WorkText = testCase.workText;
     if (!testCase.queueBefore.empty()) {
       state.KeyQueue.Queue(testCase.queueBefore);
@@ -164,9 +167,8 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     // Values that only a found article changes.
     state.TxState = TxState::Adjustment;
     state.DeptNo = 77;
-    state.LastArticle = 5;
+    catalogue.NoteRungUp(5, true);
     state.HoldDisplay = false;
-    state.LastWasArticle = true;
     state.HeldTokens = "3*";
     state.Token = "2001I";
 
@@ -181,16 +183,16 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     EXPECT_EQ(state.Token, "");
     if (testCase.foundAt > 0) {
       EXPECT_EQ(state.TxState, TxState::ItemEntry);
-      EXPECT_EQ(state.DeptNo, state.Articles.ArtDept[testCase.foundAt]);
-      EXPECT_EQ(state.LastArticle, testCase.foundAt);
+      EXPECT_EQ(state.DeptNo, catalogue.Articles().ArtDept[testCase.foundAt]);
+      EXPECT_EQ(catalogue.LastArticle(), testCase.foundAt);
       EXPECT_TRUE(state.HoldDisplay);
-      EXPECT_EQ(state.LastWasArticle, !testCase.minus) << "a minus entry is not repeated";
+      EXPECT_EQ(catalogue.LastWasArticle(), !testCase.minus) << "a minus entry is not repeated";
     } else {
       EXPECT_EQ(state.TxState, TxState::Adjustment);
       EXPECT_EQ(state.DeptNo, 77);
-      EXPECT_EQ(state.LastArticle, 5);
+      EXPECT_EQ(catalogue.LastArticle(), 5);
       EXPECT_FALSE(state.HoldDisplay);
-      EXPECT_FALSE(state.LastWasArticle);
+      EXPECT_FALSE(catalogue.LastWasArticle());
     }
   }
 }
@@ -198,13 +200,15 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
 TEST(LookupArticle, WithAnEmptyTableSendsTheCodeAsItCame) {
   TestEngine test;
   test.Start();
-  FillTable(test.state.Articles, kTable, 0);
+  ArticleTable table;
+  FillTable(table, kTable, 0);
+  test.engine.catalogue.TakeTable(table);
   test.state.WorkText = " 02001 ";
 
   LookupArticle(test.engine);
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "02001I");
-  EXPECT_FALSE(test.state.LastWasArticle);
+  EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(BadArtFile, EachMalformedFileHasItsOutcome) {
 
     test.Start();
 
-    const ArticleTable& table = test.state.Articles;
+    const ArticleTable& table = test.engine.catalogue.Articles();
     ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
     for (std::size_t i = 0; i < testCase.articles.size(); ++i) {
       const Article& expected = testCase.articles[i];
@@ -113,7 +113,7 @@ TEST(BadArtFile, EachMalformedFileHasItsOutcome) {
       EXPECT_EQ(table.ArtDept[i + 1], expected.department) << "entry " << i + 1;
     }
     // Whatever "art" held, the start-up went on to the next file.
-    EXPECT_EQ(test.state.PortNumber, "3");
+    EXPECT_EQ(test.engine.settings.PortNumber, "3");
   }
 }
 
@@ -131,7 +131,7 @@ TEST(BadArtFile, AnArticleWithoutADepartmentKeyGoesAsItsCodeWithPlu) {
     test.state.WorkText = code;
     LookupArticle(test.engine);
     EXPECT_EQ(test.state.KeyQueue.Text(), std::string(code) + "I");
-    EXPECT_FALSE(test.state.LastWasArticle);
+    EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
   }
 }
 
@@ -171,7 +171,7 @@ TEST(BadPortFile, TheSettingIsOnlyTextAfterComInThePortName) {
     test.link.handleToGive = -1;
 
     StartUp(test.engine);
-    EXPECT_EQ(test.state.PortNumber, testCase.setting);
+    EXPECT_EQ(test.engine.settings.PortNumber, testCase.setting);
     EXPECT_THROW(OpenLink(test.engine), ProgramEnded);
 
     std::string portName = "COM" + testCase.setting + '\0';
@@ -207,7 +207,7 @@ TEST(BadSubtotalFile, TheLabelIsTheFirstFieldWhateverItHolds) {
     TestEngine test(folder.Path());
     test.Start();
 
-    EXPECT_EQ(test.state.SubtotalLabel, testCase.label);
+    EXPECT_EQ(test.engine.settings.SubtotalLabel, testCase.label);
 
     // An item line of an open sale is judged against it, whatever its length.
     test.state.TxState = TxState::ItemEntry;
@@ -264,7 +264,7 @@ TEST(BadDemoFile, EachMalformedScriptHasItsOutcome) {
       DemoStep(test.engine);
     }
 
-    EXPECT_EQ(test.state.DemoRunning, testCase.running);
+    EXPECT_EQ(test.engine.demo.DemoRunning(), testCase.running);
     EXPECT_EQ(test.panel.BannerVisible, testCase.running);
     EXPECT_EQ(test.state.KeyQueue.Text(), testCase.keys);
     EXPECT_EQ(test.panel.Pubblicita.Text, testCase.banner);
@@ -316,7 +316,7 @@ TEST(BadDemoFile, WhatIsNoFileStartsNothingAndNeverWaits) {
 
     ToggleDemo(test.engine);
 
-    EXPECT_FALSE(test.state.DemoRunning);
+    EXPECT_FALSE(test.engine.demo.DemoRunning());
     EXPECT_FALSE(test.panel.BannerVisible);
   }
 }

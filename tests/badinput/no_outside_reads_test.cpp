@@ -103,8 +103,8 @@ TEST(NoOutsideReads, TextsThatNamePathsAreOnlyTextAndKeys) {
     RunPass(test.engine);
   }
 
-  EXPECT_EQ(test.state.PortNumber, path);
-  EXPECT_EQ(test.state.SubtotalLabel, path);
+  EXPECT_EQ(test.engine.settings.PortNumber, path);
+  EXPECT_EQ(test.engine.settings.SubtotalLabel, path);
   EXPECT_NE(test.link.AllWritten().find(path), std::string::npos);
   EXPECT_EQ(test.panel.Pubblicita.Text, path);
   const std::set<std::string> expected = {"shop/art", "shop/porta", "shop/subtot", "shop/Demo"};

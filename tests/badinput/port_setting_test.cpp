@@ -50,7 +50,7 @@ TEST(PortSetting, ThatIsNotAPlainNumberOpensNothingWithTheRealLibrary) {
     ASSERT_EQ(test.reason, "");
 
     StartUp(test.engine);
-    ASSERT_EQ(test.engine.state.PortNumber, setting);
+    ASSERT_EQ(test.engine.settings.PortNumber, setting);
     EXPECT_THROW(OpenLink(test.engine), ProgramEnded);
 
     EXPECT_EQ(test.host.messages, 1);
@@ -69,7 +69,7 @@ TEST(PortSetting, APlainNumberOpensThePort) {
   StartUp(test.engine);
   OpenLink(test.engine);
   EXPECT_EQ(test.host.messages, 0);
-  EXPECT_GE(test.engine.state.PortHandle, 0);
+  EXPECT_GE(test.engine.channel.PortHandle(), 0);
   EXPECT_EQ(test.engine.state.LoopState, LoopState::KeyInHand);
 
   EXPECT_THROW(EndProgram(test.engine), ProgramEnded);

@@ -10,12 +10,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "cli/shop_lock.h"
+#include "holder_process.h"
 #include "journal/csv_export.h"
 #include "journal_fixture.h"
+#include "pdf_text.h"
 #include "program_run.h"
 #include "pseudo_terminal.h"
 #include "shop_days.h"
@@ -33,13 +36,6 @@ const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_Q
 ProgramRun Tillview(const std::vector<std::string>& arguments,
                     std::vector<std::string> environment = EnvironmentWithout(kNoDisplay)) {
   return RunProgram(TILLVIEW_PROGRAM, arguments, environment);
-}
-
-std::string OwnProgramName() {
-  std::ifstream comm("/proc/self/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
 }
 
 TEST(Program, AnswersHelpAndVersionWithoutADisplay) {
@@ -84,12 +80,12 @@ TEST(Program, ListsAByIdNameMadeForAPseudoTerminal) {
       name.string() + " -> " + adapter.Device() + "  may open: yes  in use: ";
   EXPECT_TRUE(free.out.starts_with(listed + "no\n")) << free.out;
 
-  const int held = open(adapter.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
+  // Another program on the register's side; this test, at the other end, is the register.
+  const HolderProcess holder(adapter.Device(), "till-holder");
+  ASSERT_TRUE(holder.Holding());
   const ProgramRun inUse = Tillview({"--list-ports"}, environment);
-  close(held);
-  EXPECT_TRUE(inUse.out.starts_with(listed + "by " + OwnProgramName() + " (process " +
-                                    std::to_string(getpid()) + ")\n"))
+  EXPECT_TRUE(inUse.out.starts_with(listed + "by till-holder (process " +
+                                    std::to_string(holder.Pid()) + ")\n"))
       << inUse.out;
 }
 
@@ -249,6 +245,20 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
   EXPECT_NE(report.find("Sales left open                     1        2.500"), std::string::npos)
       << report;
 
+  // As PDF, drawn without a display: the text in it holds the figures as the register prints them.
+  const fs::path pdf = shop.Path() / "report.pdf";
+  const ProgramRun drawn = Tillview({"--shop", folder, "--report", "--to", "2025-05-12", "--format",
+                                     "pdf", "--output", pdf.string()},
+                                    environment);
+  EXPECT_EQ(drawn.status, 0) << drawn.errors;
+  EXPECT_EQ(drawn.out, "");
+  const std::string pdfText = PdfText(pdf);
+  EXPECT_NE(pdfText.find("Report of Monday 2025-05-12"), std::string::npos) << pdfText;
+  EXPECT_TRUE(std::regex_search(pdfText, std::regex(R"(Sales paid +1 +1\.500 +0 +0\n)")))
+      << pdfText;
+  EXPECT_TRUE(std::regex_search(pdfText, std::regex(R"(Sales left open +1 +2\.500 +0 +0\n)")));
+  EXPECT_TRUE(std::regex_search(pdfText, std::regex(R"(Receipt 2 at 09:10:04 +2\.500\n)")));
+
   const ProgramRun empty = Tillview({"--shop", folder, "--report", "--from", "2024-01-01", "--to",
                                      "2024-01-31", "--format", "csv"},
                                     environment);
@@ -260,13 +270,15 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
     int status;
     std::string words;
   };
-  for (const Refusal& refusal :
-       std::vector<Refusal>{{{"--from", "2025-02-30"}, 2, "give a day as YYYY-MM-DD"},
-                            {{"--from", "2025-05-13", "--to", "2025-05-12"}, 2, "comes after --to"},
-                            {{"--till", "back desk"}, 1, "knows no other till"},
-                            {{"--output", (shop.Path() / "no-such-folder" / "r.csv").string()},
-                             1,
-                             "cannot write"}}) {
+  for (const Refusal& refusal : std::vector<Refusal>{
+           {{"--from", "2025-02-30"}, 2, "give a day as YYYY-MM-DD"},
+           {{"--from", "2025-05-13", "--to", "2025-05-12"}, 2, "comes after --to"},
+           {{"--till", "back desk"}, 1, "and this shop has none"},
+           {{"--output", (shop.Path() / "no-such-folder" / "r.csv").string()}, 1, "cannot write"},
+           {{"--format", "pdf", "--output", (shop.Path() / "no-such-folder" / "r.pdf").string()},
+            1,
+            "cannot write"},
+           {{"--format", "pdf"}, 2, "give --output FILE"}}) {
     std::vector<std::string> arguments = {"--shop", folder, "--report"};
     arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
     SCOPED_TRACE(refusal.words);

@@ -30,9 +30,12 @@ TEST(ShopFolderLock, TurnsASecondAwayNamingTheHolderAndIsFreeOnceItEnds) {
     const ShopFolderLock first(shop.Path());
     ASSERT_EQ(first.Refusal(), "");
     EXPECT_EQ(ShopFolderHolder(shop.Path()), getpid());
+    // The way back from a process that holds the register's port to its shop's panel.
+    EXPECT_EQ(ShopFolderOf(getpid()), std::filesystem::canonical(shop.Path()));
     const ShopFolderLock second(shop.Path());
     EXPECT_EQ(second.Refusal(), AlreadyRunning(getpid()));
   }
+  EXPECT_EQ(ShopFolderOf(getpid()), std::nullopt);
   const ShopFolderLock again(shop.Path());
   EXPECT_EQ(again.Refusal(), "") << "the lock outlived its holder";
 }

@@ -107,7 +107,7 @@ TEST(EventDrivenWait, TheDemonstrationsPausesEndOnTime) {
   double dueTime = 0;  // the time of day after which the field the wait sleeps for plays
   test.host.onSleep = [&](std::optional<Clock::time_point> deadline) {
     ASSERT_TRUE(deadline) << "a running demonstration always has a next field";
-    dueTime = test.state.DemoNextTime;
+    dueTime = test.engine.demo.DemoNextTime();
     test.host.AdvanceTo(*deadline);
   };
   std::vector<double> writtenAt;

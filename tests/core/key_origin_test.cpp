@@ -83,7 +83,7 @@ TEST_F(RegisterTokens, DemonstrationKeysAreRefusedWhileTheDeviceIsAway) {
   EXPECT_FALSE(test.state.KeyQueue.KeysPending());
   EXPECT_EQ(test.panel.LinkLamp.Refused, 2U) << "the lamp blinks for each refused line";
   EXPECT_EQ(test.panel.Pubblicita.Text, "Offerta") << "the demonstration goes on";
-  EXPECT_TRUE(test.state.DemoRunning);
+  EXPECT_TRUE(test.engine.demo.DemoRunning());
 }
 
 TEST_F(RegisterTokens, KeysWaitingWhenTheDeviceGoesAwayAreNotTakenAsStruck) {

@@ -28,8 +28,8 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_TRUE(test.state.ClearOnDigit);
   EXPECT_TRUE(test.state.NewEntry);
   EXPECT_TRUE(test.state.PrevNotPercent);
-  EXPECT_EQ(test.state.PortNumber, "2");
-  EXPECT_EQ(test.state.SubtotalLabel, "SUBTOT");
+  EXPECT_EQ(test.engine.settings.PortNumber, "2");
+  EXPECT_EQ(test.engine.settings.SubtotalLabel, "SUBTOT");
 }
 
 TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {

@@ -110,7 +110,7 @@ TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
   TestEngine test(shop.Path());
   test.Start();
   ClickDemoLabel(test.engine);
-  ASSERT_TRUE(test.state.DemoRunning);
+  ASSERT_TRUE(test.engine.demo.DemoRunning());
   test.link.NothingReady(3);
   test.link.Deliver("1");
   int pump = 0;
@@ -124,7 +124,7 @@ TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
   ReceiveAndClassify(test.engine);
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "12") << "one field a step, after the first two pumps only";
-  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.engine.demo.DemoRunning());
 }
 
 TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {

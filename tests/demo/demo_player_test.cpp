@@ -34,7 +34,7 @@ class DemoPlayerTest : public ::testing::Test {
 TEST_F(DemoPlayerTest, StartingShowsTheBannerInYellowAndBlueWithItsTextUnchanged) {
   StartScript("mess Offerta\n");
 
-  EXPECT_TRUE(test.state.DemoRunning);
+  EXPECT_TRUE(test.engine.demo.DemoRunning());
   EXPECT_TRUE(test.panel.BannerVisible);
   EXPECT_EQ(test.panel.Pubblicita,
             (TextBoxData{"Elenco di caratteristiche", true, Color::FromRgb(255, 255, 0),
@@ -43,12 +43,12 @@ TEST_F(DemoPlayerTest, StartingShowsTheBannerInYellowAndBlueWithItsTextUnchanged
 
 TEST_F(DemoPlayerTest, AMissingScriptShowsNoBannerAndALaterClickTriesAgain) {
   ToggleDemo(test.engine);
-  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_FALSE(test.panel.BannerVisible);
 
   folder.Write("Demo", "tasto 1\n");
   ToggleDemo(test.engine);
-  EXPECT_TRUE(test.state.DemoRunning);
+  EXPECT_TRUE(test.engine.demo.DemoRunning());
 }
 
 TEST_F(DemoPlayerTest, EachLineHasItsEffect) {
@@ -120,7 +120,7 @@ TEST_F(DemoPlayerTest, PlaysTheScriptInOrderAndStartsAgainFromTheTop) {
   }
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "1231231");
-  EXPECT_TRUE(test.state.DemoRunning);
+  EXPECT_TRUE(test.engine.demo.DemoRunning());
 }
 
 TEST_F(DemoPlayerTest, StoppingAndStartingAgainBeginsAtTheFirstField) {
@@ -128,7 +128,7 @@ TEST_F(DemoPlayerTest, StoppingAndStartingAgainBeginsAtTheFirstField) {
   StartScript("tasto 1\ntasto 2\n");
   StepAt(10.1);
   ToggleDemo(test.engine);
-  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_FALSE(test.panel.BannerVisible);
 
   ToggleDemo(test.engine);
@@ -143,7 +143,7 @@ TEST_F(DemoPlayerTest, AnEmptyScriptStopsTheDemonstrationInsteadOfHanging) {
 
   StepAt(10.1);
 
-  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_FALSE(test.panel.BannerVisible);
 }
 
@@ -155,7 +155,7 @@ TEST_F(DemoPlayerTest, AScriptRemovedWhilePlayingStopsAtItsEnd) {
 
   StepAt(10.2);
 
-  EXPECT_FALSE(test.state.DemoRunning);
+  EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_EQ(test.state.KeyQueue.Text(), "1");
 }
 
@@ -176,7 +176,7 @@ TEST_F(DemoPlayerTest, TheDemoShopScriptPlaysKeysAndMessages) {
   shop.Start();
   shop.host.now = 1000.0;
   ToggleDemo(shop.engine);
-  ASSERT_TRUE(shop.state.DemoRunning);
+  ASSERT_TRUE(shop.engine.demo.DemoRunning());
 
   bool sawMessage = false;
   for (int step = 1; step <= 2000 && shop.state.KeyQueue.Empty(); ++step) {

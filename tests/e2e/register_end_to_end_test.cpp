@@ -47,7 +47,7 @@ class RegisterEndToEnd : public ::testing::Test {
     host_.onPump = [this] { OnPump(); };
     StartUp(*engine_);
     OpenLink(*engine_);
-    ASSERT_GT(engine_->state.PortHandle, 0);
+    ASSERT_GT(engine_->channel.PortHandle(), 0);
   }
 
   void TearDown() override {

@@ -73,7 +73,7 @@ void CheckSetting(const std::string& setting, bool fileExists, const char* defau
 // The library gets "COM", the port setting and a NUL, in a buffer of 100 padded with blanks: the
 // setting is never anything but text after "COM".
 void CheckPortName(const Engine& engine, const FuzzLink& link) {
-  std::string expected = "COM" + engine.state.PortNumber + '\0';
+  std::string expected = "COM" + engine.settings.PortNumber + '\0';
   expected.resize(kBufferSize, ' ');
   Require(link.lastPort == expected, "the port name is COM, the setting and a NUL");
 }
@@ -87,7 +87,7 @@ bool CanBeKeyed(const ArticleTable& table, std::size_t index) {
 // PLU and any other code goes nowhere.
 void LookUpArticle(Engine& engine, std::size_t index) {
   MirrorState& state = engine.state;
-  const ArticleTable& table = state.Articles;
+  const ArticleTable& table = engine.catalogue.Articles();
   std::size_t first = 1;
   while (!(table.ArtCode[first] == table.ArtCode[index])) {
     ++first;
@@ -104,7 +104,8 @@ void LookUpArticle(Engine& engine, std::size_t index) {
                 state.KeyQueue.Text().find(std::to_string(table.ArtPrice[first]), head.size()) !=
                     std::string::npos,
             "a found article is keyed: CLEAR, its description, its price");
-    Require(state.LastWasArticle && static_cast<std::size_t>(state.LastArticle) == first,
+    Require(engine.catalogue.LastWasArticle() &&
+                static_cast<std::size_t>(engine.catalogue.LastArticle()) == first,
             "the first entry with the code is the one rung up");
   } else if (code.find_first_not_of("0123456789") == std::string::npos) {
     Require(state.KeyQueue.Text() == code + "I" && state.KeyQueue.SendNow() &&
@@ -130,10 +131,10 @@ int DataFilesOneInput(const std::uint8_t* data, std::size_t size) {
   Engine engine(link, host, folder);
   StartUp(engine);
 
-  const ArticleTable& table = engine.state.Articles;
+  const ArticleTable& table = engine.catalogue.Articles();
   CheckArticleTable(table);
-  CheckSetting(engine.state.PortNumber, files.porta.has_value(), "2");
-  CheckSetting(engine.state.SubtotalLabel, files.subtot.has_value(), "SUBTOT");
+  CheckSetting(engine.settings.PortNumber, files.porta.has_value(), "2");
+  CheckSetting(engine.settings.SubtotalLabel, files.subtot.has_value(), "SUBTOT");
 
   OpenLink(engine);
   CheckPortName(engine, link);

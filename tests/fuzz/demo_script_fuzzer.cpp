@@ -46,12 +46,11 @@ void ScriptQuietRegister(FuzzLink& link, std::size_t reads, std::size_t readsPer
 }
 
 void CheckDemo(const Engine& engine) {
-  const MirrorState& state = engine.state;
-  Require(state.DemoRunning == engine.panel.BannerVisible,
+  Require(engine.demo.DemoRunning() == engine.panel.BannerVisible,
           "the banner shows exactly while the demonstration runs");
-  Require(!state.DemoRunning || state.DemoFile.has_value(),
+  Require(!engine.demo.DemoRunning() || engine.demo.DemoFile().has_value(),
           "the script is open while the demonstration runs");
-  Require(std::isfinite(state.DemoNextTime), "the next line's time is a time");
+  Require(std::isfinite(engine.demo.DemoNextTime()), "the next line's time is a time");
 }
 
 }  // namespace

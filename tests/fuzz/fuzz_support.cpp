@@ -219,10 +219,11 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
   Require(state.HeaderLines >= 0 && state.HeaderLines <= 3, "HeaderLines counts 0 to 3");
   Require(state.SaleOpen == (state.HeaderLines == 3),
           "three header lines and only they open a sale");
-  Require(state.PrevLineHead.size() <= state.SubtotalLabel.size(),
+  Require(state.PrevLineHead.size() <= engine.settings.SubtotalLabel.size(),
           "the head of a line is no longer than the subtotal label");
-  Require(!state.LastWasArticle ||
-              (state.LastArticle >= 1 && state.LastArticle <= state.Articles.ArtCount),
+  const ArticleCatalogue& catalogue = engine.catalogue;
+  Require(!catalogue.LastWasArticle() || (catalogue.LastArticle() >= 1 &&
+                                          catalogue.LastArticle() <= catalogue.Articles().ArtCount),
           "a repeatable article is a loaded one");
   Require(IsSymbolCaption(engine.panel.Simbolo.Caption), "the symbol field shows a known mark");
   Require(IsFingerPosition(state, engine.panel.Dito), "the finger stands on a key's position");

@@ -94,7 +94,6 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
 
   const std::uint8_t flags = preamble[1];
   state.SaleOpen = Bit(flags, 0);
-  state.LastWasArticle = Bit(flags, 1);
   state.MinusFlag = Bit(flags, 2);
   state.NewEntry = Bit(flags, 3);
   state.PrevNotPercent = Bit(flags, 4);
@@ -106,12 +105,14 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   }
 
   state.HeaderLines = static_cast<std::int16_t>(state.SaleOpen ? 3 : preamble[2] % 3);
-  state.LastArticle = static_cast<std::int16_t>(1 + (preamble[2] / 3) % state.Articles.ArtCount);
+  engine.catalogue.NoteRungUp(
+      static_cast<std::int16_t>(1 + (preamble[2] / 3) % engine.catalogue.Articles().ArtCount),
+      Bit(flags, 1));
 
   state.QtyInt = preamble[3] & 3U;
   state.QtyFrac = (preamble[3] >> 2) & 3U;
   state.QtyFracDigits = state.QtyFrac > 0 ? std::to_string(state.QtyFrac) : "";
-  state.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
+  engine.settings.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
   state.TypedDigits = kTypedDigits[(preamble[3] >> 6) & 3U];
   state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
 
@@ -197,7 +198,7 @@ int RegisterTextOneInput(const std::uint8_t* data, std::size_t size) {
   Engine engine(link, host, "/nonexistent-tillview-fuzz-folder");
   host.engine = &engine;
   StartUp(engine);
-  engine.state.Articles = Shop();
+  engine.catalogue.TakeTable(Shop());
   OpenLink(engine);
   SetStartingState(engine, preamble);
   // More passes than the register's steps can take means a loop that would never end.

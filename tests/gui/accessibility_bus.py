@@ -6,7 +6,9 @@ link lamp's state and the display's text; presses keys through their "press" act
 the bus that its text changed. The keys' arrival at the register is checked by the caller.
 
     accessibility_bus.py KEY_NAME...   the keys to press, by name, such as "Seven"
+    accessibility_bus.py --menu        the panel's menu, once popped up, entry by entry
 """
+import subprocess
 import sys
 import time
 import warnings
@@ -116,5 +118,44 @@ def main(names_to_press):
     print(f"the display reads {text_of(display)!r}")
 
 
+# The panel's menu, popped up by the caller, as a screen reader reads it: every entry by name.
+EXPECTED_MENU = [
+    "Journal…", "Reports…", "Articles…", "Register port…", "Shop folder…", "Back up journal…",
+    "Open journal backup…", "View size", "Settings…", "About Tillview", "Quit",
+]
+
+
+def check_menu():
+    """A popup menu is no child of the application on the bus: a screen reader meets it through
+    the focus of its entries. A step down the menu focuses an entry, whose parent is the menu."""
+    focused = []
+    loop = GLib.MainLoop()
+
+    def on_focus(event):
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.MENU_ITEM:
+            focused.append(event.source)
+            loop.quit()
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    subprocess.run(["xdotool", "key", "Down"], check=True)
+    GLib.timeout_add_seconds(10, loop.quit)
+    loop.run()
+    if not focused:
+        fail("no entry of the panel's menu took the focus")
+    menu = focused[0].get_parent()
+    names = [menu.get_child_at_index(index).get_name()
+             for index in range(menu.get_child_count())
+             if menu.get_child_at_index(index).get_role()
+             in (Atspi.Role.MENU_ITEM, Atspi.Role.MENU)]
+    print(f"the menu {menu.get_name()!r} reads: " + ", ".join(names))
+    if menu.get_name() != "Tillview menu" or names != EXPECTED_MENU:
+        fail("the panel's menu, named \"Tillview menu\", does not read "
+             + ", ".join(EXPECTED_MENU))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    if sys.argv[1:] == ["--menu"]:
+        check_menu()
+    else:
+        main(sys.argv[1:])

@@ -2,7 +2,7 @@
 # The real program on the real accessibility bus (AT-SPI), under a virtual X server with its own
 # D-Bus session, the real library and ecrsim on a pseudo-terminal: a screen reader's view lists
 # every key by name, presses Seven and Department 1 through the accessibility interface, hears
-# the display change, and the keys reach the register.
+# the display change, and the keys reach the register; the panel's menu reads entry by entry.
 #
 #   accessibility_bus_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -48,5 +48,18 @@ wait_for_panel
 keys_arrived() { [ "$(keys_received)" = "7P" ]; }
 wait_until 10 "the keys pressed through the accessibility bus reach the register as 7P" keys_arrived
 
+# The panel's menu, opened from the keyboard, reads entry by entry.
+windows_shown() { xdotool search --onlyvisible --pid "$tillview_pid" 2>/dev/null | wc -l; }
+alone=$(windows_shown)
+menu_open() {
+  xdotool windowfocus "$window" key shift+F10 2>/dev/null
+  sleep 0.3
+  [ "$(windows_shown)" -gt "$alone" ]
+}
+wait_until 20 "Shift+F10 opens the panel's menu" menu_open
+/usr/bin/python3 "$(dirname "$0")/accessibility_bus.py" --menu ||
+  fail "the panel's menu as the accessibility bus shows it"
+xdotool key Escape
+
 kill -0 "$tillview_pid" || fail "the program ended by itself"
-echo "PASS: the keys, by name on the accessibility bus, reached the register"
+echo "PASS: the keys and the menu's entries, by name on the accessibility bus, reached the register"

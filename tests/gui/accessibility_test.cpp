@@ -127,7 +127,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(demo->role(), QAccessible::Button);
     QCOMPARE(demo->text(QAccessible::Name), QStringLiteral("Demonstration"));
     demo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
     QAccessibleInterface* off = Accessible(panel.Control("OffKey"));
     QCOMPARE(off->role(), QAccessible::Button);
     QCOMPARE(off->text(QAccessible::Name), QStringLiteral("Off"));

@@ -241,12 +241,12 @@ class DeviceErrorBoxTest : public QObject {
   }
 
   // The program's own path: the engine's device error reaches the host, the user chooses the
-  // simulated register, and the host starts the program again on it.
-  void theHostStartsAgainOnThePortChosen() {
+  // simulated register, and the host has the link opened again on it.
+  void theHostOpensThePortChosen() {
     setenv("TILLVIEW_SERIAL_BY_ID", roots_.byIdFolder.c_str(), 1);
     QtHost host;
     std::vector<std::string> startedAgainOn;
-    host.SetStartAgain([&](const std::string& portName) { startedAgainOn.push_back(portName); });
+    host.SetPortChosen([&](const std::string& portName) { startedAgainOn.push_back(portName); });
     QString reason;
     ModalScript script({
         [&](QWidget* modal) {
@@ -267,7 +267,7 @@ class DeviceErrorBoxTest : public QObject {
           return true;
         },
     });
-    host.ShowLinkFailure(kProgramTitle, "COM2Device Error !", {"COM2", REGILINK_EBUSY});
+    QVERIFY(host.ShowLinkFailure(kProgramTitle, "COM2Device Error !", {"COM2", REGILINK_EBUSY}));
     unsetenv("TILLVIEW_SERIAL_BY_ID");
     QVERIFY(script.Done());
     QCOMPARE(startedAgainOn, std::vector<std::string>{"COM2"});

@@ -2,8 +2,10 @@
 // each till's receipts with its name, a till chosen from the list, the day's summary over every
 // till; and this till's own journal, with a word on why, when the server cannot be reached.
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "gui/application_look.h"
+#include "gui/journal_reports.h"
 #include "gui/journal_window.h"
 #include "journal/journal_reader.h"
 #include "server/journal_to_read.h"
@@ -31,6 +34,18 @@ QStringList Column(const QTreeWidget* table, int column) {
   QStringList texts;
   for (int row = 0; row < table->topLevelItemCount(); ++row) {
     texts.append(table->topLevelItem(row)->text(column));
+  }
+  return texts;
+}
+
+// The first figure of the report in the table, with its counts and amounts.
+QStringList FirstFigure(const QTreeWidget* figures) {
+  QStringList texts;
+  const QTreeWidgetItem* section = figures->topLevelItem(0);
+  if (section != nullptr && section->childCount() > 0) {
+    for (int column = 0; column < figures->columnCount(); ++column) {
+      texts.append(section->child(0)->text(column));
+    }
   }
   return texts;
 }
@@ -82,8 +97,8 @@ class JournalWindowServerTest : public QObject {
     QTemporaryDir backFolder;
     JournalUnderTest front(frontFolder.path().toStdString());
     JournalUnderTest back(backFolder.path().toStdString());
-    RecordThreeShopDays(front);
-    RecordThreeShopDays(back);
+    RecordThreeShopDays(front, true);
+    RecordThreeShopDays(back, true);
     QVERIFY(Forward(front, address, "front"));
     QVERIFY(Forward(back, address, "back"));
 
@@ -117,6 +132,27 @@ class JournalWindowServerTest : public QObject {
     QTRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
+
+    // The report of the till chosen, then of every till: their paid sales beside Sunday's.
+    auto* tabs = window.findChild<QTabWidget*>();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (tabs->tabText(tab) == QStringLiteral("Reports")) {
+        tabs->setCurrentIndex(tab);
+      }
+    }
+    window.findChild<QComboBox*>(QStringLiteral("ReportPeriod"))
+        ->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    window.findChild<QDateEdit*>(QStringLiteral("ReportFrom"))->setDate(QDate(2025, 5, 12));
+    auto* heading = window.findChild<QLabel*>(QStringLiteral("ReportHeading"));
+    auto* figures = window.findChild<QTreeWidget*>(QStringLiteral("ReportFigures"));
+    QTRY_COMPARE(heading->text(),
+                 QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (Till front)"));
+    QTRY_COMPARE(FirstFigure(figures), QStringList({"Sales paid", "2", "5.620", "1", "2.200"}));
+    tills->setCurrentIndex(tills->findData(QString()));
+    QTRY_COMPARE(heading->text(),
+                 QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (All tills)"));
+    QTRY_COMPARE(FirstFigure(figures), QStringList({"Sales paid", "4", "11.240", "2", "4.400"}));
+    tabs->setCurrentIndex(0);
 
     // The server gone while the window reads it: said at its foot, and not asked again every
     // second (the window's thread runs the mirror), only once there is news of it.

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -7,18 +8,22 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <chrono>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -26,11 +31,14 @@
 #include "gui/journal_access.h"
 #include "gui/journal_reports.h"
 #include "gui/journal_window.h"
+#include "gui/panel_menu.h"
+#include "gui/printing.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "journal/report_output.h"
 #include "journal_fixture.h"
 #include "panel_under_test.h"
+#include "pdf_text.h"
 #include "shop_days.h"
 
 namespace tillview::testing {
@@ -144,6 +152,23 @@ struct WindowOnThreeDays {
   JournalUnderTest till;
   JournalWindow window;
 };
+
+// Clicks the button `name` of the window and saves to `file` in the file dialog it opens.
+bool SaveThroughDialog(const WindowOnThreeDays& shop, const char* name, const QString& file) {
+  shop.Find<QPushButton>(name)->click();
+  for (QFileDialog* dialog : shop.window.findChildren<QFileDialog*>()) {
+    if (dialog->isVisible()) {
+      dialog->selectFile(file);
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it; the dialog's own runs
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Holds(const std::string& text, const char* pattern) {
+  return std::regex_search(text, std::regex(pattern));
+}
 
 }  // namespace
 
@@ -301,6 +326,105 @@ class JournalWindowTest : public QObject {
              QList<QStringList>({{"Receipt 6 at 11:00:00", "900"}}));
   }
 
+  // Thursday's report saved as PDF, and a copy of its paid sale: the text in each holds the
+  // figures as the register prints them; the copy holds the receipt's lines, time and mark. A
+  // printer writes what the PDF holds, and a file that cannot be written says why.
+  void reportAndReceiptCopyAreSavedAsPdf() {
+    WindowOnThreeDays shop;
+    RecordPaidOpenAndDemonstrationSales(shop.till);
+    QVERIFY(!shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
+    shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
+    QTRY_VERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
+    const QString reportFile = shop.folder.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(SaveThroughDialog(shop, "SaveReportPdf", reportFile));
+    QCOMPARE(shop.Find<QLabel>("JournalStatus")->text(),
+             QStringLiteral("Saved as %1.").arg(reportFile));
+    const std::string report = PdfText(reportFile.toStdString());
+    QVERIFY2(Holds(report, "Report of Thursday 2025-05-15\\s+beside Wednesday 2025-05-14"),
+             report.c_str());
+    QVERIFY2(Holds(report, "Sales paid +1 +1\\.850 +0 +0\n"), report.c_str());
+    QVERIFY(Holds(report, "Sales left open +1 +900 +1 +400\n"));
+    QVERIFY(Holds(report, "Cash \\(TOT\\), net of change +1 +1\\.850 +0 +0\n"));
+    QVERIFY(Holds(report, "Receipt 6 at 11:00:00 +900\n"));
+
+    shop.window.ShowDay(kThursday);
+    QTRY_COMPARE(shop.Receipts()->topLevelItemCount(), 3);
+    shop.Receipts()->setCurrentItem(shop.Receipts()->topLevelItem(0));
+    QTRY_COMPARE(shop.LinesShown(),
+                 QStringLiteral("     TILLVIEW SHOP\nBREAD            1.850\nCASH"));
+    const QString copyFile = shop.folder.filePath(QStringLiteral("copy.pdf"));
+    QVERIFY(SaveThroughDialog(shop, "SaveReceiptPdf", copyFile));
+    const std::string copy = PdfText(copyFile.toStdString());
+    QVERIFY2(Holds(copy,
+                   "^\\s*COPY\\s+Receipt 5\\s+2025-05-15 10:00:00 to 10:00:00\\s+"
+                   "TILLVIEW SHOP\\s+BREAD +1\\.850\\s+CASH\\s+COPY\\s"),
+             copy.c_str());
+
+    journal::ReceiptRow receipt;
+    receipt.number = 5;
+    receipt.till = "front desk";
+    receipt.startedAt = At(kThursday, 10, 0);
+    receipt.endedAt = receipt.startedAt;
+    journal::LineRow line;
+    line.text = "CAF\xC9            1.850";
+    const std::unique_ptr<QTextDocument> document = ReceiptCopyDocument(receipt, {line});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = shop.folder.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    PrintOn(*document, printer);
+    const std::string paper = PdfText(printed.toStdString());
+    QVERIFY2(Holds(paper, "Receipt 5, till front desk\\s+2025-05-15 10:00:00"), paper.c_str());
+    QVERIFY2(Holds(paper, "CAF\u00C9 +1\\.850"), paper.c_str());
+
+    QString problem;
+    const QString nowhere = shop.folder.filePath(QStringLiteral("no-such-folder/copy.pdf"));
+    QVERIFY(!SaveAsPdf(*document, nowhere, problem));
+    QCOMPARE(problem, QStringLiteral("cannot write %1: No such file or directory").arg(nowhere));
+  }
+
+  // A sale paid while the report of its day is open: the report reads again by itself, as the
+  // receipts do, and keeps its figures shown until the new ones come.
+  void reportReadsAgainWhenNewLinesArrive() {
+    WindowOnThreeDays shop;
+    RecordPaidOpenAndDemonstrationSales(shop.till);
+    auto* tabs = shop.Find<QTabWidget>("");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+      if (tabs->tabText(tab) == QStringLiteral("Reports")) {
+        tabs->setCurrentIndex(tab);
+      }
+    }
+    shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
+    const QTreeWidget* figures = shop.Find<QTreeWidget>("ReportFigures");
+    const auto paid = [figures] {
+      const QTreeWidgetItem* receipts = figures->topLevelItem(0);
+      return receipts != nullptr ? Row(receipts->child(0)) : QStringList();
+    };
+    QTRY_COMPARE(paid(), QStringList({"Sales paid", "1", "1.850", "0", "0"}));
+    QVERIFY(AnswersDelivered(shop.window));
+
+    shop.till.now = At(kThursday, 13, 0);
+    shop.till.Line('h', "     TILLVIEW SHOP");
+    shop.till.Record({'b', "TEA                600", AmountUse::kSale, 600, 2, 600, 0,
+                      LineOperation::kItem, PaymentKind::kNone, false});
+    shop.till.Record({'d',
+                      "CASH               600",
+                      AmountUse::kTender,
+                      600,
+                      {},
+                      0,
+                      0,
+                      LineOperation::kPayment,
+                      PaymentKind::kCash,
+                      false});
+    shop.window.RefreshIfChanged();
+    QTRY_COMPARE(paid(), QStringList({"Sales paid", "2", "2.450", "0", "0"}));
+    QCOMPARE(WordsIn(shop.window, "Report"), QString());
+    QVERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
+  }
+
   // The days of each period the report can be of.
   void reportPeriodsRunOverTheirDays() {
     using journal::LocalDate;
@@ -450,11 +574,17 @@ class JournalWindowTest : public QObject {
     QCOMPARE(access.Window()->Day(), kWednesday);
     access.Window()->hide();
 
+    PanelMenu menu(panel.window);
+    menu.Connect(PanelMenu::Entry::kJournal, [&access] { access.OpenWindow(); });
+    menu.Connect(PanelMenu::Entry::kReports, [&access] { access.OpenReports(); });
     emit panel.window.customContextMenuRequested(QPoint(10, 10));
-    QVERIFY(access.Menu()->isVisible());  // popped up, not run in a loop of its own
-    QCOMPARE(access.Menu()->actions().size(), 1);
-    access.Menu()->actions()[0]->trigger();
+    QVERIFY(menu.Menu()->isVisible());  // popped up, not run in a loop of its own
+    menu.Action(PanelMenu::Entry::kJournal)->trigger();
     QVERIFY(access.Window()->isVisible());
+    const auto* tabs = access.Window()->findChild<QTabWidget*>();
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Receipts"));
+    menu.Action(PanelMenu::Entry::kReports)->trigger();
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Reports"));
 
     access.ShowStatus("The journal is locked by another program.");
     QCOMPARE(panel.Control("Scontrino")->toolTip(),

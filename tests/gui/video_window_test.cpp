@@ -1,9 +1,14 @@
+#include <sys/stat.h>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -203,7 +208,7 @@ class VideoWindowTest : public QObject {
     PanelUnderTest panel(folder.path().toStdString());
     const QSize alone = panel.window.size();
     panel.Click("Demo");
-    QVERIFY(panel.test.state.DemoRunning);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
     QVERIFY(panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     // The banner's strip lies under the keyboard, in the panel's own window, which grows by it.
@@ -216,10 +221,70 @@ class VideoWindowTest : public QObject {
     QTest::keyClick(&panel.window, Qt::Key_5);
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("5"));
     panel.Click("Demo");
-    QVERIFY(!panel.test.state.DemoRunning);
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
     QVERIFY(!panel.test.panel.BannerVisible);
     panel.window.ApplyPanel();
     QCOMPARE(panel.window.size(), alone);
+  }
+
+  // On a register that is not the simulated one the demonstration strikes real keys: it starts
+  // only once the user says so. Stopping it, and starting it on the simulated register or before
+  // any link is open, asks nothing.
+  void theDemonstrationOnARealRegisterAsksFirst_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("USB adapter") << int(LinkState::Present) << "/dev/ttyUSB0" << true;
+    QTest::newRow("device not named") << int(LinkState::Present) << "" << true;
+    QTest::newRow("register away") << int(LinkState::Away) << "/dev/ttyUSB0" << true;
+    QTest::newRow("simulated register") << int(LinkState::Present) << "simulated register" << false;
+    QTest::newRow("no link yet") << int(LinkState::NotOpened) << "" << false;
+  }
+  void theDemonstrationOnARealRegisterAsksFirst() {
+    QFETCH(int, state);
+    QFETCH(QString, device);
+    QFETCH(bool, asks);
+    QTemporaryDir folder;
+    QVERIFY(WriteDemoScript(folder));
+    PanelUnderTest panel(folder.path().toStdString());
+    panel.test.panel.LinkLamp = {static_cast<LinkState>(state), "COM2", device.toStdString()};
+    // Answers each question with the button named, and keeps what it asked.
+    QStringList asked;
+    const auto answerWith = [&asked](const char* button) {
+      QTimer::singleShot(0, [&asked, button] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != QStringLiteral("DemoQuestion")) {
+          return;
+        }
+        auto* question = static_cast<QMessageBox*>(modal);
+        asked << question->text();
+        for (QAbstractButton* each : question->buttons()) {
+          const bool wanted = button == nullptr
+                                  ? question->buttonRole(each) == QMessageBox::RejectRole
+                                  : each->objectName() == QLatin1String(button);
+          if (wanted) {
+            each->click();
+            return;
+          }
+        }
+      });
+    };
+    if (asks) {
+      answerWith(nullptr);  // Cancel
+      panel.Click("Demo");
+      QCOMPARE(asked.size(), 1);
+      QVERIFY2(asked[0].contains(QStringLiteral("strikes real keys on the register on COM2")),
+               qPrintable(asked[0]));
+      QVERIFY(asked[0].contains(device));
+      QVERIFY(!panel.test.engine.demo.DemoRunning());
+      answerWith("startDemo");
+    }
+    panel.Click("Demo");
+    QCOMPARE(asked.size(), asks ? 2 : 0);
+    QVERIFY(panel.test.engine.demo.DemoRunning());
+    panel.Click("Demo");
+    QCOMPARE(asked.size(), asks ? 2 : 0);
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
   }
 
   // Wherever the finger points, on the lowest row and the rightmost column too, the window shows
@@ -247,14 +312,16 @@ class VideoWindowTest : public QObject {
 
   void offKeyEndsTheProgramWithoutSendingWaitingKeys() {
     PanelUnderTest panel;
-    panel.test.state.PortHandle = 7;
+    panel.test.engine.channel.Open("COM2", 9600);
+    QVERIFY(panel.test.engine.channel.PortHandle() == 7);
     panel.Click("Key1");
     QVERIFY(ProgramEndsIn([&] { panel.Click("OffKey"); },
                           [&](ChildChecks& expect) {
                             const ScriptedLink& link = panel.test.link;
                             expect.That(link.closedHandles == std::vector<std::int32_t>{0},
                                         "the link closed with EcrClose(0)");
-                            expect.That(panel.test.state.PortHandle == 0, "PortHandle 0");
+                            expect.That(panel.test.engine.channel.PortHandle() == 0,
+                                        "PortHandle 0");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
   }
@@ -418,6 +485,9 @@ class VideoWindowTest : public QObject {
     const QImage before = panel.window.grab().toImage();
     QVERIFY(!panel.window.LoadPicture(folder.filePath("ecrtop.bmp")));
     QVERIFY(!panel.window.LoadPicture(folder.filePath("missing.bmp")));
+    // A named pipe in the picture's place is refused at once, not waited on.
+    QVERIFY(mkfifo(folder.filePath("pipe.bmp").toLocal8Bit().constData(), 0600) == 0);
+    QVERIFY(!panel.window.LoadPicture(folder.filePath("pipe.bmp")));
     QCOMPARE(panel.window.grab().toImage(), before);
   }
 };

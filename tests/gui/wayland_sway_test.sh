@@ -2,8 +2,8 @@
 # The real program on a real Wayland compositor: sway, headless, with its pixman renderer. The
 # panel is put on a workspace that has not the focus, and the register (ecrsim on a
 # pseudo-terminal) is opened all the same; the ARCO logo, reached with Tab and struck with Space
-# from wtype's virtual keyboard, starts the demonstration, whose banner shows in the panel's
-# window; keys typed while the banner is up reach the register. grim's screenshot is kept in the
+# from wtype's virtual keyboard, starts the demonstration once its question is answered, whose
+# banner shows in the panel's window; keys typed while the banner is up reach the register. grim's screenshot is kept in the
 # artefact folder. Run as root, the compositor and the program run as the user "nobody", as sway
 # will not run as root.
 #
@@ -102,6 +102,12 @@ for _ in $(seq 35); do tabs+=(-k Tab); done
 # The first key of a new virtual keyboard may go before its keymap is taken: a Control key, which
 # strikes nothing, goes first.
 wtype -k Control_L -s 200 -d 20 "${tabs[@]}" -k space
+# ecrsim on a pseudo-terminal is no simulated register inside the program: the demonstration
+# asks first, as it strikes real keys, and Alt+S starts it.
+asked() { swaymsg -t get_tree | grep -q '"name": "Demonstration on the Register"'; }
+wait_until 20 "the demonstration asks before it strikes keys on the register" asked
+[ -z "$(keys_received)" ] || fail "the demonstration struck keys before the answer"
+wtype -k Control_L -s 200 -M alt -k s -m alt
 demo_keys() { [[ "$(keys_received)" == *K* ]]; }
 wait_until 20 "the demonstration starts and sends its first key" demo_keys
 # Typed while the banner is up: the register gets them.

@@ -2,7 +2,8 @@
 # One panel per shop folder, with the real program on the simulated register under a virtual X
 # server: a second start on the same shop brings the running panel forward and ends with 0; a
 # start on another shop opens a panel of its own; a panel killed outright leaves its socket
-# behind, and the next start takes it over.
+# behind, and the next start takes it over; a second shop on the first one's port is told
+# "Tillview is already open on this port" and brings the first one to the front.
 #
 #   xvfb_one_panel_test.sh <tillview program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -66,4 +67,54 @@ tillview_pid=
 start_on first
 tillview_pid=$!
 wait_until 20 "a start after a killed panel opens its panel" panels_are 1
-echo "PASS: one panel per shop"
+
+# Two shops on one port: the second start finds the port held by the first Tillview, says so
+# by its process, and brings it to the front instead of naming it as a program to close. The
+# test holds the pseudo-terminal's other end, as the register would: no holder to close.
+mkfifo "$work/port-commands"
+hold_a_port='
+import os, sys
+master, terminal = os.openpty()
+print(os.ttyname(terminal), flush=True)
+os.close(terminal)
+sys.stdin.read()
+'
+python3 -c "$hold_a_port" <"$work/port-commands" >"$work/port.log" 2>&1 &
+port_pid=$!
+exec 9>"$work/port-commands"  # held open, so that the pseudo-terminal lives until the end
+port_named() { [ -s "$work/port.log" ]; }
+wait_until 10 "a pseudo-terminal stands for the register's port" port_named
+port=$(head -n 1 "$work/port.log")
+kill "$tillview_pid"
+wait "$tillview_pid" 2>/dev/null || true
+wait_until 10 "the first shop's panel closes" panels_are 0
+(REGILINK_COM2=$port exec "$program" --shop "$work/first" 9>&-) >>"$artifacts/one-panel-first.log" 2>&1 &
+tillview_pid=$!
+wait_until 20 "the first shop's panel opens on the port" panels_are 1
+port_held() { fuser "$port" 2>/dev/null | grep -qw "$tillview_pid"; }
+wait_until 20 "the first shop's Tillview opens the port" port_held
+(REGILINK_COM2=$port exec "$program" --shop "$work/second" 9>&-) >"$work/second-on-port.log" 2>&1 &
+second_pid=$!
+box_shown() { window=$(xdotool search --onlyvisible --name "Registratore di Cassa" 2>/dev/null |
+  while read -r candidate; do
+    [ "$(xdotool getwindowgeometry "$candidate" | sed -n 's/^ *Geometry: //p')" != 640x472 ] &&
+      echo "$candidate"
+  done | head -n 1) && [ -n "$window" ]; }
+wait_until 20 "the second shop's device-error box appears" box_shown
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$artifacts/device-error-tillview-xvfb.png"
+brought() {
+  if box_shown; then xdotool windowfocus "$window" key alt+b 2>/dev/null; fi
+  sleep 0.3
+  grep -q "tillview: the Tillview of process $tillview_pid on $work/first is brought to the front" \
+    "$work/second-on-port.log"
+}
+wait_until 20 "Bring It to the Front raises the first shop's panel" brought
+status=0
+wait "$second_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with $status: $(cat "$work/second-on-port.log")"
+kill -0 "$tillview_pid" || fail "the first shop's Tillview ended"
+kill "$port_pid"
+wait "$port_pid" 2>/dev/null || true
+echo "PASS: one panel per shop; a port held by another Tillview brings that one to the front"

@@ -2,7 +2,7 @@
 # The real program under a virtual X server, as a shop meets it the first time: its port does not
 # open, the device-error box says why, Choose Port lists the register's adapter (ecrsim on a
 # pseudo-terminal, reached by a by-id style name), and the choice is written to the settings file
-# and Tillview starts again on it, in the same process, and reaches the register. Screenshots of
+# and the same running Tillview opens the register on it and reaches it. Screenshots of
 # the box and the chooser are kept in the artefact folder.
 #
 #   xvfb_port_chooser_test.sh <tillview program> <ecrsim program> <artefact folder>
@@ -120,26 +120,25 @@ wait_until 20 "the port chooser appears" open_chooser
 sleep 0.5
 keep port-chooser-xvfb.png
 
-# The adapter is held by ecrsim, as a register's line is, so nothing is chosen for the user.
+# ecrsim holds the pseudo-terminal's other end, as the register holds its line: that is no holder,
+# so the adapter, free, is the port chosen for the user, and Return takes it.
 written() { grep -qx "COM7=$by_id" "$work/config/regilink/ports" 2>/dev/null; }
 choose_the_first_port() {
   if window_named "the Register's Port"; then
-    xdotool windowfocus "$window" key Home Return 2>/dev/null
+    xdotool windowfocus "$window" key Return 2>/dev/null
   fi
   sleep 0.3
   written
 }
 wait_until 20 "the choice is written to the settings file" choose_the_first_port
 
-# Started again in the same process, which only the new program can do: the panel appears and
-# reaches the register on the chosen port. (The X server may give the new panel the old one's
-# window number, so the click is repeated until the new program takes it.)
-starting_again() { grep -q "starting again" "$artifacts/port-chooser-xvfb.log"; }
-wait_until 10 "Tillview starts again" starting_again
+# The same program goes on: its panel, never closed, reaches the register on the chosen port.
+opening() { grep -q "COM7 is set; opening the register on it" "$artifacts/port-chooser-xvfb.log"; }
+wait_until 10 "Tillview opens the register on the chosen port" opening
 panel_shown() { window=$(panel_window) && [ -n "$window" ] && ! box_shown; }
-wait_until 20 "Tillview shows its panel again" panel_shown
+wait_until 20 "the panel is alone again" panel_shown
 reached() {
-  kill -0 "$tillview_pid" || fail "the program ended instead of starting again"
+  kill -0 "$tillview_pid" || fail "the program ended instead of opening the chosen port"
   window=$(panel_window)
   xdotool windowfocus "$window" mousemove --window "$window" 324 268 click 1
   sleep 0.5
@@ -147,4 +146,4 @@ reached() {
 }
 wait_until 20 "a click on 7 reaches the register on the chosen port" reached
 
-echo "PASS: the box, the chooser, the settings file and the start again on the chosen port"
+echo "PASS: the box, the chooser, the settings file and the chosen port opened in the same run"

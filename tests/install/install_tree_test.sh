@@ -24,7 +24,8 @@ expected=(
   include/regilink/regilink.h "lib/$arch/pkgconfig/regilink.pc"
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app.svg"
-  share/man/man1/tillview.1.gz share/man/man1/ecrsim.1.gz
+  share/man/man1/tillview.1.gz share/man/man1/ecrsim.1.gz share/man/it/man1/tillview.1.gz
+  share/tillview/translations/tillview_it.qm
   share/doc/tillview/copyright share/doc/tillview/changelog.gz
   share/doc/tillview/examples/send_and_receive.c
   share/doc/tillview/examples/errors_and_hangups.c
@@ -52,14 +53,24 @@ register-interface library: $prefix/$private/libregilink.so.1" ] ||
   fail "tillview --version says: $said"
 usage=$("$prefix/bin/ecrsim" --help)
 [[ $usage == "usage: ecrsim "* ]] || fail "ecrsim --help says: $usage"
+# The program's words in the desktop's language, from the catalogue installed beside it.
+usage=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=it_IT.UTF-8 "$prefix/bin/tillview" --help)
+[[ $usage == "Uso: tillview "* ]] || fail "tillview --help in Italian says: $usage"
 
-# The manual pages: every option of --help documented, and groff with nothing to say.
-manual=$(zcat "$prefix/share/man/man1/tillview.1.gz")
-for option in $("$prefix/bin/tillview" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p'); do
-  grep -qF "\\-\\-${option//-/\\-}" <<<"$manual" || fail "tillview.1 does not document --$option"
+# The manual pages: every option of --help documented, in English and in Italian, the two option
+# lists alike, and groff with nothing to say.
+options_of() { zcat "$1" | sed -n '/^\.TP$/{n;s/^\.BI\? \\-\\-\([a-z\\-]*\).*/\1/p}' | tr -d '\\'; }
+for manual in man/man1/tillview.1.gz man/it/man1/tillview.1.gz; do
+  documented=$(options_of "$prefix/share/$manual")
+  for option in $("$prefix/bin/tillview" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p'); do
+    grep -qx -- "$option" <<<"$documented" || fail "$manual does not document --$option"
+  done
 done
-for page in tillview ecrsim; do
-  complaints=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+[ "$(options_of "$prefix/share/man/it/man1/tillview.1.gz")" = \
+  "$(options_of "$prefix/share/man/man1/tillview.1.gz")" ] ||
+  fail "the Italian manual's options are not the English one's"
+for page in man1/tillview man1/ecrsim it/man1/tillview; do
+  complaints=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$complaints" ] || fail "$page.1: $complaints"
 done
 

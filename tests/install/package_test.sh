@@ -23,7 +23,7 @@ case $1 in
   lintian)
     package=$(the_package "$2")
     # Root is how the tests run here; lintian only warns about it.
-    lintian --fail-on error --display-info "$package" 2>&1 | grep -v "^running with root"
+    lintian --fail-on error --display-info "$package" 2>&1 | { grep -v "^running with root" || true; }
     echo "PASS: lintian finds no error in $package"
     ;;
   unpacked)
@@ -31,7 +31,8 @@ case $1 in
     version=$3
     [ "$(basename "$package")" = "tillview_${version}_amd64.deb" ] || fail "named $package"
     depends=$(dpkg-deb -f "$package" Depends)
-    for needed in fonts-dseg fonts-liberation2 qt6-wayland libqt6gui6 libqt6widgets6 libc6; do
+    for needed in fonts-dseg fonts-liberation2 qt6-wayland qt6-translations-l10n libqt6gui6 \
+                  libqt6widgets6 libc6; do
       [[ $depends == *"$needed"* ]] || fail "it does not depend on $needed: $depends"
     done
     root=$(mktemp -d)
@@ -44,7 +45,10 @@ register-interface library: $root/usr/lib/$arch/tillview/libregilink.so.1" ] ||
       fail "tillview --version says: $said"
     usage=$("$root/usr/bin/ecrsim" --help)
     [[ $usage == "usage: ecrsim "* ]] || fail "ecrsim --help says: $usage"
-    echo "PASS: unpacked into $root, tillview --version and ecrsim --help answer from there"
+    usage=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=it_IT.UTF-8 "$root/usr/bin/tillview" --help)
+    [[ $usage == "Uso: tillview "* ]] || fail "tillview --help in Italian says: $usage"
+    echo "PASS: unpacked into $root, tillview --version (and --help in Italian) and ecrsim --help" \
+      "answer from there"
     ;;
   *)
     fail "usage: $0 build|lintian|unpacked ..."

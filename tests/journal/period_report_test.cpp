@@ -94,13 +94,16 @@ class ReportOfADay : public RomeTime {
     Receive(PrintLine('c', "TOTAL", "700"));
     Receive(PrintLine('d', "OTHER", "700"));
 
-    // E: the demonstration's sale.
-    test_.state.DemoRunning = true;
+    // E: the demonstration's sale, played while a script pauses longer than the day lasts.
+    shop_.Write("Demo", "pausa 40000\n");
+    ClickDemoLabel(test_.engine);
+    ASSERT_TRUE(test_.engine.demo.DemoRunning());
     BeginSale(kMonday, 15, 0, "1000P", "DEPT 1", "1.000");
     Click("X");
     Receive(PrintLine('c', "TOTAL", "1.000"));
     Receive(PrintLine('d', "CASH", "1.000"));
-    test_.state.DemoRunning = false;
+    ClickDemoLabel(test_.engine);
+    ASSERT_FALSE(test_.engine.demo.DemoRunning());
 
     // F: 800; 500 by check taken back with CORR, then 800 in cash.
     BeginSale(kMonday, 16, 30, "800P", "DEPT 1", "800");

@@ -44,9 +44,10 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   rig.state.HeldTokens = c.held;
   rig.state.TxState = c.txState;
   rig.state.PrevNotPercent = c.prevNotPercent;
-  rig.state.LastWasArticle = c.lastWasArticle;
-  rig.state.LastArticle = 1;
-  rig.state.Articles.ArtDept[1] = 3;
+  ArticleTable table;
+  table.ArtDept[1] = 3;
+  rig.test.engine.catalogue.TakeTable(table);
+  rig.test.engine.catalogue.NoteRungUp(1, c.lastWasArticle);
   rig.state.SaleOpen = c.saleOpen;
   rig.state.SaleTotal = -250;
   rig.state.DisplayText = c.displayText;
@@ -274,7 +275,7 @@ TEST_P(FieldsByRow, SetOrKeepEachField) {
   rig.state.NewEntry = false;  // so that the prologue keeps the quantity
   rig.state.HoldDisplay = true;
   rig.state.MinusFlag = true;
-  rig.state.LastWasArticle = true;
+  rig.test.engine.catalogue.NoteRungUp(rig.test.engine.catalogue.LastArticle(), true);
   rig.state.DeptNo = kOldDeptNo;
   rig.state.SaleOpen = true;
 
@@ -286,7 +287,7 @@ TEST_P(FieldsByRow, SetOrKeepEachField) {
   EXPECT_EQ(rig.state.ClearOnDigit, c.clearOnDigit);
   EXPECT_EQ(rig.state.HoldDisplay, c.holdDisplay);
   EXPECT_EQ(rig.state.MinusFlag, c.minusFlag);
-  EXPECT_EQ(rig.state.LastWasArticle, c.lastWasArticle);
+  EXPECT_EQ(rig.test.engine.catalogue.LastWasArticle(), c.lastWasArticle);
   EXPECT_EQ(rig.state.DeptNo, c.deptNo);
 }
 
@@ -453,10 +454,11 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.department);
     MirrorRig rig;
-    rig.state.Articles.ArtCount = 4;
-    rig.state.Articles.ArtDept[4] = c.department;
-    rig.state.LastArticle = 4;
-    rig.state.LastWasArticle = true;
+    ArticleTable table;
+    table.ArtCount = 4;
+    table.ArtDept[4] = c.department;
+    rig.test.engine.catalogue.TakeTable(table);
+    rig.test.engine.catalogue.NoteRungUp(4, true);
     rig.state.HoldDisplay = true;
     rig.state.DeptNo = c.department;
     rig.Strike("3*");
@@ -466,7 +468,7 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     EXPECT_TRUE(rig.state.KeyQueue.KeysPending());
     EXPECT_TRUE(rig.state.KeyQueue.SendNow());
     EXPECT_EQ(rig.state.TxState, TxState::ItemEntry);
-    EXPECT_TRUE(rig.state.LastWasArticle);
+    EXPECT_TRUE(rig.test.engine.catalogue.LastWasArticle());
     EXPECT_EQ(rig.state.DeptNo, c.department);
     rig.Strike("I");
     EXPECT_EQ(rig.state.KeyQueue.Text(), std::string(c.key) + c.key);
@@ -549,9 +551,10 @@ TEST(InterpretKey, PercentThenMinusLeavesTheMinusFlag) {
 
 TEST(InterpretKey, HeldDisplayAfterAnArticleUntilAnotherKind) {
   MirrorRig rig;
-  rig.state.Articles.ArtDept[1] = 2;
-  rig.state.LastArticle = 1;
-  rig.state.LastWasArticle = true;
+  ArticleTable table;
+  table.ArtDept[1] = 2;
+  rig.test.engine.catalogue.TakeTable(table);
+  rig.test.engine.catalogue.NoteRungUp(1, true);
   rig.state.HoldDisplay = true;  // as the lookup leaves it after an article
   rig.panel.Display.Caption = "shown";
   for (const char* token : {"I", "X", "5Y"}) {

@@ -69,10 +69,9 @@ TEST(IsAmountLine, JudgesTheLineByItsColumns) {
     SCOPED_TRACE(c.what);
     MirrorState state;
     state.RxText = c.text;
-    state.SubtotalLabel = c.label;
     state.PrevLineHead = c.previousHead;
     state.SaleOpen = c.saleOpen;
-    EXPECT_EQ(IsAmountLine(state), c.isAmountLine);
+    EXPECT_EQ(IsAmountLine(state, c.label), c.isAmountLine);
   }
 }
 

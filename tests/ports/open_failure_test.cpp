@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "holder_process.h"
 #include "pseudo_terminal.h"
 #include "regilink.h"
 #include "shop_folder.h"
@@ -77,17 +79,74 @@ TEST_F(OpenFailureWords, SayWhereThePortWasSet) {
             "-7).");
 }
 
-TEST_F(OpenFailureWords, PermissionDeniedNamesTheGroupAndTheCommand) {
+// Joining a group helps only when that group may read and write the device, and a group that
+// makes its members administrators is never one to advise.
+TEST(RightsAdvice, JoinAGroupOnlyWhereThatGivesTheRightAndNoMore) {
+  struct Case {
+    const char* group;
+    unsigned mode;
+    bool joinedSinceLogin;
+    RightsAdvice advice;
+  };
+  using enum RightsAdvice;
+  const Case cases[] = {
+      {"dialout", 0660, false, kJoinTheGroup},
+      {"uucp", 0670, false, kJoinTheGroup},
+      {"dialout", 0660, true, kLogInAgain},
+      {"dialout", 0600, false, kAskTheAdministrator},  // the group may do nothing
+      {"dialout", 0640, false, kAskTheAdministrator},  // read only
+      {"tty", 0620, false, kAskTheAdministrator},      // a pseudo-terminal: write only
+      {"root", 0600, false, kAskTheAdministrator},
+      {"root", 0660, false, kAskTheAdministrator},
+      {"sudo", 0660, false, kAskTheAdministrator},
+      {"wheel", 0660, false, kAskTheAdministrator},
+      {"adm", 0660, false, kAskTheAdministrator},
+      {"admin", 0660, true, kAskTheAdministrator},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AdviceFor({c.group, c.mode, c.joinedSinceLogin}), c.advice)
+        << c.group << " " << std::oct << c.mode;
+  }
+}
+
+// The rule names the USB adapter by its vendor and product where the kernel's terminal leads to
+// them, else the device by its kernel name.
+TEST_F(OpenFailureWords, TheUdevRuleNamesTheAdapter) {
+  const fs::path usb = folder_.Path() / "devices" / "usb1" / "1-1";
+  const fs::path interface = usb / "1-1:1.0" / "ttyUSB0";
+  fs::create_directories(interface);
+  std::ofstream(usb / "idVendor") << "0403\n";
+  std::ofstream(usb / "idProduct") << "6001\n";
+  fs::create_directories(roots_.ttyClassFolder / "ttyUSB0");
+  fs::create_directory_symlink(interface, roots_.ttyClassFolder / "ttyUSB0" / "device");
+  EXPECT_EQ(UdevRuleFor("/dev/ttyUSB0", roots_),
+            R"(SUBSYSTEM=="tty", ATTRS{idVendor}=="0403", ATTRS{idProduct}=="6001", )"
+            R"(GROUP="dialout", MODE="0660")");
+  EXPECT_EQ(UdevRuleFor("/dev/ttyS1", roots_),
+            R"(SUBSYSTEM=="tty", KERNEL=="ttyS1", GROUP="dialout", MODE="0660")");
+}
+
+// A pseudo-terminal's group (tty, or root where there is none) may only write to it: joining it
+// would not help, so the words ask the administrator, with the rule to give.
+TEST_F(OpenFailureWords, PermissionDeniedWhereNoGroupHelpsGivesTheUdevRule) {
   PseudoTerminal adapter;
   setenv("REGILINK_COM7", adapter.Device().c_str(), 1);
   struct stat node {};
   ASSERT_EQ(stat(adapter.Device().c_str(), &node), 0);
-  const std::string group = getgrgid(node.st_gid)->gr_name;  // "tty" for a pseudo-terminal
+  const std::string group = getgrgid(node.st_gid)->gr_name;
   const std::string user = getpwuid(geteuid())->pw_name;
+  const std::string kernelName = fs::path(adapter.Device()).filename().string();
   EXPECT_EQ(Explain(REGILINK_EACCES),
             "COM7 is " + adapter.Device() + ", as REGILINK_COM7 says, but you may not use it: it " +
-                "belongs to the group " + group + ". Add yourself to that group with\n\n" +
-                "    sudo usermod -aG " + group + " " + user + "\n\nthen log out and in again.");
+                "belongs to the group " + group +
+                ". That group may not read and write it, or is kept for " +
+                "administrators: the administrator must change the device's rights, for " +
+                "instance with this line in /etc/udev/rules.d/70-tillview-register.rules\n\n" +
+                "    SUBSYSTEM==\"tty\", KERNEL==\"" + kernelName +
+                "\", GROUP=\"dialout\", MODE=\"0660\"\n\nthen add you to dialout (sudo usermod " +
+                "-aG dialout " + user + "), plug the adapter in again, and you log out and in " +
+                "again.");
+  EXPECT_EQ(Explain(REGILINK_EACCES).find("usermod -aG " + group), std::string::npos);
 }
 
 TEST_F(OpenFailureWords, InUseNamesTheProgramThatHoldsThePort) {
@@ -98,17 +157,32 @@ TEST_F(OpenFailureWords, InUseNamesTheProgramThatHoldsThePort) {
           .ends_with(
               "but it is in use by another program. Close that program, or choose another port."));
 
-  // This test program holds it through the library, as another Tillview would.
-  char port[REGILINK_BUFFER_SIZE] = "COM7";
-  std::int32_t handle = 0;
-  ASSERT_EQ(EcrOpen(port, &handle, 9600), REGILINK_OK);
-  std::ifstream comm("/proc/self/comm");
-  std::string program;
-  std::getline(comm, program);
+  // Another program holds it. (This test holds the pseudo-terminal's other end, as the register
+  // would, which is no holder.)
+  HolderProcess minicom(adapter.Device(), "minicom");
+  ASSERT_TRUE(minicom.Holding());
   EXPECT_EQ(Explain(REGILINK_EBUSY), "COM7 is " + adapter.Device() +
-                                         ", as REGILINK_COM7 says, but it is in use by " + program +
-                                         " (process " + std::to_string(getpid()) +
+                                         ", as REGILINK_COM7 says, but it is in use by minicom " +
+                                         "(process " + std::to_string(minicom.Pid()) +
                                          "). Close that program, or choose another port.");
+}
+
+// Another Tillview on the port is named as such, whatever else holds it, and can be found.
+TEST_F(OpenFailureWords, APortHeldByAnotherTillviewSaysSo) {
+  PseudoTerminal adapter;
+  setenv("REGILINK_COM7", adapter.Device().c_str(), 1);
+  EXPECT_FALSE(TillviewOnThePort({"COM7", REGILINK_EBUSY, ""}));
+  HolderProcess tillview(adapter.Device(), "tillview");
+  ASSERT_TRUE(tillview.Holding());
+  EXPECT_EQ(Explain(REGILINK_EBUSY),
+            "Tillview is already open on this port (process " + std::to_string(tillview.Pid()) +
+                "): COM7 is " + adapter.Device() +
+                ", as REGILINK_COM7 says. Use that Tillview, or close it and choose this port "
+                "again.");
+  const std::optional<DeviceHolder> found = TillviewOnThePort({"COM7", REGILINK_EBUSY, ""});
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->pid, tillview.Pid());
+  EXPECT_FALSE(TillviewOnThePort({"COM7", REGILINK_EACCES, ""}));
 }
 
 TEST_F(OpenFailureWords, ASettingOrPortNameThatIsWrong) {

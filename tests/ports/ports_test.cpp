@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "holder_process.h"
 #include "ports/device_holders.h"
 #include "ports/serial_ports.h"
 #include "pseudo_terminal.h"
@@ -93,18 +95,48 @@ TEST(SerialPorts, TheOtherDevicesFollowInNaturalOrder) {
 TEST(SerialPorts, TellWhoHoldsADevice) {
   PseudoTerminal terminal;
   EXPECT_TRUE(FindDeviceHolders(terminal.Device()).empty());
-  const int held = open(terminal.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-
-  const std::vector<DeviceHolder> holders = FindDeviceHolders(terminal.Device());
-  ASSERT_EQ(holders.size(), 1U);
-  EXPECT_EQ(holders[0].pid, getpid());
-  EXPECT_EQ(holders[0].program, OwnProgramName());
-  EXPECT_EQ(DescribeHolders(holders),
-            OwnProgramName() + " (process " + std::to_string(getpid()) + ")");
-  close(held);
+  {
+    HolderProcess minicom(terminal.Device(), "minicom");
+    ASSERT_TRUE(minicom.Holding());
+    const std::vector<DeviceHolder> holders = FindDeviceHolders(terminal.Device());
+    ASSERT_EQ(holders.size(), 1U);
+    EXPECT_EQ(holders[0].pid, minicom.Pid());
+    EXPECT_EQ(holders[0].program, "minicom");
+    EXPECT_EQ(DescribeHolders(holders), "minicom (process " + std::to_string(minicom.Pid()) + ")");
+  }
   EXPECT_TRUE(FindDeviceHolders(terminal.Device()).empty());
   EXPECT_TRUE(FindDeviceHolders("/etc/hostname").empty());
+}
+
+// The process at a pseudo-terminal's other end is the register (a simulator): even when it opens
+// the terminal side too, it is not a holder to close.
+TEST(SerialPorts, APseudoTerminalsOtherEndHoldsNothing) {
+  PseudoTerminal terminal;
+  const int held = open(terminal.Device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  EXPECT_TRUE(FindDeviceHolders(terminal.Device()).empty()) << OwnProgramName();
+  close(held);
+}
+
+TEST(SerialPorts, TheFirstPortFreeToOpenIsChosenForTheUser) {
+  const SerialPort mayNotOpen{"/dev/ttyS0", "/dev/ttyS0", false, "dialout", {}};
+  const SerialPort held{"/dev/ttyS1", "/dev/ttyS1", true, "dialout", {{4242, "minicom"}}};
+  const SerialPort heldByTillview{"/dev/ttyS2", "/dev/ttyS2", true, "dialout", {{41, "tillview"}}};
+  const SerialPort free{"/dev/ttyS3", "/dev/ttyS3", true, "dialout", {}};
+  struct Case {
+    std::vector<SerialPort> ports;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{mayNotOpen}, std::nullopt},
+      {{mayNotOpen, held, heldByTillview}, std::nullopt},
+      {{mayNotOpen, held, free}, 2},
+      {{free, mayNotOpen}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadyPort(c.ports), c.chosen) << c.ports.size() << " ports";
+  }
 }
 
 TEST(SerialPorts, NameAnotherTillviewAsSuch) {

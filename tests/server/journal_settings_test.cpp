@@ -92,6 +92,29 @@ TEST(JournalSettings, ComeFromTheShopFileAndTheCommandLineWins) {
   EXPECT_EQ(settings.problems[0].find("hunter2"), std::string::npos);
 }
 
+TEST(JournalSettings, NameTheFolderOfTheDailyCopies) {
+  ShopFolder shop;
+  server::JournalSettings none = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_TRUE(none.backupFolder.empty());
+  EXPECT_EQ(none.backupCopies, 7U);
+
+  shop.Write(std::string(server::kShopSettingsFile),
+             "backup folder = /media/stick/journal\nbackup copies = 30\n");
+  server::JournalSettings set = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_EQ(set.backupFolder, "/media/stick/journal");
+  EXPECT_EQ(set.backupCopies, 30U);
+  EXPECT_TRUE(set.problems.empty());
+
+  shop.Write(std::string(server::kShopSettingsFile), "backup folder = stick\nbackup copies = 0\n");
+  server::JournalSettings wrong = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_TRUE(wrong.backupFolder.empty());
+  EXPECT_EQ(wrong.backupCopies, 7U);
+  ASSERT_EQ(wrong.problems.size(), 2U);
+  EXPECT_NE(wrong.problems[0].find(":1: the backup folder is an absolute path"), std::string::npos);
+  EXPECT_NE(wrong.problems[1].find(":2: backup copies is a number from 1 to 3650"),
+            std::string::npos);
+}
+
 TEST(JournalSettings, TillNamesAreShortPrintableUtf8) {
   EXPECT_TRUE(server::IsTillName("front desk"));
   EXPECT_TRUE(server::IsTillName("caisse \xC3\xA9t\xC3\xA9"));

@@ -286,7 +286,8 @@ TEST_F(JournalServer, AnAbandonedSearchIsNoLongerRunningOnTheServerASecondLater)
 }
 
 // A server of layout 1, made by an older Tillview and holding rows, is brought up to date by the
-// next till's connection, its rows kept as they were.
+// next till's connection, its rows kept as they were, and its sales read as paid or open as a
+// till's own older journal reads them.
 TEST_F(JournalServer, ALayoutOneServerIsBroughtUpToDateWithItsRows) {
   ASSERT_EQ(
       postgres_.Run("journal", std::string("CREATE SCHEMA tillview; "
@@ -298,7 +299,10 @@ TEST_F(JournalServer, ALayoutOneServerIsBroughtUpToDateWithItsRows) {
   ASSERT_EQ(postgres_.Run("journal",
                           "INSERT INTO tillview.till (name) VALUES ('back'); "
                           "INSERT INTO tillview.line (till, seq, at, type, text, "
-                          "sale_total) VALUES ('back', 1, now(), 'h', 'OLD SHOP', 0)"),
+                          "sale_total) VALUES ('back', 1, now(), 'h', 'OLD SHOP', 0); "
+                          "INSERT INTO tillview.receipt_figures VALUES "
+                          "('back', 1, now(), now(), 1500, 2000, 500, 1), "
+                          "('back', 2, now(), now(), 2500, 0, 0, 1)"),
             "");
   Till till(shop_.Path(), "front");
   till.Sell(1);
@@ -307,6 +311,11 @@ TEST_F(JournalServer, ALayoutOneServerIsBroughtUpToDateWithItsRows) {
   EXPECT_EQ(postgres_.Query("journal", "SELECT version FROM tillview.schema_version"),
             std::to_string(server::kServerSchemaVersion));
   EXPECT_EQ(ServerRows("back"), "1 OLD SHOP");
+  // A sale whose change was shown was paid; one with nothing tendered was left open.
+  EXPECT_EQ(postgres_.Query("journal",
+                            "SELECT string_agg(number || ' ' || paid, ',' ORDER BY number) "
+                            "FROM tillview.receipt WHERE till = 'back'"),
+            "1 true,2 false");
   EXPECT_EQ(ServerRows("front"), LocalRows(till));
   EXPECT_EQ(postgres_.Query("journal", "SELECT to_regclass('tillview.till_role') IS NOT NULL"),
             "t");

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "journal_server_fixture.h"
+#include "server/server_layouts.h"
+#include "server/server_schema.h"
 
 namespace tillview::testing {
 namespace {
@@ -74,14 +76,61 @@ TEST_F(ChainOnTheServer, ARowThatDoesNotFollowTheChainIsRefusedInWords) {
   EXPECT_NE(unhashed.errors.find("the row has no hash"), std::string::npos) << unhashed.errors;
   // A receipt's figures stay those of its lines: none can be set over them from outside.
   for (const char* figures :
-       {"(1, now(), now(), 99000, 0, 0, 6)", "(1, now(), now(), 1700, 1700, 0, 999999)"}) {
+       {"(1, now(), now(), 99000, 0, 0, 6)", "(1, now(), now(), 1700, 1700, 0, 999999)",
+        "(1, now(), now(), 1700, 500, 0, 6)"}) {
     const ProgramRun forgedFigures =
         Psql(std::string("INSERT INTO tillview.receipt_figures VALUES ('front', ") + (figures + 1));
     EXPECT_NE(forgedFigures.errors.find("the figures of receipt 1 of till \"front\""),
               std::string::npos)
         << forgedFigures.errors;
   }
+  // Once the register showed the change, what was tendered is the total and the change, as the
+  // till reads it, whatever its tender lines said.
+  const ProgramRun changeShown = Psql(
+      "INSERT INTO tillview.receipt_figures VALUES ('front', 1, now(), now(), 1700, 2000, "
+      "300, 6)");
+  EXPECT_EQ(changeShown.status, 0) << changeShown.errors;
   EXPECT_EQ(Verify().status, 0);
+}
+
+// A server of layout 3 (the line's operation, payment and demonstration mark), holding a till's
+// rows forwarded before the chain, takes the chain on top: those rows stay as they were, without
+// hashes, and the next till's chain is whole on it.
+TEST_F(JournalServer, ALayoutThreeServerTakesTheChainOverTheRowsItHolds) {
+  std::string layoutThree =
+      "CREATE SCHEMA tillview; CREATE TABLE tillview.schema_version (version integer NOT NULL); "
+      "INSERT INTO tillview.schema_version VALUES (3);";
+  for (int version = 0; version < 3; ++version) {
+    layoutThree += server::LayoutStep(version);
+  }
+  ASSERT_EQ(postgres_.Run("journal", layoutThree), "");
+  ASSERT_EQ(postgres_.Run("journal",
+                          "INSERT INTO tillview.till (name) VALUES ('back'); "
+                          "INSERT INTO tillview.line (till, seq, at, type, text, receipt, amount, "
+                          "amount_use, department, sale_total, operation, demonstration) VALUES "
+                          "('back', 1, now(), 'b', 'DEPT 1 1.500', 1, 1500, 'sale', 1, 1500, "
+                          "'item', true)"),
+            "");
+  Till front(shop_.Path(), "front");
+  front.Sell(1);
+  front.Forward(Address(), Quick());
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); })) << front.sender->Words();
+  EXPECT_EQ(postgres_.Query("journal", "SELECT version FROM tillview.schema_version"),
+            std::to_string(server::kServerSchemaVersion));
+  EXPECT_EQ(postgres_.Query("journal",
+                            "SELECT seq || ' ' || operation || ' ' || demonstration || ' ' || "
+                            "(hash IS NULL) FROM tillview.line WHERE till = 'back'"),
+            "1 item true true");
+  const ProgramRun verified = RunProgram(ProgramBesideThisOne("tillview"),
+                                         {"--shop", shop_.Path().string(), "--journal",
+                                          postgres_.Connection("journal"), "--verify-journal"},
+                                         {});
+  EXPECT_EQ(verified.status, 0) << verified.errors;
+  EXPECT_EQ(verified.out, "till back on " + Address().shown +
+                              ": 1 rows, seq 1; no chain yet (rows of an older Tillview)\n"
+                              "till front on " +
+                              Address().shown +
+                              ": 8 rows, seq 1..8; the chain is whole from seq 1\n");
 }
 
 struct Tampering {
@@ -112,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         Tampering{"AmountChanged",
                   "UPDATE tillview.line SET amount = 150 WHERE till = 'front' AND seq = 13",
                   "seq 13: changed\n"},
+        // The line's operation, payment and demonstration mark are under its hash too.
+        Tampering{"OperationChanged",
+                  "UPDATE tillview.line SET operation = 'correction' WHERE till = 'front' AND "
+                  "seq = 6",
+                  "seq 6: changed\n"},
+        Tampering{"DemonstrationMarked",
+                  "UPDATE tillview.line SET demonstration = true WHERE till = 'front' AND seq = 8",
+                  "seq 8: changed\n"},
         Tampering{"RowDeleted", "DELETE FROM tillview.line WHERE till = 'front' AND seq = 6",
                   "seq 6: missing\n"},
         Tampering{"RowInserted",

@@ -213,7 +213,10 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
   // login role to the till's name, as the README says; the role gets no rights of its own.
   const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
-  EXPECT_NE(setup.out.find("are ready (layout 3)"), std::string::npos) << setup.out;
+  EXPECT_NE(
+      setup.out.find("are ready (layout " + std::to_string(server::kServerSchemaVersion) + ")"),
+      std::string::npos)
+      << setup.out;
   ASSERT_EQ(AddTillRole("till", "front"), "");
   Till till(shop_.Path(), "front");
   till.Sell(2);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "regilink.h"
-#include "state/mirror_state.h"
+#include "state/register_channel.h"
 
 namespace tillview::testing {
 

@@ -1,0 +1,153 @@
+#include "journal/journal_backup.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "journal/journal_schema.h"
+#include "journal/sqlite_connection.h"
+
+namespace tillview::journal {
+namespace {
+
+// Pages copied a step: the program's writes wait at most one step.
+constexpr int kPagesPerStep = 64;
+// While the program holds its lock, the next step is tried after this pause.
+constexpr int kBusyPauseMilliseconds = 20;
+
+std::string SystemWords(int systemError) {
+  return systemError != 0 ? std::string(std::strerror(systemError)) : std::string();
+}
+
+// SQLite's words, with the system's reason where it gave one: "disk I/O error (No space left on
+// device)".
+std::string Failure(int code, int systemError) {
+  if (code == SQLITE_FULL || systemError == ENOSPC) {
+    return "the disk is full";
+  }
+  std::string words = sqlite3_errstr(code);
+  if (const std::string why = SystemWords(systemError); !why.empty()) {
+    words += " (" + why + ")";
+  }
+  return words;
+}
+
+// A hidden file beside the target, made for this copy alone.
+std::string MakeTemporaryFile(const std::filesystem::path& target, std::filesystem::path& made) {
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    return "cannot write in " + target.parent_path().string() + ": " + std::strerror(errno);
+  }
+  ::close(descriptor);
+  made = pattern;
+  return {};
+}
+
+std::string OpenJournal(const std::filesystem::path& journal, Connection& source) {
+  std::error_code error;
+  if (!std::filesystem::exists(journal, error)) {
+    return "the shop has no journal yet (" + journal.string() + ")";
+  }
+  if (!std::filesystem::is_regular_file(journal, error)) {
+    return journal.string() + " is not a regular file";
+  }
+  int systemError = 0;
+  if (const int code = source.Open(journal, SQLITE_OPEN_READONLY, &systemError);
+      code != SQLITE_OK) {
+    return "cannot open " + journal.string() + ": " + Failure(code, systemError);
+  }
+  int queryCode = SQLITE_OK;
+  if (source.QueryInt("PRAGMA application_id", &queryCode).value_or(0) != kApplicationId) {
+    return journal.string() + " is not a Tillview journal";
+  }
+  return {};
+}
+
+// Copies every page of `source` into `copy`, starting again after each write of the program.
+std::string CopyPages(Connection& source, Connection& copy) {
+  sqlite3_backup* backup = sqlite3_backup_init(copy.Handle(), "main", source.Handle(), "main");
+  if (backup == nullptr) {
+    return Failure(sqlite3_extended_errcode(copy.Handle()), sqlite3_system_errno(copy.Handle()));
+  }
+  int code = SQLITE_OK;
+  do {
+    code = sqlite3_backup_step(backup, kPagesPerStep);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+      sqlite3_sleep(kBusyPauseMilliseconds);
+    }
+  } while (code == SQLITE_OK || code == SQLITE_BUSY || code == SQLITE_LOCKED);
+  sqlite3_backup_finish(backup);
+  if (code != SQLITE_DONE) {
+    return Failure(code, sqlite3_system_errno(copy.Handle()));
+  }
+  return {};
+}
+
+// The copy's bytes on the disk before its name is given, and the name on the disk after.
+std::string Settle(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0 || ::fsync(descriptor) != 0) {
+    const int why = errno;
+    if (descriptor >= 0) {
+      ::close(descriptor);
+    }
+    return Failure(SQLITE_IOERR, why);
+  }
+  ::close(descriptor);
+  return {};
+}
+
+std::string MakeCopy(Connection& source, const std::filesystem::path& temporary) {
+  Connection copy;
+  int systemError = 0;
+  const int code = copy.Open(temporary, SQLITE_OPEN_READWRITE, &systemError);
+  if (code != SQLITE_OK) {
+    return Failure(code, systemError);
+  }
+  if (std::string problem = CopyPages(source, copy); !problem.empty()) {
+    return problem;
+  }
+  // A copy in one file: no write-ahead log beside it on the stick.
+  if (copy.Execute("PRAGMA journal_mode=DELETE") != SQLITE_OK) {
+    return Failure(sqlite3_extended_errcode(copy.Handle()), sqlite3_system_errno(copy.Handle()));
+  }
+  copy.Close();
+  return Settle(temporary);
+}
+
+}  // namespace
+
+std::string BackUpJournal(const std::filesystem::path& journal,
+                          const std::filesystem::path& target) {
+  Connection source;
+  if (std::string problem = OpenJournal(journal, source); !problem.empty()) {
+    return problem;
+  }
+  const std::filesystem::path absoluteTarget = std::filesystem::absolute(target);
+  std::filesystem::path temporary;
+  if (std::string problem = MakeTemporaryFile(absoluteTarget, temporary); !problem.empty()) {
+    return problem;
+  }
+  std::string problem = MakeCopy(source, temporary);
+  if (problem.empty() && ::rename(temporary.c_str(), absoluteTarget.c_str()) != 0) {
+    problem = "cannot name the copy " + absoluteTarget.string() + ": " + std::strerror(errno);
+  }
+  if (!problem.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    std::filesystem::remove(temporary.string() + "-journal", ignored);
+    std::filesystem::remove(temporary.string() + "-wal", ignored);
+    return "cannot back up the journal to " + absoluteTarget.string() + ": " + problem;
+  }
+  Settle(absoluteTarget.parent_path());
+  return {};
+}
+
+}  // namespace tillview::journal
