@@ -53,6 +53,7 @@ bench: build
 	$(BUILD_DIR)/bin/flood_bench
 	$(BUILD_DIR)/bin/flood_bench --journal
 	$(BUILD_DIR)/bin/idle_bench
+	$(BUILD_DIR)/bin/chain_bench --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
 	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
 	scripts/measure-performance $(BUILD_DIR)
 

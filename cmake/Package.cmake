@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # which a Wayland desktop runs the panel through XWayland (blurred on a scaled screen) or not at
 # all. The X11 plugin comes with libqt6gui6, which dpkg-shlibdeps names; qt6-qpa-plugins holds
 # neither. Qt's own texts (the standard buttons, the file dialog) in the user's language, beside
-# Tillview's.
+# Tillview's. libcrypto (libssl3) computes the journal's chain of hashes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dseg, fonts-liberation2 | fonts-liberation, qt6-wayland, qt6-translations-l10n")
+    "fonts-dseg, fonts-liberation2 | fonts-liberation, qt6-wayland, qt6-translations-l10n, libssl3")
 # CPack puts the summary first and indents these lines as Debian's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
     "Tillview shows a small electronic cash register on the PC: its keyboard,

@@ -120,6 +120,11 @@ std::string TakeJournalSetup(CommandLine& line, const std::string&) {
   return {};
 }
 
+std::string TakeVerifyJournal(CommandLine& line, const std::string&) {
+  line.action = StartAction::kVerifyJournal;
+  return {};
+}
+
 std::string TakeTill(CommandLine& line, const std::string& value) {
   if (!server::IsTillName(value)) {
     return OwnWords("command line",
@@ -224,10 +229,17 @@ constexpr Option kOptions[] = {
          "or bring them up to this version, and exit; run it once as the database's owner, so that "
          "the tills' role need not create anything"),
      TakeJournalSetup},
+    {"--verify-journal", "",
+     OWN_WORDS("command line",
+               "walk the chain of hashes over the journal (the journal server's, each till's, when "
+               "the shop has one) and its sequence numbers; print one line per fault (seq N: "
+               "changed, seq N..M: missing, seq N: inserted) and exit 1, or a one-line summary "
+               "and exit 0"),
+     TakeVerifyJournal},
     {"--till", "NAME",
      OWN_WORDS("command line",
-               "with --export-journal or --report from a journal server, the till NAME alone "
-               "(every till without it)"),
+               "with --export-journal, --report or --verify-journal from a journal server, the "
+               "till NAME alone (every till without it)"),
      TakeTill},
     {"--check-shop", "",
      OWN_WORDS("command line",
@@ -342,9 +354,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return Mistake(OwnWords("command line",
                             "--from and --to choose the days of --export-journal or --report"));
   }
-  if (!Answered(line) && line.till && !readsTheJournal) {
-    return Mistake(
-        OwnWords("command line", "--till chooses the till of --export-journal or --report"));
+  if (!Answered(line) && line.till && !readsTheJournal &&
+      line.action != StartAction::kVerifyJournal) {
+    return Mistake(OwnWords("command line",
+                            "--till chooses the till of --export-journal, --report or "
+                            "--verify-journal"));
   }
   if (!Answered(line) && line.receipts && line.action != StartAction::kExportJournal) {
     return Mistake(OwnWords("command line", "--receipts chooses the rows of --export-journal"));

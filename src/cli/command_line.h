@@ -17,6 +17,7 @@ enum class StartAction {
   kExportJournal,
   kReport,
   kSetUpJournal,
+  kVerifyJournal,
   kCheckShop,
   kBackUpJournal,
   kUsageError
@@ -31,7 +32,8 @@ struct CommandLine {
   std::optional<journal::LocalDate> from;  // --from DATE: the first day exported
   std::optional<journal::LocalDate> to;    // --to DATE: the last day exported
   std::optional<std::string> journal;      // --journal VALUE: the journal's server, or "local"
-  std::optional<std::string> till;         // --till NAME: the one till exported or reported
+  std::optional<std::string> till;         // --till NAME: the one till exported, reported or
+                                           // verified
   bool receipts = false;                   // --receipts: one export row a receipt
   std::string format = "text";             // --format: the report as text, csv or pdf
   std::optional<std::string> output;       // --output FILE: where the report goes

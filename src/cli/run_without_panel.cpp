@@ -5,6 +5,7 @@
 #include "cli/report_command.h"
 #include "cli/shop_check.h"
 #include "cli/shop_folder.h"
+#include "cli/verify_command.h"
 #include "journal/csv_export.h"
 #include "journal/journal_backup.h"
 #include "journal/journal_schema.h"
@@ -190,6 +191,8 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, s
       return WriteReport(line, out, errors, toolkit.reportPdf);
     case StartAction::kSetUpJournal:
       return SetUpJournal(line, out, errors);
+    case StartAction::kVerifyJournal:
+      return VerifyJournal(line, out, errors);
     case StartAction::kCheckShop:
       return CheckShop(line, out, errors, toolkit.pictureCheck);
     case StartAction::kBackUpJournal:

@@ -26,6 +26,7 @@
 #include "gui/journal_charts.h"
 #include "gui/journal_places.h"
 #include "gui/journal_reports.h"
+#include "gui/journal_verification.h"
 #include "gui/panel_values.h"
 #include "gui/printing.h"
 #include "journal/csv_export.h"
@@ -124,6 +125,13 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
     }
   });
   tabs_->addTab(BuildExportTab(), tr("Export"));
+  tabs_->addTab(new JournalVerification(
+                    *worker_, Text(exportFolder_.string()), [this] { return till_.toStdString(); },
+                    [this](const JournalFacts& facts) {
+                      TakeFacts(facts);
+                      ShowFoot();
+                    }),
+                tr("Verify"));
   foot_ = new QLabel(this);
   foot_->setObjectName(QStringLiteral("JournalStatus"));
   foot_->setWordWrap(true);

@@ -54,7 +54,7 @@ bool JournalWorker::Pending(Kind kind) const {
 
 bool JournalWorker::AnyPending() const {
   return Pending(Kind::kDay) || Pending(Kind::kLines) || Pending(Kind::kSearch) ||
-         Pending(Kind::kReport) || Pending(Kind::kExport);
+         Pending(Kind::kReport) || Pending(Kind::kExport) || Pending(Kind::kVerify);
 }
 
 void JournalWorker::InterruptIfRunning(Kind kind) {

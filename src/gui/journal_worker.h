@@ -44,6 +44,7 @@ class JournalWorker {
     kSearch,  // a search across all days
     kReport,  // the report of a period
     kExport,  // each export runs to its end and is answered: none replaces another
+    kVerify,  // a walk of the journal's chain
   };
 
   // Answers are shown on the thread of `window`, which outlives this worker.
@@ -93,7 +94,7 @@ class JournalWorker {
   // On the window's thread: stops the question of `kind` under way.
   void InterruptIfRunning(Kind kind);
 
-  static constexpr std::size_t kKinds = 5;
+  static constexpr std::size_t kKinds = 6;
   static constexpr std::size_t Index(Kind kind) { return static_cast<std::size_t>(kind); }
 
   Opener open_;

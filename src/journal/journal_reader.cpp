@@ -1,5 +1,6 @@
 #include "journal/journal_reader.h"
 
+#include "journal/chain_verifier.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
@@ -101,10 +102,20 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     }
     connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
   }
+  file_ = file;
   sqlite3_create_function(connection_.Handle(), "fold1252", 1,
                           SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &FoldCase,
                           nullptr, nullptr);
   return true;
+}
+
+ChainCheck JournalReader::VerifyChain() {
+  ChainCheck check;
+  ChainReport report;
+  check.walked = VerifyJournal(connection_, file_.string(), report, check.problem);
+  check.faults = std::move(report.faults);
+  check.summary = ChainSummary(report);
+  return check;
 }
 
 std::vector<ReceiptRow> JournalReader::ReceiptsOf(LocalDate day) {

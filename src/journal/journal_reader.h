@@ -49,6 +49,7 @@ class JournalReader : public JournalSource {
   // The last row's sequence number, which rises whenever a row is added.
   std::int64_t ChangeMark() override { return LastSequence(); }
   std::int64_t LastSequence();
+  ChainCheck VerifyChain() override;
   std::string Problem() const override;
   // sqlite3_interrupt: the statement under way ends with SQLITE_INTERRUPT.
   void Interrupt() override;
@@ -61,6 +62,7 @@ class JournalReader : public JournalSource {
   bool Row(Statement& query);
 
   Connection connection_;
+  std::filesystem::path file_;
   std::string problem_;  // the first read that failed; a reader of a damaged file stays failed
 };
 

@@ -15,7 +15,7 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 2;
+inline constexpr std::int32_t kSchemaVersion = 3;
 
 // The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
 // journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
@@ -54,6 +54,44 @@ CREATE INDEX receipt_started_at ON receipt(started_at);
 CREATE INDEX traffic_at ON traffic(at);
 )sql";
 
+// The chain over the kept rows (journal_chain.h): each line and item of traffic with the hash of
+// the row before it and its own. chain_start says at which row the chain began, and how many rows
+// the journal held then without one (those of an older program's journal: the chain cannot vouch
+// for them, and the verifier says so). chain_head is the last row's number and hash, written with
+// every batch, so that rows taken from the end are missed too. Lines and traffic, once kept, are
+// never changed or deleted: the triggers refuse it (a journal is moved aside whole, never
+// emptied). Receipts are figures derived from the lines and are not chained.
+inline constexpr const char* ChainUpgrade() {
+  return R"sql(
+ALTER TABLE line ADD COLUMN prev_hash BLOB;
+ALTER TABLE line ADD COLUMN hash BLOB;
+ALTER TABLE traffic ADD COLUMN prev_hash BLOB;
+ALTER TABLE traffic ADD COLUMN hash BLOB;
+CREATE TABLE chain_start (
+  seq            INTEGER PRIMARY KEY,  -- the chain's first row
+  at             TEXT NOT NULL,
+  unchained_rows INTEGER NOT NULL      -- rows kept before it, which have no hash
+);
+CREATE TABLE chain_head (
+  id   INTEGER PRIMARY KEY CHECK (id = 1),
+  seq  INTEGER NOT NULL,  -- the last row written
+  hash BLOB NOT NULL
+);
+CREATE TRIGGER line_kept_on_update BEFORE UPDATE ON line
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps its lines as written'); END;
+CREATE TRIGGER line_kept_on_delete BEFORE DELETE ON line
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps its lines as written'); END;
+CREATE TRIGGER traffic_kept_on_update BEFORE UPDATE ON traffic
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps its traffic as written'); END;
+CREATE TRIGGER traffic_kept_on_delete BEFORE DELETE ON traffic
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps its traffic as written'); END;
+CREATE TRIGGER chain_start_kept_on_update BEFORE UPDATE ON chain_start
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps the start of its chain'); END;
+CREATE TRIGGER chain_start_kept_on_delete BEFORE DELETE ON chain_start
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps the start of its chain'); END;
+)sql";
+}
+
 // The steps from one version to the next: kUpgrades[v - 1] makes a journal of version v one of
 // version v + 1. Each runs in the transaction that sets the new version.
 inline constexpr const char* kUpgrades[] = {
@@ -75,6 +113,8 @@ UPDATE line SET operation = CASE
 UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
   WHERE line.receipt = receipt.number AND amount_use = 'tender' AND sale_total <= 0);
 )sql",
+    // 3: the chain.
+    ChainUpgrade(),
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

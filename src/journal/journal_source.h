@@ -29,6 +29,20 @@ struct LineRow {
   LineOperation operation = LineOperation::kOther;
   PaymentKind payment = PaymentKind::kNone;
   bool demonstration = false;
+  // The chain's hashes (journal_chain.h): of the row before and of this one; empty in a row kept
+  // before the journal had a chain.
+  std::string previousHash;
+  std::string hash;
+};
+
+// An item of the traffic as the journal keeps it.
+struct TrafficRow {
+  std::int64_t sequence = 0;
+  UtcMillis at = 0;
+  bool fromRegister = true;
+  std::string text;
+  std::string previousHash;  // as a line's
+  std::string hash;
 };
 
 // What one day sold: the amounts the mirror added to the sales, by department and by hour.
@@ -38,6 +52,14 @@ struct DaySummary {
   std::vector<std::pair<std::int64_t, std::int64_t>> byDepartment;  // department, amount
   std::int64_t withoutDepartment = 0;                               // adjustments and corrections
   std::array<std::int64_t, 24> byHour{};                            // local hours
+};
+
+// A walk of the journal's chain of hashes (journal_chain.h), as the window shows it.
+struct ChainCheck {
+  bool walked = false;              // the journal was read to its end
+  std::vector<std::string> faults;  // "seq N: changed", ...; after the till's name on a server
+  std::string summary;              // the rows and where the chain began, when none
+  std::string problem;              // why it was not walked
 };
 
 // A journal as the journal window and the export read it: this till's own file, or a server that
@@ -72,6 +94,9 @@ class JournalSource {
   virtual std::optional<LocalDate> LastDay() = 0;
   // A number that changes whenever lines are added: the window reads again when it changed.
   virtual std::int64_t ChangeMark() = 0;
+  // Walks the chain of hashes and the sequence numbers: this till's journal, or each chosen
+  // till's on a server.
+  virtual ChainCheck VerifyChain() = 0;
 
   // Why the last question went unanswered; empty when it was answered.
   virtual std::string Problem() const = 0;

@@ -254,10 +254,19 @@ StoreOutcome SqliteJournalStore::Prepare() {
   rollback_ = Statement(database, "ROLLBACK");
   insertLine_ = Statement(database,
                           "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
-                          "department, sale_total, operation, payment, demonstration) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-  insertTraffic_ =
-      Statement(database, "INSERT INTO traffic (seq, at, direction, text) VALUES (?1, ?2, ?3, ?4)");
+                          "department, sale_total, operation, payment, demonstration, prev_hash, "
+                          "hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                          "?14)");
+  insertTraffic_ = Statement(database,
+                             "INSERT INTO traffic (seq, at, direction, text, prev_hash, hash) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  insertChainStart_ = Statement(database,
+                                "INSERT INTO chain_start (seq, at, unchained_rows) VALUES (?1, ?2, "
+                                "(SELECT count(*) FROM line) + (SELECT count(*) FROM traffic))");
+  writeChainHead_ =
+      Statement(database,
+                "INSERT INTO chain_head (id, seq, hash) VALUES (1, ?1, ?2) ON CONFLICT (id) DO "
+                "UPDATE SET seq = excluded.seq, hash = excluded.hash");
   upsertReceipt_ = Statement(
       database,
       "INSERT INTO receipt (number, started_at, ended_at, total, tendered, change, last_seq, paid, "
@@ -265,8 +274,8 @@ StoreOutcome SqliteJournalStore::Prepare() {
       "SET ended_at = excluded.ended_at, total = excluded.total, tendered = excluded.tendered, "
       "change = excluded.change, last_seq = excluded.last_seq, paid = excluded.paid, "
       "demonstration = excluded.demonstration");
-  for (const Statement* statement :
-       {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_, &upsertReceipt_}) {
+  for (const Statement* statement : {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_,
+                                     &upsertReceipt_, &insertChainStart_, &writeChainHead_}) {
     if (statement->PrepareCode() != SQLITE_OK) {
       // A journal of our version whose tables are not ours is as good as damaged.
       StoreOutcome failure = Failure(statement->PrepareCode(), "cannot prepare the journal");
@@ -293,6 +302,21 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
   }
   tail = JournalTail{};
   tail.lastSequence = std::max(lastLine, lastTraffic);
+
+  // The chain goes on from the last row's hash; a last row without one was kept before the chain.
+  Statement lastHash(connection_.Handle(), lastLine >= lastTraffic
+                                               ? "SELECT hash FROM line WHERE seq = ?1"
+                                               : "SELECT hash FROM traffic WHERE seq = ?1");
+  lastHash.Bind(1, tail.lastSequence);
+  code = lastHash.Step();
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    return Failure(code, "cannot read the chain's last hash");
+  }
+  chainHead_ = code == SQLITE_ROW ? ChainHashFrom(lastHash.Text(0)) : std::nullopt;
+  chainStarted_ = connection_.QueryInt("SELECT count(*) FROM chain_start", &code).value_or(0) > 0;
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read the chain's start");
+  }
 
   Statement lastType(connection_.Handle(), "SELECT type FROM line ORDER BY seq DESC LIMIT 1");
   code = lastType.Step();
@@ -342,10 +366,13 @@ void SqliteJournalStore::Close() {
   insertLine_ = Statement();
   insertTraffic_ = Statement();
   upsertReceipt_ = Statement();
+  insertChainStart_ = Statement();
+  writeChainHead_ = Statement();
   connection_.Close();
 }
 
 int SqliteJournalStore::Write(const JournalEntry& entry) {
+  const ChainHash previous = chainHead_.value_or(kChainStart);
   const std::string at = FormatUtc(entry.at);
   Statement& insert = entry.kind == JournalEntry::Kind::kPrintLine ? insertLine_ : insertTraffic_;
   insert.Bind(1, entry.sequence);
@@ -370,13 +397,37 @@ int SqliteJournalStore::Write(const JournalEntry& entry) {
       insert.BindText(11, *payment);
     }
     insert.Bind(12, std::int64_t{entry.demonstration ? 1 : 0});
+    chainHead_ = ChainHashOf(previous, LineRowOf(entry));
+    insert.BindBlob(13, ChainBytes(previous));
+    insert.BindBlob(14, ChainBytes(*chainHead_));
   } else {
     insert.BindText(
         3, entry.direction == TrafficDirection::kFromRegister ? kDirectionIn : kDirectionOut);
     insert.BindBlob(4, entry.text);
+    chainHead_ = ChainHashOf(previous, TrafficRowOf(entry));
+    insert.BindBlob(5, ChainBytes(previous));
+    insert.BindBlob(6, ChainBytes(*chainHead_));
   }
   const int code = insert.Step();
   insert.Reset();
+  return code;
+}
+
+// The chain's first row: where the chain begins, and how many rows of an older program's journal
+// lie before it without a hash.
+int SqliteJournalStore::StartTheChain(const JournalEntry& first) {
+  insertChainStart_.Bind(1, first.sequence);
+  insertChainStart_.BindText(2, FormatUtc(first.at));
+  const int code = insertChainStart_.Step();
+  insertChainStart_.Reset();
+  return code;
+}
+
+int SqliteJournalStore::WriteChainHead(std::int64_t sequence) {
+  writeChainHead_.Bind(1, sequence);
+  writeChainHead_.BindBlob(2, ChainBytes(*chainHead_));
+  const int code = writeChainHead_.Step();
+  writeChainHead_.Reset();
   return code;
 }
 
@@ -405,11 +456,18 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
   if (code != SQLITE_DONE) {
     return Failure(code, "cannot begin to write");
   }
-  for (const JournalEntry& entry : entries) {
-    code = Write(entry);
-    if (code != SQLITE_DONE) {
-      break;
-    }
+  // A batch that fails leaves the chain where it was.
+  const std::optional<ChainHash> headBefore = chainHead_;
+  const bool startedBefore = chainStarted_;
+  if (!chainStarted_ && !entries.empty()) {
+    code = StartTheChain(entries.front());
+    chainStarted_ = true;
+  }
+  for (std::size_t i = 0; code == SQLITE_DONE && i < entries.size(); ++i) {
+    code = Write(entries[i]);
+  }
+  if (code == SQLITE_DONE && !entries.empty()) {
+    code = WriteChainHead(entries.back().sequence);
   }
   for (std::size_t i = 0; code == SQLITE_DONE && i < receipts.size(); ++i) {
     code = Write(receipts[i]);
@@ -419,6 +477,8 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
     commit_.Reset();
   }
   if (code != SQLITE_DONE) {
+    chainHead_ = headBefore;
+    chainStarted_ = startedBefore;
     StoreOutcome failure = Failure(code, "cannot write");
     if (!sqlite3_get_autocommit(connection_.Handle())) {
       rollback_.Step();

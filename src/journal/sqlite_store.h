@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "journal/checkpointer.h"
+#include "journal/journal_chain.h"
 #include "journal/journal_store.h"
 #include "journal/sqlite_connection.h"
 
@@ -41,6 +42,8 @@ class SqliteJournalStore : public JournalStore {
   StoreOutcome Prepare();
   int Write(const JournalEntry& entry);
   int Write(const ReceiptRow& receipt);
+  int StartTheChain(const JournalEntry& first);
+  int WriteChainHead(std::int64_t sequence);
   static int LogGrew(void* store, sqlite3* database, const char* name, int pages);
 
   std::filesystem::path file_;
@@ -51,6 +54,12 @@ class SqliteJournalStore : public JournalStore {
   Statement insertLine_;
   Statement insertTraffic_;
   Statement upsertReceipt_;
+  Statement insertChainStart_;
+  Statement writeChainHead_;
+  // The hash of the journal's last row, which the next row follows; none before the chain's
+  // first row (a new journal, or one kept by an older program).
+  std::optional<ChainHash> chainHead_;
+  bool chainStarted_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
   std::chrono::microseconds lockPatience_{10'000};  // read by SQLite's busy handler
   std::int64_t logLimit_;

@@ -32,7 +32,42 @@ LineRow LineRowOf(const Statement& row) {
   line.operation = OperationNamed(row.Text(9));
   line.payment = PaymentNamed(row.Text(10));
   line.demonstration = row.Int(11) != 0;
+  line.previousHash = row.Text(12);
+  line.hash = row.Text(13);
   return line;
+}
+
+TrafficRow TrafficRowOf(const Statement& row) {
+  return {row.Int(0),
+          ParseUtc(row.Text(1)).value_or(0),
+          row.Text(2) == kDirectionIn,
+          row.Text(3),
+          row.Text(4),
+          row.Text(5)};
+}
+
+LineRow LineRowOf(const JournalEntry& entry) {
+  LineRow line;
+  line.sequence = entry.sequence;
+  line.at = entry.at;
+  line.typeLetter = entry.typeLetter;
+  line.text = entry.text;
+  line.receipt = entry.receipt;
+  line.use = entry.use;
+  line.amount = entry.use == AmountUse::kNone ? 0 : entry.amount;
+  if (entry.department) {
+    line.department = *entry.department;
+  }
+  line.saleTotal = entry.saleTotal;
+  line.operation = entry.operation;
+  line.payment = entry.payment;
+  line.demonstration = entry.demonstration;
+  return line;
+}
+
+TrafficRow TrafficRowOf(const JournalEntry& entry) {
+  return {entry.sequence, entry.at, entry.direction == TrafficDirection::kFromRegister,
+          entry.text,     {},       {}};
 }
 
 }  // namespace tillview::journal

@@ -17,9 +17,19 @@ ReceiptRow ReceiptRowOf(const Statement& row);
 // A query of print lines: the columns LineRowOf reads, followed by the caller's conditions.
 inline constexpr const char* kLineColumns =
     "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
-    "payment, demonstration FROM line ";
+    "payment, demonstration, prev_hash, hash FROM line ";
 
 // The print line in the row a query of kLineColumns stands on.
 LineRow LineRowOf(const Statement& row);
+
+// A query of traffic: the columns TrafficRowOf reads, followed by the caller's conditions.
+inline constexpr const char* kTrafficColumns =
+    "SELECT seq, at, direction, text, prev_hash, hash FROM traffic ";
+
+TrafficRow TrafficRowOf(const Statement& row);
+
+// A row about to be written as it will be read back, for its hash.
+LineRow LineRowOf(const JournalEntry& entry);
+TrafficRow TrafficRowOf(const JournalEntry& entry);
 
 }  // namespace tillview::journal

@@ -126,9 +126,8 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
 
   Statement lines(connection_.Handle(),
                   std::string(journal::kLineColumns) + "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
-  Statement traffic(connection_.Handle(),
-                    "SELECT seq, at, direction, text FROM traffic WHERE seq > ?1 AND seq <= ?2 "
-                    "ORDER BY seq");
+  Statement traffic(connection_.Handle(), std::string(journal::kTrafficColumns) +
+                                              "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
   // A receipt changes only with a line of its own: those of the batch's lines are all that
   // changed, and they go as they stand now.
   Statement receipts(connection_.Handle(),
@@ -150,10 +149,8 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
   int code =
       each(lines, [&](const Statement& row) { batch.lines.push_back(journal::LineRowOf(row)); });
   if (code == SQLITE_DONE) {
-    code = each(traffic, [&](const Statement& row) {
-      batch.traffic.push_back({row.Int(0), journal::ParseUtc(row.Text(1)).value_or(0),
-                               row.Text(2) == journal::kDirectionIn, row.Text(3)});
-    });
+    code = each(traffic,
+                [&](const Statement& row) { batch.traffic.push_back(journal::TrafficRowOf(row)); });
   }
   if (code == SQLITE_DONE) {
     code = each(receipts, [&](const Statement& row) {

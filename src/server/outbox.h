@@ -13,13 +13,7 @@
 
 namespace tillview::server {
 
-// An item of the traffic as the local journal keeps it.
-struct TrafficRow {
-  std::int64_t sequence = 0;
-  journal::UtcMillis at = 0;
-  bool fromRegister = true;
-  std::string text;
-};
+using journal::TrafficRow;
 
 // Rows of the local journal that go to the server in one transaction: those after the mark, in
 // order, and the receipts they belong to or changed, as they stand now.

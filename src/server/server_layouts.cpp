@@ -173,8 +173,85 @@ UPDATE tillview.receipt_figures AS figures SET paid = true
       AND line.amount_use = 'tender' AND line.sale_total <= 0);
 )sql";
 
+// Layout 4. The chain of each till's journal (journal_chain.h): every line and item of traffic
+// keeps the hashes it was sent with (a line's hash covers its operation, payment and
+// demonstration mark of layout 3 too), so that the server's copy can be verified on its own and
+// a till's journal changed afterwards no longer matches it. A row whose chain does not follow the
+// till's row before it is refused at the commit (the rows of a batch come in two statements, lines
+// and traffic, so the check waits for both). A chain begins at a row that follows all zeros: the
+// till's first row, or its first after its journal was begun afresh; a till's rows from before its
+// chain (an older program's journal) come without hashes, and only before its first hashed row. A
+// receipt's figures stay derived from its lines: figures whose last row is not a line of the
+// receipt, or whose total and tendered are not the sums of its lines up to that row, are refused
+// too. Once the register has shown the change, what was tendered is the total and the change, as
+// the till reads it, whatever its tender lines said (a register that prints its change first
+// leaves its tender line unread).
+constexpr const char* kLayout4 = R"sql(
+ALTER TABLE tillview.line
+  ADD COLUMN prev_hash bytea CHECK (octet_length(prev_hash) = 32),
+  ADD COLUMN hash bytea CHECK (octet_length(hash) = 32);
+ALTER TABLE tillview.traffic
+  ADD COLUMN prev_hash bytea CHECK (octet_length(prev_hash) = 32),
+  ADD COLUMN hash bytea CHECK (octet_length(hash) = 32);
+CREATE FUNCTION tillview.chain_follows() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    before bytea;
+  BEGIN
+    IF NEW.hash IS NULL OR NEW.prev_hash IS NULL THEN
+      IF EXISTS (SELECT FROM tillview.line WHERE till = NEW.till AND seq < NEW.seq
+                   AND hash IS NOT NULL)
+         OR EXISTS (SELECT FROM tillview.traffic WHERE till = NEW.till AND seq < NEW.seq
+                      AND hash IS NOT NULL) THEN
+        RAISE EXCEPTION 'the chain of till "%" does not follow at seq %: the row has no hash, '
+          'and the till''s chain began before it', NEW.till, NEW.seq USING ERRCODE = 'TVC01';
+      END IF;
+      RETURN NULL;
+    END IF;
+    IF NEW.prev_hash = decode(repeat('00', 32), 'hex') THEN
+      RETURN NULL;
+    END IF;
+    SELECT hash INTO before FROM (
+      SELECT hash FROM tillview.line WHERE till = NEW.till AND seq = NEW.seq - 1
+      UNION ALL
+      SELECT hash FROM tillview.traffic WHERE till = NEW.till AND seq = NEW.seq - 1) AS previous
+    WHERE hash = NEW.prev_hash;
+    IF before IS NULL THEN
+      RAISE EXCEPTION 'the chain of till "%" does not follow at seq %: the row before it on the '
+        'server is not the one it was chained to', NEW.till, NEW.seq USING ERRCODE = 'TVC01';
+    END IF;
+    RETURN NULL;
+  END
+$$;
+CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.line
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
+CREATE CONSTRAINT TRIGGER chain_follows AFTER INSERT ON tillview.traffic
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.chain_follows();
+CREATE FUNCTION tillview.figures_follow_lines() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    sold bigint;
+    tendered bigint;
+  BEGIN
+    SELECT coalesce(sum(amount) FILTER (WHERE amount_use = 'sale'), 0),
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'tender'), 0)
+      INTO sold, tendered
+      FROM tillview.line
+      WHERE till = NEW.till AND receipt = NEW.number AND seq <= NEW.last_seq;
+    IF NOT EXISTS (SELECT FROM tillview.line WHERE till = NEW.till AND seq = NEW.last_seq
+                     AND receipt = NEW.number)
+       OR NEW.total <> sold OR (NEW.change = 0 AND NEW.tendered <> tendered) THEN
+      RAISE EXCEPTION 'the figures of receipt % of till "%" up to seq % are not those of its '
+        'lines', NEW.number, NEW.till, NEW.last_seq USING ERRCODE = 'TVC02';
+    END IF;
+    RETURN NULL;
+  END
+$$;
+CREATE CONSTRAINT TRIGGER figures_follow_lines AFTER INSERT ON tillview.receipt_figures
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.figures_follow_lines();
+)sql";
+
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
+                                                                  kLayout4};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "server/server_chain.h"
 #include "server/server_schema.h"
 #include "words/own_words.h"
 
@@ -282,6 +283,25 @@ std::int64_t ServerJournalReader::ChangeMark() {
           "WHERE $1 = '' OR till.name = $1",
           WithTill(PgParams()));
   return rows.Rows() == 1 ? rows.Int(0, 0) : -1;
+}
+
+journal::ChainCheck ServerJournalReader::VerifyChain() {
+  journal::ChainCheck check;
+  std::vector<TillChain> chains;
+  if (!VerifyServerChains(session_, till_, silence_, chains, check.problem)) {
+    check.problem = FillIn(OwnWords("journal server", "the journal server %1 %2"),
+                           {server_.shown, check.problem});
+    return check;
+  }
+  check.walked = true;
+  for (const TillChain& chain : chains) {
+    for (const std::string& fault : chain.report.faults) {
+      check.faults.push_back(till_.empty() ? chain.till + ": " + fault : fault);
+    }
+    check.summary += (check.summary.empty() ? "" : "\n") + chain.till + ": " +
+                     journal::ChainSummary(chain.report);
+  }
+  return check;
 }
 
 }  // namespace tillview::server

@@ -43,6 +43,7 @@ class ServerJournalReader : public journal::JournalSource {
   std::optional<journal::LocalDate> LastDay() override;
   // The sum of each till's last sequence number.
   std::int64_t ChangeMark() override;
+  journal::ChainCheck VerifyChain() override;
   std::string Problem() const override { return problem_; }
   // Ends the connection's waits for good and asks the server to stop the statement under way,
   // which would otherwise run on there to its end.

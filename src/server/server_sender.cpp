@@ -51,6 +51,15 @@ std::string_view Boolean(bool value) {
   return value ? "true" : "false";
 }
 
+// A row's chain, as its journal keeps it; a row kept before the chain goes without.
+void Hashes(PgParams& params, const std::string& previous, const std::string& hash) {
+  if (previous.empty() || hash.empty()) {
+    params.Null().Null();
+  } else {
+    params.Bytes(previous).Bytes(hash);
+  }
+}
+
 PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& lines) {
   PgParams params;
   params.Text(till);
@@ -67,6 +76,7 @@ PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& li
     TextOrNull(params, journal::OperationName(line.operation));
     TextOrNull(params, journal::PaymentName(line.payment));
     params.Text(Boolean(line.demonstration));
+    Hashes(params, line.previousHash, line.hash);
   }
   return params;
 }
@@ -79,6 +89,7 @@ PgParams TrafficParameters(const std::string& till, const std::vector<TrafficRow
         .Text(FormatUtc(row.at))
         .Text(row.fromRegister ? journal::kDirectionIn : journal::kDirectionOut)
         .Bytes(row.text);
+    Hashes(params, row.previousHash, row.hash);
   }
   return params;
 }
@@ -103,16 +114,17 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
 std::string InsertLines(std::size_t rows) {
   return InsertRows("tillview.line",
                     "till, seq, at, type, text, receipt, amount, amount_use, department, "
-                    "sale_total, operation, payment, demonstration",
+                    "sale_total, operation, payment, demonstration, prev_hash, hash",
                     rows,
                     {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
-                     "integer", "bigint", "text", "text", "boolean"},
+                     "integer", "bigint", "text", "text", "boolean", "bytea", "bytea"},
                     "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
-  return InsertRows("tillview.traffic", "till, seq, at, direction, text", rows,
-                    {"bigint", "timestamptz", "text", "bytea"}, "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.traffic", "till, seq, at, direction, text, prev_hash, hash", rows,
+                    {"bigint", "timestamptz", "text", "bytea", "bytea", "bytea"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 // A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
@@ -129,6 +141,11 @@ std::string InsertReceipts(std::size_t rows) {
 
 bool MeansNotAllowed(const std::string& sqlState) {
   return sqlState == "42501";
+}
+
+// The server's checks of the chain and of the receipts' figures (layout 4) refused a row.
+bool MeansChainBroken(const std::string& sqlState) {
+  return sqlState == "TVC01" || sqlState == "TVC02";
 }
 
 }  // namespace
@@ -519,6 +536,14 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
   } else if (MeansNotAllowed(result.SqlState())) {
     Tell(ServerState::kRefused,
          OwnWords("journal server", "does not let this till write the journal"), result.Problem());
+  } else if (MeansChainBroken(result.SqlState())) {
+    Tell(ServerState::kRefused,
+         FillIn(OwnWords("journal server",
+                         "refused this till's lines, whose chain of hashes or receipt figures do "
+                         "not follow the rows it holds of \"%1\" (this till's journal was changed, "
+                         "or another till writes under its name)"),
+                {till_}),
+         result.Problem());
   } else {
     Tell(ServerState::kRefused, refusal, result.Problem());
   }

@@ -141,6 +141,10 @@ class HeldJournal : public journal::JournalSource {
     gate_->Pass("ChangeMark", interrupted_);
     return reader_->ChangeMark();
   }
+  journal::ChainCheck VerifyChain() override {
+    gate_->Pass("VerifyChain", interrupted_);
+    return reader_->VerifyChain();
+  }
   std::string Problem() const override { return reader_->Problem(); }
   void Interrupt() override {
     gate_->Interrupt(interrupted_);

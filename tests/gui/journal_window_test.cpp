@@ -522,6 +522,43 @@ class JournalWindowTest : public QObject {
     QTRY_COMPARE(foot->text(), QStringLiteral("Could not write %1.").arg(missing));
   }
 
+  // Verify walks the chain on the reading thread: a whole journal says so, with its rows; a row
+  // changed behind the program's back is named; a window opened later says when the chain was
+  // last verified and how it stood (the user's settings in a folder of the test's own).
+  void verifyWalksTheChainAndIsRemembered() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    WindowOnThreeDays shop;
+    auto* verify = shop.Find<QPushButton>("VerifyChain");
+    const QLabel* verified = shop.Find<QLabel>("ChainVerified");
+    QCOMPARE(verified->text(), QStringLiteral("The chain has not been verified here yet."));
+    QTest::mouseClick(verify, Qt::LeftButton);
+    QVERIFY(AnswersDelivered(shop.window));
+    QVERIFY2(verified->text().endsWith(
+                 QStringLiteral(": the chain is whole (17 rows, seq 1..17; the chain is whole "
+                                "from seq 1).")),
+             qPrintable(verified->text()));
+    {
+      journal::Connection connection;
+      QCOMPARE(connection.Open(shop.till.File(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+      QCOMPARE(connection.Execute("DROP TRIGGER line_kept_on_update; "
+                                  "UPDATE line SET amount = 150 WHERE seq = 2"),
+               SQLITE_OK);
+    }
+    QTest::mouseClick(verify, Qt::LeftButton);
+    QVERIFY(AnswersDelivered(shop.window));
+    QVERIFY2(verified->text().endsWith(QStringLiteral(": 1 fault.")), qPrintable(verified->text()));
+    QCOMPARE(shop.Find<QPlainTextEdit>("ChainFaults")->toPlainText(),
+             QStringLiteral("seq 2: changed"));
+
+    JournalWindow later(shop.till.File());
+    const QString said = later.findChild<QLabel*>(QStringLiteral("ChainVerified"))->text();
+    QVERIFY2(said.startsWith(QStringLiteral("Last verified ")) &&
+                 said.endsWith(QStringLiteral(": 1 fault.")),
+             qPrintable(said));
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
   void panelOpensTheJournalWithF12AndItsMenu() {
     QTemporaryDir folder;
     JournalUnderTest till(folder.path().toStdString());

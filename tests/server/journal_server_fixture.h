@@ -129,14 +129,16 @@ class JournalServer : public RomeTime {
                                         "VALUES ('" +
                                         role + "', '" + till + "')");
   }
-  // "seq text" of every line and traffic row of `till` on the server, in the till's order.
-  std::string ServerRows(const std::string& till) {
-    return postgres_.Query(
-        "journal",
-        "SELECT coalesce(string_agg(seq || ' ' || encode(text, 'escape'), '|' ORDER BY seq), '') "
-        "FROM (SELECT seq, text FROM tillview.line WHERE till = '" +
-            till + "' UNION ALL SELECT seq, text FROM tillview.traffic WHERE till = '" + till +
-            "') rows");
+  // "seq text" of every line and traffic row of `till` on the server (the test's own unless
+  // another is given), in the till's order.
+  std::string ServerRows(const std::string& till, TestPostgres* server = nullptr) {
+    return (server != nullptr ? *server : postgres_)
+        .Query("journal",
+               "SELECT coalesce(string_agg(seq || ' ' || encode(text, 'escape'), '|' ORDER BY "
+               "seq), '') "
+               "FROM (SELECT seq, text FROM tillview.line WHERE till = '" +
+                   till + "' UNION ALL SELECT seq, text FROM tillview.traffic WHERE till = '" +
+                   till + "') rows");
   }
   // The same of the till's own journal.
   static std::string LocalRows(const Till& till) {

@@ -1,10 +1,11 @@
 // The journal server checked rather than trusted: a server brought back from a backup gets the
 // rows it lacks again, once; tables without the keys that keep each row once are refused; each
 // till's role writes its own rows alone and changes none; the database's encoding is served or
-// refused in words; and the search is answered by an index.
+// refused in words; the search is answered by an index, and one abandoned is cancelled there.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -250,6 +251,38 @@ TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
   };
   EXPECT_TRUE(Eventually([&] { return used("line_text_folded") == "t"; }))
       << used("line_text_folded");
+}
+
+// A search the window abandons is cancelled on the server, not left to run to its end: here one
+// that waits for a lock the test holds, which would wait as long as the lock is held.
+TEST_F(JournalServer, AnAbandonedSearchIsNoLongerRunningOnTheServerASecondLater) {
+  const ProgramRun setup = JournalSetup();
+  ASSERT_EQ(setup.status, 0) << setup.errors;
+  server::PgSession holder;
+  server::PgSession::ConnectFailure failure;
+  ASSERT_TRUE(holder.Connect(postgres_.Connection("journal"), 5s, failure)) << failure.words;
+  ASSERT_TRUE(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", 5s).Ok());
+
+  server::ServerJournalReader reader(Address(), 60s);
+  std::string problem;
+  ASSERT_TRUE(reader.Open(problem)) << problem;
+  std::thread searching([&] { reader.Search("coffee", 100); });
+  const auto searchesRunning = [this] {
+    return postgres_.Query("journal",
+                           "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND "
+                           "query LIKE '%fold1252%' AND pid <> pg_backend_pid()");
+  };
+  const bool started = Eventually([&] { return searchesRunning() == "1"; });
+  reader.Interrupt();
+  searching.join();
+  ASSERT_TRUE(started) << searchesRunning();
+  const auto deadline = std::chrono::steady_clock::now() + 1s;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    ended = searchesRunning() == "0";
+  }
+  EXPECT_TRUE(ended) << searchesRunning();
+  holder.Run("ROLLBACK", 5s);
 }
 
 // A server of layout 1, made by an older Tillview and holding rows, is brought up to date by the

@@ -45,18 +45,8 @@ TestPostgres::TestPostgres() {
         "them (Debian package postgresql)";
     return;
   }
-  char folder[] = "/tmp/tillview-postgres-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
-    failure_ = "cannot make a temporary folder";
+  if (!MakeFolder()) {
     return;
-  }
-  folder_ = folder;
-  if (geteuid() == 0) {
-    const passwd* postgres = getpwnam("postgres");
-    if (postgres == nullptr || chown(folder, postgres->pw_uid, postgres->pw_gid) != 0) {
-      failure_ = "running as root, but there is no user postgres to run the server";
-      return;
-    }
   }
   const std::string data = (folder_ / "data").string();
   if (!RunServerProgram("initdb", {"-D", data, "-U", "postgres", "-A", "trust", "--no-sync", "-E",
@@ -72,7 +62,8 @@ TestPostgres::TestPostgres() {
       << "max_connections = 40\n";
   std::ofstream(folder_ / "data" / "pg_hba.conf", std::ios::trunc)
       << "local all till_with_password scram-sha-256\n"
-      << "local all all trust\n";
+      << "local all all trust\n"
+      << "local replication all trust\n";
   if (!Start()) {
     failure_ = "the server did not start";
     return;
@@ -83,6 +74,47 @@ TestPostgres::TestPostgres() {
   if (!made.empty()) {
     failure_ = made;
   }
+}
+
+TestPostgres::TestPostgres(const TestPostgres& primary, StandbyOf /*tag*/)
+    : programs_(primary.programs_), skipReason_(primary.skipReason_) {
+  if (!skipReason_.empty() || !MakeFolder()) {
+    return;
+  }
+  // The primary's data as it stands, with standby.signal and the connection to follow it (-R);
+  // the copied settings then get a socket of the standby's own.
+  if (!RunServerProgram("pg_basebackup", {"-h", primary.folder_.string(), "-U", "postgres", "-D",
+                                          (folder_ / "data").string(), "-R", "-X", "stream", "-c",
+                                          "fast", "--no-sync"})) {
+    failure_ = "pg_basebackup failed";
+    return;
+  }
+  std::ofstream(folder_ / "data" / "postgresql.conf", std::ios::app)
+      << "unix_socket_directories = '" << folder_.string() << "'\n";
+  if (!Start()) {
+    failure_ = "the standby did not start";
+  }
+}
+
+bool TestPostgres::MakeFolder() {
+  char folder[] = "/tmp/tillview-postgres-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    failure_ = "cannot make a temporary folder";
+    return false;
+  }
+  folder_ = folder;
+  if (geteuid() == 0) {
+    const passwd* postgres = getpwnam("postgres");
+    if (postgres == nullptr || chown(folder, postgres->pw_uid, postgres->pw_gid) != 0) {
+      failure_ = "running as root, but there is no user postgres to run the server";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TestPostgres::Promote() {
+  return RunServerProgram("pg_ctl", {"-D", (folder_ / "data").string(), "-w", "promote"});
 }
 
 TestPostgres::~TestPostgres() {

@@ -16,6 +16,10 @@ namespace tillview::testing {
 class TestPostgres {
  public:
   TestPostgres();
+  // A streaming standby of `primary`, which runs: its data copied by pg_basebackup -R over the
+  // primary's socket, listening on a socket of its own, following the primary until promoted.
+  struct StandbyOf {};
+  TestPostgres(const TestPostgres& primary, StandbyOf tag);
   ~TestPostgres();
   TestPostgres(const TestPostgres&) = delete;
   TestPostgres& operator=(const TestPostgres&) = delete;
@@ -39,10 +43,15 @@ class TestPostgres {
   // "immediate" ends every server process at once, as a power cut would.
   bool Stop(std::string_view mode);
   bool Start();
+  // A standby made the primary (pg_ctl promote), once it takes writes.
+  bool Promote();
 
   const std::filesystem::path& Folder() const { return folder_; }
+  // The folder of the server's programs (initdb, pg_ctl, psql, pg_basebackup).
+  const std::filesystem::path& Programs() const { return programs_; }
 
  private:
+  bool MakeFolder();
   bool RunServerProgram(const std::string& program, const std::vector<std::string>& arguments);
 
   std::filesystem::path programs_;  // the folder of initdb and pg_ctl
