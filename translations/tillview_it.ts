@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
     <name>ArticlesEditor</name>
@@ -79,11 +80,11 @@
         <translation>non letta: la tabella degli articoli finisce prima di questa riga</translation>
     </message>
     <message>
-        <source>The article file is in code page 1252, which cannot hold %1: they are saved as "?".</source>
-        <translation>Il file degli articoli è nella code page 1252, che non può contenere %1: sono salvati come "?".</translation>
+        <source>The article file is in code page 1252, which cannot hold %1: they are saved as &quot;?&quot;.</source>
+        <translation>Il file degli articoli è nella code page 1252, che non può contenere %1: sono salvati come &quot;?&quot;.</translation>
     </message>
     <message>
-        <source>Saved; the register's next article is looked up in it. The previous file is kept as art.bak.</source>
+        <source>Saved; the register&apos;s next article is looked up in it. The previous file is kept as art.bak.</source>
         <translation>Salvato; il prossimo articolo del registratore si cerca qui. Il file precedente è conservato come art.bak.</translation>
     </message>
     <message>
@@ -237,6 +238,49 @@
     <message>
         <source>Print the report</source>
         <translation>Stampa il rapporto</translation>
+    </message>
+</context>
+<context>
+    <name>JournalVerification</name>
+    <message>
+        <source>could not be read: %1</source>
+        <translation>non si è potuto leggere: %1</translation>
+    </message>
+    <message>
+        <source>the chain is whole (%1)</source>
+        <translation>la catena è intatta (%1)</translation>
+    </message>
+    <message>
+        <source>1 fault</source>
+        <translation>1 guasto</translation>
+    </message>
+    <message>
+        <source>%1 faults</source>
+        <translation>%1 guasti</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>Each line and key the journal keeps carries a hash of itself and of the row before it. Verify walks the whole chain and the rows&apos; numbers, and lists every row changed, missing or put in since it was written. The chain cannot show a journal whose every hash was written again from its first row: a journal server&apos;s copy of the hashes can.</source>
+        <translation>Ogni riga e ogni tasto che il giornale conserva porta un hash di sé e della riga precedente. Verifica percorre l&apos;intera catena e i numeri delle righe, ed elenca ogni riga cambiata, mancante o aggiunta da quando è stata scritta. La catena non può mostrare un giornale di cui ogni hash è stato riscritto dalla prima riga: la copia degli hash di un server del giornale sì.</translation>
+    </message>
+    <message>
+        <source>The chain has not been verified here yet.</source>
+        <translation>La catena non è ancora stata verificata qui.</translation>
+    </message>
+    <message>
+        <source>Last verified %1.</source>
+        <translation>Ultima verifica %1.</translation>
+    </message>
+    <message>
+        <source>Verifying the chain…</source>
+        <translation>Verifica della catena in corso…</translation>
+    </message>
+    <message>
+        <source>Verified %1: %2.</source>
+        <translation>Verificato %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -395,7 +439,7 @@
     </message>
     <message>
         <source>Every print line of the days chosen, both included, as CSV (UTF-8, one line a row, with a header row): its number in the journal, local time, receipt, type letter, text, the amount the mirror took and what it did with it, department and sale total.</source>
-        <translation>Ogni riga stampata dei giorni scelti, entrambi inclusi, in CSV (UTF-8, una riga per record, con una riga d'intestazione): il suo numero nel giornale, l'ora locale, lo scontrino, la lettera del tipo, il testo, l'importo letto dallo specchio e che uso ne ha fatto, il reparto e il totale della vendita.</translation>
+        <translation>Ogni riga stampata dei giorni scelti, entrambi inclusi, in CSV (UTF-8, una riga per record, con una riga d&apos;intestazione): il suo numero nel giornale, l&apos;ora locale, lo scontrino, la lettera del tipo, il testo, l&apos;importo letto dallo specchio e che uso ne ha fatto, il reparto e il totale della vendita.</translation>
     </message>
     <message>
         <source>From</source>
@@ -461,7 +505,7 @@
         <source>Choose a receipt to save a copy of.</source>
         <translation>Scegliere uno scontrino di cui salvare una copia.</translation>
     </message>
-<message>
+    <message>
         <source>Verify</source>
         <translation>Verifica</translation>
     </message>
@@ -649,14 +693,14 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Cartella del negozio</translation>
     </message>
     <message>
-        <source>This shop's files are in
+        <source>This shop&apos;s files are in
 %1</source>
         <translation>I file di questo negozio sono in
 %1</translation>
     </message>
     <message>
-        <source>The articles (art), the register's port (porta), the subtotal's label (subtot), the demonstration (Demo) and the journal are kept there.</source>
-        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l'etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
+        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
+        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
     </message>
     <message>
         <source>&amp;Open Folder</source>
@@ -687,7 +731,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Tillview %1</translation>
     </message>
     <message>
-        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop's journal.</source>
+        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
         <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
     </message>
 </context>
@@ -852,12 +896,12 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>&amp;Usa questa porta</translation>
     </message>
     <message>
-        <source>Tillview: the Register's Port</source>
+        <source>Tillview: the Register&apos;s Port</source>
         <translation>Tillview: la porta del registratore</translation>
     </message>
     <message>
-        <source>Is the register's adapter missing? Plug it in and choose Look Again.</source>
-        <translation>Manca l'adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
+        <source>Is the register&apos;s adapter missing? Plug it in and choose Look Again.</source>
+        <translation>Manca l&apos;adattatore del registratore? Collegalo e scegli Cerca di nuovo.</translation>
     </message>
     <message>
         <source>&amp;Look Again</source>
@@ -879,7 +923,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>Which port is the register on? Tillview opens it as %1 from now on, and goes on with the same journal and shop folder.</source>
-        <translation>Su quale porta si trova il registratore? D'ora in poi Tillview la apre come %1 e prosegue con lo stesso giornale e la stessa cartella del negozio.</translation>
+        <translation>Su quale porta si trova il registratore? D&apos;ora in poi Tillview la apre come %1 e prosegue con lo stesso giornale e la stessa cartella del negozio.</translation>
     </message>
 </context>
 <context>
@@ -957,18 +1001,18 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>not a picture that can be read</source>
-        <translation>non è un'immagine leggibile</translation>
+        <translation>non è un&apos;immagine leggibile</translation>
     </message>
     <message>
-        <source>Problems in the shop's files</source>
+        <source>Problems in the shop&apos;s files</source>
         <translation>Problemi nei file del negozio</translation>
     </message>
     <message>
-        <source>Some lines of the shop's files are not used:</source>
+        <source>Some lines of the shop&apos;s files are not used:</source>
         <translation>Alcune righe dei file del negozio non sono usate:</translation>
     </message>
     <message>
-        <source>Notes on the shop's files:</source>
+        <source>Notes on the shop&apos;s files:</source>
         <translation>Note sui file del negozio:</translation>
     </message>
     <message>
@@ -983,7 +1027,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 <context>
     <name>VideoWindow</name>
     <message>
-        <source>On the register's own keyboard only</source>
+        <source>On the register&apos;s own keyboard only</source>
         <translation>Solo sulla tastiera del registratore</translation>
     </message>
     <message>
@@ -1032,7 +1076,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>Finger on the key used last</source>
-        <translation>Dito sull'ultimo tasto usato</translation>
+        <translation>Dito sull&apos;ultimo tasto usato</translation>
     </message>
     <message>
         <source>Register not connected</source>
@@ -1086,7 +1130,7 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>%1 was changed on the disk since it was opened: open the editor again</source>
-        <translation>%1 è stato cambiato sul disco dopo l'apertura: riaprire l'editor</translation>
+        <translation>%1 è stato cambiato sul disco dopo l&apos;apertura: riaprire l&apos;editor</translation>
     </message>
     <message>
         <source>cannot follow %1: %2</source>
@@ -1100,19 +1144,19 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>--shop richiede una cartella</translation>
     </message>
     <message>
-        <source>--port "%1": give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
-        <translation>--port "%1": indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
+        <source>--port &quot;%1&quot;: give sim (the simulated register) or a device by its absolute path, such as /dev/ttyUSB0</source>
+        <translation>--port &quot;%1&quot;: indicare sim (il registratore simulato) o un dispositivo con il suo percorso assoluto, come /dev/ttyUSB0</translation>
     </message>
     <message>
         <source>--output needs a file</source>
         <translation>--output richiede un file</translation>
     </message>
     <message>
-        <source>%1 "%2": give a day as YYYY-MM-DD, such as 2025-05-12</source>
-        <translation>%1 "%2": indicare un giorno come AAAA-MM-GG, per esempio 2025-05-12</translation>
+        <source>%1 &quot;%2&quot;: give a day as YYYY-MM-DD, such as 2025-05-12</source>
+        <translation>%1 &quot;%2&quot;: indicare un giorno come AAAA-MM-GG, per esempio 2025-05-12</translation>
     </message>
     <message>
-        <source>--till: a till's name is 1 to 64 characters of UTF-8 with no control characters</source>
+        <source>--till: a till&apos;s name is 1 to 64 characters of UTF-8 with no control characters</source>
         <translation>--till: il nome di una cassa è di 1-64 caratteri UTF-8 senza caratteri di controllo</translation>
     </message>
     <message>
@@ -1132,8 +1176,8 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>elenca le porte seriali (prima i nomi by-id), se puoi aprire ciascuna e quale programma la tiene, ed esce</translation>
     </message>
     <message>
-        <source>write the print lines of the shop folder's journal (its journal server's, with the till of each line, when it has one) to standard output as CSV (UTF-8, a header row), all days or those of --from and --to, and exit</source>
-        <translation>scrive le righe stampate del giornale della cartella del negozio (quello del suo server del giornale, con la cassa di ogni riga, se ne ha uno) sullo standard output in CSV (UTF-8, una riga d'intestazione), tutti i giorni o quelli di --from e --to, ed esce</translation>
+        <source>write the print lines of the shop folder&apos;s journal (its journal server&apos;s, with the till of each line, when it has one) to standard output as CSV (UTF-8, a header row), all days or those of --from and --to, and exit</source>
+        <translation>scrive le righe stampate del giornale della cartella del negozio (quello del suo server del giornale, con la cassa di ogni riga, se ne ha uno) sullo standard output in CSV (UTF-8, una riga d&apos;intestazione), tutti i giorni o quelli di --from e --to, ed esce</translation>
     </message>
     <message>
         <source>with --export-journal, one row a receipt instead of one a line</source>
@@ -1149,14 +1193,14 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>with --export-journal or --report, the last day (YYYY-MM-DD)</source>
-        <translation>con --export-journal o --report, l'ultimo giorno (AAAA-MM-GG)</translation>
+        <translation>con --export-journal o --report, l&apos;ultimo giorno (AAAA-MM-GG)</translation>
     </message>
     <message>
         <source>for this run, forward the journal to the PostgreSQL server VALUE names (a connection string: postgresql://HOST/DATABASE?sslmode=verify-full, or host=HOST dbname=DATABASE), or keep it here alone (local); its password comes from ~/.pgpass or the file PGPASSFILE names, never from VALUE</source>
         <translation>per questa esecuzione, inoltra il giornale al server PostgreSQL indicato da VALUE (una stringa di connessione: postgresql://HOST/DATABASE?sslmode=verify-full, o host=HOST dbname=DATABASE), o lo tiene solo qui (local); la sua password viene da ~/.pgpass o dal file indicato da PGPASSFILE, mai da VALUE</translation>
     </message>
     <message>
-        <source>make the journal's tables on the journal server (--journal, or the shop's tillview.conf), or bring them up to this version, and exit; run it once as the database's owner, so that the tills' role need not create anything</source>
+        <source>make the journal&apos;s tables on the journal server (--journal, or the shop&apos;s tillview.conf), or bring them up to this version, and exit; run it once as the database&apos;s owner, so that the tills&apos; role need not create anything</source>
         <translation>crea le tabelle del giornale sul server del giornale (--journal, o il tillview.conf del negozio), o le aggiorna a questa versione, ed esce; eseguirlo una volta come proprietario del database, così che il ruolo delle casse non debba creare nulla</translation>
     </message>
     <message>
@@ -1165,23 +1209,23 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
     <message>
         <source>show the version and where the register-interface library is, and exit</source>
-        <translation>mostra la versione e dove si trova la libreria d'interfaccia del registratore, ed esce</translation>
+        <translation>mostra la versione e dove si trova la libreria d&apos;interfaccia del registratore, ed esce</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>argomento inatteso '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argomento inatteso &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>unrecognized option '%1'</source>
-        <translation>opzione non riconosciuta '%1'</translation>
+        <source>unrecognized option &apos;%1&apos;</source>
+        <translation>opzione non riconosciuta &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>option '%1' takes no value</source>
-        <translation>l'opzione '%1' non accetta valori</translation>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>l&apos;opzione &apos;%1&apos; non accetta valori</translation>
     </message>
     <message>
-        <source>option '%1' needs a value: %1 %2</source>
-        <translation>l'opzione '%1' richiede un valore: %1 %2</translation>
+        <source>option &apos;%1&apos; needs a value: %1 %2</source>
+        <translation>l&apos;opzione &apos;%1&apos; richiede un valore: %1 %2</translation>
     </message>
     <message>
         <source>--shop and --user-shop name two shop folders; give one</source>
@@ -1190,10 +1234,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>--from and --to choose the days of --export-journal or --report</source>
         <translation>--from e --to scelgono i giorni di --export-journal o --report</translation>
-    </message>
-    <message>
-        <source>--till chooses the till of --export-journal or --report</source>
-        <translation>--till sceglie la cassa di --export-journal o --report</translation>
     </message>
     <message>
         <source>--receipts chooses the rows of --export-journal</source>
@@ -1221,14 +1261,14 @@ Opzioni:
 </translation>
     </message>
     <message>
-        <source>The register is on the port "COM" and the number in the shop folder's file
-"porta" (COM2 without it). COM&lt;n&gt; is /dev/ttyS&lt;n-1&gt;, unless the environment
+        <source>The register is on the port &quot;COM&quot; and the number in the shop folder&apos;s file
+&quot;porta&quot; (COM2 without it). COM&lt;n&gt; is /dev/ttyS&lt;n-1&gt;, unless the environment
 variable REGILINK_COM&lt;n&gt; or the file ~/.config/regilink/ports names another
 device or sim.
 </source>
-        <translation>Il registratore è sulla porta "COM" seguita dal numero nel file "porta" della
+        <translation>Il registratore è sulla porta &quot;COM&quot; seguita dal numero nel file &quot;porta&quot; della
 cartella del negozio (COM2 senza di esso). COM&lt;n&gt; è /dev/ttyS&lt;n-1&gt;, a meno che la
-variabile d'ambiente REGILINK_COM&lt;n&gt; o il file ~/.config/regilink/ports indichi un
+variabile d&apos;ambiente REGILINK_COM&lt;n&gt; o il file ~/.config/regilink/ports indichi un
 altro dispositivo o sim.
 </translation>
     </message>
@@ -1241,11 +1281,11 @@ altro dispositivo o sim.
         <translation>impossibile fare il rapporto: %1</translation>
     </message>
     <message>
-        <source>(--journal local exports this till's own journal)</source>
+        <source>(--journal local exports this till&apos;s own journal)</source>
         <translation>(--journal local esporta il giornale di questa cassa)</translation>
     </message>
     <message>
-        <source>the receipts are those of this till's own journal</source>
+        <source>the receipts are those of this till&apos;s own journal</source>
         <translation>gli scontrini sono quelli del giornale di questa cassa</translation>
     </message>
     <message>
@@ -1257,15 +1297,15 @@ altro dispositivo o sim.
         <translation>impossibile esportare il giornale: %1</translation>
     </message>
     <message>
-        <source>no journal server to set up: give --journal, or "journal = ..." in %1</source>
-        <translation>nessun server del giornale da preparare: indicare --journal, o "journal = ..." in %1</translation>
+        <source>no journal server to set up: give --journal, or &quot;journal = ...&quot; in %1</source>
+        <translation>nessun server del giornale da preparare: indicare --journal, o &quot;journal = ...&quot; in %1</translation>
     </message>
     <message>
         <source>cannot connect to the journal server %1: %2</source>
         <translation>impossibile collegarsi al server del giornale %1: %2</translation>
     </message>
     <message>
-        <source>The journal's tables on %1 are ready (layout %2).</source>
+        <source>The journal&apos;s tables on %1 are ready (layout %2).</source>
         <translation>Le tabelle del giornale su %1 sono pronte (schema %2).</translation>
     </message>
     <message>
@@ -1273,39 +1313,39 @@ altro dispositivo o sim.
         <translation>il server del giornale %1 ha le tabelle di un Tillview più recente (schema %2); restano come sono</translation>
     </message>
     <message>
-        <source>this role may not make the journal's tables on %1: run it as the database's owner (%2)</source>
+        <source>this role may not make the journal&apos;s tables on %1: run it as the database&apos;s owner (%2)</source>
         <translation>questo ruolo non può creare le tabelle del giornale su %1: eseguirlo come proprietario del database (%2)</translation>
     </message>
     <message>
-        <source>the journal's tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
+        <source>the journal&apos;s tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
         <translation>alle tabelle del giornale su %1 mancano le chiavi che tengono ogni riga una sola volta, su %2: rimetterle (come le crea lo schema) prima che una cassa vi scriva</translation>
     </message>
     <message>
-        <source>the database of %1 is in %2, which cannot hold the journal's tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
+        <source>the database of %1 is in %2, which cannot hold the journal&apos;s tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
         <translation>il database di %1 è in %2, che non può contenere le tabelle del giornale: ricrearlo in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) o LATIN1</translation>
     </message>
     <message>
-        <source>cannot set up the journal's tables on %1: %2</source>
+        <source>cannot set up the journal&apos;s tables on %1: %2</source>
         <translation>impossibile preparare le tabelle del giornale su %1: %2</translation>
     </message>
     <message>
         <source>register-interface library: %1</source>
-        <translation>libreria d'interfaccia del registratore: %1</translation>
+        <translation>libreria d&apos;interfaccia del registratore: %1</translation>
     </message>
     <message>
         <source>not found</source>
         <translation>non trovata</translation>
     </message>
     <message>
-        <source>--format "%1": give text, csv or pdf</source>
-        <translation>--format "%1": indicare text, csv o pdf</translation>
+        <source>--format &quot;%1&quot;: give text, csv or pdf</source>
+        <translation>--format &quot;%1&quot;: indicare text, csv o pdf</translation>
     </message>
     <message>
         <source>--backup-journal needs a file</source>
         <translation>--backup-journal vuole un file</translation>
     </message>
     <message>
-        <source>write the report of the shop's sales (today so far, or the days of --from and --to) beside the period before it, of its journal server's tills when it has one, and exit</source>
+        <source>write the report of the shop&apos;s sales (today so far, or the days of --from and --to) beside the period before it, of its journal server&apos;s tills when it has one, and exit</source>
         <translation>scrive il rapporto delle vendite del negozio (oggi finora, o i giorni di --from e --to) accanto al periodo precedente, delle casse del suo server del giornale quando ne ha uno, ed esce</translation>
     </message>
     <message>
@@ -1313,39 +1353,35 @@ altro dispositivo o sim.
         <translation>con --report: text (il predefinito), csv (section,name,count,amount) o pdf (con --output)</translation>
     </message>
     <message>
-        <source>with --export-journal or --report from a journal server, the till NAME alone (every till without it)</source>
-        <translation>con --export-journal o --report da un server del giornale, solo la cassa NAME (senza, tutte le casse)</translation>
-    </message>
-    <message>
-        <source>list every problem in the shop folder's data files, one FILE:LINE: problem line each, and exit: 1 when a line or a file will not be used as written, 0 when there are only notes</source>
+        <source>list every problem in the shop folder&apos;s data files, one FILE:LINE: problem line each, and exit: 1 when a line or a file will not be used as written, 0 when there are only notes</source>
         <translation>elenca ogni problema nei file di dati della cartella del negozio, una riga FILE:LINE: problema ciascuno, ed esce: 1 quando una riga o un file non sarà usato come scritto, 0 quando ci sono solo note</translation>
     </message>
     <message>
-        <source>copy the shop's journal to FILE, consistent even while Tillview runs, and exit; FILE appears only once the copy is whole</source>
+        <source>copy the shop&apos;s journal to FILE, consistent even while Tillview runs, and exit; FILE appears only once the copy is whole</source>
         <translation>copia il giornale del negozio in FILE, coerente anche mentre Tillview è in funzione, ed esce; FILE compare solo quando la copia è completa</translation>
     </message>
     <message>
-        <source>the journal server %1 knows no till "%2" (it holds no till's lines yet)</source>
-        <translation>il server del giornale %1 non conosce la cassa "%2" (non ha ancora righe di nessuna cassa)</translation>
+        <source>the journal server %1 knows no till &quot;%2&quot; (it holds no till&apos;s lines yet)</source>
+        <translation>il server del giornale %1 non conosce la cassa &quot;%2&quot; (non ha ancora righe di nessuna cassa)</translation>
     </message>
     <message>
-        <source>the journal server %1 knows no till "%2" (its tills: %3)</source>
-        <translation>il server del giornale %1 non conosce la cassa "%2" (le sue casse: %3)</translation>
+        <source>the journal server %1 knows no till &quot;%2&quot; (its tills: %3)</source>
+        <translation>il server del giornale %1 non conosce la cassa &quot;%2&quot; (le sue casse: %3)</translation>
     </message>
     <message>
-        <source> (--journal local reports this till's own journal)</source>
+        <source> (--journal local reports this till&apos;s own journal)</source>
         <translation> (--journal local fa il rapporto del giornale di questa cassa)</translation>
     </message>
     <message>
-        <source>--till "%1" chooses among the tills of a journal server, and this shop has none</source>
-        <translation>--till "%1" sceglie tra le casse di un server del giornale, e questo negozio non ne ha</translation>
+        <source>--till &quot;%1&quot; chooses among the tills of a journal server, and this shop has none</source>
+        <translation>--till &quot;%1&quot; sceglie tra le casse di un server del giornale, e questo negozio non ne ha</translation>
     </message>
     <message>
         <source>this build of Tillview writes no PDF</source>
         <translation>questa versione di Tillview non scrive PDF</translation>
     </message>
-<message>
-        <source>walk the chain of hashes over the journal (the journal server's, each till's, when the shop has one) and its sequence numbers; print one line per fault (seq N: changed, seq N..M: missing, seq N: inserted) and exit 1, or a one-line summary and exit 0</source>
+    <message>
+        <source>walk the chain of hashes over the journal (the journal server&apos;s, each till&apos;s, when the shop has one) and its sequence numbers; print one line per fault (seq N: changed, seq N..M: missing, seq N: inserted) and exit 1, or a one-line summary and exit 0</source>
         <translation>percorre la catena di hash sul giornale (quello del server del giornale, di ogni cassa, se il negozio ne ha uno) e i suoi numeri di sequenza; stampa una riga per guasto (seq N: cambiata, seq N..M: mancanti, seq N: aggiunta) ed esce con 1, o un riepilogo di una riga ed esce con 0</translation>
     </message>
     <message>
@@ -1361,11 +1397,11 @@ altro dispositivo o sim.
         <translation>impossibile verificare il giornale: %1</translation>
     </message>
     <message>
-        <source>cannot connect to the journal server %1: %2 (--journal local verifies this till's own journal)</source>
+        <source>cannot connect to the journal server %1: %2 (--journal local verifies this till&apos;s own journal)</source>
         <translation>impossibile collegarsi al server del giornale %1: %2 (--journal local verifica il giornale di questa cassa)</translation>
     </message>
     <message>
-        <source>The journal server %1 holds no till's rows yet</source>
+        <source>The journal server %1 holds no till&apos;s rows yet</source>
         <translation>Il server del giornale %1 non ha ancora righe di nessuna cassa</translation>
     </message>
     <message>
@@ -1385,7 +1421,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>there is no journal %1 yet</source>
-        <translation>non c'è ancora un giornale %1</translation>
+        <translation>non c&apos;è ancora un giornale %1</translation>
     </message>
     <message>
         <source>%1 is not a regular file</source>
@@ -1408,8 +1444,8 @@ altro dispositivo o sim.
         <translation>impossibile leggere il giornale: %1</translation>
     </message>
     <message>
-        <source>no folder of the user's to keep them in</source>
-        <translation>nessuna cartella dell'utente in cui conservarle</translation>
+        <source>no folder of the user&apos;s to keep them in</source>
+        <translation>nessuna cartella dell&apos;utente in cui conservarle</translation>
     </message>
     <message>
         <source>%1 lines the journal would not take are kept in %2; the next start writes them to the journal</source>
@@ -1421,7 +1457,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>the lines kept at the last end cannot be taken in: %1</source>
-        <translation>le righe conservate all'ultima chiusura non possono essere riprese: %1</translation>
+        <translation>le righe conservate all&apos;ultima chiusura non possono essere riprese: %1</translation>
     </message>
     <message>
         <source>%1 lines of %2 cannot be read; the file is kept as %3</source>
@@ -1429,7 +1465,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>%1 lines kept at the last end are written to the journal, in order</source>
-        <translation>%1 righe conservate all'ultima chiusura sono scritte nel giornale, in ordine</translation>
+        <translation>%1 righe conservate all&apos;ultima chiusura sono scritte nel giornale, in ordine</translation>
     </message>
     <message>
         <source>every line that waited is written</source>
@@ -1445,7 +1481,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>cannot write the export</source>
-        <translation>impossibile scrivere l'esportazione</translation>
+        <translation>impossibile scrivere l&apos;esportazione</translation>
     </message>
     <message>
         <source>cannot make %1: %2</source>
@@ -1468,12 +1504,12 @@ altro dispositivo o sim.
         <translation>Il giornale è bloccato da un altro programma: le sue righe attendono e sono scritte quando è libero. Chiudere il programma che ha aperto %1.</translation>
     </message>
     <message>
-        <source>The disk is full: the journal's lines wait until there is room. Delete or move files you do not need from that disk.</source>
-        <translation>Il disco è pieno: le righe del giornale attendono finché c'è spazio. Eliminare o spostare da quel disco i file che non servono.</translation>
+        <source>The disk is full: the journal&apos;s lines wait until there is room. Delete or move files you do not need from that disk.</source>
+        <translation>Il disco è pieno: le righe del giornale attendono finché c&apos;è spazio. Eliminare o spostare da quel disco i file che non servono.</translation>
     </message>
     <message>
         <source>The journal %1 was made by a newer Tillview and is left as it is: its lines wait. Use that newer Tillview on this shop folder.</source>
-        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com'è: le sue righe attendono. Usare quel Tillview più recente su questa cartella del negozio.</translation>
+        <translation>Il giornale %1 è stato creato da un Tillview più recente e resta com&apos;è: le sue righe attendono. Usare quel Tillview più recente su questa cartella del negozio.</translation>
     </message>
     <message>
         <source>The journal %1 is damaged and cannot be moved aside: its lines wait. Let your account write the shop folder, so that a new journal can be started.</source>
@@ -1483,7 +1519,7 @@ altro dispositivo o sim.
         <source>The journal %1 cannot be written: its lines wait. Let your account write the shop folder, and see that its disk is there and not read-only.</source>
         <translation>Il giornale %1 non può essere scritto: le sue righe attendono. Permettere al proprio account di scrivere nella cartella del negozio, e controllare che il suo disco sia collegato e non in sola lettura.</translation>
     </message>
-<message>
+    <message>
         <source>seq %1: changed</source>
         <translation>seq %1: cambiata</translation>
     </message>
@@ -1500,8 +1536,8 @@ altro dispositivo o sim.
         <translation>seq %1..%2: mancanti</translation>
     </message>
     <message>
-        <source>the chain's last row is not recorded (chain_head is missing)</source>
-        <translation>l'ultima riga della catena non è registrata (manca chain_head)</translation>
+        <source>the chain&apos;s last row is not recorded (chain_head is missing)</source>
+        <translation>l&apos;ultima riga della catena non è registrata (manca chain_head)</translation>
     </message>
     <message>
         <source>no rows yet</source>
@@ -1528,12 +1564,12 @@ altro dispositivo o sim.
         <translation>una catena è ricominciata da seq %1</translation>
     </message>
     <message>
-        <source>cannot read the chain's start and head: %1</source>
-        <translation>impossibile leggere l'inizio e la fine della catena: %1</translation>
+        <source>cannot read the chain&apos;s start and head: %1</source>
+        <translation>impossibile leggere l&apos;inizio e la fine della catena: %1</translation>
     </message>
     <message>
         <source>there is no journal %1</source>
-        <translation>non c'è un giornale %1</translation>
+        <translation>non c&apos;è un giornale %1</translation>
     </message>
     <message>
         <source>cannot open %1</source>
@@ -1544,14 +1580,14 @@ altro dispositivo o sim.
         <translation>il giornale %1 non è aperto</translation>
     </message>
     <message>
-        <source>%1 is of an older Tillview's layout (%2) and has no chain yet: Tillview adds one when it next opens the journal</source>
+        <source>%1 is of an older Tillview&apos;s layout (%2) and has no chain yet: Tillview adds one when it next opens the journal</source>
         <translation>%1 ha lo schema di un Tillview più vecchio (%2) e non ha ancora una catena: Tillview ne aggiunge una quando apre di nuovo il giornale</translation>
     </message>
     <message>
         <source>cannot read %1</source>
         <translation>impossibile leggere %1</translation>
     </message>
-    </context>
+</context>
 <context>
     <name>journal backup</name>
     <message>
@@ -1594,7 +1630,7 @@ altro dispositivo o sim.
         <translation>il server del giornale %1 ora non è raggiungibile</translation>
     </message>
     <message>
-        <source>This till's own journal is shown: %1.</source>
+        <source>This till&apos;s own journal is shown: %1.</source>
         <translation>È mostrato il giornale di questa cassa: %1.</translation>
     </message>
     <message>
@@ -1602,19 +1638,19 @@ altro dispositivo o sim.
         <translation>Il server del giornale %1: collegamento in corso.</translation>
     </message>
     <message>
-        <source>The journal server %1: connected; this till's lines go to it.</source>
+        <source>The journal server %1: connected; this till&apos;s lines go to it.</source>
         <translation>Il server del giornale %1: collegato; le righe di questa cassa vanno a esso.</translation>
     </message>
     <message>
-        <source>The journal server %1 cannot be reached: this till's lines are kept here and sent when it is back.</source>
+        <source>The journal server %1 cannot be reached: this till&apos;s lines are kept here and sent when it is back.</source>
         <translation>Il server del giornale %1 non è raggiungibile: le righe di questa cassa sono conservate qui e inviate quando torna.</translation>
     </message>
     <message>
-        <source>The journal server %1 %2: this till's lines are kept here and sent once the server takes them.</source>
+        <source>The journal server %1 %2: this till&apos;s lines are kept here and sent once the server takes them.</source>
         <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui e inviate quando il server le accetta.</translation>
     </message>
     <message>
-        <source>The journal server %1 holds the tables of a newer Tillview (%2): this till's lines are kept here.</source>
+        <source>The journal server %1 holds the tables of a newer Tillview (%2): this till&apos;s lines are kept here.</source>
         <translation>Il server del giornale %1 ha le tabelle di un Tillview più recente (%2): le righe di questa cassa sono conservate qui.</translation>
     </message>
     <message>
@@ -1622,7 +1658,7 @@ altro dispositivo o sim.
         <translation>Il server del giornale %1.</translation>
     </message>
     <message>
-        <source>refused this till's connection</source>
+        <source>refused this till&apos;s connection</source>
         <translation>ha rifiutato il collegamento di questa cassa</translation>
     </message>
     <message>
@@ -1630,7 +1666,7 @@ altro dispositivo o sim.
         <translation>schema %1</translation>
     </message>
     <message>
-        <source>lacks the journal's tables (or an older layout of them), and this till may not make them</source>
+        <source>lacks the journal&apos;s tables (or an older layout of them), and this till may not make them</source>
         <translation>non ha le tabelle del giornale (o ne ha uno schema più vecchio), e questa cassa non può crearle</translation>
     </message>
     <message>
@@ -1638,16 +1674,16 @@ altro dispositivo o sim.
         <translation>non ha le chiavi che tengono ogni riga una sola volta, su %1 (il suo proprietario deve rimetterle)</translation>
     </message>
     <message>
-        <source>has a database in %1, which cannot hold the journal's tables (make it in UTF8)</source>
+        <source>has a database in %1, which cannot hold the journal&apos;s tables (make it in UTF8)</source>
         <translation>ha un database in %1, che non può contenere le tabelle del giornale (crearlo in UTF8)</translation>
     </message>
     <message>
-        <source>could not set up the journal's tables</source>
+        <source>could not set up the journal&apos;s tables</source>
         <translation>non ha potuto preparare le tabelle del giornale</translation>
     </message>
     <message>
-        <source>does not let this till write as "%1" (the server's owner maps each till's login role to its name in tillview.till_role)</source>
-        <translation>non lascia scrivere questa cassa come "%1" (il proprietario del server associa il ruolo di accesso di ogni cassa al suo nome in tillview.till_role)</translation>
+        <source>does not let this till write as &quot;%1&quot; (the server&apos;s owner maps each till&apos;s login role to its name in tillview.till_role)</source>
+        <translation>non lascia scrivere questa cassa come &quot;%1&quot; (il proprietario del server associa il ruolo di accesso di ogni cassa al suo nome in tillview.till_role)</translation>
     </message>
     <message>
         <source>does not let this till write the journal</source>
@@ -1658,16 +1694,16 @@ altro dispositivo o sim.
         <translation>non può essere letto da questa cassa</translation>
     </message>
     <message>
-        <source>refused this till's lines</source>
+        <source>refused this till&apos;s lines</source>
         <translation>ha rifiutato le righe di questa cassa</translation>
     </message>
     <message>
-        <source>refused this till's receipts</source>
+        <source>refused this till&apos;s receipts</source>
         <translation>ha rifiutato gli scontrini di questa cassa</translation>
     </message>
     <message>
-        <source>holds other lines under this till's name "%1" (another till has the same name, or this till's journal was begun afresh): give this till a name of its own in tillview.conf</source>
-        <translation>ha altre righe sotto il nome di questa cassa "%1" (un'altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
+        <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
+        <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
     </message>
     <message>
         <source>%1: %2; the journal stays on this PC</source>
@@ -1675,23 +1711,23 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>%1: not a setting (name = value); ignored</source>
-        <translation>%1: non è un'impostazione (nome = valore); ignorata</translation>
+        <translation>%1: non è un&apos;impostazione (nome = valore); ignorata</translation>
     </message>
     <message>
-        <source>%1: a till's name is 1 to 64 characters of UTF-8 with no control characters; the default name is used</source>
+        <source>%1: a till&apos;s name is 1 to 64 characters of UTF-8 with no control characters; the default name is used</source>
         <translation>%1: il nome di una cassa è di 1-64 caratteri UTF-8 senza caratteri di controllo; si usa il nome predefinito</translation>
     </message>
     <message>
-        <source>%1: no setting is called "%2"; ignored</source>
-        <translation>%1: nessuna impostazione si chiama "%2"; ignorata</translation>
+        <source>%1: no setting is called &quot;%2&quot;; ignored</source>
+        <translation>%1: nessuna impostazione si chiama &quot;%2&quot;; ignorata</translation>
     </message>
     <message>
         <source>%1 more problems in %2 are not told</source>
         <translation>altri %1 problemi in %2 non sono riferiti</translation>
     </message>
     <message>
-        <source>a connection string that libpq cannot read: give a URI such as postgresql://journal.shop.lan/tillview, or words such as "host=journal.shop.lan dbname=tillview"</source>
-        <translation>una stringa di connessione che libpq non sa leggere: indicare un URI come postgresql://journal.shop.lan/tillview, o parole come "host=journal.shop.lan dbname=tillview"</translation>
+        <source>a connection string that libpq cannot read: give a URI such as postgresql://journal.shop.lan/tillview, or words such as &quot;host=journal.shop.lan dbname=tillview&quot;</source>
+        <translation>una stringa di connessione che libpq non sa leggere: indicare un URI come postgresql://journal.shop.lan/tillview, o parole come &quot;host=journal.shop.lan dbname=tillview&quot;</translation>
     </message>
     <message>
         <source>the connection string holds a %1, which Tillview never takes on its command line or in its settings: put it in the password file instead (~/.pgpass, or the file PGPASSFILE names, readable by you alone)</source>
@@ -1723,15 +1759,15 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>cannot keep the forwarded mark in %1: %2</source>
-        <translation>impossibile conservare il segno dell'inoltro in %1: %2</translation>
+        <translation>impossibile conservare il segno dell&apos;inoltro in %1: %2</translation>
     </message>
     <message>
         <source>cannot read the forwarded mark: %1</source>
-        <translation>impossibile leggere il segno dell'inoltro: %1</translation>
+        <translation>impossibile leggere il segno dell&apos;inoltro: %1</translation>
     </message>
     <message>
         <source>cannot write the forwarded mark: %1</source>
-        <translation>impossibile scrivere il segno dell'inoltro: %1</translation>
+        <translation>impossibile scrivere il segno dell&apos;inoltro: %1</translation>
     </message>
     <message>
         <source>no answer from the server</source>
@@ -1765,7 +1801,7 @@ altro dispositivo o sim.
         <source>the server takes nothing</source>
         <translation>il server non accetta nulla</translation>
     </message>
-<message>
+    <message>
         <source>the journal server %1 %2</source>
         <translation>il server del giornale %1 %2</translation>
     </message>
@@ -1782,23 +1818,23 @@ altro dispositivo o sim.
         <translation>non ha un giornale con la catena (eseguire --journal-setup per aggiornarlo)</translation>
     </message>
     <message>
-        <source>holds no till named "%1"</source>
-        <translation>non ha una cassa chiamata "%1"</translation>
+        <source>holds no till named &quot;%1&quot;</source>
+        <translation>non ha una cassa chiamata &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>refused this till's lines, whose chain of hashes or receipt figures do not follow the rows it holds of "%1" (this till's journal was changed, or another till writes under its name)</source>
-        <translation>ha rifiutato le righe di questa cassa, la cui catena di hash o le cui cifre degli scontrini non seguono le righe che conserva di "%1" (il giornale di questa cassa è stato cambiato, o un'altra cassa scrive col suo nome)</translation>
+        <source>refused this till&apos;s lines, whose chain of hashes or receipt figures do not follow the rows it holds of &quot;%1&quot; (this till&apos;s journal was changed, or another till writes under its name)</source>
+        <translation>ha rifiutato le righe di questa cassa, la cui catena di hash o le cui cifre degli scontrini non seguono le righe che conserva di &quot;%1&quot; (il giornale di questa cassa è stato cambiato, o un&apos;altra cassa scrive col suo nome)</translation>
     </message>
 </context>
 <context>
     <name>link</name>
     <message>
-        <source>the register's wait descriptor failed; polling the register from now on</source>
-        <translation>il descrittore d'attesa del registratore non funziona; d'ora in poi il registratore è interrogato a intervalli</translation>
+        <source>the register&apos;s wait descriptor failed; polling the register from now on</source>
+        <translation>il descrittore d&apos;attesa del registratore non funziona; d&apos;ora in poi il registratore è interrogato a intervalli</translation>
     </message>
     <message>
         <source>the library gave no wait descriptor (code %1); polling the register instead</source>
-        <translation>la libreria non ha dato un descrittore d'attesa (codice %1); il registratore è interrogato a intervalli</translation>
+        <translation>la libreria non ha dato un descrittore d&apos;attesa (codice %1); il registratore è interrogato a intervalli</translation>
     </message>
     <message>
         <source>%1 has no function %2</source>
@@ -1849,7 +1885,7 @@ altro dispositivo o sim.
     </message>
     <message>
         <source>You have joined that group since you logged in: log out and in again.</source>
-        <translation>Sei entrato in quel gruppo dopo l'accesso: esci e accedi di nuovo.</translation>
+        <translation>Sei entrato in quel gruppo dopo l&apos;accesso: esci e accedi di nuovo.</translation>
     </message>
     <message>
         <source>Add yourself to that group with
@@ -1869,14 +1905,14 @@ poi esci e accedi di nuovo.</translation>
     </message>
     <message>
         <source>%1, but it is in use by %2. Close that program, or choose another port.</source>
-        <translation>%1, ma è in uso da %2. Chiudi quel programma, o scegli un'altra porta.</translation>
+        <translation>%1, ma è in uso da %2. Chiudi quel programma, o scegli un&apos;altra porta.</translation>
     </message>
     <message>
         <source>%1, but there is no such serial device.</source>
         <translation>%1, ma quel dispositivo seriale non esiste.</translation>
     </message>
     <message>
-        <source>No serial port was found on this computer: is the register's cable plugged in?</source>
+        <source>No serial port was found on this computer: is the register&apos;s cable plugged in?</source>
         <translation>Su questo computer non è stata trovata alcuna porta seriale: il cavo del registratore è collegato?</translation>
     </message>
     <message>
@@ -1888,12 +1924,12 @@ poi esci e accedi di nuovo.</translation>
         <translation>Tillview non può raggiungere alcun registratore: %1.</translation>
     </message>
     <message>
-        <source>"%1" is no port: the file "porta" in the shop folder holds the port's number, such as 2 for COM2.</source>
-        <translation>"%1" non è una porta: il file "porta" nella cartella del negozio contiene il numero della porta, come 2 per COM2.</translation>
+        <source>&quot;%1&quot; is no port: the file &quot;porta&quot; in the shop folder holds the port&apos;s number, such as 2 for COM2.</source>
+        <translation>&quot;%1&quot; non è una porta: il file &quot;porta&quot; nella cartella del negozio contiene il numero della porta, come 2 per COM2.</translation>
     </message>
     <message>
         <source>The setting %1.</source>
-        <translation>L'impostazione %1.</translation>
+        <translation>L&apos;impostazione %1.</translation>
     </message>
     <message>
         <source>%1, but it could not be set up as a serial line (error %2).</source>
@@ -1920,16 +1956,16 @@ poi esci e accedi di nuovo.</translation>
         <translation>in uso: da %1</translation>
     </message>
     <message>
-        <source>That group may not read and write it, or is kept for administrators: the administrator must change the device's rights, for instance with this line in /etc/udev/rules.d/70-tillview-register.rules
+        <source>That group may not read and write it, or is kept for administrators: the administrator must change the device&apos;s rights, for instance with this line in /etc/udev/rules.d/70-tillview-register.rules
 
     %1
 
 then add you to dialout (sudo usermod -aG dialout %2), plug the adapter in again, and you log out and in again.</source>
-        <translation>Quel gruppo non può leggerlo e scriverlo, o è riservato agli amministratori: l'amministratore deve cambiare i permessi del dispositivo, per esempio con questa riga in /etc/udev/rules.d/70-tillview-register.rules
+        <translation>Quel gruppo non può leggerlo e scriverlo, o è riservato agli amministratori: l&apos;amministratore deve cambiare i permessi del dispositivo, per esempio con questa riga in /etc/udev/rules.d/70-tillview-register.rules
 
     %1
 
-poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattatore; tu poi esci e rientri nella sessione.</translation>
+poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;adattatore; tu poi esci e rientri nella sessione.</translation>
     </message>
     <message>
         <source>Tillview is already open on this port (process %1): %2. Use that Tillview, or close it and choose this port again.</source>
@@ -2111,7 +2147,7 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
     </message>
     <message>
         <source>article %1 has department %2: it needs department 1 or above to be rung up; this line is ignored</source>
-        <translation>l'articolo %1 ha il reparto %2: per essere battuto vuole il reparto 1 o più; questa riga è ignorata</translation>
+        <translation>l&apos;articolo %1 ha il reparto %2: per essere battuto vuole il reparto 1 o più; questa riga è ignorata</translation>
     </message>
     <message>
         <source>the description %1 holds a double quote, which the register cannot take; this line is ignored</source>
@@ -2138,12 +2174,12 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
         <translation>; il file è ignorato</translation>
     </message>
     <message>
-        <source>"%1" names no port: give the port's number, 1 to 9999 (COM2 is 2); the register cannot be reached on "COM%1"</source>
-        <translation>"%1" non indica una porta: indicare il numero della porta, da 1 a 9999 (COM2 è 2); il registratore non è raggiungibile su "COM%1"</translation>
+        <source>&quot;%1&quot; names no port: give the port&apos;s number, 1 to 9999 (COM2 is 2); the register cannot be reached on &quot;COM%1&quot;</source>
+        <translation>&quot;%1&quot; non indica una porta: indicare il numero della porta, da 1 a 9999 (COM2 è 2); il registratore non è raggiungibile su &quot;COM%1&quot;</translation>
     </message>
     <message>
         <source>the subtotal label is blank, which switches every total off: write the text the register begins its subtotal line with, such as SUBTOT</source>
-        <translation>l'etichetta del subtotale è vuota, e questo spegne ogni totale: scrivere il testo con cui il registratore inizia la riga del subtotale, come SUBTOT</translation>
+        <translation>l&apos;etichetta del subtotale è vuota, e questo spegne ogni totale: scrivere il testo con cui il registratore inizia la riga del subtotale, come SUBTOT</translation>
     </message>
     <message>
         <source>; the demonstration cannot start</source>
@@ -2166,24 +2202,24 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
         <translation>impossibile controllare il negozio: %1</translation>
     </message>
     <message>
-        <source>"pausa %1" waits no time: give the seconds as a number, such as "pausa 2.5"</source>
-        <translation>"pausa %1" non attende nulla: indicare i secondi come numero, come "pausa 2.5"</translation>
+        <source>&quot;pausa %1&quot; waits no time: give the seconds as a number, such as &quot;pausa 2.5&quot;</source>
+        <translation>&quot;pausa %1&quot; non attende nulla: indicare i secondi come numero, come &quot;pausa 2.5&quot;</translation>
     </message>
     <message>
-        <source>"tasto" without keys strikes nothing</source>
-        <translation>"tasto" senza tasti non preme nulla</translation>
+        <source>&quot;tasto&quot; without keys strikes nothing</source>
+        <translation>&quot;tasto&quot; senza tasti non preme nulla</translation>
     </message>
     <message>
         <source>an empty line, which the demonstration plays as nothing</source>
         <translation>una riga vuota, che la dimostrazione esegue come niente</translation>
     </message>
     <message>
-        <source>"%1" is no command, so the line does nothing: the commands are pausa, tasto and mess, in small letters</source>
-        <translation>"%1" non è un comando, quindi la riga non fa nulla: i comandi sono pausa, tasto e mess, in minuscolo</translation>
+        <source>&quot;%1&quot; is no command, so the line does nothing: the commands are pausa, tasto and mess, in small letters</source>
+        <translation>&quot;%1&quot; non è un comando, quindi la riga non fa nulla: i comandi sono pausa, tasto e mess, in minuscolo</translation>
     </message>
     <message>
-        <source>only the first field is read; "%1" is ignored</source>
-        <translation>è letto solo il primo campo; "%1" è ignorato</translation>
+        <source>only the first field is read; &quot;%1&quot; is ignored</source>
+        <translation>è letto solo il primo campo; &quot;%1&quot; è ignorato</translation>
     </message>
     <message>
         <source>%1: %2; ignored</source>
@@ -2233,8 +2269,8 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
         <translation>impossibile creare la tua cartella del negozio: %1</translation>
     </message>
     <message>
-        <source>made your shop folder %1; put the files "art", "porta", "subtot" and "Demo" there as you need them</source>
-        <translation>creata la tua cartella del negozio %1; mettici i file "art", "porta", "subtot" e "Demo" quando ti servono</translation>
+        <source>made your shop folder %1; put the files &quot;art&quot;, &quot;porta&quot;, &quot;subtot&quot; and &quot;Demo&quot; there as you need them</source>
+        <translation>creata la tua cartella del negozio %1; mettici i file &quot;art&quot;, &quot;porta&quot;, &quot;subtot&quot; e &quot;Demo&quot; quando ti servono</translation>
     </message>
     <message>
         <source>the working folder is gone: %1</source>
@@ -2272,7 +2308,7 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
         <translation>Tillview non può avviarsi: %1.</translation>
     </message>
     <message>
-        <source>journal server: cannot ask %1 where this till's numbering stopped (%2); the journal numbers on after the damaged journals kept here</source>
+        <source>journal server: cannot ask %1 where this till&apos;s numbering stopped (%2); the journal numbers on after the damaged journals kept here</source>
         <translation>server del giornale: impossibile chiedere a %1 dove si è fermata la numerazione di questa cassa (%2); il giornale prosegue la numerazione dopo i giornali danneggiati conservati qui</translation>
     </message>
     <message>
@@ -2284,44 +2320,4 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l'adattato
         <translation>%1 è impostata; si apre il registratore su di essa</translation>
     </message>
 </context>
-<context><name>JournalVerification</name><message>
-        <source>could not be read: %1</source>
-        <translation>non si è potuto leggere: %1</translation>
-    </message>
-    <message>
-        <source>the chain is whole (%1)</source>
-        <translation>la catena è intatta (%1)</translation>
-    </message>
-    <message>
-        <source>1 fault</source>
-        <translation>1 guasto</translation>
-    </message>
-    <message>
-        <source>%1 faults</source>
-        <translation>%1 guasti</translation>
-    </message>
-    <message>
-        <source>Verify</source>
-        <translation>Verifica</translation>
-    </message>
-    <message>
-        <source>Each line and key the journal keeps carries a hash of itself and of the row before it. Verify walks the whole chain and the rows' numbers, and lists every row changed, missing or put in since it was written. The chain cannot show a journal whose every hash was written again from its first row: a journal server's copy of the hashes can.</source>
-        <translation>Ogni riga e ogni tasto che il giornale conserva porta un hash di sé e della riga precedente. Verifica percorre l'intera catena e i numeri delle righe, ed elenca ogni riga cambiata, mancante o aggiunta da quando è stata scritta. La catena non può mostrare un giornale di cui ogni hash è stato riscritto dalla prima riga: la copia degli hash di un server del giornale sì.</translation>
-    </message>
-    <message>
-        <source>The chain has not been verified here yet.</source>
-        <translation>La catena non è ancora stata verificata qui.</translation>
-    </message>
-    <message>
-        <source>Last verified %1.</source>
-        <translation>Ultima verifica %1.</translation>
-    </message>
-    <message>
-        <source>Verifying the chain…</source>
-        <translation>Verifica della catena in corso…</translation>
-    </message>
-    <message>
-        <source>Verified %1: %2.</source>
-        <translation>Verificato %1: %2.</translation>
-    </message>
-</context></TS>
+</TS>
