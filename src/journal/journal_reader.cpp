@@ -142,19 +142,93 @@ void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
   }
 }
 
-std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t most) {
-  std::vector<LineRow> lines;
-  if (typed.empty()) {
-    return lines;
+std::optional<std::string> TrigramQueryOf(std::string_view typed) {
+  std::string query;
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i <= typed.size(); ++i) {
+    if (i < typed.size() && static_cast<unsigned char>(typed[i]) < 0x80) {
+      continue;
+    }
+    if (i - runStart >= 3) {
+      std::string phrase;
+      for (const char character : typed.substr(runStart, i - runStart)) {
+        phrase += character == '"' ? std::string("\"\"") : std::string(1, character);
+      }
+      query += (query.empty() ? "\"" : " AND \"") + phrase + "\"";
+    }
+    runStart = i + 1;
   }
-  Statement query(connection_.Handle(), std::string(kLineColumns) +
-                                            "WHERE amount = ?1 OR instr(fold1252(text), ?2) > 0 "
-                                            "ORDER BY seq DESC LIMIT ?3");
-  query.Bind(1, AmountOfSearch(typed));
-  query.BindBlob(2, UpperCase1252(typed));
-  query.Bind(3, static_cast<std::int64_t>(most));
+  if (query.empty()) {
+    return std::nullopt;
+  }
+  return query;
+}
+
+// The lines the index of texts offers for `typed`, the newest first, each checked against its
+// text: the index reads the register's letters above 127 as other characters, so it offers more
+// than it should, never less. Stops at `most`.
+std::vector<LineRow> JournalReader::IndexedTextSearch(const std::string& trigrams,
+                                                      std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  Statement candidates(connection_.Handle(),
+                       "SELECT rowid FROM line_text WHERE line_text MATCH ?1 ORDER BY rowid DESC");
+  candidates.BindText(1, trigrams);
+  Statement line(connection_.Handle(),
+                 std::string(kLineColumns) + "WHERE seq = ?1 AND instr(fold1252(text), ?2) > 0");
+  const std::string folded = UpperCase1252(typed);
+  while (lines.size() < most && Row(candidates)) {
+    line.Bind(1, candidates.Int(0));
+    line.BindBlob(2, folded);
+    if (Row(line)) {
+      lines.push_back(LineRowOf(line));
+    }
+    line.Reset();
+  }
+  return lines;
+}
+
+// Every line read in turn, the newest first: for words too short for the index.
+std::vector<LineRow> JournalReader::ScannedTextSearch(std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  Statement query(
+      connection_.Handle(),
+      std::string(kLineColumns) + "WHERE instr(fold1252(text), ?1) > 0 ORDER BY seq DESC LIMIT ?2");
+  query.BindBlob(1, UpperCase1252(typed));
+  query.Bind(2, static_cast<std::int64_t>(most));
   while (Row(query)) {
     lines.push_back(LineRowOf(query));
+  }
+  return lines;
+}
+
+std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t most) {
+  if (typed.empty()) {
+    return {};
+  }
+  const std::optional<std::string> trigrams = TrigramQueryOf(typed);
+  std::vector<LineRow> byText =
+      trigrams ? IndexedTextSearch(*trigrams, typed, most) : ScannedTextSearch(typed, most);
+  std::vector<LineRow> byAmount;
+  if (const std::optional<std::int64_t> amount = AmountOfSearch(typed)) {
+    Statement query(connection_.Handle(),
+                    std::string(kLineColumns) + "WHERE amount = ?1 ORDER BY seq DESC LIMIT ?2");
+    query.Bind(1, *amount);
+    query.Bind(2, static_cast<std::int64_t>(most));
+    while (Row(query)) {
+      byAmount.push_back(LineRowOf(query));
+    }
+  }
+  // Both lists run from the newest; a line found both ways is shown once.
+  std::vector<LineRow> lines;
+  auto text = byText.begin();
+  auto amount = byAmount.begin();
+  while (lines.size() < most && (text != byText.end() || amount != byAmount.end())) {
+    const bool takeText =
+        amount == byAmount.end() || (text != byText.end() && text->sequence >= amount->sequence);
+    LineRow& next = takeText ? *text++ : *amount++;
+    if (lines.empty() || lines.back().sequence != next.sequence) {
+      lines.push_back(std::move(next));
+    }
   }
   return lines;
 }

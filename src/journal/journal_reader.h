@@ -22,6 +22,11 @@ struct RegisterItem {
   std::string text;
 };
 
+// The words of a search as a query of the index of texts: each run of three or more characters
+// below 128 a phrase of its own, all of them wanted. Nothing when there is no such run: the index
+// cannot help.
+std::optional<std::string> TrigramQueryOf(std::string_view typed);
+
 // Reads this till's journal file for the journal window, the export and the replay, on its own
 // read-only connection beside the program's writing one.
 class JournalReader : public JournalSource {
@@ -58,6 +63,9 @@ class JournalReader : public JournalSource {
 
  private:
   std::optional<LocalDate> DayOfQuery(std::string_view sql, UtcMillis bound);
+  std::vector<LineRow> IndexedTextSearch(const std::string& trigrams, std::string_view typed,
+                                         std::size_t most);
+  std::vector<LineRow> ScannedTextSearch(std::string_view typed, std::size_t most);
   bool Row(Statement& query);
 
   Connection connection_;
