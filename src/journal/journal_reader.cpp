@@ -37,6 +37,11 @@ bool UpgradeInPlace(const std::filesystem::path& file, std::string& problem) {
   return outcome.Ok();
 }
 
+// The reader is used on one thread at a time (sqlite3_interrupt, from another, needs no lock):
+// without SQLite's lock around every call, a year's report, which reads each of some two million
+// lines column by column, takes a third less time.
+constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+
 }  // namespace
 
 std::optional<std::int64_t> AmountOfSearch(std::string_view typed) {
@@ -74,7 +79,7 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     return false;
   }
   int systemError = 0;
-  const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+  const int code = connection_.Open(file, kReadOnly, &systemError);
   if (code != SQLITE_OK) {
     problem = "cannot open " + file.string() + ": " + sqlite3_errstr(code);
     return false;
@@ -95,7 +100,7 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     if (!UpgradeInPlace(file, problem)) {
       return false;
     }
-    connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+    connection_.Open(file, kReadOnly, &systemError);
   }
   sqlite3_create_function(connection_.Handle(), "fold1252", 1,
                           SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &FoldCase,
@@ -131,12 +136,38 @@ std::vector<LineRow> JournalReader::LinesOf(const std::string& /*till*/, std::in
   return lines;
 }
 
+// The lines are read in the order of their sequence, which is the table's own: the index of
+// their times gives the first and the last sequence of the period (reading that index alone), and
+// the table is read between them, each line's time checked again (a clock set back puts lines of
+// other times among them). Read by the index of times, a year's lines would have to be sorted.
 void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
                                 const std::function<void(const LineRow&)>& take) {
-  Statement query(connection_.Handle(),
-                  std::string(kLineColumns) + "WHERE at >= ?1 AND at < ?2 ORDER BY seq");
+  ForEachLineWhere(from, to, "", take);
+}
+
+void JournalReader::ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
+                                            const std::function<void(const LineRow&)>& take) {
+  static const std::string kOfTheFigures = " AND (amount_use = '" + std::string(kUseSale) +
+                                           "' OR type = '" + std::string(1, kTenderLetter) + "')";
+  ForEachLineWhere(from, to, kOfTheFigures, take);
+}
+
+void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
+                                     const std::function<void(const LineRow&)>& take) {
+  Statement bounds(connection_.Handle(),
+                   "SELECT min(seq), max(seq) FROM line WHERE at >= ?1 AND at < ?2");
+  bounds.BindText(1, FormatUtcBound(from));
+  bounds.BindText(2, FormatUtcBound(to));
+  if (!Row(bounds) || bounds.IsNull(0)) {
+    return;
+  }
+  Statement query(connection_.Handle(), std::string(kLineColumns) +
+                                            "WHERE seq BETWEEN ?3 AND ?4 AND at >= ?1 AND at < ?2" +
+                                            std::string(condition) + " ORDER BY seq");
   query.BindText(1, FormatUtcBound(from));
   query.BindText(2, FormatUtcBound(to));
+  query.Bind(3, bounds.Int(0));
+  query.Bind(4, bounds.Int(1));
   while (Row(query)) {
     take(LineRowOf(query));
   }
@@ -234,9 +265,11 @@ std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t m
 }
 
 // A line of a sale: a receipt paid, not rung by the demonstration. Open sales and the
-// demonstration's are left out of a day's figures.
+// demonstration's are left out of a day's figures. Each line's receipt is looked up by its
+// number: a list of every paid receipt would be made anew for each day asked.
 constexpr const char* kOfASale =
-    " AND receipt IN (SELECT number FROM receipt WHERE paid = 1 AND demonstration = 0)";
+    " AND EXISTS (SELECT 1 FROM receipt WHERE number = line.receipt AND paid = 1 AND "
+    "demonstration = 0)";
 
 DaySummary JournalReader::SummaryOf(LocalDate day) {
   DaySummary summary;

@@ -45,6 +45,9 @@ class JournalReader : public JournalSource {
   std::vector<LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;
+  // Half the lines of a year, chosen by SQLite, which is quicker at it.
+  void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
+                               const std::function<void(const LineRow&)>& take) override;
   std::vector<LineRow> Search(std::string_view typed, std::size_t most) override;
   DaySummary SummaryOf(LocalDate day) override;
   std::optional<LocalDate> DayWithLinesBefore(LocalDate day) override;
@@ -63,6 +66,8 @@ class JournalReader : public JournalSource {
 
  private:
   std::optional<LocalDate> DayOfQuery(std::string_view sql, UtcMillis bound);
+  void ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
+                        const std::function<void(const LineRow&)>& take);
   std::vector<LineRow> IndexedTextSearch(const std::string& trigrams, std::string_view typed,
                                          std::size_t most);
   std::vector<LineRow> ScannedTextSearch(std::string_view typed, std::size_t most);
