@@ -178,9 +178,10 @@ class WindowedTillview {
                             onShown();
                           }
                         }});
-    engine_.started = true;  // no activation of the window starts a main loop of its own
+    engine_.started = true;  // no activation of the window starts the passes a second time
     StartUp(engine_);
     OpenLink(engine_);
+    host_.DrivePasses(engine_);
     video_.show();
   }
   ~WindowedTillview() {
@@ -362,9 +363,12 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
                            int samples, std::mt19937& random, PathFigures& figures) {
   std::atomic<bool> finished{false};
   Engine& engine = tillview.TheEngine();
+  // Qt's loop runs the passes; the windows take the panel data after those of each wake.
   tillview.onShown = [&] {
-    if (sample.handled != 0 && sample.shown == 0) {
-      sample.shown = Now();
+    const Kind kind = sample.kind;
+    if (kind != Kind::kNone && sample.shown == 0 && PassHandled(engine, kind, sample.number)) {
+      sample.handled = Now();
+      sample.shown = sample.handled.load();
     }
   };
   std::thread sampler([&] {
@@ -374,11 +378,7 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
     tillview.PostEvent([&engine] { StrikePanelKey(engine, ""); });
   });
   while (!finished) {
-    RunPass(engine);
-    const Kind kind = sample.kind;
-    if (kind != Kind::kNone && sample.handled == 0 && PassHandled(engine, kind, sample.number)) {
-      sample.handled = Now();
-    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   sampler.join();
   tillview.onShown = nullptr;
@@ -412,7 +412,7 @@ void MeasureDemoPauses(WindowedTillview& tillview, int samples, PathFigures& fig
   };
   ClickDemoLabel(engine);
   while (static_cast<int>(figures.demoLateness.size()) < samples) {
-    RunPass(engine);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   ClickDemoLabel(engine);
   tillview.onShown = nullptr;
