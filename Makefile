@@ -45,17 +45,22 @@ fuzz: setup
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target tillview_fuzzers
 	cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Runs the benchmarks and measures the real program; prints every figure (some 25 minutes).
+# Runs the benchmarks and measures the real program; prints every figure (some 40 minutes, the
+# first time some 5 more to make a year's journal in YEAR_SHOP, which is kept for the next run).
+YEAR_SHOP ?= $(BUILD_DIR)/year-shop
 bench: build
 	$(BUILD_DIR)/bin/engine_bench --benchmark_repetitions=10 --benchmark_display_aggregates_only=true
+	mkdir -p $(YEAR_SHOP)
+	test -f $(YEAR_SHOP)/journal.sqlite || $(BUILD_DIR)/bin/make_year_journal $(YEAR_SHOP)
+	$(BUILD_DIR)/bin/year_bench $(YEAR_SHOP)
 	$(BUILD_DIR)/bin/latency_bench
-	$(BUILD_DIR)/bin/latency_bench --journal
+	$(BUILD_DIR)/bin/latency_bench --journal --year $(YEAR_SHOP)
 	$(BUILD_DIR)/bin/flood_bench
 	$(BUILD_DIR)/bin/flood_bench --journal
 	$(BUILD_DIR)/bin/idle_bench
 	$(BUILD_DIR)/bin/chain_bench --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
 	TILLVIEW_JOURNAL_KILLS=200 $(BUILD_DIR)/bin/fault_tests --gtest_filter='JournalKill.*'
-	scripts/measure-performance $(BUILD_DIR)
+	scripts/measure-performance $(BUILD_DIR) 60 $(YEAR_SHOP)
 
 # The texts the sources say now, into translations/*.ts: new ones arrive unfinished, to be
 # translated before `make test` passes again.

@@ -4,10 +4,13 @@
 // Tillview polling the library, as it runs on another vendor's with the four functions alone.
 // Also how late the demonstration's fields play after their pauses, on both waits.
 //
-//   build/bin/latency_bench [--journal] [samples of each kind, 500 by default]
+//   build/bin/latency_bench [--journal] [--year SHOP_FOLDER] [samples of each kind, 500 by default]
 //
 // --journal keeps the shop's journal as the program does: each item is committed to it in the
 // pass that handles it.
+// --year measures Tillview sleeping once more while the journal window's reader asks, back to
+// back, for the report of the year and for searches across it, in the journal of SHOP_FOLDER (a
+// year's journal made by make_year_journal): the register's items must reach the window as soon.
 //
 // Tillview is its engine, its Qt host and its real windows (Qt's offscreen platform) on the real
 // libregilink.so.1, with ecrsim at the far end of a pseudo-terminal.
@@ -50,12 +53,16 @@
 #include "ecrsim_child.h"
 #include "four_functions_only.h"
 #include "gui/application_look.h"
+#include "gui/journal_worker.h"
 #include "gui/qt_host.h"
 #include "gui/video_window.h"
 #include "headless_tillview.h"
+#include "journal/journal_schema.h"
+#include "journal/period_report.h"
 #include "journal/shop_journal.h"
 #include "link/library_link.h"
 #include "link/link.h"
+#include "server/journal_to_read.h"
 #include "state/engine.h"
 
 namespace tillview::bench {
@@ -171,9 +178,10 @@ class WindowedTillview {
                             onShown();
                           }
                         }});
-    engine_.started = true;  // no activation of the window starts a main loop of its own
+    engine_.started = true;  // no activation of the window starts the passes a second time
     StartUp(engine_);
     OpenLink(engine_);
+    host_.DrivePasses(engine_);
     video_.show();
   }
   ~WindowedTillview() {
@@ -184,6 +192,7 @@ class WindowedTillview {
   WindowedTillview& operator=(const WindowedTillview&) = delete;
 
   Engine& TheEngine() { return engine_; }
+  QObject& Window() { return video_; }
   bool Sleeps() const { return engine_.waitDescriptor >= 0; }
   // Runs on the window's thread, in its event loop, as a click on the panel does.
   template <typename Action>
@@ -199,6 +208,60 @@ class WindowedTillview {
   Engine engine_;
   VideoWindow video_;
   std::unique_ptr<Journal> journal_;
+};
+
+// The journal window's reader at work on a year's journal, on its own thread as in the program:
+// the report of the whole year and a search across it, asked again as soon as each is answered.
+// The answers come back through the window's event loop, as the window's own do.
+class YearQuestions {
+ public:
+  YearQuestions(const std::filesystem::path& shop, QObject& window)
+      : worker_([file = shop / journal::kJournalFileName] { return server::OpenJournalFile(file); },
+                window) {
+    today_ = journal::LocalDateOf(journal::NowUtcMillis());
+    AskReport();
+    AskSearch();
+  }
+  ~YearQuestions() { stopping_ = true; }
+  YearQuestions(const YearQuestions&) = delete;
+  YearQuestions& operator=(const YearQuestions&) = delete;
+
+  int Answered() const { return answered_; }
+
+ private:
+  void AskReport() {
+    worker_.Ask<std::int64_t>(
+        JournalWorker::Kind::kReport, "",
+        [today = today_](journal::JournalSource& source) {
+          const journal::LocalDate last = source.LastDay().value_or(today);
+          return journal::ReadPeriodReport(source, journal::DaysAfter(last, -364), last)
+              .figures.paid.count;
+        },
+        [this](const std::int64_t&, const JournalFacts&) {
+          ++answered_;
+          if (!stopping_) {
+            AskReport();
+          }
+        });
+  }
+  void AskSearch() {
+    static constexpr const char* kSearches[] = {"ricarica", "nowhere at all", "RECEIPT 12", "TOT"};
+    const std::string typed = kSearches[answered_ % std::size(kSearches)];
+    worker_.Ask<std::size_t>(
+        JournalWorker::Kind::kSearch, "",
+        [typed](journal::JournalSource& source) { return source.Search(typed, 500).size(); },
+        [this](const std::size_t&, const JournalFacts&) {
+          ++answered_;
+          if (!stopping_) {
+            AskSearch();
+          }
+        });
+  }
+
+  JournalWorker worker_;
+  journal::LocalDate today_;
+  int answered_ = 0;
+  bool stopping_ = false;
 };
 
 enum class Kind : int { kNone, kKeyToken, kMessage, kClick };
@@ -218,6 +281,7 @@ struct PathFigures {
   std::vector<double> clickToRegister;
   std::vector<double> demoLateness;
   int lost = 0;
+  int questionsAnswered = 0;  // of the journal window's reader, while a year is read
 };
 
 // Waits until `done` holds, for at most a second.
@@ -299,9 +363,12 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
                            int samples, std::mt19937& random, PathFigures& figures) {
   std::atomic<bool> finished{false};
   Engine& engine = tillview.TheEngine();
+  // Qt's loop runs the passes; the windows take the panel data after those of each wake.
   tillview.onShown = [&] {
-    if (sample.handled != 0 && sample.shown == 0) {
-      sample.shown = Now();
+    const Kind kind = sample.kind;
+    if (kind != Kind::kNone && sample.shown == 0 && PassHandled(engine, kind, sample.number)) {
+      sample.handled = Now();
+      sample.shown = sample.handled.load();
     }
   };
   std::thread sampler([&] {
@@ -311,11 +378,7 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
     tillview.PostEvent([&engine] { StrikePanelKey(engine, ""); });
   });
   while (!finished) {
-    RunPass(engine);
-    const Kind kind = sample.kind;
-    if (kind != Kind::kNone && sample.handled == 0 && PassHandled(engine, kind, sample.number)) {
-      sample.handled = Now();
-    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   sampler.join();
   tillview.onShown = nullptr;
@@ -349,15 +412,17 @@ void MeasureDemoPauses(WindowedTillview& tillview, int samples, PathFigures& fig
   };
   ClickDemoLabel(engine);
   while (static_cast<int>(figures.demoLateness.size()) < samples) {
-    RunPass(engine);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   ClickDemoLabel(engine);
   tillview.onShown = nullptr;
 }
 
+// With `yearShop`, while the journal window's reader works on the year in it.
 PathFigures MeasurePath(EcrsimChild& ecrsim, RegisterLink& library, WaitPath path,
                         const std::filesystem::path& shop, bool withJournal, CurrentSample& sample,
-                        int samples, std::mt19937& random) {
+                        int samples, std::mt19937& random,
+                        const std::filesystem::path& yearShop = {}) {
   PathFigures figures;
   WindowedTillview tillview(library, path, shop, withJournal);
   if (tillview.Sleeps() != (path == WaitPath::kEventDriven)) {
@@ -365,8 +430,15 @@ PathFigures MeasurePath(EcrsimChild& ecrsim, RegisterLink& library, WaitPath pat
     figures.lost = 1;
     return figures;
   }
+  std::unique_ptr<YearQuestions> questions;
+  if (!yearShop.empty()) {
+    questions = std::make_unique<YearQuestions>(yearShop, tillview.Window());
+  }
   MeasureItemsAndClicks(ecrsim, tillview, sample, samples, random, figures);
   MeasureDemoPauses(tillview, std::max(samples / 10, 20), figures);
+  if (questions) {
+    figures.questionsAnswered = questions->Answered();
+  }
   return figures;
 }
 
@@ -379,7 +451,7 @@ std::filesystem::path MakeShop() {
   return folder;
 }
 
-int Run(int samples, bool withJournal) {
+int Run(int samples, bool withJournal, const std::filesystem::path& yearShop) {
   EcrsimChild ecrsim;
   if (ecrsim.Device().empty()) {
     std::fprintf(stderr, "latency_bench: ecrsim did not start\n");
@@ -403,6 +475,10 @@ int Run(int samples, bool withJournal) {
                                            withJournal, sample, samples, random);
   const PathFigures polling =
       MeasurePath(ecrsim, *library, WaitPath::kPolling, shop, withJournal, sample, samples, random);
+  const PathFigures underYear = yearShop.empty()
+                                    ? PathFigures{}
+                                    : MeasurePath(ecrsim, *library, WaitPath::kEventDriven, shop,
+                                                  withJournal, sample, samples, random, yearShop);
   finished = true;
   watcher.join();
   std::filesystem::remove_all(shop);
@@ -417,13 +493,21 @@ int Run(int samples, bool withJournal) {
   const Figure sleepingToWindow = Summarise(sleeping.toWindow);
   Print("Tillview sleeping", sleepingToWindow, &bare);
   Print("Tillview polling", Summarise(polling.toWindow), &bare);
+  if (!yearShop.empty()) {
+    const Figure loaded = Summarise(underYear.toWindow);
+    Print("Tillview sleeping, a year read beside", loaded, &bare);
+    std::printf(
+        "  %-38s p99 %+.3f ms against Tillview sleeping alone (target: within 5 ms); %d "
+        "year reports and searches answered meanwhile\n",
+        "", loaded.p99 - sleepingToWindow.p99, underYear.questionsAnswered);
+  }
   std::printf(" click -> bytes at ecrsim (target: median under 0.5 ms)\n");
   Print("Tillview sleeping", Summarise(sleeping.clickToRegister));
   Print("Tillview polling", Summarise(polling.clickToRegister));
   std::printf(" demonstration: a field after its pause, due -> shown (target: within 5 ms)\n");
   Print("Tillview sleeping", Summarise(sleeping.demoLateness));
   Print("Tillview polling", Summarise(polling.demoLateness));
-  const int lost = sleeping.lost + polling.lost;
+  const int lost = sleeping.lost + polling.lost + underYear.lost;
   if (lost > 0) {
     std::printf("  %d samples never completed\n", lost);
   }
@@ -434,16 +518,23 @@ int Run(int samples, bool withJournal) {
 }  // namespace tillview::bench
 
 int main(int argc, char** argv) {
-  const bool withJournal = argc > 1 && std::string_view(argv[1]) == "--journal";
-  const int first = withJournal ? 2 : 1;
+  int first = 1;
+  const bool withJournal = argc > first && std::string_view(argv[first]) == "--journal";
+  first += withJournal ? 1 : 0;
+  std::filesystem::path yearShop;
+  if (argc > first + 1 && std::string_view(argv[first]) == "--year") {
+    yearShop = argv[first + 1];
+    first += 2;
+  }
   const int samples = argc > first ? std::atoi(argv[first]) : 500;
   if (samples <= 0 || argc > first + 1) {
-    std::fprintf(stderr, "usage: latency_bench [--journal] [samples of each kind]\n");
+    std::fprintf(stderr,
+                 "usage: latency_bench [--journal] [--year SHOP_FOLDER] [samples of each kind]\n");
     return 2;
   }
   // The windows are real, but nobody needs to see them.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
   tillview::ApplyApplicationLook(application);
-  return tillview::bench::Run(samples, withJournal);
+  return tillview::bench::Run(samples, withJournal, yearShop);
 }

@@ -41,6 +41,11 @@ bool UpgradeInPlace(const std::filesystem::path& file, std::string& problem) {
   return outcome.Ok();
 }
 
+// The reader is used on one thread at a time (sqlite3_interrupt, from another, needs no lock):
+// without SQLite's lock around every call, a year's report, which reads each of some two million
+// lines column by column, takes a third less time.
+constexpr int kReadOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+
 }  // namespace
 
 std::optional<std::int64_t> AmountOfSearch(std::string_view typed) {
@@ -78,7 +83,7 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     return false;
   }
   int systemError = 0;
-  const int code = connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+  const int code = connection_.Open(file, kReadOnly, &systemError);
   if (code != SQLITE_OK) {
     problem =
         FillIn(OwnWords("journal", "cannot open %1: %2"), {file.string(), sqlite3_errstr(code)});
@@ -100,7 +105,7 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
     if (!UpgradeInPlace(file, problem)) {
       return false;
     }
-    connection_.Open(file, SQLITE_OPEN_READONLY, &systemError);
+    connection_.Open(file, kReadOnly, &systemError);
   }
   file_ = file;
   sqlite3_create_function(connection_.Handle(), "fold1252", 1,
@@ -146,38 +151,140 @@ std::vector<LineRow> JournalReader::LinesOf(const std::string& /*till*/, std::in
   return lines;
 }
 
+// The lines are read in the order of their sequence, which is the table's own: the index of
+// their times gives the first and the last sequence of the period (reading that index alone), and
+// the table is read between them, each line's time checked again (a clock set back puts lines of
+// other times among them). Read by the index of times, a year's lines would have to be sorted.
 void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
                                 const std::function<void(const LineRow&)>& take) {
-  Statement query(connection_.Handle(),
-                  std::string(kLineColumns) + "WHERE at >= ?1 AND at < ?2 ORDER BY seq");
+  ForEachLineWhere(from, to, "", take);
+}
+
+void JournalReader::ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
+                                            const std::function<void(const LineRow&)>& take) {
+  static const std::string kOfTheFigures = " AND (amount_use = '" + std::string(kUseSale) +
+                                           "' OR type = '" + std::string(1, kTenderLetter) + "')";
+  ForEachLineWhere(from, to, kOfTheFigures, take);
+}
+
+void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
+                                     const std::function<void(const LineRow&)>& take) {
+  Statement bounds(connection_.Handle(),
+                   "SELECT min(seq), max(seq) FROM line WHERE at >= ?1 AND at < ?2");
+  bounds.BindText(1, FormatUtcBound(from));
+  bounds.BindText(2, FormatUtcBound(to));
+  if (!Row(bounds) || bounds.IsNull(0)) {
+    return;
+  }
+  Statement query(connection_.Handle(), std::string(kLineColumns) +
+                                            "WHERE seq BETWEEN ?3 AND ?4 AND at >= ?1 AND at < ?2" +
+                                            std::string(condition) + " ORDER BY seq");
   query.BindText(1, FormatUtcBound(from));
   query.BindText(2, FormatUtcBound(to));
+  query.Bind(3, bounds.Int(0));
+  query.Bind(4, bounds.Int(1));
   while (Row(query)) {
     take(LineRowOf(query));
   }
 }
 
-std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t most) {
-  std::vector<LineRow> lines;
-  if (typed.empty()) {
-    return lines;
+std::optional<std::string> TrigramQueryOf(std::string_view typed) {
+  std::string query;
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i <= typed.size(); ++i) {
+    if (i < typed.size() && static_cast<unsigned char>(typed[i]) < 0x80) {
+      continue;
+    }
+    if (i - runStart >= 3) {
+      std::string phrase;
+      for (const char character : typed.substr(runStart, i - runStart)) {
+        phrase += character == '"' ? std::string("\"\"") : std::string(1, character);
+      }
+      query += (query.empty() ? "\"" : " AND \"") + phrase + "\"";
+    }
+    runStart = i + 1;
   }
-  Statement query(connection_.Handle(), std::string(kLineColumns) +
-                                            "WHERE amount = ?1 OR instr(fold1252(text), ?2) > 0 "
-                                            "ORDER BY seq DESC LIMIT ?3");
-  query.Bind(1, AmountOfSearch(typed));
-  query.BindBlob(2, UpperCase1252(typed));
-  query.Bind(3, static_cast<std::int64_t>(most));
+  if (query.empty()) {
+    return std::nullopt;
+  }
+  return query;
+}
+
+// The lines the index of texts offers for `typed`, the newest first, each checked against its
+// text: the index reads the register's letters above 127 as other characters, so it offers more
+// than it should, never less. Stops at `most`.
+std::vector<LineRow> JournalReader::IndexedTextSearch(const std::string& trigrams,
+                                                      std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  Statement candidates(connection_.Handle(),
+                       "SELECT rowid FROM line_text WHERE line_text MATCH ?1 ORDER BY rowid DESC");
+  candidates.BindText(1, trigrams);
+  Statement line(connection_.Handle(),
+                 std::string(kLineColumns) + "WHERE seq = ?1 AND instr(fold1252(text), ?2) > 0");
+  const std::string folded = UpperCase1252(typed);
+  while (lines.size() < most && Row(candidates)) {
+    line.Bind(1, candidates.Int(0));
+    line.BindBlob(2, folded);
+    if (Row(line)) {
+      lines.push_back(LineRowOf(line));
+    }
+    line.Reset();
+  }
+  return lines;
+}
+
+// Every line read in turn, the newest first: for words too short for the index.
+std::vector<LineRow> JournalReader::ScannedTextSearch(std::string_view typed, std::size_t most) {
+  std::vector<LineRow> lines;
+  Statement query(
+      connection_.Handle(),
+      std::string(kLineColumns) + "WHERE instr(fold1252(text), ?1) > 0 ORDER BY seq DESC LIMIT ?2");
+  query.BindBlob(1, UpperCase1252(typed));
+  query.Bind(2, static_cast<std::int64_t>(most));
   while (Row(query)) {
     lines.push_back(LineRowOf(query));
   }
   return lines;
 }
 
+std::vector<LineRow> JournalReader::Search(std::string_view typed, std::size_t most) {
+  if (typed.empty()) {
+    return {};
+  }
+  const std::optional<std::string> trigrams = TrigramQueryOf(typed);
+  std::vector<LineRow> byText =
+      trigrams ? IndexedTextSearch(*trigrams, typed, most) : ScannedTextSearch(typed, most);
+  std::vector<LineRow> byAmount;
+  if (const std::optional<std::int64_t> amount = AmountOfSearch(typed)) {
+    Statement query(connection_.Handle(),
+                    std::string(kLineColumns) + "WHERE amount = ?1 ORDER BY seq DESC LIMIT ?2");
+    query.Bind(1, *amount);
+    query.Bind(2, static_cast<std::int64_t>(most));
+    while (Row(query)) {
+      byAmount.push_back(LineRowOf(query));
+    }
+  }
+  // Both lists run from the newest; a line found both ways is shown once.
+  std::vector<LineRow> lines;
+  auto text = byText.begin();
+  auto amount = byAmount.begin();
+  while (lines.size() < most && (text != byText.end() || amount != byAmount.end())) {
+    const bool takeText =
+        amount == byAmount.end() || (text != byText.end() && text->sequence >= amount->sequence);
+    LineRow& next = takeText ? *text++ : *amount++;
+    if (lines.empty() || lines.back().sequence != next.sequence) {
+      lines.push_back(std::move(next));
+    }
+  }
+  return lines;
+}
+
 // A line of a sale: a receipt paid, not rung by the demonstration. Open sales and the
-// demonstration's are left out of a day's figures.
+// demonstration's are left out of a day's figures. Each line's receipt is looked up by its
+// number: a list of every paid receipt would be made anew for each day asked.
 constexpr const char* kOfASale =
-    " AND receipt IN (SELECT number FROM receipt WHERE paid = 1 AND demonstration = 0)";
+    " AND EXISTS (SELECT 1 FROM receipt WHERE number = line.receipt AND paid = 1 AND "
+    "demonstration = 0)";
 
 DaySummary JournalReader::SummaryOf(LocalDate day) {
   DaySummary summary;

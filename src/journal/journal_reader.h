@@ -22,6 +22,11 @@ struct RegisterItem {
   std::string text;
 };
 
+// The words of a search as a query of the index of texts: each run of three or more characters
+// below 128 a phrase of its own, all of them wanted. Nothing when there is no such run: the index
+// cannot help.
+std::optional<std::string> TrigramQueryOf(std::string_view typed);
+
 // Reads this till's journal file for the journal window, the export and the replay, on its own
 // read-only connection beside the program's writing one.
 class JournalReader : public JournalSource {
@@ -40,6 +45,9 @@ class JournalReader : public JournalSource {
   std::vector<LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;
+  // Half the lines of a year, chosen by SQLite, which is quicker at it.
+  void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
+                               const std::function<void(const LineRow&)>& take) override;
   std::vector<LineRow> Search(std::string_view typed, std::size_t most) override;
   DaySummary SummaryOf(LocalDate day) override;
   std::optional<LocalDate> DayWithLinesBefore(LocalDate day) override;
@@ -59,6 +67,11 @@ class JournalReader : public JournalSource {
 
  private:
   std::optional<LocalDate> DayOfQuery(std::string_view sql, UtcMillis bound);
+  void ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
+                        const std::function<void(const LineRow&)>& take);
+  std::vector<LineRow> IndexedTextSearch(const std::string& trigrams, std::string_view typed,
+                                         std::size_t most);
+  std::vector<LineRow> ScannedTextSearch(std::string_view typed, std::size_t most);
   bool Row(Statement& query);
 
   Connection connection_;

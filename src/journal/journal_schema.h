@@ -15,7 +15,7 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 3;
+inline constexpr std::int32_t kSchemaVersion = 4;
 
 // The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
 // journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
@@ -92,6 +92,26 @@ CREATE TRIGGER chain_start_kept_on_delete BEFORE DELETE ON chain_start
 )sql";
 }
 
+// An index of the lines' texts by every three characters in them (SQLite's FTS5, trigram
+// tokenizer), so that a search across a year of lines reads the few lines that can hold the words
+// typed instead of every line. The index keeps no copy of the texts (content=''); a trigger adds
+// every line written, whoever writes it, and the index of a journal made before it is built from
+// the lines it holds. The texts go in as their bytes: the register's code page 1252 is not UTF-8,
+// so a letter above 127 reads as some other character, but a search of letters and digits below
+// 128, small and capital alike, finds what it finds in the texts as printed; what the index
+// offers is checked against the text itself (JournalReader::Search). The amounts get an index of
+// their own for searches by amount.
+constexpr const char* TextSearchStep() {
+  return R"sql(
+CREATE VIRTUAL TABLE line_text USING fts5(text, content='', tokenize='trigram');
+INSERT INTO line_text (rowid, text) SELECT seq, CAST(text AS TEXT) FROM line;
+CREATE TRIGGER line_text_of_new_line AFTER INSERT ON line BEGIN
+  INSERT INTO line_text (rowid, text) VALUES (new.seq, CAST(new.text AS TEXT));
+END;
+CREATE INDEX line_amount ON line(amount);
+)sql";
+}
+
 // The steps from one version to the next: kUpgrades[v - 1] makes a journal of version v one of
 // version v + 1. Each runs in the transaction that sets the new version.
 inline constexpr const char* kUpgrades[] = {
@@ -115,6 +135,8 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
 )sql",
     // 3: the chain.
     ChainUpgrade(),
+    // 4: the index of the lines' texts.
+    TextSearchStep(),
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -81,6 +81,12 @@ class JournalSource {
   // The lines from `from` up to the start of `to`: each till's in its own order.
   virtual void ForEachLine(UtcMillis from, UtcMillis to,
                            const std::function<void(const LineRow&)>& take) = 0;
+  // The lines of that period that a report counts, in the same order: those that added to a sale
+  // (AmountUse::kSale) and the tender lines. A source may give the others as well.
+  virtual void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
+                                       const std::function<void(const LineRow&)>& take) {
+    ForEachLine(from, to, take);
+  }
   // Lines whose text holds `typed` (code page 1252, small and capital letters alike) or, when it
   // reads as an amount ("1.500", "1500", "-250"), whose amount is that; the newest first.
   virtual std::vector<LineRow> Search(std::string_view typed, std::size_t most) = 0;

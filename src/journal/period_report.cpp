@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -111,16 +112,25 @@ PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& re
       sales[{receipt.till, receipt.number}].receipt = &receipt;
     }
   }
-  source.ForEachLine(from, to, [&](const LineRow& line) {
-    const auto sale = line.receipt ? sales.find({line.till, *line.receipt}) : sales.end();
-    if (sale == sales.end()) {
+  // A receipt's lines come one after another: its sale is looked up once for them all.
+  std::optional<std::pair<std::string, std::int64_t>> lastReceipt;
+  auto saleOfLine = sales.end();
+  source.ForEachLineOfTheFigures(from, to, [&](const LineRow& line) {
+    if (!line.receipt) {
+      return;  // a line before the journal's first receipt
+    }
+    if (!lastReceipt || lastReceipt->second != *line.receipt || lastReceipt->first != line.till) {
+      lastReceipt.emplace(line.till, *line.receipt);
+      saleOfLine = sales.find(*lastReceipt);
+    }
+    if (saleOfLine == sales.end()) {
       return;  // a line of no sale: before the first receipt, open, or the demonstration's
     }
     if (line.use == AmountUse::kSale) {
       TakeSaleLine(line, figures);
     } else if (line.typeLetter == kTenderLetter &&
                (line.operation == LineOperation::kPayment || line.use == AmountUse::kTender)) {
-      TakeTenderLine(line, sale->second);
+      TakeTenderLine(line, saleOfLine->second);
     }
   });
   for (const ReceiptRow& receipt : receipts) {

@@ -84,12 +84,16 @@ std::optional<std::int64_t> Statement::OptionalInt(int column) const {
 }
 
 std::string Statement::Text(int column) const {
+  return std::string(TextView(column));
+}
+
+std::string_view Statement::TextView(int column) const {
   const void* bytes = sqlite3_column_blob(statement_, column);
   const int size = sqlite3_column_bytes(statement_, column);
   if (bytes == nullptr || size <= 0) {
     return {};
   }
-  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  return {static_cast<const char*>(bytes), static_cast<std::size_t>(size)};
 }
 
 Connection::~Connection() {

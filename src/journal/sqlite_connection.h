@@ -40,6 +40,9 @@ class Statement {
   std::int64_t Int(int column) const;
   std::optional<std::int64_t> OptionalInt(int column) const;
   std::string Text(int column) const;  // text or blob, byte for byte
+  // The same bytes, valid until the statement steps on or is reset: no copy for a text that is
+  // only looked at.
+  std::string_view TextView(int column) const;
 
  private:
   sqlite3_stmt* statement_ = nullptr;

@@ -17,20 +17,21 @@ ReceiptRow ReceiptRowOf(const Statement& row) {
           row.Int(8) != 0};
 }
 
+// A year's report reads some two million of them: only the line's text is copied.
 LineRow LineRowOf(const Statement& row) {
   LineRow line;
   line.sequence = row.Int(0);
-  line.at = ParseUtc(row.Text(1)).value_or(0);
-  const std::string type = row.Text(2);
+  line.at = ParseUtc(row.TextView(1)).value_or(0);
+  const std::string_view type = row.TextView(2);
   line.typeLetter = type.empty() ? ' ' : type[0];
   line.text = row.Text(3);
   line.receipt = row.OptionalInt(4);
-  line.use = row.IsNull(5) ? AmountUse::kNone : UseNamed(row.Text(6));
+  line.use = row.IsNull(5) ? AmountUse::kNone : UseNamed(row.TextView(6));
   line.amount = row.Int(5);
   line.department = row.OptionalInt(7);
   line.saleTotal = row.Int(8);
-  line.operation = OperationNamed(row.Text(9));
-  line.payment = PaymentNamed(row.Text(10));
+  line.operation = OperationNamed(row.TextView(9));
+  line.payment = PaymentNamed(row.TextView(10));
   line.demonstration = row.Int(11) != 0;
   line.previousHash = row.Text(12);
   line.hash = row.Text(13);

@@ -75,11 +75,24 @@ void OverwriteTheLinesRoot(const std::filesystem::path& file) {
   bytes << std::string(kPage, '\x5A');
 }
 
-// The last page is overwritten with garbage, the file's length unchanged.
-void OverwriteTheLastPage(const std::filesystem::path& file) {
-  const std::uintmax_t size = std::filesystem::file_size(file);
+// The page of the newest lines is overwritten with garbage, the file's length unchanged. (It is
+// not always the file's last page: the index of texts frees pages as it merges its parts, and a
+// free page at the end is no damage, since nothing reads it before writing it anew.)
+void OverwriteTheNewestLines(const std::filesystem::path& file) {
+  std::int64_t page = 0;
+  {
+    journal::Connection connection;
+    connection.Open(file, SQLITE_OPEN_READONLY);
+    // dbstat's path of a page sorts as the pages do within the table's tree.
+    page = connection
+               .QueryInt(
+                   "SELECT pageno FROM dbstat WHERE name = 'line' AND pagetype = 'leaf' "
+                   "ORDER BY path DESC LIMIT 1")
+               .value_or(0);
+  }
+  ASSERT_GT(page, 1);
   std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-  bytes.seekp(static_cast<std::streamoff>(size - kPage));
+  bytes.seekp(static_cast<std::streamoff>((static_cast<std::uintmax_t>(page) - 1) * kPage));
   bytes << std::string(kPage, '\x5A');
 }
 
@@ -157,11 +170,11 @@ TEST_P(DamagedJournal, NumbersGoOnThroughASecondDamageAndAStartThatWroteNothing)
   EXPECT_EQ(*fresh.receipts.begin(), *second.receipts.rbegin() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedJournal,
-                         ::testing::Values(DamageCase{"LinesRootOverwritten",
-                                                      OverwriteTheLinesRoot},
-                                           DamageCase{"LastPageOverwritten", OverwriteTheLastPage}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedJournal,
+    ::testing::Values(DamageCase{"LinesRootOverwritten", OverwriteTheLinesRoot},
+                      DamageCase{"NewestLinesOverwritten", OverwriteTheNewestLines}),
+    CaseName());
 
 }  // namespace
 }  // namespace tillview::testing

@@ -79,6 +79,9 @@ TEST_F(ReadingTheJournal, SearchesTextAndAmountsAcrossDaysNewestFirst) {
       {"%", {"DISC. 10%         -180"}},  // not "anything"
       {"_", {}},
       {"caf\xE9", {"CAF\xC9 LATTE      1.800"}},  // small and capital, accents too
+      {"\xE9 lat", {"CAF\xC9 LATTE      1.800"}},
+      {"offe", {"coffee           1.500", "COFFEE           1.500"}},  // inside a word
+      {"\"RYE\"", {"BREAD, \"RYE\"     2.500"}},
       {"\t", {}},
       {"nothing like it", {}},
       {"", {}},
@@ -147,6 +150,20 @@ TEST(JournalReader, SaysWhyItCannotRead) {
   shop.Write("journal.sqlite", "not a database at all, only a text that is long enough .......");
   EXPECT_FALSE(reader.Open(shop.Path() / "journal.sqlite", problem));
   EXPECT_NE(problem.find("is not a Tillview journal"), std::string::npos) << problem;
+}
+
+TEST(SearchIndexQuery, AsksForEveryRunOfThreeCharactersBelow128) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"coffee", "\"coffee\""},
+      {"caf\xE9 latte", "\"caf\" AND \" latte\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"10%", "\"10%\""},
+      {"ab", std::nullopt},
+      {"\xE9t\xE9", std::nullopt},
+  };
+  for (const auto& [typed, query] : cases) {
+    EXPECT_EQ(journal::TrigramQueryOf(typed), query) << typed;
+  }
 }
 
 TEST(SearchAmount, ReadsTheRegistersAmounts) {

@@ -1,5 +1,6 @@
-// A journal made by the first version of the layout is brought up to date in place: its rows stay
-// as they were, and its receipts are told paid or open from what it kept.
+// A journal made by an older version of the layout is brought up to date in place: its rows stay
+// as they were, its receipts are told paid or open from what it kept, and its lines are indexed
+// for searches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,62 @@ TEST_F(UpgradingAJournal, AVersionOneJournalIsBroughtUpToDateInPlace) {
   EXPECT_EQ(till.log.str(), "");
   EXPECT_EQ(till.Lines().size(), 11U);
   EXPECT_EQ(till.Lines().back().receipt, 4);
+}
+
+// A journal of layout 2, before the index of texts: some lines of a day, one with a letter of
+// code page 1252 above 127.
+void MakeVersionTwoJournal(const std::filesystem::path& file) {
+  journal::Connection connection;
+  ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+  const std::string make = std::string(journal::kSchema) + journal::kUpgrades[0] +
+                           "PRAGMA application_id=" + std::to_string(journal::kApplicationId) +
+                           ";PRAGMA user_version=2;";
+  ASSERT_EQ(connection.Execute(make.c_str()), SQLITE_OK) << connection.LastError();
+  const char* rows = R"sql(
+INSERT INTO receipt VALUES (1, '2025-05-12T07:10:00.000Z', '2025-05-12T07:10:00.090Z', 3300, 5000, 1700, 4, 1, 0);
+INSERT INTO line VALUES (1, '2025-05-12T07:10:00.000Z', 'h', 'SHOP', 1, NULL, NULL, NULL, 0, NULL, NULL, 0);
+INSERT INTO line VALUES (2, '2025-05-12T07:10:00.030Z', 'b', CAST(x'43414646C920202020312E383030' AS BLOB), 1, 1800, 'sale', 1, 1800, 'item', NULL, 0);
+INSERT INTO line VALUES (3, '2025-05-12T07:10:00.060Z', 'b', 'COFFEE  1.500', 1, 1500, 'sale', 1, 3300, 'item', NULL, 0);
+INSERT INTO line VALUES (4, '2025-05-12T07:10:00.090Z', 'd', 'CASH  5.000', 1, 5000, 'tender', NULL, -1700, 'payment', 'cash', 0);
+)sql";
+  ASSERT_EQ(connection.Execute(rows), SQLITE_OK) << connection.LastError();
+}
+
+std::vector<std::string> Texts(const std::vector<journal::LineRow>& lines) {
+  std::vector<std::string> texts;
+  for (const journal::LineRow& line : lines) {
+    texts.push_back(line.text);
+  }
+  return texts;
+}
+
+TEST_F(UpgradingAJournal, AVersionTwoJournalGetsItsLinesIndexedForSearches) {
+  ShopFolder shop;
+  const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
+  MakeVersionTwoJournal(file);
+
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(file, problem)) << problem;
+  {
+    journal::Connection connection;
+    ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READONLY), SQLITE_OK);
+    EXPECT_EQ(connection.QueryInt("PRAGMA user_version"), journal::kSchemaVersion);
+    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM line"), 4);
+    // The lines it held are in the index.
+    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM line_text WHERE line_text MATCH 'ffe'"), 1);
+  }
+  EXPECT_EQ(Texts(reader.Search("coffee", 10)), (std::vector<std::string>{"COFFEE  1.500"}));
+  EXPECT_EQ(Texts(reader.Search("caff\xE9", 10)), (std::vector<std::string>{"CAFF\xC9    1.800"}));
+  EXPECT_EQ(Texts(reader.Search("5.000", 10)), (std::vector<std::string>{"CASH  5.000"}));
+
+  // Lines the program writes into it afterwards are found as well.
+  JournalUnderTest till(shop.Path());
+  till.now = At(kMonday, 12, 0);
+  till.Line('b', "COFFEE BEANS  9.000", AmountUse::kSale, 9000, 1, 9000);
+  EXPECT_EQ(till.log.str(), "");
+  EXPECT_EQ(Texts(reader.Search("coffee", 10)),
+            (std::vector<std::string>{"COFFEE BEANS  9.000", "COFFEE  1.500"}));
 }
 
 }  // namespace
