@@ -3,9 +3,11 @@
 # panel is put on a workspace that has not the focus, and the register (ecrsim on a
 # pseudo-terminal) is opened all the same; the ARCO logo, reached with Tab and struck with Space
 # from wtype's virtual keyboard, starts the demonstration once its question is answered, whose
-# banner shows in the panel's window; keys typed while the banner is up reach the register. grim's screenshot is kept in the
-# artefact folder. Run as root, the compositor and the program run as the user "nobody", as sway
-# will not run as root.
+# banner shows in the panel's window; keys typed while the banner is up reach the register. Then a
+# first start in Italian (LANG and LANGUAGE), the user's settings asking for 200 %: the window is
+# twice the size sway gave it at 100 %, and the logo's question has its Italian title. grim's
+# screenshots (panel-wayland.png, panel-wayland-200.png) are kept in the artefact folder. Run as
+# root, the compositor and the program run as the user "nobody", as sway will not run as root.
 #
 #   wayland_sway_test.sh <tillview program> <ecrsim program> <shop folder> <artefact folder>
 set -euo pipefail
@@ -85,6 +87,23 @@ tillview_pid=$!
 
 on_workspace_9() { swaymsg -t get_tree | grep -q '"app_id": "org.tillview.Tillview"'; }
 wait_until 20 "the panel maps under sway" on_workspace_9
+# The panel's window as sway has it: "x,y widthxheight", grim's way of naming a region.
+panel_region() {
+  swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def windows(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+for window in windows(json.load(sys.stdin)):
+    if window.get("pid") == int(sys.argv[1]) and "ARCO" in (window.get("name") or ""):
+        outer, inner = window["rect"], window["window_rect"]
+        x, y = outer["x"] + inner["x"], outer["y"] + inner["y"]
+        print("%d,%d %dx%d" % (x, y, inner["width"], inner["height"]))
+        break' "$tillview_pid"
+}
+size_at_100=$(panel_region | cut -d' ' -f2)
+[ -n "$size_at_100" ] || fail "the panel's window is not in sway's tree"
 focused_workspace() {
   swaymsg -r -t get_workspaces |
     python3 -c 'import json, sys; print([w["name"] for w in json.load(sys.stdin) if w["focused"]][0])'
@@ -118,4 +137,37 @@ sleep 0.5
 grim "$artifacts/panel-wayland.png"
 [ "$(swaymsg -t get_tree | grep -c '"pid": '"$tillview_pid")" -eq 1 ] ||
   fail "the banner opened a window of its own"
-echo "PASS: the panel under sway; grim's screenshot kept as panel-wayland.png"
+
+# A first start in Italian, the user's settings asking for 200 % on a screen where it fits.
+kill "$tillview_pid"
+wait "$tillview_pid" 2>/dev/null || true
+gone() { ! swaymsg -t get_tree | grep -q '"app_id": "org.tillview.Tillview"'; }
+wait_until 10 "the panel's window goes with its program" gone
+swaymsg output HEADLESS-1 resolution 1920x1200 >/dev/null
+rm -rf "$HOME/.config/Tillview"
+mkdir -p "$HOME/.config/Tillview"
+printf '[panel]\nviewSize=200\n' >"$HOME/.config/Tillview/Tillview.conf"
+(cd "$work/shop" && exec env -u LC_ALL -u LC_MESSAGES LANG=it_IT.UTF-8 LANGUAGE=it \
+  QT_QPA_PLATFORM=wayland REGILINK_COM2="$work/register" "$program") \
+  >"$artifacts/tillview-wayland-it-200.log" 2>&1 &
+tillview_pid=$!
+wait_until 20 "the Italian panel maps under sway" on_workspace_9
+IFS=x read -r width_at_100 height_at_100 <<<"$size_at_100"
+size_at_200="$((2 * width_at_100))x$((2 * height_at_100))"
+at_200() { [ "$(panel_region | cut -d' ' -f2)" = "$size_at_200" ]; }
+wait_until 20 "the panel is drawn at 200 %: $size_at_200, twice $size_at_100" at_200
+wait_until 20 "the Italian panel opens the register" register_open
+swaymsg '[app_id="org.tillview.Tillview"] focus' >/dev/null
+sleep 0.5
+grim -g "$(panel_region)" "$artifacts/panel-wayland-200.png"
+# The logo at 200 % asks its question in Italian; Escape answers no, and no key is struck.
+keys_before=$(keys_received)
+wtype -k Control_L -s 200 -d 20 "${tabs[@]}" -k space
+asked_in_italian() { swaymsg -t get_tree | grep -q '"name": "Dimostrazione sul registratore"'; }
+wait_until 20 "the demonstration asks in Italian" asked_in_italian
+wtype -k Control_L -s 200 -k Escape
+not_asked() { ! asked_in_italian; }
+wait_until 10 "Escape closes the Italian question" not_asked
+[ "$(keys_received)" = "$keys_before" ] || fail "the demonstration struck keys after Escape"
+echo "PASS: the panel under sway, in English at 100 % and in Italian at 200 %; grim's" \
+  "screenshots kept as panel-wayland.png and panel-wayland-200.png"
