@@ -22,10 +22,11 @@
 //     system's are) to ecrsim's log of the keys it read, also an upper bound.
 //   demo pause: from the time of day after which the field was due to the windows showing it.
 // Samples come at random moments, each some 40 to 60 ms after the last one settled. The windows
-// take the panel data at most once a frame: the print line that follows a key token on the
-// pseudo-terminal, which has no baud rate, is shown a frame after the token, and a sample within a
-// frame of that would wait for the frame, which this measure of a single item leaves out. (At
-// 9600 baud a print line takes longer than a frame to arrive.)
+// take the panel data after the passes of a wake, at most once a frame: the print line that
+// follows a key token on the pseudo-terminal, which has no baud rate, is mostly handled in the
+// token's wake and shown with it, and a sample within a frame of the last showing would wait for
+// the frame, which this measure of a single item leaves out. (At 9600 baud a print line takes
+// longer than a frame to arrive.)
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
