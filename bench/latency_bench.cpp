@@ -22,10 +22,11 @@
 //     system's are) to ecrsim's log of the keys it read, also an upper bound.
 //   demo pause: from the time of day after which the field was due to the windows showing it.
 // Samples come at random moments, each some 40 to 60 ms after the last one settled. The windows
-// take the panel data at most once a frame: the print line that follows a key token on the
-// pseudo-terminal, which has no baud rate, is shown a frame after the token, and a sample within a
-// frame of that would wait for the frame, which this measure of a single item leaves out. (At
-// 9600 baud a print line takes longer than a frame to arrive.)
+// take the panel data after the passes of a wake, at most once a frame: the print line that
+// follows a key token on the pseudo-terminal, which has no baud rate, is mostly handled in the
+// token's wake and shown with it, and a sample within a frame of the last showing would wait for
+// the frame, which this measure of a single item leaves out. (At 9600 baud a print line takes
+// longer than a frame to arrive.)
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -34,12 +35,14 @@
 #include <QApplication>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -156,6 +159,49 @@ std::vector<double> BareReader(EcrsimChild& ecrsim, int samples, std::mt19937& r
   return figures;
 }
 
+// The engine tells its journal every item it receives, in the pass that handles it: the bench
+// listens there for the item of the sample under way and passes everything on to the shop's
+// journal, if one is kept (without one, the engine makes a call per item it would not make in
+// the program, a few nanoseconds beside the windows' work). Qt's loop runs the passes, up to 64 of
+// them a wake, and the windows take the panel data after the last: by then a key token's print line
+// has usually followed it and the engine's state has moved on, so the state at that moment cannot
+// say whether the token was handled.
+class ItemListener final : public Journal {
+ public:
+  using Heard = std::function<void(std::string_view item)>;
+
+  void Listen(Heard heard) { heard_ = std::move(heard); }
+  void KeepIn(Journal* journal) { kept_ = journal; }
+
+  void TakePrintLine(const PrintLineRecord& line) override {
+    if (kept_ != nullptr) {
+      kept_->TakePrintLine(line);
+    }
+  }
+  void TakeTraffic(TrafficDirection direction, std::string_view text) override {
+    if (direction == TrafficDirection::kFromRegister && heard_) {
+      heard_(text);
+    }
+    if (kept_ != nullptr) {
+      kept_->TakeTraffic(direction, text);
+    }
+  }
+  void RetryWaiting() override {
+    if (kept_ != nullptr) {
+      kept_->RetryWaiting();
+    }
+  }
+  void KeepEverythingAtEnd(std::chrono::milliseconds bound) override {
+    if (kept_ != nullptr) {
+      kept_->KeepEverythingAtEnd(bound);
+    }
+  }
+
+ private:
+  Heard heard_;
+  Journal* kept_ = nullptr;
+};
+
 // Tillview as the program runs it, but for the activation: the test starts the engine itself and
 // runs its passes. The windows are shown on Qt's offscreen platform.
 class WindowedTillview {
@@ -169,8 +215,9 @@ class WindowedTillview {
       journal_ = journal::OpenShopJournal(
           shop, [this](const std::string& words) { engine_.panel.JournalStatus = words; },
           std::cerr);
-      engine_.journal = journal_.get();
+      listener_.KeepIn(journal_.get());
     }
+    engine_.journal = &listener_;
     host_.SetPanelView({[this] { return video_.PanelChanged(); },
                         [this] {
                           video_.ApplyPanel();
@@ -200,6 +247,8 @@ class WindowedTillview {
     QMetaObject::invokeMethod(&video_, std::move(action), Qt::QueuedConnection);
   }
 
+  // Each item the engine receives, in the pass that handles it.
+  void OnItem(ItemListener::Heard heard) { listener_.Listen(std::move(heard)); }
   std::function<void()> onShown;  // the windows have just taken the panel data
 
  private:
@@ -208,6 +257,7 @@ class WindowedTillview {
   Engine engine_;
   VideoWindow video_;
   std::unique_ptr<Journal> journal_;
+  ItemListener listener_;
 };
 
 // The journal window's reader at work on a year's journal, on its own thread as in the program:
@@ -271,7 +321,7 @@ struct CurrentSample {
   std::atomic<Kind> kind{Kind::kNone};
   std::atomic<int> number{0};
   std::atomic<std::int64_t> start{0};
-  std::atomic<std::int64_t> handled{0};  // the pass that handled the item ended
+  std::atomic<std::int64_t> handled{0};  // the pass that handles the item received it
   std::atomic<std::int64_t> shown{0};    // the windows took the panel data after that pass
   std::atomic<std::int64_t> arrived{0};  // ecrsim read the clicked keys
 };
@@ -344,15 +394,19 @@ void WatchEcrsim(EcrsimChild& ecrsim, CurrentSample& sample, const std::atomic<b
   }
 }
 
-bool PassHandled(Engine& engine, Kind kind, int number) {
-  const MirrorState& state = engine.state;
+// Whether the item the engine received is the one the sample typed to ecrsim: the key token
+// "<number>P", or the error message "E<number>" with what the register sends after it.
+bool IsSampleItem(Kind kind, int number, std::string_view item) {
+  const std::string digits = std::to_string(number);
   switch (kind) {
     case Kind::kKeyToken:
-      return state.LoopState == LoopState::KeyInHand && state.CurKey == "P" &&
-             state.TypedDigits == std::to_string(number);
-    case Kind::kMessage:
-      return state.LoopState == LoopState::Message &&
-             engine.panel.Display.Caption == "E" + std::to_string(number);
+      return item == digits + "P";
+    case Kind::kMessage: {
+      const std::string code = "E" + digits;
+      return item.starts_with(code) &&
+             (item.size() == code.size() ||
+              !std::isdigit(static_cast<unsigned char>(item[code.size()])));
+    }
     default:
       return false;
   }
@@ -363,12 +417,15 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
                            int samples, std::mt19937& random, PathFigures& figures) {
   std::atomic<bool> finished{false};
   Engine& engine = tillview.TheEngine();
+  tillview.OnItem([&](std::string_view item) {
+    if (sample.handled == 0 && IsSampleItem(sample.kind, sample.number, item)) {
+      sample.handled = Now();
+    }
+  });
   // Qt's loop runs the passes; the windows take the panel data after those of each wake.
   tillview.onShown = [&] {
-    const Kind kind = sample.kind;
-    if (kind != Kind::kNone && sample.shown == 0 && PassHandled(engine, kind, sample.number)) {
-      sample.handled = Now();
-      sample.shown = sample.handled.load();
+    if (sample.handled != 0 && sample.shown == 0) {
+      sample.shown = Now();
     }
   };
   std::thread sampler([&] {
@@ -381,6 +438,7 @@ void MeasureItemsAndClicks(EcrsimChild& ecrsim, WindowedTillview& tillview, Curr
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   sampler.join();
+  tillview.OnItem(nullptr);
   tillview.onShown = nullptr;
 }
 
