@@ -1117,14 +1117,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 <context>
     <name>articles editor</name>
     <message>
-        <source>cannot write in %1: %2</source>
-        <translation>impossibile scrivere in %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
-    </message>
-    <message>
         <source>%1 cannot be edited: %2</source>
         <translation>%1 non si può modificare: %2</translation>
     </message>
@@ -2240,6 +2232,17 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>; the article table ends here, and the %1 line after it is ignored</source>
         <translation>; la tabella degli articoli finisce qui, e %1 riga dopo è ignorata</translation>
+    </message>
+</context>
+<context>
+    <name>shop files</name>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>impossibile scrivere in %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
     </message>
 </context>
 <context>
