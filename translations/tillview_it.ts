@@ -734,6 +734,38 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
         <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
     </message>
+    <message>
+        <source>Folder of the Daily Copies</source>
+        <translation>Cartella delle copie giornaliere</translation>
+    </message>
+    <message>
+        <source>&amp;Copy the journal every day</source>
+        <translation>&amp;Copia il giornale ogni giorno</translation>
+    </message>
+    <message>
+        <source>C&amp;hoose…</source>
+        <translation>Sce&amp;gli…</translation>
+    </message>
+    <message>
+        <source>Copies &amp;folder:</source>
+        <translation>Ca&amp;rtella delle copie:</translation>
+    </message>
+    <message>
+        <source>Copies &amp;kept:</source>
+        <translation>Copie conser&amp;vate:</translation>
+    </message>
+    <message>
+        <source>Each day the panel runs, the folder (a USB stick) gets a copy of the journal, journal-YYYY-MM-DD.sqlite, and the oldest copies beyond the number kept are removed. Saved in tillview.conf in the shop folder.</source>
+        <translation>Ogni giorno in cui il pannello è in funzione, la cartella (una chiavetta USB) riceve una copia del giornale, journal-AAAA-MM-GG.sqlite, e le copie più vecchie oltre il numero conservato sono rimosse. Salvato in tillview.conf nella cartella del negozio.</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copies.</source>
+        <translation>Scegli la cartella delle copie.</translation>
+    </message>
+    <message>
+        <source>The daily copy is not saved: %1</source>
+        <translation>La copia giornaliera non è salvata: %1</translation>
+    </message>
 </context>
 <context>
     <name>PanelMenu</name>
@@ -1116,14 +1148,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 </context>
 <context>
     <name>articles editor</name>
-    <message>
-        <source>cannot write in %1: %2</source>
-        <translation>impossibile scrivere in %1: %2</translation>
-    </message>
-    <message>
-        <source>cannot write %1: %2</source>
-        <translation>impossibile scrivere %1: %2</translation>
-    </message>
     <message>
         <source>%1 cannot be edited: %2</source>
         <translation>%1 non si può modificare: %2</translation>
@@ -2243,6 +2267,17 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     </message>
 </context>
 <context>
+    <name>shop files</name>
+    <message>
+        <source>cannot write in %1: %2</source>
+        <translation>impossibile scrivere in %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossibile scrivere %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>shop folder</name>
     <message>
         <source>the shop folder %1 does not exist</source>
@@ -2299,6 +2334,17 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>%1 is not a regular file</source>
         <translation>%1 non è un file normale</translation>
+    </message>
+</context>
+<context>
+    <name>shop settings</name>
+    <message>
+        <source>%1 cannot be the folder of the daily copies: it is a full path (beginning with /) on one line, without blanks at its ends</source>
+        <translation>%1 non può essere la cartella delle copie giornaliere: è un percorso completo (che comincia con /) su una riga, senza spazi alle estremità</translation>
+    </message>
+    <message>
+        <source>the daily copies kept are from %1 to %2</source>
+        <translation>le copie giornaliere conservate sono da %1 a %2</translation>
     </message>
 </context>
 <context>

@@ -11,11 +11,19 @@ namespace tillview {
 
 // The journal's copy of the day in the folder the shop's settings name, made when the panel
 // starts and looked after every hour (a day that begins while the panel runs gets its copy too),
-// keeping the newest `keep`. A copy that cannot be made is told on `log`, once for each reason.
+// keeping the newest `keep`. No folder: no copy. A copy that cannot be made is told on `log`,
+// once for each reason.
 class DailyJournalCopies : public QObject {
  public:
   DailyJournalCopies(std::filesystem::path journal, std::filesystem::path folder, std::size_t keep,
                      std::ostream& log);
+
+  // The folder and number chosen while the panel runs, taken at once: the day's copy is made
+  // in the new folder now (an empty folder stops the copies).
+  void Use(std::filesystem::path folder, std::size_t keep);
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::size_t Keep() const { return keep_; }
 
  private:
   void CopyOfToday();

@@ -93,6 +93,7 @@ struct MenuTargets {
   Engine& engine;
   QtHost& host;
   JournalAccess& journal;
+  DailyJournalCopies& dailyCopies;
 };
 
 // Every entry of the panel's menu that this program has a function for. Quit ends through Qt's
@@ -114,7 +115,10 @@ void ConnectPanelMenu(PanelMenu& menu, MenuTargets to) {
   menu.Connect(Entry::kShopFolder, [&video = to.video, &engine = to.engine] {
     ShowShopFolder(video, engine.workFolder);
   });
-  menu.Connect(Entry::kSettings, [&video = to.video] { ShowSettings(video); });
+  menu.Connect(Entry::kSettings,
+               [&video = to.video, &engine = to.engine, &copies = to.dailyCopies] {
+                 ShowSettings(video, {engine.workFolder, copies});
+               });
   menu.Connect(Entry::kAbout, [&video = to.video] { ShowAbout(video); });
   menu.Connect(Entry::kQuit, [&video = to.video] { video.close(); });
 }
@@ -194,13 +198,11 @@ int RunTillview(const char* programName, const CommandLine& line) {
       NumbersOnTheServer(journalSettings));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
-  // A copy of the journal each day on the folder the shop's settings name (a USB stick).
-  std::unique_ptr<DailyJournalCopies> dailyCopies;
-  if (!journalSettings.backupFolder.empty()) {
-    dailyCopies = std::make_unique<DailyJournalCopies>(
-        engine.workFolder / journal::kJournalFileName, journalSettings.backupFolder,
-        journalSettings.backupCopies, std::cerr);
-  }
+  // A copy of the journal each day on the folder the shop's settings name (a USB stick), which
+  // Settings… may change while the panel runs.
+  DailyJournalCopies dailyCopies(engine.workFolder / journal::kJournalFileName,
+                                 journalSettings.backupFolder, journalSettings.backupCopies,
+                                 std::cerr);
   const OnePanelPerShop onePanel(shop.folder, [&video] { BringToFront(video); });
   // A shop with a journal server forwards its journal there from a thread of its own; the
   // server's state shows beside the journal's, and the journal window reads the server's journal
@@ -215,7 +217,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
       },
       engine.workFolder);
   PanelMenu& menu = *new PanelMenu(video);
-  ConnectPanelMenu(menu, {video, engine, host, journalAccess});
+  ConnectPanelMenu(menu, {video, engine, host, journalAccess, dailyCopies});
   if (journalSettings.server) {
     sender = std::make_unique<server::ServerSender>(
         *shopJournal, engine.workFolder / journal::kJournalFileName, *journalSettings.server,

@@ -9,6 +9,7 @@
 
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
+#include "server/daily_copy_settings.h"
 #include "words/own_words.h"
 
 namespace tillview::server {
@@ -91,7 +92,8 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
     }
   } else if (name == "backup copies") {
     const int copies = std::atoi(std::string(value).c_str());
-    if (copies >= 1 && copies <= 3650) {
+    if (copies >= static_cast<int>(kFewestBackupCopies) &&
+        copies <= static_cast<int>(kMostBackupCopies)) {
       settings.backupCopies = static_cast<std::size_t>(copies);
     } else {
       settings.problems.push_back(where + ": backup copies is a number from 1 to 3650; 7 are kept");
@@ -119,6 +121,15 @@ void ReadFile(const std::filesystem::path& file, JournalSettings& settings) {
 }
 
 }  // namespace
+
+std::string_view SettingName(std::string_view line) {
+  line = Trimmed(line);
+  const std::size_t equals = line.find('=');
+  if (line.starts_with('#') || equals == std::string_view::npos) {
+    return {};
+  }
+  return Trimmed(line.substr(0, equals));
+}
 
 bool IsTillName(std::string_view name) {
   if (name.empty() || name.size() > kLongestTillName) {

@@ -38,6 +38,10 @@ struct JournalSettings {
 JournalSettings ReadJournalSettings(const std::filesystem::path& shopFolder,
                                     const std::optional<std::string>& journalOnCommandLine);
 
+// The name of the setting on a line of the settings file, as it is read: the text before "="
+// without the blanks around it; "" for a blank line, a comment or a line that is no setting.
+std::string_view SettingName(std::string_view line);
+
 // The name of a till that names none: the PC's host name and the register's port, "shop-pc:COM2".
 std::string DefaultTillName(const std::filesystem::path& shopFolder);
 

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <iostream>
 #include <string>
 
 #include "gui/application_look.h"
+#include "gui/daily_journal_copies.h"
 #include "gui/panel_dialogs.h"
 #include "gui/panel_menu.h"
 #include "panel_under_test.h"
@@ -175,7 +177,9 @@ class PanelMenuTest : public QObject {
     QVERIFY(about != nullptr && about->isVisible());
     QCOMPARE(about->text(), QStringLiteral("Tillview ") + QStringLiteral(TILLVIEW_VERSION));
 
-    ShowSettings(panel.window);
+    DailyJournalCopies noCopies("/nonexistent-tillview-test-folder/journal.sqlite", {}, 7,
+                                std::cerr);
+    ShowSettings(panel.window, {"/nonexistent-tillview-test-folder", noCopies});
     auto* settings = panel.window.findChild<QDialog*>(QStringLiteral("SettingsDialog"));
     QVERIFY(settings != nullptr && settings->isVisible());
     const auto* sizes = settings->findChild<QComboBox*>(QStringLiteral("viewSize"));

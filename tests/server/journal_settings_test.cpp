@@ -3,11 +3,14 @@
 // repeats it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "journal_fixture.h"
+#include "server/daily_copy_settings.h"
 #include "server/journal_settings.h"
 #include "server/server_address.h"
 #include "shop_folder.h"
@@ -113,6 +116,81 @@ TEST(JournalSettings, NameTheFolderOfTheDailyCopies) {
   EXPECT_NE(wrong.problems[0].find(":1: the backup folder is an absolute path"), std::string::npos);
   EXPECT_NE(wrong.problems[1].find(":2: backup copies is a number from 1 to 3650"),
             std::string::npos);
+}
+
+struct DailyCopyWriteCase {
+  const char* name;
+  const char* before;  // nullptr: no settings file yet
+  const char* folder;  // "": the daily copy switched off
+  std::size_t copies;
+  const char* after;
+};
+
+class DailyCopyWrites : public ::testing::TestWithParam<DailyCopyWriteCase> {};
+
+// The two lines are written where they stand, and every other line of the file, comments and
+// blank lines too, stays as it was; what the reader then takes is what was written.
+TEST_P(DailyCopyWrites, KeepTheFilesOtherLines) {
+  const DailyCopyWriteCase& row = GetParam();
+  ShopFolder shop;
+  if (row.before != nullptr) {
+    shop.Write(std::string(server::kShopSettingsFile), row.before);
+  }
+  ASSERT_EQ(server::WriteDailyCopySettings(shop.Path(), row.folder, row.copies), "");
+  std::ifstream file(shop.Path() / server::kShopSettingsFile, std::ios::binary);
+  std::ostringstream written;
+  written << file.rdbuf();
+  EXPECT_EQ(written.str(), row.after);
+  const server::JournalSettings read = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_EQ(read.backupFolder, row.folder);
+  EXPECT_EQ(read.backupCopies, row.copies);
+  EXPECT_TRUE(read.problems.empty()) << read.problems[0];
+  // Nothing but the settings file is left beside it: the temporary file took its name.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shop.Path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JournalSettings, DailyCopyWrites,
+    ::testing::Values(
+        DailyCopyWriteCase{"NoFileYet", nullptr, "/media/stick", 3,
+                           "backup folder = /media/stick\nbackup copies = 3\n"},
+        DailyCopyWriteCase{"AddedAtTheEnd", "# front desk\njournal = local\n\ntill = front desk",
+                           "/media/stick", 3,
+                           "# front desk\njournal = local\n\ntill = front desk\n"
+                           "backup folder = /media/stick\nbackup copies = 3\n"},
+        DailyCopyWriteCase{"ReplacedWhereTheyStand",
+                           "backup copies=30\ntill = front desk\n  backup folder = /mnt/old\n"
+                           "# backup folder = /mnt/older\n",
+                           "/media/USB STICK", 14,
+                           "backup copies = 14\ntill = front desk\n"
+                           "backup folder = /media/USB STICK\n# backup folder = /mnt/older\n"},
+        DailyCopyWriteCase{"RepeatedLinesGo",
+                           "backup folder = /a\nbackup folder = /b\nbackup copies = 2\n"
+                           "backup copies = 9\n",
+                           "/c", 5, "backup folder = /c\nbackup copies = 5\n"},
+        DailyCopyWriteCase{"SwitchedOffTheFolderLineGoes",
+                           "journal = local\r\nbackup folder = /media/stick\r\n"
+                           "backup copies = 3\r\n",
+                           "", 3, "journal = local\r\nbackup copies = 3\n"}),
+    CaseName());
+
+// What the reader could not give back as it was is not written, and the file stays as it was.
+TEST(JournalSettings, RefuseADailyCopyTheyCannotKeep) {
+  ShopFolder shop;
+  const std::string before = "till = front desk\n";
+  shop.Write(std::string(server::kShopSettingsFile), before);
+  for (const char* folder : {"stick", "/media/stick\nbackup copies = 1", "/media/stick "}) {
+    EXPECT_NE(server::WriteDailyCopySettings(shop.Path(), folder, 3).find("cannot be the folder"),
+              std::string::npos)
+        << folder;
+  }
+  for (const std::size_t copies : {std::size_t{0}, std::size_t{3651}}) {
+    EXPECT_NE(server::WriteDailyCopySettings(shop.Path(), "/media/stick", copies), "") << copies;
+  }
+  std::ifstream file(shop.Path() / server::kShopSettingsFile, std::ios::binary);
+  std::ostringstream kept;
+  kept << file.rdbuf();
+  EXPECT_EQ(kept.str(), before);
 }
 
 TEST(JournalSettings, TillNamesAreShortPrintableUtf8) {
