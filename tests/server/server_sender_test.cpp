@@ -44,10 +44,13 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   // A receipt that grows after it was forwarded: the server shows its latest figures.
   front.journal.Line('b', "EXTRA           100", AmountUse::kSale, 100, 3, 1800);
   ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); }));
-  EXPECT_EQ(postgres_.Query("journal",
-                            "SELECT count(*) FROM tillview.receipt_figures "
-                            "WHERE till = 'front' AND number = 3"),
-            "2");
+  // Figures are added, never changed: the ones sent before it grew are still there (how many
+  // depends on how the sender's batches fell; the view below reads the latest).
+  EXPECT_EQ(
+      postgres_.Query("journal",
+                      "SELECT count(*) > 1 AND bool_or(total = 1800) AND bool_or(total < 1800) "
+                      "FROM tillview.receipt_figures WHERE till = 'front' AND number = 3"),
+      "t");
   EXPECT_EQ(ServerRows("front"), LocalRows(front));
   EXPECT_EQ(ServerRows("back"), LocalRows(back));
   EXPECT_EQ(front.sender->State(), ServerState::kForwarding);
