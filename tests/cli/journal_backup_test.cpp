@@ -92,27 +92,17 @@ TEST_F(JournalBackup, ADiskThatFillsUpLeavesNoHalfCopy) {
   fs::create_directory(copies);
   const fs::path target = copies / "journal-copy.sqlite";
 
-  int words[2];
-  ASSERT_EQ(pipe(words), 0);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{8192, 8192};
-    setrlimit(RLIMIT_FSIZE, &small);
-    const std::string problem = journal::BackUpJournal(till.File(), target);
-    (void)!write(words[1], problem.data(), problem.size());
-    _exit(0);
-  }
-  close(words[1]);
-  std::string problem;
-  char buffer[256];
-  for (ssize_t got = 0; (got = read(words[0], buffer, sizeof buffer)) > 0;) {
-    problem.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(words[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  // The limit holds for the whole test process while the copy runs; the journal stays open, as the
+  // running program's does, and writes nothing meanwhile. (A forked child would copy with the
+  // sanitizers' locks perhaps held by another thread at the fork.)
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit small{8192, before.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string problem = journal::BackUpJournal(till.File(), target);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
 
   EXPECT_TRUE(problem.starts_with("cannot back up the journal to " + target.string() + ": "))
       << problem;

@@ -43,7 +43,8 @@ class PcEnd {
 
   bool IsOpen() const { return fd_ >= 0; }
 
-  // The next item up to its carriage return and when it was complete; empty after `limit`.
+  // The next item up to its carriage return and when it was complete (when the read that brought
+  // its carriage return came: two items may come in one read); empty after `limit`.
   std::string NextItem(std::chrono::milliseconds limit, Clock::time_point& completeAt) {
     const Clock::time_point deadline = Clock::now() + limit;
     for (;;) {
@@ -51,6 +52,7 @@ class PcEnd {
       if (end != std::string::npos) {
         std::string item = pending_.substr(0, end);
         pending_.erase(0, end + 1);
+        completeAt = readAt_;
         return item;
       }
       const auto left =
@@ -63,7 +65,7 @@ class PcEnd {
       const ssize_t count = read(fd_, chunk, sizeof chunk);
       if (count > 0) {
         pending_.append(chunk, static_cast<std::size_t>(count));
-        completeAt = Clock::now();
+        readAt_ = Clock::now();
       }
     }
   }
@@ -71,6 +73,7 @@ class PcEnd {
  private:
   int fd_ = -1;
   std::string pending_;
+  Clock::time_point readAt_;
 };
 
 TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
