@@ -33,8 +33,26 @@ void DailyJournalCopies::CopyOfToday() {
   if (folder_.empty()) {
     return;
   }
-  const std::string problem = journal::MakeDailyCopy(
-      journal_, folder_, journal::LocalDateOf(journal::NowUtcMillis()), keep_);
+  if (copy_ && !copy_->Finished()) {
+    copyAgain_ = true;
+    return;
+  }
+  copyAgain_ = false;
+  copy_ = std::make_unique<BackgroundCopy>(
+      nullptr,
+      [journal = journal_, folder = folder_, keep = keep_] {
+        return journal::MakeDailyCopy(journal, folder,
+                                      journal::LocalDateOf(journal::NowUtcMillis()), keep);
+      },
+      [this](const std::string& problem) {
+        Tell(problem);
+        if (copyAgain_) {
+          QTimer::singleShot(0, this, [this] { CopyOfToday(); });
+        }
+      });
+}
+
+void DailyJournalCopies::Tell(const std::string& problem) {
   if (!problem.empty() && problem != lastProblem_) {
     log_ << "tillview: "
          << QCoreApplication::translate("JournalBackup", "the daily copy of the journal: %1")

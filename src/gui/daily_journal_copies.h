@@ -5,14 +5,17 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
+
+#include "gui/background_copy.h"
 
 namespace tillview {
 
 // The journal's copy of the day in the folder the shop's settings name, made when the panel
 // starts and looked after every hour (a day that begins while the panel runs gets its copy too),
 // keeping the newest `keep`. No folder: no copy. A copy that cannot be made is told on `log`,
-// once for each reason.
+// once for each reason. The copy is made off the window's thread: the register's passes go on.
 class DailyJournalCopies : public QObject {
  public:
   DailyJournalCopies(std::filesystem::path journal, std::filesystem::path folder, std::size_t keep,
@@ -27,6 +30,7 @@ class DailyJournalCopies : public QObject {
 
  private:
   void CopyOfToday();
+  void Tell(const std::string& problem);
 
   std::filesystem::path journal_;
   std::filesystem::path folder_;
@@ -34,6 +38,10 @@ class DailyJournalCopies : public QObject {
   std::ostream& log_;
   std::string lastProblem_;
   QTimer timer_;
+  // The copy under way; asked for again while it runs (another folder chosen), it is made again
+  // when it ends.
+  std::unique_ptr<BackgroundCopy> copy_;
+  bool copyAgain_ = false;
 };
 
 }  // namespace tillview

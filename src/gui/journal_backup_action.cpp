@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "gui/background_copy.h"
 #include "gui/journal_window.h"
 #include "journal/journal_backup.h"
 #include "journal/journal_schema.h"
@@ -22,20 +23,28 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
   if (chosen.isEmpty()) {
     return;
   }
-  // The copy runs on the window's thread: on a slow stick the register's passes wait until it is
-  // done, and the cursor says so.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string problem =
-      journal::BackUpJournal(shopFolder / journal::kJournalFileName, chosen.toStdString());
-  QApplication::restoreOverrideCursor();
-  if (problem.empty()) {
-    QMessageBox::information(
-        parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
-        QCoreApplication::translate("JournalBackup", "The journal is copied to %1.").arg(chosen));
-  } else {
-    QMessageBox::warning(parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
-                         QString::fromStdString(problem));
-  }
+  // The copy runs on a thread of its own, so that the register's passes go on while a slow stick
+  // takes it; the cursor says it is under way, and a box says how it ended.
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const std::filesystem::path journal = shopFolder / journal::kJournalFileName;
+  const std::filesystem::path target = chosen.toStdString();
+  auto* copy = new BackgroundCopy(
+      parent, [journal, target] { return journal::BackUpJournal(journal, target); },
+      [parent, chosen](const std::string& problem) {
+        QApplication::restoreOverrideCursor();
+        if (problem.empty()) {
+          QMessageBox::information(
+              parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
+              QCoreApplication::translate("JournalBackup", "The journal is copied to %1.")
+                  .arg(chosen));
+        } else {
+          QMessageBox::warning(parent,
+                               QCoreApplication::translate("JournalBackup", "Back up journal"),
+                               QString::fromStdString(problem));
+        }
+      });
+  // Gone once its box is closed; a panel closed first waits for the copy as it ends.
+  copy->EndWhenDone();
 }
 
 JournalWindow* OpenJournalBackupWindow(const QString& file, QWidget* parent) {
