@@ -37,7 +37,8 @@ wait_until 10 "the accessibility bus starts" bus_enabled
 
 start_ecrsim
 cp -r "$shop"/. "$work"/
-(cd "$work" && REGILINK_COM2="$work/register" exec "$program") >"$artifacts/tillview-accessibility.log" 2>&1 &
+tillview_log=$artifacts/tillview-accessibility.log
+(cd "$work" && REGILINK_COM2="$work/register" exec "$program") >"$tillview_log" 2>&1 &
 tillview_pid=$!
 wait_for_panel
 

@@ -31,7 +31,8 @@ trap cleanup EXIT
 cp -r "$shop"/. "$work"/
 rm -f "$work"/journal*.sqlite*
 "$maker" "$work" >/dev/null
-(cd "$work" && REGILINK_COM2=sim exec "$program") >"$artifacts/tillview-journal-xvfb.log" 2>&1 &
+tillview_log=$artifacts/tillview-journal-xvfb.log
+(cd "$work" && REGILINK_COM2=sim exec "$program") >"$tillview_log" 2>&1 &
 tillview_pid=$!
 wait_for_panel
 

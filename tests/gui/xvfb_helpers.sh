@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154,SC2317 # the caller sets work, artifacts and ecrsim; checks are passed by name
 # Helpers for the tests that run the real program under a virtual X server; sourced by them.
-# The caller sets `work` (a scratch folder) and `artifacts`, and after find_window also has
+# The caller sets `work` (a scratch folder) and `artifacts`, may set `tillview_log` (the program's
+# output, shown on failure), and after find_window also has
 # `window`, `window_x` and `window_y`. Pixel places are the panel's own, from the window's top left.
 
 # Ends the processes the test started, by their ids, and removes the scratch folder: the trap
@@ -25,6 +26,11 @@ fail() {
   if [ -n "${ecrsim_log:-}" ]; then
     echo "ecrsim's log:"
     tail -n 20 "$ecrsim_log"
+  fi
+  # What the program itself said (a Qt abort, an exception) is most often the reason.
+  if [ -n "${tillview_log:-}" ] && [ -f "$tillview_log" ]; then
+    echo "tillview's log:"
+    tail -n 20 "$tillview_log"
   fi
   [ -f "$work/now.png" ] && cp "$work/now.png" "$artifacts/$(basename "$0" .sh)-failure.png"
   exit 1

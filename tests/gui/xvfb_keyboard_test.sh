@@ -28,7 +28,8 @@ trap cleanup EXIT
 
 start_ecrsim
 cp -r "$shop"/. "$work"/
-(cd "$work" && REGILINK_COM2="$work/register" exec "$program") >"$artifacts/tillview-keyboard.log" 2>&1 &
+tillview_log=$artifacts/tillview-keyboard.log
+(cd "$work" && REGILINK_COM2="$work/register" exec "$program") >"$tillview_log" 2>&1 &
 tillview_pid=$!
 wait_for_panel
 

@@ -86,8 +86,9 @@ for case in "${cases[@]}"; do
   [[ $said == "tillview: $mistake"* ]] || fail "$language: --bogus says: $said"
 
   # The panel on the simulated register; F12 opens the journal window.
+  tillview_log=$artifacts/tillview-language-$language.log
   (cd "$work/sales" && exec env "${environment[@]}" REGILINK_COM2=sim \
-    XDG_CONFIG_HOME="$work/config" "$program") >"$artifacts/tillview-language-$language.log" 2>&1 &
+    XDG_CONFIG_HOME="$work/config" "$program") >"$tillview_log" 2>&1 &
   tillview_pid=$!
   wait_for_panel
   if [ "$language" = it ]; then
@@ -117,7 +118,7 @@ for case in "${cases[@]}"; do
   # The port does not open: the box explains why in the language, under the register's own
   # words, and its button opens the port chooser.
   (cd "$work/no-port" && exec env "${environment[@]}" REGILINK_COM7=/dev/tillview-missing-device \
-    XDG_CONFIG_HOME="$work/config" "$program") >>"$artifacts/tillview-language-$language.log" 2>&1 &
+    XDG_CONFIG_HOME="$work/config" "$program") >>"$tillview_log" 2>&1 &
   tillview_pid=$!
   wait_until 40 "$language: the device-error box appears" box_shown
   if [ "$language" = it ]; then

@@ -39,6 +39,7 @@ finish() {
 }
 trap finish EXIT
 log=$artifacts/tillview-panel-menu-xvfb.log
+tillview_log=$log
 
 # The first register, on $work/register; the second, on a pseudo-terminal of its own that the
 # port chooser finds under a by-id style name.

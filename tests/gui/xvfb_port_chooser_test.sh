@@ -73,9 +73,10 @@ grep -qx "tillview: the shop folder $work/no-shop does not exist" "$work/no-shop
 # A shop on COM7, on a device that does not exist, named both by --port and by REGILINK_COM7:
 # neither may stand in the way of the port the user chooses.
 echo 7 >"$work/shop/porta"
+tillview_log=$artifacts/port-chooser-xvfb.log
 (cd "$work/shop" && exec env REGILINK_COM7=/dev/tillview-missing-device-too \
   XDG_CONFIG_HOME="$work/config" TILLVIEW_SERIAL_BY_ID="$work/by-id" \
-  "$program" --port /dev/tillview-missing-device) >"$artifacts/port-chooser-xvfb.log" 2>&1 &
+  "$program" --port /dev/tillview-missing-device) >"$tillview_log" 2>&1 &
 tillview_pid=$!
 
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }

@@ -33,7 +33,8 @@ second_digit() { dark_pixels 524 106 26 37; }
 cp -r "$shop"/. "$work"/
 # The user's settings, the view size among them, in a folder of the test's own.
 export XDG_CONFIG_HOME="$work/config"
-(cd "$work" && REGILINK_COM2=sim exec "$program") >"$artifacts/tillview-xvfb.log" 2>&1 &
+tillview_log=$artifacts/tillview-xvfb.log
+(cd "$work" && REGILINK_COM2=sim exec "$program") >"$tillview_log" 2>&1 &
 tillview_pid=$!
 
 wait_for_panel
