@@ -16,7 +16,7 @@ if [ "${1:-}" != "--inside" ]; then
   shop=$(realpath "$3")
   mkdir -p "$4"
   artifacts=$(realpath "$4")
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$maker" "$shop" "$artifacts"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$program" "$maker" "$shop" "$artifacts"
 fi
 program=$2
 maker=$3

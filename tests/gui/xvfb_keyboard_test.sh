@@ -13,7 +13,7 @@ if [ "${1:-}" != "--inside" ]; then
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
   done
   mkdir -p "$4"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$(realpath "$1")" \
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$(realpath "$3")" "$(realpath "$4")"
 fi
 program=$2

@@ -13,7 +13,7 @@ if [ "${1:-}" != "--inside" ]; then
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup)"; exit 1; }
   done
   mkdir -p "$3"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$(realpath "$1")" \
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$(realpath "$1")" \
     "$(realpath "$2")" "$(realpath "$3")"
 fi
 program=$2

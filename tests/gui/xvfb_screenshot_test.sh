@@ -15,7 +15,7 @@ if [ "${1:-}" != "--inside" ]; then
   shop=$(realpath "$2")
   mkdir -p "$3"
   artifacts=$(realpath "$3")
-  exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" --inside "$program" "$shop" "$artifacts"
+  exec xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$0" --inside "$program" "$shop" "$artifacts"
 fi
 program=$2
 shop=$3
