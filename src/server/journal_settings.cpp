@@ -15,7 +15,6 @@
 namespace tillview::server {
 namespace {
 
-constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 // Problems of the settings file told one by one; the rest are counted.
 constexpr std::size_t kMostProblemsTold = 5;
 constexpr std::size_t kLongestTillName = 64;
