@@ -2346,6 +2346,14 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
         <source>the daily copies kept are from %1 to %2</source>
         <translation>le copie giornaliere conservate sono da %1 a %2</translation>
     </message>
+    <message>
+        <source>%1: the backup folder is an absolute path; no daily copy is made</source>
+        <translation>%1: &quot;backup folder&quot; deve essere un percorso assoluto; non viene fatta alcuna copia giornaliera</translation>
+    </message>
+    <message>
+        <source>%1: backup copies is a number from %2 to %3; %4 are kept</source>
+        <translation>%1: &quot;backup copies&quot; deve essere un numero da %2 a %3; se ne conservano %4</translation>
+    </message>
 </context>
 <context>
     <name>start</name>

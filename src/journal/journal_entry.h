@@ -25,7 +25,7 @@ struct JournalEntry {
   char typeLetter = 0;
   AmountUse use = AmountUse::kNone;
   std::int32_t amount = 0;
-  std::optional<std::int16_t> department;
+  std::optional<std::int16_t> department = std::nullopt;
   std::int32_t saleTotal = 0;
   std::int32_t change = 0;  // not kept per line: it goes into the receipt
   LineOperation operation = LineOperation::kOther;
@@ -37,7 +37,8 @@ struct JournalEntry {
 
   // Given when the row is written.
   std::int64_t sequence = 0;
-  std::optional<std::int64_t> receipt;  // none for lines before the journal's first receipt
+  // None for lines before the journal's first receipt.
+  std::optional<std::int64_t> receipt = std::nullopt;
 };
 
 // A receipt: from the first header line after a line that is not one, to the next such header.

@@ -6,22 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "journal/recovery_line.h"
 #include "words/own_words.h"
 
 namespace tillview::journal {
 namespace {
 
-constexpr char kSeparator = '\t';
-constexpr std::string_view kPrintLineMark = "P";
-constexpr std::string_view kTrafficMark = "T";
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 // A day of rows at the register's fastest is far below this; a larger file is not ours.
 constexpr off_t kLargestFile = off_t{512} * 1024 * 1024;
 
@@ -35,116 +30,6 @@ std::filesystem::path StateFolder() {
     return std::filesystem::path(home) / ".local" / "state" / "tillview";
   }
   return {};
-}
-
-// The register's bytes may be anything, tabs and line feeds included: they are kept as hex.
-std::string Hex(std::string_view bytes) {
-  std::string hex;
-  hex.reserve(bytes.size() * 2);
-  for (const char byte : bytes) {
-    const auto value = static_cast<unsigned char>(byte);
-    hex += kHexDigits[value >> 4];
-    hex += kHexDigits[value & 0x0F];
-  }
-  return hex;
-}
-
-std::optional<std::string> FromHex(std::string_view hex) {
-  if (hex.size() % 2 != 0) {
-    return std::nullopt;
-  }
-  std::string bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-    if (error != std::errc() || end != hex.data() + i + 2) {
-      return std::nullopt;
-    }
-    bytes += static_cast<char>(value);
-  }
-  return bytes;
-}
-
-std::string LineOf(const JournalEntry& row) {
-  const std::string at = std::to_string(row.at);
-  if (row.kind == JournalEntry::Kind::kTraffic) {
-    return std::string(kTrafficMark) + kSeparator + at + kSeparator +
-           (row.direction == TrafficDirection::kFromRegister ? "in" : "out") + kSeparator +
-           Hex(row.text) + '\n';
-  }
-  std::string line = std::string(kPrintLineMark) + kSeparator + at + kSeparator +
-                     Hex(std::string_view(&row.typeLetter, 1));
-  for (const std::int64_t number :
-       {std::int64_t{static_cast<std::uint8_t>(row.use)}, std::int64_t{row.amount},
-        std::int64_t{row.saleTotal}, std::int64_t{row.change}}) {
-    line += kSeparator + std::to_string(number);
-  }
-  line += kSeparator + (row.department ? std::to_string(*row.department) : std::string());
-  return line + kSeparator + Hex(row.text) + '\n';
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = line.find(kSeparator, start);
-    fields.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) {
-      return fields;
-    }
-    start = end + 1;
-  }
-}
-
-template <typename Number>
-bool ReadNumber(std::string_view text, Number& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-std::optional<JournalEntry> TrafficOf(const std::vector<std::string_view>& fields) {
-  JournalEntry row;
-  row.kind = JournalEntry::Kind::kTraffic;
-  std::optional<std::string> text;
-  if (fields.size() != 4 || !ReadNumber(fields[1], row.at) ||
-      (fields[2] != "in" && fields[2] != "out") || !(text = FromHex(fields[3]))) {
-    return std::nullopt;
-  }
-  row.direction =
-      fields[2] == "in" ? TrafficDirection::kFromRegister : TrafficDirection::kToRegister;
-  row.text = std::move(*text);
-  return row;
-}
-
-std::optional<JournalEntry> PrintLineOf(const std::vector<std::string_view>& fields) {
-  JournalEntry row;
-  std::uint8_t use = 0;
-  if (fields.size() != 9 || !ReadNumber(fields[1], row.at) || !ReadNumber(fields[3], use) ||
-      use > static_cast<std::uint8_t>(AmountUse::kTender) || !ReadNumber(fields[4], row.amount) ||
-      !ReadNumber(fields[5], row.saleTotal) || !ReadNumber(fields[6], row.change)) {
-    return std::nullopt;
-  }
-  const std::optional<std::string> letter = FromHex(fields[2]);
-  std::optional<std::string> text = FromHex(fields[8]);
-  std::int16_t department = 0;
-  if (!letter || letter->size() != 1 || !text ||
-      (!fields[7].empty() && !ReadNumber(fields[7], department))) {
-    return std::nullopt;
-  }
-  row.typeLetter = (*letter)[0];
-  row.use = static_cast<AmountUse>(use);
-  if (!fields[7].empty()) {
-    row.department = department;
-  }
-  row.text = std::move(*text);
-  return row;
-}
-
-std::optional<JournalEntry> RowOf(std::string_view line) {
-  const std::vector<std::string_view> fields = Fields(line);
-  if (fields[0] == kTrafficMark) {
-    return TrafficOf(fields);
-  }
-  return fields[0] == kPrintLineMark ? PrintLineOf(fields) : std::nullopt;
 }
 
 // `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
@@ -189,7 +74,7 @@ int OpenToWrite(const std::filesystem::path& file, int flags, std::string& probl
 bool WriteRows(int descriptor, std::span<const JournalEntry> rows) {
   std::string text;
   for (const JournalEntry& row : rows) {
-    text += LineOf(row);
+    text += RecoveryLineOf(row);
   }
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -297,10 +182,16 @@ RecoveredRows ReadRecoveryFile(const std::filesystem::path& file) {
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (std::optional<JournalEntry> row = RowOf(line)) {
+    // A line cut short by a power cut lacks its line feed, wherever it was cut: a demonstration's
+    // print line cut before its mark would otherwise read as a sale.
+    std::optional<JournalEntry> row;
+    if (end != std::string_view::npos) {
+      row = RowOfRecoveryLine(line);
+    }
+    if (row) {
       recovered.rows.push_back(std::move(*row));
     } else {
-      ++recovered.unreadable;  // a line cut short by a power cut, or not ours
+      ++recovered.unreadable;  // cut short, or not ours
     }
   }
   return recovered;

@@ -12,8 +12,9 @@ namespace tillview::journal {
 
 // The file where rows the journal would not take at the end of the program wait for the next
 // start: one per journal, in the user's state folder, readable and writable by the user alone.
-// The rows keep what the mirror gave them (time, text, figures) but no numbers: the journal
-// numbers them when it takes them in, after the rows it already holds.
+// The rows keep all the journal stores of them (time, text, figures, what a line was printed for,
+// its payment key, the demonstration's mark; recovery_line.h) but no numbers: the journal numbers
+// them when it takes them in, after the rows it already holds.
 
 // $XDG_STATE_HOME/tillview/, or ~/.local/state/tillview/ when XDG_STATE_HOME is unset or not
 // absolute; the file's name tells the journal it belongs to. Empty when HOME is not absolute

@@ -13,7 +13,6 @@
 namespace tillview::server {
 namespace {
 
-constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 constexpr std::string_view kFolderSetting = "backup folder";
 constexpr std::string_view kCopiesSetting = "backup copies";
 

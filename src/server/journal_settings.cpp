@@ -15,7 +15,6 @@
 namespace tillview::server {
 namespace {
 
-constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 // Problems of the settings file told one by one; the rest are counted.
 constexpr std::size_t kMostProblemsTold = 5;
 constexpr std::size_t kLongestTillName = 64;
@@ -86,9 +85,10 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
     if (value.starts_with('/')) {
       settings.backupFolder = std::string(value);
     } else {
-      settings.problems.push_back(where +
-                                  ": the backup folder is an absolute path; no daily copy "
-                                  "is made");
+      settings.problems.push_back(FillIn(OwnWords("shop settings",
+                                                  "%1: the backup folder is an absolute path; "
+                                                  "no daily copy is made"),
+                                         {where}));
     }
   } else if (name == "backup copies") {
     const int copies = std::atoi(std::string(value).c_str());
@@ -96,7 +96,11 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
         copies <= static_cast<int>(kMostBackupCopies)) {
       settings.backupCopies = static_cast<std::size_t>(copies);
     } else {
-      settings.problems.push_back(where + ": backup copies is a number from 1 to 3650; 7 are kept");
+      // What is kept is what the file said before this line, or the default.
+      settings.problems.push_back(FillIn(
+          OwnWords("shop settings", "%1: backup copies is a number from %2 to %3; %4 are kept"),
+          {where, std::to_string(kFewestBackupCopies), std::to_string(kMostBackupCopies),
+           std::to_string(settings.backupCopies)}));
     }
   } else {
     settings.problems.push_back(FillIn(

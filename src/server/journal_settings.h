@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ namespace tillview::server {
 // "backup folder" names a folder (a USB stick) that gets a copy of the journal each day the panel
 // runs, of which "backup copies" (7 by default) are kept.
 inline constexpr std::string_view kShopSettingsFile = "tillview.conf";
+// A settings file larger than this is no shop's: it is neither read nor written over.
+inline constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 // The value of "journal" (and of --journal) that keeps the journal on this PC alone.
 inline constexpr std::string_view kLocalJournal = "local";
 

@@ -9,13 +9,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/period_report.h"
 #include "journal/recovery_file.h"
 #include "journal/sqlite_connection.h"
 #include "journal_fixture.h"
+#include "shop_days.h"
 #include "shop_folder.h"
 
 namespace tillview::testing {
@@ -42,7 +45,8 @@ class Locker {
   journal::Connection connection_;
 };
 
-class JournalEnd : public ::testing::Test {
+// Under Rome's time, as the shop's reports are read.
+class JournalEnd : public RomeTime {
  protected:
   journal::ShopJournal::Settings Settings() const {
     journal::ShopJournal::Settings settings;
@@ -170,6 +174,59 @@ TEST_F(JournalEnd, UnreadableLinesOfTheFileAreKeptAndTheRestTakenIn) {
     keptBeside |= entry.path().filename().string().starts_with("journal.waiting-unreadable-");
   }
   EXPECT_TRUE(keptBeside);
+}
+
+// Kept at the end and taken in at the next start, a demonstration's sale is still the
+// demonstration's, left out of the day's figures, and a tender still counts for its payment key.
+TEST_F(JournalEnd, KeptSalesKeepTheirPaymentKeyAndTheDemonstrationsMark) {
+  JournalUnderTest& till = StartTill();  // the demonstration's receipt begins
+  const auto ring = [&](bool demonstration, std::int16_t department, std::string_view tender,
+                        PaymentKind payment, std::int32_t amount) {
+    till.Record({'h',
+                 "TILLVIEW SHOP",
+                 AmountUse::kNone,
+                 0,
+                 {},
+                 0,
+                 0,
+                 LineOperation::kOther,
+                 PaymentKind::kNone,
+                 demonstration});
+    till.Record({'b', "DEPT", AmountUse::kSale, amount, department, amount, 0, LineOperation::kItem,
+                 PaymentKind::kNone, demonstration});
+    till.Record({kTenderLetter,
+                 tender,
+                 AmountUse::kTender,
+                 amount,
+                 {},
+                 0,
+                 0,
+                 LineOperation::kPayment,
+                 payment,
+                 demonstration});
+  };
+  {
+    Locker locker(till.File());
+    ring(true, 1, "CASH             1.000", PaymentKind::kCash, 1000);
+    ring(false, 2, "CHECK              700", PaymentKind::kCheck, 700);
+    till.journal->KeepEverythingAtEnd(kTestBound);
+    ASSERT_TRUE(std::filesystem::exists(RecoveryFile()));
+    locker.Free();
+  }
+  till.Reopen(Settings());
+  ASSERT_EQ(till.journal->Recovered(), 6U);
+
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till.File(), problem)) << problem;
+  const journal::PeriodFigures monday = journal::ReadPeriodReport(reader, kMonday, kMonday).figures;
+  EXPECT_EQ(monday.demonstration, (journal::Figure{1, 1000}));
+  EXPECT_EQ(monday.paid, (journal::Figure{1, 700}));
+  EXPECT_EQ(monday.open, journal::Figure{});
+  EXPECT_EQ(monday.check, (journal::Figure{1, 700}));
+  EXPECT_EQ(monday.cash, journal::Figure{}) << "the check is not taken for cash";
+  EXPECT_EQ(monday.byDepartment,
+            (std::map<std::int64_t, journal::Figure>{{2, journal::Figure{1, 700}}}));
 }
 
 struct StateFolderCase {

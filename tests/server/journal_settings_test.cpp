@@ -114,8 +114,17 @@ TEST(JournalSettings, NameTheFolderOfTheDailyCopies) {
   EXPECT_EQ(wrong.backupCopies, 7U);
   ASSERT_EQ(wrong.problems.size(), 2U);
   EXPECT_NE(wrong.problems[0].find(":1: the backup folder is an absolute path"), std::string::npos);
-  EXPECT_NE(wrong.problems[1].find(":2: backup copies is a number from 1 to 3650"),
+  EXPECT_NE(wrong.problems[1].find(":2: backup copies is a number from 1 to 3650; 7 are kept"),
             std::string::npos);
+
+  // A wrong line after a right one: the right one's number stays, and the problem says so.
+  shop.Write(std::string(server::kShopSettingsFile), "backup copies = 30\nbackup copies = 9999\n");
+  server::JournalSettings later = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_EQ(later.backupCopies, 30U);
+  ASSERT_EQ(later.problems.size(), 1U);
+  EXPECT_NE(later.problems[0].find(":2: backup copies is a number from 1 to 3650; 30 are kept"),
+            std::string::npos)
+      << later.problems[0];
 }
 
 struct DailyCopyWriteCase {
