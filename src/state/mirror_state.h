@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/key_queue.h"
+#include "state/number_entry.h"
 
 namespace tillview {
 
@@ -19,23 +20,6 @@ enum class LoopState : std::int16_t {
   PrintLine = 3,        // a print line is in hand
   Message = 4,          // a message is in hand
 };
-
-// The operation under way on the register, as the display mirror follows it. The register's
-// numbers for them show in the hidden trace label.
-enum class TxState : std::int16_t {
-  NoOperation = 0,
-  ItemEntry = 1,           // a department key, PLU, a repeated or looked-up article
-  Payment = 2,             // a payment key
-  Adjustment = 3,          // "+" or "-" on the last item
-  Correction = 4,          // CORR with no digits, outside a payment
-  Subtotal = 5,            // SUBT showed the subtotal
-  SubtotalAdjustment = 6,  // "+" or "-" right after the subtotal
-};
-
-// The number by which the register knows a transaction state.
-inline int StateNumber(TxState state) {
-  return static_cast<int>(state);
-}
 
 // The mirror's record: the item in hand, the keys on their way, the number entry and the finger.
 // The procedures read and write these fields by name; a new record holds 0, false or the empty
