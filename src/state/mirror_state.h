@@ -5,7 +5,6 @@
 #include <string>
 
 #include "state/key_queue.h"
-#include "state/number_entry.h"
 
 namespace tillview {
 
@@ -21,10 +20,10 @@ enum class LoopState : std::int16_t {
   Message = 4,          // a message is in hand
 };
 
-// The mirror's record: the item in hand, the keys on their way, the number entry and the finger.
-// The procedures read and write these fields by name; a new record holds 0, false or the empty
-// text everywhere, and StartUp gives the start values. The register channel, the demonstration,
-// the article catalogue and the receipt mirror are parts of their own beside it (Engine).
+// The mirror's record: the item in hand, the keys on their way and the finger. The procedures
+// read and write these fields by name; a new record holds 0, false or the empty text everywhere,
+// and StartUp gives the start values. The register channel, the demonstration, the article
+// catalogue, the receipt mirror and the number entry are parts of their own beside it (Engine).
 struct MirrorState {
   // The article code on its way to the lookup.
   std::string WorkText;
@@ -40,25 +39,6 @@ struct MirrorState {
   // Keys on their way to the register.
   tillview::KeyQueue KeyQueue;  // with its marks KeysPending and SendNow
   std::string HeldTokens;
-
-  // Number entry and the display mirror.
-  std::string TypedDigits;
-  std::int32_t Amount = 0;
-  std::string DisplayText;
-  bool ClearOnDigit = false;
-  tillview::TxState TxState = tillview::TxState::NoOperation;
-  std::int32_t QtyInt = 0;
-  std::int32_t QtyFrac = 0;
-  // The digits typed after the point, as typed: "05" for 1.05, where QtyFrac holds 5.
-  std::string QtyFracDigits;
-  bool NewEntry = false;
-  bool MinusFlag = false;
-  bool HoldDisplay = false;
-  bool PrevNotPercent = false;
-  std::int16_t DeptNo = 0;
-  std::int32_t LastTender = 0;
-  // The payment key of the payment under way ("X", "Y" or "Z"), for the journal.
-  char PaymentKey = 0;
 
   // The finger.
   std::array<std::int16_t, kCharacterCodes> KeyX{};

@@ -202,8 +202,9 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
 
 void CheckAfterPass(const Engine& engine, bool printLineTaken) {
   const MirrorState& state = engine.state;
-  Require(StateNumber(state.TxState) >= StateNumber(TxState::NoOperation) &&
-              StateNumber(state.TxState) <= StateNumber(TxState::SubtotalAdjustment),
+  const TxState txState = engine.entry.TxState();
+  Require(StateNumber(txState) >= StateNumber(TxState::NoOperation) &&
+              StateNumber(txState) <= StateNumber(TxState::SubtotalAdjustment),
           "TxState is one of the register's seven states");
   // A pass that received nothing goes on with SendKeys, which leaves Digits or KeyInHand.
   const LoopState loop = state.LoopState;

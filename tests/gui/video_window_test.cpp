@@ -453,7 +453,7 @@ class VideoWindowTest : public QObject {
 
     // The passes run; showing the panel again, such as coming back from the banner or from an
     // icon, changes nothing. TxState would be back at NoOperation if the start-up ran again.
-    test.state.TxState = TxState::Subtotal;
+    NumberEntryForTest::SetTxState(test.entry, TxState::Subtotal);
     for (const QEvent::Type type : {QEvent::Show, QEvent::WindowActivate}) {
       QEvent again(type);
       QCoreApplication::sendEvent(&panel.window, &again);
@@ -461,7 +461,7 @@ class VideoWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(passesStarted, 1);
-    QCOMPARE(test.state.TxState, TxState::Subtotal);
+    QCOMPARE(test.entry.TxState(), TxState::Subtotal);
     QCOMPARE(test.link.openedPorts.size(), 1U);
 
     panel.window.ApplyPanel();
