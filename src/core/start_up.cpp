@@ -18,7 +18,7 @@ void StartUp(Engine& engine) {
   panel.Simbolo.ForeColor = kBlack;
   ClearReceipt(engine);
   panel.VideoNormalState = true;
-  BuildFingerTable(state);
+  BuildFingerTable(engine.fingerTable);
 
   ClearNumberEntry(engine);
   engine.catalogue.ForgetLastArticle();

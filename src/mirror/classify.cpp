@@ -11,8 +11,8 @@
 namespace tillview {
 namespace {
 
-bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
-  return !key.empty() && state.KeyX[static_cast<unsigned char>(key[0])] != 0;
+bool IsKeyCharacter(const FingerTable& fingerTable, const std::string& key) {
+  return !key.empty() && fingerTable.KeyX()[static_cast<unsigned char>(key[0])] != 0;
 }
 
 void JournalReceived(Engine& engine, std::string_view item) {
@@ -51,7 +51,7 @@ void ClassifyReceived(Engine& engine) {
   } else if (IsPrintLineLetter(state.CurKey[0])) {
     state.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
     state.RxText.erase(0, 1);
-  } else if (!IsKeyCharacter(state, state.FingerKey)) {
+  } else if (!IsKeyCharacter(engine.fingerTable, state.FingerKey)) {
     state.LoopState = LoopState::Message;
     JournalReceived(engine, text);
   } else {

@@ -5,6 +5,7 @@
 #include "panel/panel.h"
 #include "state/article_catalogue.h"
 #include "state/demonstration.h"
+#include "state/finger_table.h"
 #include "state/host.h"
 #include "state/journal.h"
 #include "state/mirror_state.h"
@@ -18,9 +19,9 @@ namespace tillview {
 
 // Everything one running Tillview works on: the mirror's state, the shop's settings, the parts
 // with fields of their own (the register channel, the article catalogue, the demonstration, the
-// receipt mirror, the number entry), the panel's controls as plain data and the host program. The
-// procedures of the engine take an Engine and act on it, as the register's own firmware acts on its
-// one memory.
+// receipt mirror, the number entry, the finger tables), the panel's controls as plain data and the
+// host program. The procedures of the engine take an Engine and act on it, as the register's own
+// firmware acts on its one memory.
 struct Engine {
   Engine(RegisterLink& registerLink, Host& hostProgram,
          std::filesystem::path dataFolder = std::filesystem::path("."));
@@ -36,6 +37,8 @@ struct Engine {
   ReceiptMirror receipt;
   // The number being typed, the display's text and the operation under way, the mirror's own.
   NumberEntry entry;
+  // Where the finger points for each key character, the finger's own.
+  FingerTable fingerTable;
   Panel panel;
   // The library and what its calls read and write; the link's alone.
   RegisterChannel channel;

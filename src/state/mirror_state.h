@@ -1,15 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "state/key_queue.h"
 
 namespace tillview {
-
-// Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
-inline constexpr std::size_t kCharacterCodes = 257;
 
 // What the current pass of the main loop does after ReceiveAndClassify.
 enum class LoopState : std::int16_t {
@@ -20,10 +16,11 @@ enum class LoopState : std::int16_t {
   Message = 4,          // a message is in hand
 };
 
-// The mirror's record: the item in hand, the keys on their way and the finger. The procedures
-// read and write these fields by name; a new record holds 0, false or the empty text everywhere,
-// and StartUp gives the start values. The register channel, the demonstration, the article
-// catalogue, the receipt mirror and the number entry are parts of their own beside it (Engine).
+// The mirror's record: the item in hand and the keys on their way. The procedures read and write
+// these fields by name; a new record holds 0, false or the empty text everywhere, and StartUp
+// gives the start values. The register channel, the demonstration, the article catalogue, the
+// receipt mirror, the number entry and the finger tables are parts of their own beside it
+// (Engine).
 struct MirrorState {
   // The article code on its way to the lookup.
   std::string WorkText;
@@ -39,10 +36,6 @@ struct MirrorState {
   // Keys on their way to the register.
   tillview::KeyQueue KeyQueue;  // with its marks KeysPending and SendNow
   std::string HeldTokens;
-
-  // The finger.
-  std::array<std::int16_t, kCharacterCodes> KeyX{};
-  std::array<std::int16_t, kCharacterCodes> KeyY{};
 };
 
 }  // namespace tillview

@@ -35,14 +35,14 @@ bool IsSymbolCaption(const std::string& caption) {
 
 // The finger stands where the panel first puts it, on a key, or at the panel's corner for a
 // character that is no key.
-bool IsFingerPosition(const MirrorState& state, const ImageData& finger) {
+bool IsFingerPosition(const FingerTable& table, const ImageData& finger) {
   if ((finger.Left == kDitoArea.Left && finger.Top == kDitoArea.Top) ||
       (finger.Left == 0 && finger.Top == 0)) {
     return true;
   }
   return std::any_of(kKeyLabels.begin(), kKeyLabels.end(), [&](const KeyLabel& key) {
     const auto code = static_cast<unsigned char>(key.FingerKey);
-    return state.KeyX[code] == finger.Left && state.KeyY[code] == finger.Top;
+    return table.KeyX()[code] == finger.Left && table.KeyY()[code] == finger.Top;
   });
 }
 
@@ -228,7 +228,8 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
                                           catalogue.LastArticle() <= catalogue.Articles().ArtCount),
           "a repeatable article is a loaded one");
   Require(IsSymbolCaption(engine.panel.Simbolo.Caption), "the symbol field shows a known mark");
-  Require(IsFingerPosition(state, engine.panel.Dito), "the finger stands on a key's position");
+  Require(IsFingerPosition(engine.fingerTable, engine.panel.Dito),
+          "the finger stands on a key's position");
   if (printLineTaken) {
     CheckReceiptWindow(engine);
   }

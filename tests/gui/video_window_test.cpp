@@ -348,8 +348,8 @@ class VideoWindowTest : public QObject {
       QCOMPARE(placed.left() * 15, key.fingerX);
       QCOMPARE(static_cast<int>(std::nearbyint(middle)), key.fingerY);
       const auto code = static_cast<unsigned char>(key.fingerKey);
-      QCOMPARE(static_cast<int>(panel.test.state.KeyX[code]), key.fingerX);
-      QCOMPARE(static_cast<int>(panel.test.state.KeyY[code]), key.fingerY);
+      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyX()[code]), key.fingerX);
+      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyY()[code]), key.fingerY);
     }
   }
 
