@@ -40,7 +40,7 @@ set(may_include_cli state link ports journal server regilink articles demo reade
 set(may_include_ports regilink words)
 # Headers that only their own folder includes: the writers of a part's fields, which the
 # compiler leaves to anyone who can name them.
-set(own_folder_headers mirror/receipt_writer.h)
+set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 

@@ -18,25 +18,14 @@ void StartUp(Engine& engine) {
   panel.Simbolo.ForeColor = kBlack;
   ClearReceipt(engine);
   panel.VideoNormalState = true;
-  BuildFingerTable(state);
+  BuildFingerTable(engine.fingerTable);
 
-  state.QtyInt = 0;
-  state.QtyFrac = 0;
-  state.QtyFracDigits.clear();
-  state.Amount = 0;
-  state.MinusFlag = false;
-  state.HoldDisplay = false;
+  ClearNumberEntry(engine);
   engine.catalogue.ForgetLastArticle();
   StopDemo(engine);
-  state.ClearOnDigit = true;
-  state.NewEntry = true;
-  state.PrevNotPercent = true;
-  state.TxState = TxState::NoOperation;
   state.KeyQueue.Clear();
   state.HeldTokens.clear();
   state.Token.clear();
-  state.TypedDigits.clear();
-  state.DisplayText = "0";
   HideSymbol(panel);
 
   engine.settings = ReadDataFiles(engine);

@@ -4,6 +4,7 @@
 
 #include "articles/articles.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "readers/field_reader.h"
 #include "state/engine.h"
 
@@ -17,14 +18,13 @@ void QueueArticle(Engine& engine, std::size_t index) {
     SendKeys(engine);
   }
   const ArticleTable& table = engine.catalogue.Articles();
-  const ArticleOrder order{state.MinusFlag, state.QtyInt, state.QtyFrac, state.QtyFracDigits};
+  const NumberEntry& entry = engine.entry;
+  const ArticleOrder order{entry.MinusFlag(), entry.QtyInt(), entry.QtyFrac(),
+                           entry.QtyFracDigits()};
   state.KeyQueue.QueueToSendNow(ArticleKeys(table, index, order));
-  state.TxState = TxState::ItemEntry;
-  state.DeptNo = table.ArtDept[index];
-  state.HoldDisplay = true;
   // A minus entry is not repeated by PLU alone.
-  engine.catalogue.NoteRungUp(static_cast<std::int16_t>(index), !state.MinusFlag);
-  state.MinusFlag = false;
+  engine.catalogue.NoteRungUp(static_cast<std::int16_t>(index), !entry.MinusFlag());
+  NumberEntryWriter::RingUpArticle(engine.entry, table.ArtDept[index]);
 }
 
 // The register gets a code it may know itself as it came, with PLU, and decides.
@@ -34,7 +34,7 @@ void QueueCodeWithPlu(Engine& engine, std::string_view code) {
   if (!keys.empty()) {
     state.KeyQueue.QueueToSendNow(keys);
   }
-  state.MinusFlag = false;
+  NumberEntryWriter::EndMinus(engine.entry);
   engine.catalogue.ForgetLastArticle();
 }
 

@@ -3,6 +3,7 @@
 
 #include "mirror/digit_run.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
@@ -10,8 +11,8 @@
 namespace tillview {
 namespace {
 
-bool IsKeyCharacter(const MirrorState& state, const std::string& key) {
-  return !key.empty() && state.KeyX[static_cast<unsigned char>(key[0])] != 0;
+bool IsKeyCharacter(const FingerTable& fingerTable, const std::string& key) {
+  return !key.empty() && fingerTable.KeyX()[static_cast<unsigned char>(key[0])] != 0;
 }
 
 void JournalReceived(Engine& engine, std::string_view item) {
@@ -41,7 +42,7 @@ void ClassifyReceived(Engine& engine) {
     digitRun = EchoLeadingDigits(engine, text);
   }
   const bool allDigits = digitRun.size() == text.size();
-  TakeDigitRun(state, digitRun, allDigits, TenDigits::AmountBillion);
+  TakeDigitRun(state, engine.entry, digitRun, allDigits, TenDigits::AmountBillion);
 
   if (allDigits) {
     state.LoopState = LoopState::Digits;
@@ -50,7 +51,7 @@ void ClassifyReceived(Engine& engine) {
   } else if (IsPrintLineLetter(state.CurKey[0])) {
     state.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
     state.RxText.erase(0, 1);
-  } else if (!IsKeyCharacter(state, state.FingerKey)) {
+  } else if (!IsKeyCharacter(engine.fingerTable, state.FingerKey)) {
     state.LoopState = LoopState::Message;
     JournalReceived(engine, text);
   } else {
@@ -62,14 +63,13 @@ void ClassifyReceived(Engine& engine) {
 }
 
 void PrepareToReceive(Engine& engine) {
-  MirrorState& state = engine.state;
-  if (state.LoopState == LoopState::KeyInHand) {
+  NumberEntry& entry = engine.entry;
+  if (engine.state.LoopState == LoopState::KeyInHand) {
     // Every key token starts a new number.
-    state.Amount = 0;
-    state.TypedDigits.clear();
+    NumberEntryWriter::StartNumber(entry);
   }
-  if (state.DisplayText.empty()) {
-    state.DisplayText = "0";
+  if (entry.DisplayText().empty()) {
+    NumberEntryWriter::SetDisplayText(entry, "0");
     HideSymbol(engine.panel);
   }
 }

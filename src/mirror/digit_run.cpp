@@ -1,5 +1,6 @@
 #include "mirror/digit_run.h"
 
+#include "mirror/number_entry_writer.h"
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
 #include "readers/number_text.h"
@@ -34,12 +35,10 @@ std::string EchoLeadingDigits(Engine& engine, std::string_view text) {
   MirrorState& state = engine.state;
   std::size_t count = 0;
   while (count < text.size() && IsDigit(text[count])) {
-    if (state.ClearOnDigit) {
-      state.DisplayText.clear();
-      state.ClearOnDigit = false;
+    if (engine.entry.ClearOnDigit()) {
       HideSymbol(engine.panel);
     }
-    state.DisplayText += text[count];
+    NumberEntryWriter::EchoDigit(engine.entry, text[count]);
     ++count;
   }
   if (text.empty()) {
@@ -50,13 +49,13 @@ std::string EchoLeadingDigits(Engine& engine, std::string_view text) {
   return std::string(text.substr(0, count));
 }
 
-void TakeDigitRun(MirrorState& state, std::string_view digitRun, bool wholeText,
+void TakeDigitRun(MirrorState& state, NumberEntry& entry, std::string_view digitRun, bool wholeText,
                   TenDigits tenDigits) {
-  state.TypedDigits += digitRun;
-  if (state.TypedDigits.size() <= kLongestAmount) {
-    state.Amount = WholeNumberValue(state.TypedDigits);
+  NumberEntryWriter::AppendTypedDigits(entry, digitRun);
+  if (entry.TypedDigits().size() <= kLongestAmount) {
+    NumberEntryWriter::SetAmount(entry, WholeNumberValue(entry.TypedDigits()));
   } else if (tenDigits == TenDigits::AmountBillion) {
-    state.Amount = kAmountOfALongNumber;
+    NumberEntryWriter::SetAmount(entry, kAmountOfALongNumber);
   }
   state.FingerKey = state.CurKey;
   PointAtDepartmentKey(digitRun, state.FingerKey);

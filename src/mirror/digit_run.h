@@ -7,6 +7,7 @@ namespace tillview {
 
 struct Engine;
 struct MirrorState;
+class NumberEntry;
 
 // The digits at the head of a text of keys, sent or received, are the number being typed. The
 // sending and the receiving side take them alike, but for one difference, which the register
@@ -23,7 +24,7 @@ std::string EchoLeadingDigits(Engine& engine, std::string_view text);
 // Takes the digit run into the number entry: appended to TypedDigits, Amount its value (or as
 // `tenDigits` says), FingerKey the key in hand or the key the run stands for ("0001" to "0008"
 // the department keys; "00" and "000" their own keys when `wholeText` is digits alone).
-void TakeDigitRun(MirrorState& state, std::string_view digitRun, bool wholeText,
+void TakeDigitRun(MirrorState& state, NumberEntry& entry, std::string_view digitRun, bool wholeText,
                   TenDigits tenDigits);
 
 }  // namespace tillview

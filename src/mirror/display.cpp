@@ -2,6 +2,7 @@
 
 #include "mirror/finger.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "readers/number_text.h"
@@ -24,13 +25,12 @@ bool IsAmountCharacter(char character) {
 }  // namespace
 
 void RefreshDisplay(Engine& engine) {
-  engine.panel.Display.Caption = engine.state.DisplayText;
+  engine.panel.Display.Caption = engine.entry.DisplayText();
   PointFinger(engine);
 }
 
 void ExtractLineAmount(Engine& engine) {
-  MirrorState& state = engine.state;
-  const std::string& line = state.RxText;
+  const std::string& line = engine.state.RxText;
 
   // Gathered right to left, so both texts are built backwards and turned round at the end.
   std::string shownBackwards;
@@ -52,12 +52,13 @@ void ExtractLineAmount(Engine& engine) {
     }
   }
 
-  state.DisplayText.assign(shownBackwards.rbegin(), shownBackwards.rend());
   const std::string number(numberBackwards.rbegin(), numberBackwards.rend());
-  state.Amount = WholeNumberValue(number);
-  engine.panel.Display.Caption = state.DisplayText;
-  state.ClearOnDigit = true;
-  ReceiptWriter::SetSaleTotal(engine.receipt, AddClamped(engine.receipt.SaleTotal(), state.Amount));
+  NumberEntry& entry = engine.entry;
+  NumberEntryWriter::ShowLineAmount(
+      entry, std::string(shownBackwards.rbegin(), shownBackwards.rend()), WholeNumberValue(number));
+  engine.panel.Display.Caption = entry.DisplayText();
+  ReceiptWriter::SetSaleTotal(engine.receipt,
+                              AddClamped(engine.receipt.SaleTotal(), entry.Amount()));
 }
 
 }  // namespace tillview

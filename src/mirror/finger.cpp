@@ -7,16 +7,16 @@
 
 namespace tillview {
 
-void BuildFingerTable(MirrorState& state) {
-  state.KeyX.fill(0);
-  state.KeyY.fill(0);
+void BuildFingerTable(FingerTable& table) {
+  table.keyX_.fill(0);
+  table.keyY_.fill(0);
   for (const KeyLabel& key : kKeyLabels) {
     const auto code = static_cast<unsigned char>(key.FingerKey);
     // Single floats, rounded half to even: every half-height of 187.5 becomes 188.
     const float left = static_cast<float>(key.Left);
     const float middle = static_cast<float>(key.Top) + static_cast<float>(kKeyHeight) / 2.0F;
-    state.KeyX[code] = static_cast<std::int16_t>(std::nearbyint(left));
-    state.KeyY[code] = static_cast<std::int16_t>(std::nearbyint(middle));
+    table.keyX_[code] = static_cast<std::int16_t>(std::nearbyint(left));
+    table.keyY_[code] = static_cast<std::int16_t>(std::nearbyint(middle));
   }
 }
 
@@ -27,8 +27,8 @@ void PointFinger(Engine& engine) {
     return;
   }
   const auto code = static_cast<unsigned char>(state.FingerKey[0]);
-  engine.panel.Dito.Left = state.KeyX[code];
-  engine.panel.Dito.Top = state.KeyY[code];
+  engine.panel.Dito.Left = engine.fingerTable.KeyX()[code];
+  engine.panel.Dito.Top = engine.fingerTable.KeyY()[code];
   engine.panel.Dito.Visible = true;
 }
 

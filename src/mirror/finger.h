@@ -3,11 +3,11 @@
 namespace tillview {
 
 struct Engine;
-struct MirrorState;
+class FingerTable;
 
 // Fills KeyX and KeyY from the key labels as placed: the finger's left edge on the key's left
 // edge, its top edge on the key's middle line. Every other character code gets 0 (no key).
-void BuildFingerTable(MirrorState& state);
+void BuildFingerTable(FingerTable& table);
 
 // Moves the finger image onto the key of FingerKey and shows it.
 void PointFinger(Engine& engine);

@@ -3,6 +3,7 @@
 #include "articles/articles.h"
 #include "mirror/key_rules.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
@@ -22,8 +23,8 @@ namespace {
 // Numbers up to this one are PLUs of the register's own; above it they are article codes.
 constexpr std::int32_t kHighestOwnPlu = 2000;
 
-bool Holds(key_rules::Guard guard, const MirrorState& state, const ArticleCatalogue& catalogue) {
-  const bool digits = !state.TypedDigits.empty();
+bool Holds(key_rules::Guard guard, const NumberEntry& entry, const ArticleCatalogue& catalogue) {
+  const bool digits = !entry.TypedDigits().empty();
   switch (guard) {
     case key_rules::Guard::Always:
       return true;
@@ -34,16 +35,16 @@ bool Holds(key_rules::Guard guard, const MirrorState& state, const ArticleCatalo
     case key_rules::Guard::AloneAfterArticle:
       return !digits && catalogue.LastWasArticle();
     case key_rules::Guard::ArticleCode:
-      return state.Amount > kHighestOwnPlu;
+      return entry.Amount() > kHighestOwnPlu;
     case key_rules::Guard::AloneNotAfterPct:
-      return !digits && state.PrevNotPercent;
+      return !digits && entry.PrevNotPercent();
   }
   return false;
 }
 
 const KeyRule& ChooseRule(const Engine& engine, char key) {
   for (const KeyRule& rule : key_rules::kKeyRules) {
-    if (rule.IsFor(key) && Holds(rule.guard, engine.state, engine.catalogue)) {
+    if (rule.IsFor(key) && Holds(rule.guard, engine.entry, engine.catalogue)) {
       return rule;
     }
   }
@@ -52,10 +53,11 @@ const KeyRule& ChooseRule(const Engine& engine, char key) {
 
 // Read before the rule changes anything: the adjustment and the correction depend on the state
 // the key found.
-TxState NextState(key_rules::Next next, const MirrorState& state, const ReceiptMirror& receipt) {
+TxState NextState(key_rules::Next next, const NumberEntry& entry, const ReceiptMirror& receipt) {
+  const TxState now = entry.TxState();
   switch (next) {
     case key_rules::Next::Same:
-      return state.TxState;
+      return now;
     case key_rules::Next::ToNone:
       return TxState::NoOperation;
     case key_rules::Next::ToItem:
@@ -63,19 +65,13 @@ TxState NextState(key_rules::Next next, const MirrorState& state, const ReceiptM
     case key_rules::Next::ToPayment:
       return TxState::Payment;
     case key_rules::Next::ToAdjustment:
-      return state.TxState == TxState::Subtotal ? TxState::SubtotalAdjustment : TxState::Adjustment;
+      return now == TxState::Subtotal ? TxState::SubtotalAdjustment : TxState::Adjustment;
     case key_rules::Next::ToCorrection:
-      return state.TxState == TxState::Payment ? TxState::Payment : TxState::Correction;
+      return now == TxState::Payment ? TxState::Payment : TxState::Correction;
     case key_rules::Next::ToSubtotal:
-      return state.TypedDigits.empty() && receipt.SaleOpen() ? TxState::Subtotal : state.TxState;
+      return entry.TypedDigits().empty() && receipt.SaleOpen() ? TxState::Subtotal : now;
   }
-  return state.TxState;
-}
-
-void ClearQuantity(MirrorState& state) {
-  state.QtyInt = 0;
-  state.QtyFrac = 0;
-  state.QtyFracDigits.clear();
+  return now;
 }
 
 void TakeToken(MirrorState& state, key_rules::Token token) {
@@ -97,30 +93,21 @@ void TakeToken(MirrorState& state, key_rules::Token token) {
   }
 }
 
-void TakeEntry(MirrorState& state, key_rules::Entry entry) {
-  switch (entry) {
+void TakeEntry(NumberEntry& entry, key_rules::Entry effect) {
+  switch (effect) {
     case key_rules::Entry::Untouched:
       return;
     case key_rules::Entry::Ends:
-      ClearQuantity(state);
-      state.NewEntry = true;
-      state.MinusFlag = false;
+      NumberEntryWriter::EndEntry(entry);
       break;
     case key_rules::Entry::EndsNext:
-      state.NewEntry = true;
+      NumberEntryWriter::EndEntryAtNextKey(entry);
       break;
     case key_rules::Entry::GoesOn:
-      state.NewEntry = false;
-      state.ClearOnDigit = false;
+      NumberEntryWriter::GoOnWithEntry(entry);
       break;
   }
-  state.HoldDisplay = false;
-}
-
-// Keys that only add to the entry under way: the display keeps the typed digits.
-void ShowAfterDigits(MirrorState& state, char shown) {
-  state.DisplayText += shown;
-  state.ClearOnDigit = false;
+  NumberEntryWriter::ReleaseDisplay(entry);
 }
 
 // PLU alone after an article from the table rings the same article up again on its own key.
@@ -135,86 +122,83 @@ void RepeatArticle(MirrorState& state, const ArticleCatalogue& catalogue) {
   state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
 }
 
-void Pay(MirrorState& state, ReceiptMirror& receipt) {
-  if (state.TypedDigits.empty()) {
+void Pay(NumberEntry& entry, ReceiptMirror& receipt) {
+  if (entry.TypedDigits().empty()) {
     // The whole sum paid: the sale is over.
     ReceiptWriter::SetSaleTotal(receipt, 0);
     ReceiptWriter::EndSale(receipt);
   } else {
-    state.LastTender = state.Amount;
-    ReceiptWriter::SetSaleTotal(receipt, SubtractClamped(receipt.SaleTotal(), state.Amount));
+    NumberEntryWriter::NoteTender(entry);
+    ReceiptWriter::SetSaleTotal(receipt, SubtractClamped(receipt.SaleTotal(), entry.Amount()));
   }
 }
 
 // A part payment taken back: the sum due is what it was before the tender.
 void TakeBackTender(Engine& engine) {
-  MirrorState& state = engine.state;
+  NumberEntry& entry = engine.entry;
   ReceiptMirror& receipt = engine.receipt;
-  if (state.TxState == TxState::Payment && receipt.SaleTotal() > 0) {
-    ReceiptWriter::SetSaleTotal(receipt, AddClamped(receipt.SaleTotal(), state.LastTender));
-    state.DisplayText = DecimalText(receipt.SaleTotal());
+  if (entry.TxState() == TxState::Payment && receipt.SaleTotal() > 0) {
+    ReceiptWriter::SetSaleTotal(receipt, AddClamped(receipt.SaleTotal(), entry.LastTender()));
+    NumberEntryWriter::SetDisplayText(entry, DecimalText(receipt.SaleTotal()));
     ShowSymbol(engine.panel, kTotalSymbol);
-    state.LastTender = 0;
+    NumberEntryWriter::ForgetTender(entry);
   }
 }
 
 void ShowSubtotal(Engine& engine) {
-  MirrorState& state = engine.state;
-  if (state.TypedDigits.empty() && engine.receipt.SaleOpen()) {
-    state.DisplayText = DecimalText(engine.receipt.SaleTotal());
+  if (engine.entry.TypedDigits().empty() && engine.receipt.SaleOpen()) {
+    NumberEntryWriter::SetDisplayText(engine.entry, DecimalText(engine.receipt.SaleTotal()));
     ShowSymbol(engine.panel, kSubtotalSymbol);
   }
 }
 
 // "3" "*" is a quantity of 3; "1" "." "05" "*" one of 1.05, the point having left 1 + 1.
-void TakeQuantity(MirrorState& state) {
-  if (state.QtyInt == 0) {
-    state.QtyInt = state.Amount;
+void TakeQuantity(NumberEntry& entry) {
+  if (entry.QtyInt() == 0) {
+    NumberEntryWriter::SetQtyInt(entry, entry.Amount());
   } else {
-    state.QtyInt = SubtractClamped(state.QtyInt, 1);
-    state.QtyFrac = state.Amount;
-    state.QtyFracDigits = state.TypedDigits;
+    NumberEntryWriter::SetQtyInt(entry, SubtractClamped(entry.QtyInt(), 1));
+    NumberEntryWriter::SetQtyFrac(entry, entry.Amount(), entry.TypedDigits());
   }
 }
 
 void Act(Engine& engine, key_rules::Action action) {
   MirrorState& state = engine.state;
+  NumberEntry& entry = engine.entry;
   switch (action) {
     case key_rules::Action::None:
       break;
     case key_rules::Action::Clear:
-      state.DisplayText = "0";
-      state.TypedDigits.clear();
-      state.Amount = 0;
+      NumberEntryWriter::ClearNumber(entry);
       break;
     case key_rules::Action::Department:
-      state.DeptNo = static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0]));
+      NumberEntryWriter::SetDeptNo(entry,
+                                   static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0])));
       break;
     case key_rules::Action::Repeat:
       RepeatArticle(state, engine.catalogue);
       break;
     case key_rules::Action::LookUp:
-      state.WorkText = state.TypedDigits;
+      state.WorkText = entry.TypedDigits();
       LookupArticle(engine);
       break;
     case key_rules::Action::OwnPlu:
-      state.DeptNo = ClampTo16(state.Amount);
+      NumberEntryWriter::SetDeptNo(entry, ClampTo16(entry.Amount()));
       break;
     case key_rules::Action::Pay:
-      state.PaymentKey = state.CurKey.empty() ? '\0' : state.CurKey[0];
-      Pay(state, engine.receipt);
+      NumberEntryWriter::SetPaymentKey(entry, state.CurKey.empty() ? '\0' : state.CurKey[0]);
+      Pay(entry, engine.receipt);
       break;
     case key_rules::Action::StartMinus:
       // The digits that follow are the amount to take off: the display shows "-500".
-      state.DisplayText = "-";
-      state.ClearOnDigit = false;
-      state.MinusFlag = true;
+      NumberEntryWriter::StartMinus(entry);
       break;
     case key_rules::Action::EndMinus:
-      state.MinusFlag = false;
+      NumberEntryWriter::EndMinus(entry);
       break;
     case key_rules::Action::Blank:
-      ShowAfterDigits(state, ' ');
+      // Keys that only add to the entry under way: the display keeps the typed digits.
+      NumberEntryWriter::AddToDisplay(entry, ' ');
       break;
     case key_rules::Action::TakeBack:
       TakeBackTender(engine);
@@ -223,55 +207,55 @@ void Act(Engine& engine, key_rules::Action action) {
       ShowSubtotal(engine);
       break;
     case key_rules::Action::Point:
-      ShowAfterDigits(state, '.');
-      ClearQuantity(state);
-      state.QtyInt = AddClamped(state.Amount, 1);
+      NumberEntryWriter::AddToDisplay(entry, '.');
+      NumberEntryWriter::ClearQuantity(entry);
+      NumberEntryWriter::SetQtyInt(entry, AddClamped(entry.Amount(), 1));
       break;
     case key_rules::Action::Quantity:
-      ShowAfterDigits(state, ' ');
-      TakeQuantity(state);
+      NumberEntryWriter::AddToDisplay(entry, ' ');
+      TakeQuantity(entry);
       break;
     case key_rules::Action::Percent:
-      ShowAfterDigits(state, ' ');
-      ClearQuantity(state);
+      NumberEntryWriter::AddToDisplay(entry, ' ');
+      NumberEntryWriter::ClearQuantity(entry);
       break;
   }
 }
 
 void Apply(Engine& engine, const KeyRule& rule) {
-  MirrorState& state = engine.state;
-  const TxState next = NextState(rule.next, state, engine.receipt);
-  TakeToken(state, rule.token);
-  TakeEntry(state, rule.entry);
+  const TxState next = NextState(rule.next, engine.entry, engine.receipt);
+  TakeToken(engine.state, rule.token);
+  TakeEntry(engine.entry, rule.entry);
   if (rule.article == key_rules::Article::Forgotten) {
     engine.catalogue.ForgetLastArticle();
   }
   Act(engine, rule.action);
   // The lookup sets the state itself when it finds the article.
   if (rule.next != key_rules::Next::Same) {
-    state.TxState = next;
+    NumberEntryWriter::SetTxState(engine.entry, next);
   }
 }
 
 }  // namespace
 
+void ClearNumberEntry(Engine& engine) {
+  NumberEntryWriter::StartUp(engine.entry);
+}
+
 void InterpretKey(Engine& engine) {
   MirrorState& state = engine.state;
   const char key = state.CurKey.empty() ? '\0' : state.CurKey[0];
 
-  state.ClearOnDigit = true;
-  if (state.NewEntry) {
-    ClearQuantity(state);
-  }
+  NumberEntryWriter::StartKey(engine.entry);
   HideSymbol(engine.panel);
 
   Apply(engine, ChooseRule(engine, key));
 
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
-  state.PrevNotPercent = state.CurKey != "%";
+  NumberEntryWriter::NotePrevNotPercent(engine.entry, state.CurKey != "%");
   // A token that was not forwarded waits for the next one that is.
   state.HeldTokens += state.Token;
-  if (!state.HoldDisplay) {
+  if (!engine.entry.HoldDisplay()) {
     RefreshDisplay(engine);
   }
 }

@@ -3,6 +3,7 @@
 
 #include "articles/articles.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "panel/symbol_field.h"
 #include "state/engine.h"
 
@@ -27,7 +28,7 @@ void TakeMessage(Engine& engine) {
   MirrorState& state = engine.state;
   // Texts ending in "!" are the register's notices to its own operator: nothing for the mirror.
   if (state.CurKey != "!") {
-    state.TxState = TxState::NoOperation;
+    NumberEntryWriter::SetTxState(engine.entry, TxState::NoOperation);
     if (state.CurKey == "\"") {
       // A scanned code: the register asks for the article's keys.
       state.WorkText.assign(std::string_view(state.RxText).substr(state.RxText.empty() ? 0 : 1));

@@ -17,6 +17,10 @@ void SendOrDropQueuedKeys(Engine& engine);
 // The start-up's receipt: an empty window, no sale open, a total of 0.
 void ClearReceipt(Engine& engine);
 
+// The start-up's number entry: nothing typed, "0" on the display, no quantity, no minus entry,
+// no operation under way.
+void ClearNumberEntry(Engine& engine);
+
 // Classifies the received text as nothing, digits, a key token, a print line or a message, sets
 // LoopState and leaves the item's parts for the handler that the pass runs next.
 void ClassifyReceived(Engine& engine);

@@ -4,6 +4,7 @@
 
 #include "mirror/amount_line.h"
 #include "mirror/mirror.h"
+#include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/print_line_letters.h"
@@ -91,47 +92,47 @@ void ShowReceipt(Engine& engine) {
 }
 
 // The amount ExtractLineAmount just took, for the journal.
-void NoteAmount(const MirrorState& state, AmountUse use, PrintLineRecord& record) {
+void NoteAmount(const NumberEntry& entry, AmountUse use, PrintLineRecord& record) {
   record.use = use;
-  record.amount = state.Amount;
+  record.amount = entry.Amount();
 }
 
 // Item entry: the three header lines of a receipt open the sale; an item's amount goes into the
 // total and its department into the symbol field.
 void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
-  MirrorState& state = engine.state;
   if (!engine.receipt.SaleOpen()) {
-    ReceiptWriter::CountTowardsOpening(engine.receipt, state.CurKey[0] == kHeaderLetter);
+    ReceiptWriter::CountTowardsOpening(engine.receipt, engine.state.CurKey[0] == kHeaderLetter);
   }
   if (isAmountLine) {
+    const NumberEntry& entry = engine.entry;
     ExtractLineAmount(engine);
-    NoteAmount(state, AmountUse::kSale, record);
-    record.department = state.DeptNo;
-    ShowSymbol(engine.panel, (DecimalText(state.DeptNo) + "   ").substr(0, 4));
+    NoteAmount(entry, AmountUse::kSale, record);
+    record.department = entry.DeptNo();
+    ShowSymbol(engine.panel, (DecimalText(entry.DeptNo()) + "   ").substr(0, 4));
   }
 }
 
 // Payment: a tender line shows what was tendered without counting it; then the display shows
 // what is still due, or the change, which closes the sale.
 void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
-  MirrorState& state = engine.state;
+  NumberEntry& entry = engine.entry;
   ReceiptMirror& receipt = engine.receipt;
   Panel& panel = engine.panel;
-  if (state.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
+  if (engine.state.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
     ReceiptWriter::SaveTotal(receipt);
     ExtractLineAmount(engine);
-    NoteAmount(state, AmountUse::kTender, record);
+    NoteAmount(entry, AmountUse::kTender, record);
     ReceiptWriter::RestoreTotal(receipt);
     ShowSymbol(engine.panel, kTotalSymbol);
   }
   if (receipt.SaleTotal() > 0) {
-    state.DisplayText = DecimalText(receipt.SaleTotal());
-    panel.Display.Caption = state.DisplayText;
+    NumberEntryWriter::SetDisplayText(entry, DecimalText(receipt.SaleTotal()));
+    panel.Display.Caption = entry.DisplayText();
     ShowSymbol(engine.panel, kTotalSymbol);
   } else if (receipt.SaleTotal() < 0) {
     record.change = mirror_detail::ClampTo32(-std::int64_t{receipt.SaleTotal()});
-    state.DisplayText = DecimalText(-std::int64_t{receipt.SaleTotal()});
-    panel.Display.Caption = state.DisplayText;
+    NumberEntryWriter::SetDisplayText(entry, DecimalText(-std::int64_t{receipt.SaleTotal()}));
+    panel.Display.Caption = entry.DisplayText();
     ShowSymbol(engine.panel, kChangeSymbol);
     ReceiptWriter::SetSaleTotal(receipt, 0);
     ReceiptWriter::EndSale(receipt);
@@ -192,17 +193,18 @@ void ClearReceipt(Engine& engine) {
 
 void TakePrintLine(Engine& engine) {
   MirrorState& state = engine.state;
+  NumberEntry& entry = engine.entry;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
-  const std::string traceOnArrival =
-      BlankWhenZero(StateNumber(state.TxState)) + "  " + BlankWhenZero(engine.receipt.SaleTotal());
+  const std::string traceOnArrival = BlankWhenZero(StateNumber(entry.TxState())) + "  " +
+                                     BlankWhenZero(engine.receipt.SaleTotal());
   engine.panel.Label1.Caption = traceOnArrival;
 
   PrintLineRecord record;
   record.typeLetter = state.CurKey.empty() ? ' ' : state.CurKey[0];
   record.text = state.RxText;
-  record.operation = OperationOf(state.TxState);
-  if (state.TxState == TxState::Payment) {
-    record.payment = PaymentKindOf(state.PaymentKey);
+  record.operation = OperationOf(entry.TxState());
+  if (entry.TxState() == TxState::Payment) {
+    record.payment = PaymentKindOf(entry.PaymentKey());
   }
   record.demonstration = engine.demo.DemoRunning();
 
@@ -213,7 +215,7 @@ void TakePrintLine(Engine& engine) {
   ReceiptWriter::NoteLineHead(engine.receipt, Head(state.RxText, subtotalLabel.size()));
 
   // What the line does depends on the operation under way when it arrived.
-  switch (state.TxState) {
+  switch (entry.TxState()) {
     case TxState::ItemEntry:
       TakeItemLine(engine, isAmountLine, record);
       break;
@@ -221,13 +223,13 @@ void TakePrintLine(Engine& engine) {
     case TxState::Correction:
       if (isAmountLine) {
         ExtractLineAmount(engine);
-        NoteAmount(state, AmountUse::kSale, record);
+        NoteAmount(entry, AmountUse::kSale, record);
       }
       break;
     case TxState::SubtotalAdjustment:
       // The line of an adjustment to the subtotal is not an item: only the lines after it count.
-      state.Amount = 0;
-      state.TxState = TxState::Adjustment;
+      NumberEntryWriter::SetAmount(entry, 0);
+      NumberEntryWriter::SetTxState(entry, TxState::Adjustment);
       break;
     case TxState::Payment:
       TakePaymentLine(engine, record);
@@ -237,7 +239,7 @@ void TakePrintLine(Engine& engine) {
       break;
   }
 
-  engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(state.TxState)) +
+  engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(entry.TxState())) +
                                 "  " + DecimalText(engine.receipt.SaleTotal());
   // The journal has the line before the window can show it: the window takes the panel data at
   // the next event pump, after this pass.

@@ -20,7 +20,7 @@ void EchoSentKeys(Engine& engine, std::string_view keys) {
   state.ScanIndex = static_cast<std::int32_t>(
       std::min<std::size_t>(digitRun.size(), std::numeric_limits<std::int32_t>::max() - 1) + 1);
   const bool allDigits = digitRun.size() == keys.size();
-  TakeDigitRun(state, digitRun, allDigits, TenDigits::KeepAmount);
+  TakeDigitRun(state, engine.entry, digitRun, allDigits, TenDigits::KeepAmount);
   if (allDigits) {
     state.LoopState = LoopState::Digits;
   }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "state/key_queue.h"
 
 namespace tillview {
-
-// Key characters are 8-bit codes; the finger tables have one entry per code and one spare.
-inline constexpr std::size_t kCharacterCodes = 257;
 
 // What the current pass of the main loop does after ReceiveAndClassify.
 enum class LoopState : std::int16_t {
@@ -20,27 +16,11 @@ enum class LoopState : std::int16_t {
   Message = 4,          // a message is in hand
 };
 
-// The operation under way on the register, as the display mirror follows it. The register's
-// numbers for them show in the hidden trace label.
-enum class TxState : std::int16_t {
-  NoOperation = 0,
-  ItemEntry = 1,           // a department key, PLU, a repeated or looked-up article
-  Payment = 2,             // a payment key
-  Adjustment = 3,          // "+" or "-" on the last item
-  Correction = 4,          // CORR with no digits, outside a payment
-  Subtotal = 5,            // SUBT showed the subtotal
-  SubtotalAdjustment = 6,  // "+" or "-" right after the subtotal
-};
-
-// The number by which the register knows a transaction state.
-inline int StateNumber(TxState state) {
-  return static_cast<int>(state);
-}
-
-// The mirror's record: the item in hand, the keys on their way, the number entry and the finger.
-// The procedures read and write these fields by name; a new record holds 0, false or the empty
-// text everywhere, and StartUp gives the start values. The register channel, the demonstration,
-// the article catalogue and the receipt mirror are parts of their own beside it (Engine).
+// The mirror's record: the item in hand and the keys on their way. The procedures read and write
+// these fields by name; a new record holds 0, false or the empty text everywhere, and StartUp
+// gives the start values. The register channel, the demonstration, the article catalogue, the
+// receipt mirror, the number entry and the finger tables are parts of their own beside it
+// (Engine).
 struct MirrorState {
   // The article code on its way to the lookup.
   std::string WorkText;
@@ -56,29 +36,6 @@ struct MirrorState {
   // Keys on their way to the register.
   tillview::KeyQueue KeyQueue;  // with its marks KeysPending and SendNow
   std::string HeldTokens;
-
-  // Number entry and the display mirror.
-  std::string TypedDigits;
-  std::int32_t Amount = 0;
-  std::string DisplayText;
-  bool ClearOnDigit = false;
-  tillview::TxState TxState = tillview::TxState::NoOperation;
-  std::int32_t QtyInt = 0;
-  std::int32_t QtyFrac = 0;
-  // The digits typed after the point, as typed: "05" for 1.05, where QtyFrac holds 5.
-  std::string QtyFracDigits;
-  bool NewEntry = false;
-  bool MinusFlag = false;
-  bool HoldDisplay = false;
-  bool PrevNotPercent = false;
-  std::int16_t DeptNo = 0;
-  std::int32_t LastTender = 0;
-  // The payment key of the payment under way ("X", "Y" or "Z"), for the journal.
-  char PaymentKey = 0;
-
-  // The finger.
-  std::array<std::int16_t, kCharacterCodes> KeyX{};
-  std::array<std::int16_t, kCharacterCodes> KeyY{};
 };
 
 }  // namespace tillview

@@ -34,8 +34,8 @@ TEST_F(ArticlePasses, CodeAndPluStruckOnTheRegisterAreRungUpOnTheNextPass) {
   EXPECT_EQ(test.link.AllWritten(), "") << "the article's keys wait for the next pass";
   EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
   EXPECT_TRUE(test.state.KeyQueue.SendNow());
-  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
-  EXPECT_EQ(test.state.DeptNo, 2);
+  EXPECT_EQ(test.entry.TxState(), TxState::ItemEntry);
+  EXPECT_EQ(test.entry.DeptNo(), 2);
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the typed code is not shown";
 
   // The next pass writes the keys before it reads; the register's operator then strikes PLU
@@ -134,7 +134,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 
   EXPECT_EQ(test.link.AllWritten(), "10%") << "waiting keys go out before the article's";
   EXPECT_EQ(test.state.CurKey, "%");
-  EXPECT_FALSE(test.state.PrevNotPercent);
+  EXPECT_FALSE(test.entry.PrevNotPercent());
 
   test.link.Deliver("-");
   RunPass(test.engine);  // the article's keys are written, then the minus key is interpreted
@@ -142,9 +142,9 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
   EXPECT_EQ(test.link.AllWritten(), "10%" + kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "-") << "forwarded, not held as a minus entry";
   EXPECT_EQ(test.state.HeldTokens, "");
-  EXPECT_FALSE(test.state.MinusFlag);
-  EXPECT_EQ(test.state.DisplayText, "10") << "what the sent digits left, not \"-\"";
-  EXPECT_EQ(test.state.TxState, TxState::Adjustment);
+  EXPECT_FALSE(test.entry.MinusFlag());
+  EXPECT_EQ(test.entry.DisplayText(), "10") << "what the sent digits left, not \"-\"";
+  EXPECT_EQ(test.entry.TxState(), TxState::Adjustment);
 }
 
 // Keys clicked before the register's article code are sent by the lookup on its own, in the
@@ -161,13 +161,13 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   EXPECT_EQ(test.state.LoopState, LoopState::Digits)
       << "digits alone were sent: no new number next pass";
   EXPECT_EQ(test.state.CurKey, "5");
-  EXPECT_TRUE(test.state.PrevNotPercent);
-  EXPECT_EQ(test.state.TypedDigits, "20015");
-  EXPECT_EQ(test.state.DisplayText, "5") << "the digit sent starts the display afresh";
+  EXPECT_TRUE(test.entry.PrevNotPercent());
+  EXPECT_EQ(test.entry.TypedDigits(), "20015");
+  EXPECT_EQ(test.entry.DisplayText(), "5") << "the digit sent starts the display afresh";
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the display is held for the article";
-  EXPECT_TRUE(test.state.HoldDisplay);
-  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
-  EXPECT_EQ(test.state.DeptNo, 2);
+  EXPECT_TRUE(test.entry.HoldDisplay());
+  EXPECT_EQ(test.entry.TxState(), TxState::ItemEntry);
+  EXPECT_EQ(test.entry.DeptNo(), 2);
 
   test.link.Deliver("aLATTE            1.500");
   RunPass(test.engine);
@@ -187,7 +187,7 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "K\"LATTE      \"-1500Q");
-  EXPECT_FALSE(test.state.MinusFlag);
+  EXPECT_FALSE(test.entry.MinusFlag());
   EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
 
   test.link.Deliver("I");
@@ -196,8 +196,8 @@ TEST_F(ArticlePasses, PluAloneAfterAMinusArticleIsNotARepeat) {
   EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q");
   EXPECT_EQ(test.state.KeyQueue.Text(), "I");
   EXPECT_FALSE(test.state.KeyQueue.SendNow());
-  EXPECT_EQ(test.state.DeptNo, 0);
-  EXPECT_EQ(test.state.TxState, TxState::ItemEntry);
+  EXPECT_EQ(test.entry.DeptNo(), 0);
+  EXPECT_EQ(test.entry.TxState(), TxState::ItemEntry);
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), "K\"LATTE      \"-1500Q") << "nothing is rung up again";
@@ -222,14 +222,14 @@ TEST_F(ArticlePasses, AnUnknownScannedCodeGoesBackOnlyWhenItIsANumber) {
     SCOPED_TRACE(c.received);
     TestEngine scanned(folder.Path());
     scanned.Start();
-    scanned.state.TxState = TxState::ItemEntry;
-    scanned.state.MinusFlag = true;
+    NumberEntryForTest::SetTxState(scanned.entry, TxState::ItemEntry);
+    NumberEntryForTest::SetMinusFlag(scanned.entry, true);
     scanned.engine.catalogue.NoteRungUp(1, true);
     scanned.link.Deliver(c.received);
     RunPass(scanned.engine);
 
-    EXPECT_EQ(scanned.state.TxState, TxState::NoOperation);
-    EXPECT_FALSE(scanned.state.MinusFlag);
+    EXPECT_EQ(scanned.entry.TxState(), TxState::NoOperation);
+    EXPECT_FALSE(scanned.entry.MinusFlag());
     EXPECT_FALSE(scanned.engine.catalogue.LastWasArticle());
     EXPECT_EQ(scanned.state.KeyQueue.SendNow(), *c.writtenNext != '\0');
 

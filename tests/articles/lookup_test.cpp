@@ -152,6 +152,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     TestEngine test;
     test.Start();
     MirrorState& state = test.state;
+    NumberEntry& entry = test.entry;
     ArticleCatalogue& catalogue = test.engine.catalogue;
     ArticleTable table;
     FillTable(table, kTable, kInUse);
@@ -160,15 +161,15 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     if (!testCase.queueBefore.empty()) {
       state.KeyQueue.Queue(testCase.queueBefore);
     }
-    state.QtyInt = testCase.qtyInt;
-    state.QtyFrac = testCase.qtyFrac;
-    state.QtyFracDigits = testCase.qtyFracDigits;
-    state.MinusFlag = testCase.minus;
+    NumberEntryForTest::SetQtyInt(entry, testCase.qtyInt);
+    NumberEntryForTest::SetQtyFrac(entry, testCase.qtyFrac);
+    NumberEntryForTest::SetQtyFracDigits(entry, testCase.qtyFracDigits);
+    NumberEntryForTest::SetMinusFlag(entry, testCase.minus);
     // Values that only a found article changes.
-    state.TxState = TxState::Adjustment;
-    state.DeptNo = 77;
+    NumberEntryForTest::SetTxState(entry, TxState::Adjustment);
+    NumberEntryForTest::SetDeptNo(entry, 77);
     catalogue.NoteRungUp(5, true);
-    state.HoldDisplay = false;
+    NumberEntryForTest::SetHoldDisplay(entry, false);
     state.HeldTokens = "3*";
     state.Token = "2001I";
 
@@ -178,20 +179,20 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
     EXPECT_EQ(state.KeyQueue.KeysPending(), testCase.marksToSend || !testCase.queueBefore.empty());
     EXPECT_EQ(state.KeyQueue.SendNow(), testCase.marksToSend);
-    EXPECT_FALSE(state.MinusFlag);
+    EXPECT_FALSE(entry.MinusFlag());
     EXPECT_EQ(state.HeldTokens, "");
     EXPECT_EQ(state.Token, "");
     if (testCase.foundAt > 0) {
-      EXPECT_EQ(state.TxState, TxState::ItemEntry);
-      EXPECT_EQ(state.DeptNo, catalogue.Articles().ArtDept[testCase.foundAt]);
+      EXPECT_EQ(entry.TxState(), TxState::ItemEntry);
+      EXPECT_EQ(entry.DeptNo(), catalogue.Articles().ArtDept[testCase.foundAt]);
       EXPECT_EQ(catalogue.LastArticle(), testCase.foundAt);
-      EXPECT_TRUE(state.HoldDisplay);
+      EXPECT_TRUE(entry.HoldDisplay());
       EXPECT_EQ(catalogue.LastWasArticle(), !testCase.minus) << "a minus entry is not repeated";
     } else {
-      EXPECT_EQ(state.TxState, TxState::Adjustment);
-      EXPECT_EQ(state.DeptNo, 77);
+      EXPECT_EQ(entry.TxState(), TxState::Adjustment);
+      EXPECT_EQ(entry.DeptNo(), 77);
       EXPECT_EQ(catalogue.LastArticle(), 5);
-      EXPECT_FALSE(state.HoldDisplay);
+      EXPECT_FALSE(entry.HoldDisplay());
       EXPECT_FALSE(catalogue.LastWasArticle());
     }
   }

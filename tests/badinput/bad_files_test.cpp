@@ -211,7 +211,7 @@ TEST(BadSubtotalFile, TheLabelIsTheFirstFieldWhateverItHolds) {
     EXPECT_EQ(test.engine.settings.SubtotalLabel, testCase.label);
 
     // An item line of an open sale is judged against it, whatever its length.
-    test.state.TxState = TxState::ItemEntry;
+    NumberEntryForTest::SetTxState(test.entry, TxState::ItemEntry);
     ReceiptWriter::SetSaleOpenForTest(test.receipt, true);
     ReceiptWriter::SetHeaderLinesForTest(test.receipt, 3);
     test.link.Deliver("aLATTE             1.500");

@@ -44,12 +44,12 @@ TEST_F(RegisterTokens, AClickGoesOutAloneWhenTheRegistersOwnTokenArrivesFirst) {
     run.link.Deliver("1500P");  // the read that would have sent the click brings the register's
 
     RunPass(run.engine);  // the register's DEP1 is mirrored
-    EXPECT_EQ(run.state.TxState, TxState::ItemEntry);
-    EXPECT_EQ(run.state.DeptNo, 1);
+    EXPECT_EQ(run.entry.TxState(), TxState::ItemEntry);
+    EXPECT_EQ(run.entry.DeptNo(), 1);
     RunPass(run.engine);  // the click goes out
 
     EXPECT_EQ(run.link.AllWritten(), c.clicked);
-    EXPECT_EQ(run.state.DisplayText, c.shown);
+    EXPECT_EQ(run.entry.DisplayText(), c.shown);
     EXPECT_EQ(run.state.KeyQueue.Text(), "");
   }
 }
@@ -94,8 +94,8 @@ TEST_F(RegisterTokens, KeysWaitingWhenTheDeviceGoesAwayAreNotTakenAsStruck) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "");
-  EXPECT_EQ(test.state.DisplayText, "0");
-  EXPECT_EQ(test.state.TxState, TxState::NoOperation);
+  EXPECT_EQ(test.entry.DisplayText(), "0");
+  EXPECT_EQ(test.entry.TxState(), TxState::NoOperation);
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
 }
 
@@ -106,8 +106,8 @@ TEST_F(RegisterTokens, KeysWrittenAsTheDeviceGoesAwayAreNotTakenAsStruck) {
   RunPass(test.engine);
 
   EXPECT_EQ(test.link.writes.size(), 1U);
-  EXPECT_EQ(test.state.DisplayText, "0");
-  EXPECT_EQ(test.state.TxState, TxState::NoOperation);
+  EXPECT_EQ(test.entry.DisplayText(), "0");
+  EXPECT_EQ(test.entry.TxState(), TxState::NoOperation);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   TestEngine test;
-  test.state.TxState = TxState::Correction;
+  NumberEntryForTest::SetTxState(test.entry, TxState::Correction);
   ReceiptWriter::SetSaleTotal(test.receipt, 1200);
   ReceiptWriter::Scroll(test.receipt, "  old line ");
   test.Start();
@@ -21,14 +21,14 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_EQ(test.panel.Simbolo.Caption, " ");
   EXPECT_FALSE(test.panel.Simbolo.Visible);
   EXPECT_FALSE(test.panel.Dito.Visible);
-  EXPECT_EQ(test.state.DisplayText, "0");
-  EXPECT_EQ(test.state.TxState, TxState::NoOperation);
+  EXPECT_EQ(test.entry.DisplayText(), "0");
+  EXPECT_EQ(test.entry.TxState(), TxState::NoOperation);
   EXPECT_EQ(test.receipt.SaleTotal(), 0);
   EXPECT_EQ(test.receipt.ReceiptLines()[11], "");
   EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
-  EXPECT_TRUE(test.state.ClearOnDigit);
-  EXPECT_TRUE(test.state.NewEntry);
-  EXPECT_TRUE(test.state.PrevNotPercent);
+  EXPECT_TRUE(test.entry.ClearOnDigit());
+  EXPECT_TRUE(test.entry.NewEntry());
+  EXPECT_TRUE(test.entry.PrevNotPercent());
   EXPECT_EQ(test.engine.settings.PortNumber, "2");
   EXPECT_EQ(test.engine.settings.SubtotalLabel, "SUBTOT");
 }
@@ -44,8 +44,8 @@ TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
   EXPECT_EQ(test.link.readModes.back(), 176);
   EXPECT_EQ(test.link.AllWritten(), "1500Q");
   EXPECT_EQ(test.state.CurKey, "Q");
-  EXPECT_EQ(test.state.Amount, 1500);
-  EXPECT_EQ(test.state.DisplayText, "1500");
+  EXPECT_EQ(test.entry.Amount(), 1500);
+  EXPECT_EQ(test.entry.DisplayText(), "1500");
   EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
 }
 
@@ -56,15 +56,15 @@ TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPas
   test.link.Deliver("ahello");
 
   RunPass(test.engine);
-  EXPECT_EQ(test.state.DisplayText, "1500");
-  EXPECT_EQ(test.state.TypedDigits, "1500");
-  EXPECT_EQ(test.state.Amount, 1500);
+  EXPECT_EQ(test.entry.DisplayText(), "1500");
+  EXPECT_EQ(test.entry.TypedDigits(), "1500");
+  EXPECT_EQ(test.entry.Amount(), 1500);
   EXPECT_EQ(test.state.CurKey, "P");
   EXPECT_EQ(test.state.FingerKey, "P");
 
   RunPass(test.engine);
-  EXPECT_EQ(test.state.TypedDigits, "");
-  EXPECT_EQ(test.state.Amount, 0);
+  EXPECT_EQ(test.entry.TypedDigits(), "");
+  EXPECT_EQ(test.entry.Amount(), 0);
   EXPECT_EQ(test.state.CurKey, "a");
   EXPECT_EQ(test.state.RxText, "") << "a print line uses up its read";
 }
@@ -74,13 +74,13 @@ TEST(ActivatePanel, RunsTheStartUpAndTheLinkOpeningOnlyOnce) {
 
   EXPECT_TRUE(ActivatePanel(test.engine)) << "the passes are to run";
   EXPECT_EQ(test.link.openedPorts.size(), 1U);
-  test.state.DisplayText = "1234";
+  NumberEntryForTest::SetDisplayText(test.entry, "1234");
 
   // The user comes back to the panel: nothing happens, and nothing starts the passes again.
   EXPECT_FALSE(ActivatePanel(test.engine));
 
   EXPECT_EQ(test.link.openedPorts.size(), 1U);
-  EXPECT_EQ(test.state.DisplayText, "1234");
+  EXPECT_EQ(test.entry.DisplayText(), "1234");
 }
 
 TEST(ActivatePanel, ALinkThatCannotBeOpenedEndsTheProgramAndStartsNoPass) {

@@ -130,15 +130,15 @@ TEST(ReadLoop, StepsTheDemonstrationAfterEachPumpOnlyWhileItRuns) {
 TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
   TestEngine test;
   test.Start();
-  test.state.TypedDigits = "99";
-  test.state.Amount = 99;
+  NumberEntryForTest::SetTypedDigits(test.entry, "99");
+  NumberEntryForTest::SetAmount(test.entry, 99);
   test.state.LoopState = LoopState::KeyInHand;
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.TypedDigits, "");
-  EXPECT_EQ(test.state.Amount, 0);
+  EXPECT_EQ(test.entry.TypedDigits(), "");
+  EXPECT_EQ(test.entry.Amount(), 0);
 }
 
 }  // namespace

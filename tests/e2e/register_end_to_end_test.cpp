@@ -78,7 +78,7 @@ class RegisterEndToEnd : public ::testing::Test {
   bool ReceiptShows(std::string_view text) const {
     return engine_->panel.Scontrino.Caption.find(text) != std::string::npos;
   }
-  MirrorState& State() { return engine_->state; }
+  const NumberEntry& Entry() const { return engine_->entry; }
   const ReceiptMirror& Receipt() const { return engine_->receipt; }
   Panel& Shown() { return engine_->panel; }
 
@@ -108,7 +108,7 @@ TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
   ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
   EXPECT_EQ(Shown().Display.Caption, "1500");
   EXPECT_EQ(Shown().Simbolo.Caption, "1   ");
-  EXPECT_EQ(State().TxState, TxState::ItemEntry);
+  EXPECT_EQ(Entry().TxState(), TxState::ItemEntry);
   EXPECT_TRUE(ReceiptShows("  DEPT 1             1.500 "));
 
   register_.Type("key 2000X");

@@ -35,14 +35,14 @@ bool IsSymbolCaption(const std::string& caption) {
 
 // The finger stands where the panel first puts it, on a key, or at the panel's corner for a
 // character that is no key.
-bool IsFingerPosition(const MirrorState& state, const ImageData& finger) {
+bool IsFingerPosition(const FingerTable& table, const ImageData& finger) {
   if ((finger.Left == kDitoArea.Left && finger.Top == kDitoArea.Top) ||
       (finger.Left == 0 && finger.Top == 0)) {
     return true;
   }
   return std::any_of(kKeyLabels.begin(), kKeyLabels.end(), [&](const KeyLabel& key) {
     const auto code = static_cast<unsigned char>(key.FingerKey);
-    return state.KeyX[code] == finger.Left && state.KeyY[code] == finger.Top;
+    return table.KeyX()[code] == finger.Left && table.KeyY()[code] == finger.Top;
   });
 }
 
@@ -202,8 +202,9 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
 
 void CheckAfterPass(const Engine& engine, bool printLineTaken) {
   const MirrorState& state = engine.state;
-  Require(StateNumber(state.TxState) >= StateNumber(TxState::NoOperation) &&
-              StateNumber(state.TxState) <= StateNumber(TxState::SubtotalAdjustment),
+  const TxState txState = engine.entry.TxState();
+  Require(StateNumber(txState) >= StateNumber(TxState::NoOperation) &&
+              StateNumber(txState) <= StateNumber(TxState::SubtotalAdjustment),
           "TxState is one of the register's seven states");
   // A pass that received nothing goes on with SendKeys, which leaves Digits or KeyInHand.
   const LoopState loop = state.LoopState;
@@ -227,7 +228,8 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
                                           catalogue.LastArticle() <= catalogue.Articles().ArtCount),
           "a repeatable article is a loaded one");
   Require(IsSymbolCaption(engine.panel.Simbolo.Caption), "the symbol field shows a known mark");
-  Require(IsFingerPosition(state, engine.panel.Dito), "the finger stands on a key's position");
+  Require(IsFingerPosition(engine.fingerTable, engine.panel.Dito),
+          "the finger stands on a key's position");
   if (printLineTaken) {
     CheckReceiptWindow(engine);
   }

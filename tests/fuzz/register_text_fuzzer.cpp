@@ -22,6 +22,7 @@
 #include "fuzz_support.h"
 #include "link/link.h"
 #include "mirror/receipt_writer.h"
+#include "number_entry_for_test.h"
 #include "readers/number_text.h"
 #include "state/engine.h"
 
@@ -90,15 +91,16 @@ bool Bit(std::uint8_t byte, int bit) {
 // typed, tokens held, keys waiting, an article to repeat.
 void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBytes>& preamble) {
   MirrorState& state = engine.state;
-  state.TxState = static_cast<TxState>(preamble[0] % 7);
+  NumberEntry& entry = engine.entry;
+  NumberEntryForTest::SetTxState(entry, static_cast<TxState>(preamble[0] % 7));
   state.LoopState = static_cast<LoopState>(1 + (preamble[0] / 7) % 4);
 
   const std::uint8_t flags = preamble[1];
   ReceiptWriter::SetSaleOpenForTest(engine.receipt, Bit(flags, 0));
-  state.MinusFlag = Bit(flags, 2);
-  state.NewEntry = Bit(flags, 3);
-  state.PrevNotPercent = Bit(flags, 4);
-  state.ClearOnDigit = Bit(flags, 5);
+  NumberEntryForTest::SetMinusFlag(entry, Bit(flags, 2));
+  NumberEntryForTest::SetNewEntry(entry, Bit(flags, 3));
+  NumberEntryForTest::SetPrevNotPercent(entry, Bit(flags, 4));
+  NumberEntryForTest::SetClearOnDigit(entry, Bit(flags, 5));
   if (Bit(flags, 7)) {
     state.KeyQueue.QueueToSendNow("");
   } else if (Bit(flags, 6)) {
@@ -111,15 +113,17 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
       static_cast<std::int16_t>(1 + (preamble[2] / 3) % engine.catalogue.Articles().ArtCount),
       Bit(flags, 1));
 
-  state.QtyInt = preamble[3] & 3U;
-  state.QtyFrac = (preamble[3] >> 2) & 3U;
-  state.QtyFracDigits = state.QtyFrac > 0 ? std::to_string(state.QtyFrac) : "";
+  NumberEntryForTest::SetQtyInt(entry, preamble[3] & 3U);
+  NumberEntryForTest::SetQtyFrac(entry, (preamble[3] >> 2) & 3U);
+  NumberEntryForTest::SetQtyFracDigits(entry,
+                                       entry.QtyFrac() > 0 ? std::to_string(entry.QtyFrac()) : "");
   engine.settings.SubtotalLabel = kSubtotalLabels[(preamble[3] >> 4) & 3U];
-  state.TypedDigits = kTypedDigits[(preamble[3] >> 6) & 3U];
-  state.Amount = state.TypedDigits.size() >= 10 ? 1000000000 : WholeNumberValue(state.TypedDigits);
+  NumberEntryForTest::SetTypedDigits(entry, kTypedDigits[(preamble[3] >> 6) & 3U]);
+  NumberEntryForTest::SetAmount(
+      entry, entry.TypedDigits().size() >= 10 ? 1000000000 : WholeNumberValue(entry.TypedDigits()));
 
   ReceiptWriter::SetSaleTotal(engine.receipt, kTotals[preamble[4] & 7U]);
-  state.LastTender = kTotals[(preamble[4] >> 3) & 7U];
+  NumberEntryForTest::SetLastTender(entry, kTotals[(preamble[4] >> 3) & 7U]);
   state.HeldTokens = kHeldTokens[(preamble[4] >> 6) & 3U];
 }
 

@@ -88,9 +88,9 @@ TEST(FuzzInvariants, AStateOutsideTheMachineIsCaught) {
   test.state.LoopState = LoopState::KeyInHand;
   EXPECT_NO_THROW(CheckAfterPass(test.engine, false));
 
-  test.state.TxState = static_cast<TxState>(7);
+  NumberEntryForTest::SetTxState(test.entry, static_cast<TxState>(7));
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
-  test.state.TxState = TxState::NoOperation;
+  NumberEntryForTest::SetTxState(test.entry, TxState::NoOperation);
   ReceiptWriter::SetSaleOpenForTest(test.receipt, true);
   EXPECT_THROW(CheckAfterPass(test.engine, false), BrokenInvariant);
   ReceiptWriter::SetSaleOpenForTest(test.receipt, false);

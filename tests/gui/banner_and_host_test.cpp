@@ -49,7 +49,7 @@ struct DrivenEngine {
     StartUp(engine);
     OpenLink(engine);
   }
-  MirrorState& state() { return engine.state; }
+  const NumberEntry& entry() const { return engine.entry; }
 
   ScriptedLink link;
   StillClockHost host;
@@ -130,13 +130,13 @@ class BannerAndHostTest : public QObject {
     QStringList shown;
     driven.host.SetPanelView(
         {[] { return true; },
-         [&] { shown << QString::fromStdString(driven.state().DisplayText); }});
+         [&] { shown << QString::fromStdString(driven.entry().DisplayText()); }});
     driven.link.keysEndTheWait = true;  // as the real library does
     driven.link.Deliver("1500P");
     driven.link.NothingReady(kManyReads);
 
     driven.host.DrivePasses(driven.engine);
-    QCOMPARE(driven.state().DisplayText, std::string("1500"));
+    QCOMPARE(driven.entry().DisplayText(), std::string("1500"));
     QCOMPARE(shown, QStringList{"1500"});
 
     StrikePanelKey(driven.engine, "2");  // no event pump in the test: Qt's loop takes it
@@ -155,7 +155,7 @@ class BannerAndHostTest : public QObject {
     QCOMPARE(driven.link.readModes.size(), 0U);
 
     driven.link.Deliver("7");
-    QTRY_COMPARE(driven.state().DisplayText, std::string("7"));
+    QTRY_COMPARE(driven.entry().DisplayText(), std::string("7"));
     QCOMPARE(driven.link.readModes.size(), 1U);  // only the read that brought the item
   }
 
@@ -179,7 +179,7 @@ class BannerAndHostTest : public QObject {
     QVERIFY(driven.host.Ended());
     QCOMPARE(driven.link.closedHandles.back(), 0);
     QCOMPARE(driven.link.AllWritten(), std::string());  // the waiting key is not sent
-    QCOMPARE(driven.state().DisplayText, std::string("0"));
+    QCOMPARE(driven.entry().DisplayText(), std::string("0"));
   }
 
   // However fast the panel data changes, the windows take it at most once a frame: a change

@@ -348,8 +348,8 @@ class VideoWindowTest : public QObject {
       QCOMPARE(placed.left() * 15, key.fingerX);
       QCOMPARE(static_cast<int>(std::nearbyint(middle)), key.fingerY);
       const auto code = static_cast<unsigned char>(key.fingerKey);
-      QCOMPARE(static_cast<int>(panel.test.state.KeyX[code]), key.fingerX);
-      QCOMPARE(static_cast<int>(panel.test.state.KeyY[code]), key.fingerY);
+      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyX()[code]), key.fingerX);
+      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyY()[code]), key.fingerY);
     }
   }
 
@@ -453,7 +453,7 @@ class VideoWindowTest : public QObject {
 
     // The passes run; showing the panel again, such as coming back from the banner or from an
     // icon, changes nothing. TxState would be back at NoOperation if the start-up ran again.
-    test.state.TxState = TxState::Subtotal;
+    NumberEntryForTest::SetTxState(test.entry, TxState::Subtotal);
     for (const QEvent::Type type : {QEvent::Show, QEvent::WindowActivate}) {
       QEvent again(type);
       QCoreApplication::sendEvent(&panel.window, &again);
@@ -461,7 +461,7 @@ class VideoWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(passesStarted, 1);
-    QCOMPARE(test.state.TxState, TxState::Subtotal);
+    QCOMPARE(test.entry.TxState(), TxState::Subtotal);
     QCOMPARE(test.link.openedPorts.size(), 1U);
 
     panel.window.ApplyPanel();

@@ -45,6 +45,12 @@ plant(src/ports/planted.cpp "#include \"ports/serial_ports.h\"\n#include \"state
       "src/ports/planted\\.cpp:2: ports may not include state/engine\\.h")
 plant(src/core/planted.cpp "#include \"mirror/mirror.h\"\n#include \"mirror/receipt_writer.h\"\n"
       "src/core/planted\\.cpp:2: only mirror may include mirror/receipt_writer\\.h")
+# The core may include the mirror, but not the number entry's writer; the message wraps there.
+plant(src/core/planted.cpp
+      "#include \"state/engine.h\"\n#include \"mirror/number_entry_writer.h\"\n"
+      "src/core/planted\\.cpp:2: only mirror may include[ \n]+mirror/number_entry_writer\\.h")
+plant(src/mirror/planted.cpp
+      "#include \"mirror/number_entry_writer.h\"\n#include \"mirror/receipt_writer.h\"\n" passes)
 plant(src/mirror/planted.cpp
       "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/engine.h\"\n"
       passes)

@@ -37,9 +37,9 @@ TEST_P(ClassificationTest, SortsTheReceivedTextIntoItsKind) {
   EXPECT_EQ(test.state.CurKey, expected.curKey);
   EXPECT_EQ(test.state.FingerKey, expected.fingerKey);
   EXPECT_EQ(test.state.RxText, expected.rxTextAfter);
-  EXPECT_EQ(test.state.DisplayText, expected.displayText);
-  EXPECT_EQ(test.state.TypedDigits, expected.typedDigits);
-  EXPECT_EQ(test.state.Amount, expected.amount);
+  EXPECT_EQ(test.entry.DisplayText(), expected.displayText);
+  EXPECT_EQ(test.entry.TypedDigits(), expected.typedDigits);
+  EXPECT_EQ(test.entry.Amount(), expected.amount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Receptions, ClassificationTest,
@@ -237,8 +237,8 @@ TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber)
   ReceiveAndClassify(test.engine);
   EXPECT_EQ(test.link.readModes.size(), readsAfterFirst) << "no new read while text is left";
   EXPECT_EQ(test.state.Token, "3Y");
-  EXPECT_EQ(test.state.TypedDigits, "3");
-  EXPECT_EQ(test.state.Amount, 3);
+  EXPECT_EQ(test.entry.TypedDigits(), "3");
+  EXPECT_EQ(test.entry.Amount(), 3);
   EXPECT_EQ(test.state.RxText, "");
   EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
 }
@@ -252,9 +252,9 @@ TEST(Classification, DigitsOfLaterReadsExtendTheNumberUntilAKeyIsInterpreted) {
   ReceiveAndClassify(test.engine);
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.DisplayText, "1234");
-  EXPECT_EQ(test.state.TypedDigits, "1234");
-  EXPECT_EQ(test.state.Amount, 1234);
+  EXPECT_EQ(test.entry.DisplayText(), "1234");
+  EXPECT_EQ(test.entry.TypedDigits(), "1234");
+  EXPECT_EQ(test.entry.Amount(), 1234);
   EXPECT_EQ(test.state.LoopState, LoopState::Digits);
 }
 
@@ -268,15 +268,15 @@ TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
 
   EXPECT_EQ(test.panel.Simbolo.Caption, " ");
   EXPECT_FALSE(test.panel.Simbolo.Visible);
-  EXPECT_FALSE(test.state.ClearOnDigit);
+  EXPECT_FALSE(test.entry.ClearOnDigit());
 }
 
 TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
   TestEngine test;
   test.Start();
   test.state.LoopState = LoopState::Digits;  // digits were the last item: the number goes on
-  test.state.TypedDigits = "42";
-  test.state.Amount = 42;
+  NumberEntryForTest::SetTypedDigits(test.entry, "42");
+  NumberEntryForTest::SetAmount(test.entry, 42);
   test.state.CurKey = "2";
   test.state.FingerKey = "2";
   test.link.Deliver("");
@@ -288,7 +288,7 @@ TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
   EXPECT_EQ(test.state.Token, "");
   EXPECT_EQ(test.state.CurKey, "2");
   EXPECT_EQ(test.state.FingerKey, "2");
-  EXPECT_EQ(test.state.Amount, 42);
+  EXPECT_EQ(test.entry.Amount(), 42);
 }
 
 TEST(Classification, ALengthOutsideTheBufferIsTakenSafely) {
@@ -315,13 +315,13 @@ TEST(Classification, ALengthOutsideTheBufferIsTakenSafely) {
 TEST(Classification, AnEmptyDisplayTextIsPutBackToZeroBeforeTheWait) {
   TestEngine test;
   test.Start();
-  test.state.DisplayText = "";
+  NumberEntryForTest::SetDisplayText(test.entry, "");
   test.panel.Simbolo = {"R.   ", true};
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.DisplayText, "0");
+  EXPECT_EQ(test.entry.DisplayText(), "0");
   EXPECT_EQ(test.panel.Simbolo.Caption, " ");
   EXPECT_FALSE(test.panel.Simbolo.Visible);
 }

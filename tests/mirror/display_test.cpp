@@ -45,18 +45,18 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     MirrorRig rig;
     rig.state.RxText = c.line;
     ReceiptWriter::SetSaleTotal(rig.receipt, kTotalBefore);
-    rig.state.ClearOnDigit = false;
-    rig.state.TxState = TxState::Adjustment;
+    NumberEntryForTest::SetClearOnDigit(rig.entry, false);
+    NumberEntryForTest::SetTxState(rig.entry, TxState::Adjustment);
     rig.panel.Simbolo = {"1   ", true};
     ExtractLineAmount(rig.test.engine);
-    EXPECT_EQ(rig.state.Amount, c.amount);
-    EXPECT_EQ(rig.state.DisplayText, c.display);
+    EXPECT_EQ(rig.entry.Amount(), c.amount);
+    EXPECT_EQ(rig.entry.DisplayText(), c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.receipt.SaleTotal(), kTotalBefore + c.amount);
-    EXPECT_TRUE(rig.state.ClearOnDigit);
+    EXPECT_TRUE(rig.entry.ClearOnDigit());
     // What it leaves alone.
     EXPECT_EQ(rig.state.RxText, c.line);
-    EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
+    EXPECT_EQ(rig.entry.TxState(), TxState::Adjustment);
     EXPECT_EQ(rig.panel.Simbolo.Caption, "1   ");
     EXPECT_FALSE(rig.panel.Dito.Visible);
   }
@@ -84,14 +84,14 @@ TEST(ExtractLineAmount, AmountsAndTotalsStayWithinThirtyTwoBits) {
     rig.state.RxText = c.line;
     ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
     ExtractLineAmount(rig.test.engine);
-    EXPECT_EQ(rig.state.Amount, c.amount);
+    EXPECT_EQ(rig.entry.Amount(), c.amount);
     EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
   }
 }
 
 TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
   MirrorRig rig;
-  rig.state.DisplayText = "1500";
+  NumberEntryForTest::SetDisplayText(rig.entry, "1500");
   rig.panel.Display.Caption = "E12";
   rig.state.FingerKey = "P";
   RefreshDisplay(rig.test.engine);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "finger_table_for_test.h"
 #include "mirror/finger.h"
 #include "test_engine.h"
 
@@ -19,20 +20,20 @@ TEST(FingerTable, HoldsEveryKeyAtItsLeftEdgeAndMiddleLineAndNothingElse) {
       {'R', {7080, 5708}}, {'S', {7920, 5708}}, {'T', {7080, 4868}}, {'U', {7920, 4868}},
       {'V', {7080, 4028}}, {'W', {7920, 4028}}, {'Z', {8760, 4028}}, {'Y', {8760, 4868}},
       {'=', {8760, 5708}}, {'X', {8760, 6548}}};
-  MirrorState state;
-  state.KeyX.fill(99);  // the table is rebuilt from scratch
+  FingerTable table;
+  FingerTableForTest::Fill(table, 99);  // the table is rebuilt from scratch
 
-  BuildFingerTable(state);
+  BuildFingerTable(table);
 
   for (std::size_t code = 0; code < kCharacterCodes; ++code) {
     SCOPED_TRACE(code);
     const auto found = code < 256 ? expected.find(static_cast<char>(code)) : expected.end();
     if (found == expected.end()) {
-      EXPECT_EQ(state.KeyX[code], 0);
-      EXPECT_EQ(state.KeyY[code], 0);
+      EXPECT_EQ(table.KeyX()[code], 0);
+      EXPECT_EQ(table.KeyY()[code], 0);
     } else {
-      EXPECT_EQ(state.KeyX[code], found->second.first);
-      EXPECT_EQ(state.KeyY[code], found->second.second);
+      EXPECT_EQ(table.KeyX()[code], found->second.first);
+      EXPECT_EQ(table.KeyY()[code], found->second.second);
     }
   }
 }

@@ -43,24 +43,24 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   const KeyCase& c = GetParam();
   MirrorRig rig;
   rig.state.HeldTokens = c.held;
-  rig.state.TxState = c.txState;
-  rig.state.PrevNotPercent = c.prevNotPercent;
+  NumberEntryForTest::SetTxState(rig.entry, c.txState);
+  NumberEntryForTest::SetPrevNotPercent(rig.entry, c.prevNotPercent);
   ArticleTable table;
   table.ArtDept[1] = 3;
   rig.test.engine.catalogue.TakeTable(table);
   rig.test.engine.catalogue.NoteRungUp(1, c.lastWasArticle);
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, c.saleOpen);
   ReceiptWriter::SetSaleTotal(rig.receipt, -250);
-  rig.state.DisplayText = c.displayText;
-  rig.state.ClearOnDigit = c.held.empty();
+  NumberEntryForTest::SetDisplayText(rig.entry, c.displayText);
+  NumberEntryForTest::SetClearOnDigit(rig.entry, c.held.empty());
   rig.panel.Simbolo = {"1   ", true};
 
   rig.Strike(c.token);
 
   EXPECT_EQ(rig.state.KeyQueue.Text(), c.keyQueue);
   EXPECT_EQ(rig.state.HeldTokens, c.heldAfter);
-  EXPECT_EQ(rig.state.TxState, c.txStateAfter);
-  EXPECT_EQ(rig.state.DisplayText, c.displayAfter);
+  EXPECT_EQ(rig.entry.TxState(), c.txStateAfter);
+  EXPECT_EQ(rig.entry.DisplayText(), c.displayAfter);
   EXPECT_EQ(rig.panel.Display.Caption, c.displayAfter);
   EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
   EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbol != " ");
@@ -271,25 +271,25 @@ class FieldsByRow : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldsByRow, SetOrKeepEachField) {
   const FieldCase& c = GetParam();
   MirrorRig rig;
-  rig.state.QtyInt = kOldQtyInt;
-  rig.state.QtyFrac = kOldQtyFrac;
-  rig.state.NewEntry = false;  // so that the prologue keeps the quantity
-  rig.state.HoldDisplay = true;
-  rig.state.MinusFlag = true;
+  NumberEntryForTest::SetQtyInt(rig.entry, kOldQtyInt);
+  NumberEntryForTest::SetQtyFrac(rig.entry, kOldQtyFrac);
+  NumberEntryForTest::SetNewEntry(rig.entry, false);  // so that the prologue keeps the quantity
+  NumberEntryForTest::SetHoldDisplay(rig.entry, true);
+  NumberEntryForTest::SetMinusFlag(rig.entry, true);
   rig.test.engine.catalogue.NoteRungUp(rig.test.engine.catalogue.LastArticle(), true);
-  rig.state.DeptNo = kOldDeptNo;
+  NumberEntryForTest::SetDeptNo(rig.entry, kOldDeptNo);
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
 
   rig.Strike(c.token);
 
-  EXPECT_EQ(rig.state.QtyInt, c.qtyInt);
-  EXPECT_EQ(rig.state.QtyFrac, c.qtyFrac);
-  EXPECT_EQ(rig.state.NewEntry, c.newEntry);
-  EXPECT_EQ(rig.state.ClearOnDigit, c.clearOnDigit);
-  EXPECT_EQ(rig.state.HoldDisplay, c.holdDisplay);
-  EXPECT_EQ(rig.state.MinusFlag, c.minusFlag);
+  EXPECT_EQ(rig.entry.QtyInt(), c.qtyInt);
+  EXPECT_EQ(rig.entry.QtyFrac(), c.qtyFrac);
+  EXPECT_EQ(rig.entry.NewEntry(), c.newEntry);
+  EXPECT_EQ(rig.entry.ClearOnDigit(), c.clearOnDigit);
+  EXPECT_EQ(rig.entry.HoldDisplay(), c.holdDisplay);
+  EXPECT_EQ(rig.entry.MinusFlag(), c.minusFlag);
   EXPECT_EQ(rig.test.engine.catalogue.LastWasArticle(), c.lastWasArticle);
-  EXPECT_EQ(rig.state.DeptNo, c.deptNo);
+  EXPECT_EQ(rig.entry.DeptNo(), c.deptNo);
 }
 
 const FieldCase kFieldCases[] = {
@@ -377,12 +377,12 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, FieldsByRow, ::testing::ValuesIn(kFieldCases)
 
 TEST(InterpretKey, PrologueClearsTheQuantityOnlyForANewEntry) {
   MirrorRig rig;
-  rig.state.QtyInt = 3;
-  rig.state.QtyFrac = 5;
-  rig.state.NewEntry = true;
+  NumberEntryForTest::SetQtyInt(rig.entry, 3);
+  NumberEntryForTest::SetQtyFrac(rig.entry, 5);
+  NumberEntryForTest::SetNewEntry(rig.entry, true);
   rig.Strike("X");  // a payment key leaves the quantity as the prologue left it
-  EXPECT_EQ(rig.state.QtyInt, 0);
-  EXPECT_EQ(rig.state.QtyFrac, 0);
+  EXPECT_EQ(rig.entry.QtyInt(), 0);
+  EXPECT_EQ(rig.entry.QtyFrac(), 0);
 }
 
 TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
@@ -405,15 +405,15 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     for (const std::string& token : c.tokens) {
       rig.Strike(token);
     }
-    EXPECT_EQ(rig.state.QtyInt, c.qtyInt);
-    EXPECT_EQ(rig.state.QtyFrac, c.qtyFrac);
-    EXPECT_EQ(rig.state.QtyFracDigits, c.qtyFracDigits);
+    EXPECT_EQ(rig.entry.QtyInt(), c.qtyInt);
+    EXPECT_EQ(rig.entry.QtyFrac(), c.qtyFrac);
+    EXPECT_EQ(rig.entry.QtyFracDigits(), c.qtyFracDigits);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.state.KeyQueue.Text(), "");
     // The quantity survives the prologue of the article code that follows.
     rig.Strike("2001I");
-    EXPECT_EQ(rig.state.QtyInt, c.qtyInt);
-    EXPECT_EQ(rig.state.QtyFrac, c.qtyFrac);
+    EXPECT_EQ(rig.entry.QtyInt(), c.qtyInt);
+    EXPECT_EQ(rig.entry.QtyFrac(), c.qtyFrac);
     EXPECT_EQ(rig.state.WorkText, "2001");
   }
 }
@@ -421,25 +421,25 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
 TEST(InterpretKey, QuantityIsClearedByTheItemThatUsesIt) {
   MirrorRig rig;
   rig.Strike("3*");
-  EXPECT_EQ(rig.state.QtyInt, 3);
+  EXPECT_EQ(rig.entry.QtyInt(), 3);
   rig.Strike("1500Q");
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*1500Q");
-  EXPECT_EQ(rig.state.QtyInt, 0);
-  EXPECT_EQ(rig.state.DeptNo, 2);
+  EXPECT_EQ(rig.entry.QtyInt(), 0);
+  EXPECT_EQ(rig.entry.DeptNo(), 2);
 }
 
 TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   MirrorRig rig;
-  rig.state.TxState = TxState::Adjustment;
-  rig.state.DeptNo = 5;
+  NumberEntryForTest::SetTxState(rig.entry, TxState::Adjustment);
+  NumberEntryForTest::SetDeptNo(rig.entry, 5);
   rig.Strike("3*");
   rig.Strike("2001I");
   EXPECT_EQ(rig.state.WorkText, "2001");
-  EXPECT_EQ(rig.state.DeptNo, 5);
-  EXPECT_EQ(rig.state.QtyInt, 3);
+  EXPECT_EQ(rig.entry.DeptNo(), 5);
+  EXPECT_EQ(rig.entry.QtyInt(), 3);
   // An empty article table finds nothing, so the state stays; the interpreter itself forwards
   // neither the code nor the quantity held before it.
-  EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
+  EXPECT_EQ(rig.entry.TxState(), TxState::Adjustment);
   EXPECT_EQ(rig.state.KeyQueue.Text().find("3*"), std::string::npos);
 }
 
@@ -460,17 +460,17 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     table.ArtDept[4] = c.department;
     rig.test.engine.catalogue.TakeTable(table);
     rig.test.engine.catalogue.NoteRungUp(4, true);
-    rig.state.HoldDisplay = true;
-    rig.state.DeptNo = c.department;
+    NumberEntryForTest::SetHoldDisplay(rig.entry, true);
+    NumberEntryForTest::SetDeptNo(rig.entry, c.department);
     rig.Strike("3*");
     rig.Strike("I");
     EXPECT_EQ(rig.state.KeyQueue.Text(), c.key);
     EXPECT_EQ(rig.state.HeldTokens, "");
     EXPECT_TRUE(rig.state.KeyQueue.KeysPending());
     EXPECT_TRUE(rig.state.KeyQueue.SendNow());
-    EXPECT_EQ(rig.state.TxState, TxState::ItemEntry);
+    EXPECT_EQ(rig.entry.TxState(), TxState::ItemEntry);
     EXPECT_TRUE(rig.test.engine.catalogue.LastWasArticle());
-    EXPECT_EQ(rig.state.DeptNo, c.department);
+    EXPECT_EQ(rig.entry.DeptNo(), c.department);
     rig.Strike("I");
     EXPECT_EQ(rig.state.KeyQueue.Text(), std::string(c.key) + c.key);
   }
@@ -481,12 +481,12 @@ TEST(InterpretKey, PaymentWithoutDigitsClosesTheSale) {
   ReceiptWriter::SetSaleTotal(rig.receipt, 4200);
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   ReceiptWriter::SetHeaderLinesForTest(rig.receipt, 3);
-  rig.state.LastTender = 77;
+  NumberEntryForTest::SetLastTender(rig.entry, 77);
   rig.Strike("X");
   EXPECT_EQ(rig.receipt.SaleTotal(), 0);
   EXPECT_FALSE(rig.receipt.SaleOpen());
   EXPECT_EQ(rig.receipt.HeaderLines(), 0);
-  EXPECT_EQ(rig.state.LastTender, 77);
+  EXPECT_EQ(rig.entry.LastTender(), 77);
 }
 
 TEST(InterpretKey, TenderLowersTheTotalBelowZeroWhenChangeIsDue) {
@@ -495,9 +495,9 @@ TEST(InterpretKey, TenderLowersTheTotalBelowZeroWhenChangeIsDue) {
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   rig.Strike("50000X");
   EXPECT_EQ(rig.receipt.SaleTotal(), -18000);
-  EXPECT_EQ(rig.state.LastTender, 50000);
+  EXPECT_EQ(rig.entry.LastTender(), 50000);
   EXPECT_TRUE(rig.receipt.SaleOpen());
-  EXPECT_EQ(rig.state.TxState, TxState::Payment);
+  EXPECT_EQ(rig.entry.TxState(), TxState::Payment);
 }
 
 TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
@@ -511,8 +511,8 @@ TEST(InterpretKey, CorrectionTakesBackAPartPayment) {
   EXPECT_EQ(rig.panel.Display.Caption, "32000");
   EXPECT_EQ(rig.panel.Simbolo.Caption, "T.   ");
   EXPECT_TRUE(rig.panel.Simbolo.Visible);
-  EXPECT_EQ(rig.state.LastTender, 0);
-  EXPECT_EQ(rig.state.TxState, TxState::Payment);
+  EXPECT_EQ(rig.entry.LastTender(), 0);
+  EXPECT_EQ(rig.entry.TxState(), TxState::Payment);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "20000YL");
 }
 
@@ -522,10 +522,10 @@ TEST(InterpretKey, CorrectionAfterChangeShowsNothingNew) {
   rig.Strike("50000X");
   rig.Strike("L");
   EXPECT_EQ(rig.receipt.SaleTotal(), -18000);
-  EXPECT_EQ(rig.state.LastTender, 50000);
+  EXPECT_EQ(rig.entry.LastTender(), 50000);
   EXPECT_EQ(rig.panel.Display.Caption, "50000");
   EXPECT_FALSE(rig.panel.Simbolo.Visible);
-  EXPECT_EQ(rig.state.TxState, TxState::Payment);
+  EXPECT_EQ(rig.entry.TxState(), TxState::Payment);
 }
 
 TEST(InterpretKey, MinusAloneLeadsTheDigitsThatFollow) {
@@ -533,7 +533,7 @@ TEST(InterpretKey, MinusAloneLeadsTheDigitsThatFollow) {
   rig.Strike("1500P");
   rig.Strike("-");
   EXPECT_EQ(rig.panel.Display.Caption, "-");
-  EXPECT_TRUE(rig.state.MinusFlag);
+  EXPECT_TRUE(rig.entry.MinusFlag());
   rig.Strike("500P");
   EXPECT_EQ(rig.panel.Display.Caption, "-500");
   EXPECT_EQ(rig.state.KeyQueue.Text(), "1500P-500P");
@@ -543,11 +543,11 @@ TEST(InterpretKey, PercentThenMinusLeavesTheMinusFlag) {
   MirrorRig rig;
   rig.Strike("10%");
   EXPECT_EQ(rig.panel.Display.Caption, "10 ");
-  EXPECT_FALSE(rig.state.PrevNotPercent);
+  EXPECT_FALSE(rig.entry.PrevNotPercent());
   rig.Strike("-");
   EXPECT_EQ(rig.state.KeyQueue.Text(), "10%-");
-  EXPECT_FALSE(rig.state.MinusFlag);
-  EXPECT_TRUE(rig.state.PrevNotPercent);
+  EXPECT_FALSE(rig.entry.MinusFlag());
+  EXPECT_TRUE(rig.entry.PrevNotPercent());
 }
 
 TEST(InterpretKey, HeldDisplayAfterAnArticleUntilAnotherKind) {
@@ -556,16 +556,16 @@ TEST(InterpretKey, HeldDisplayAfterAnArticleUntilAnotherKind) {
   table.ArtDept[1] = 2;
   rig.test.engine.catalogue.TakeTable(table);
   rig.test.engine.catalogue.NoteRungUp(1, true);
-  rig.state.HoldDisplay = true;  // as the lookup leaves it after an article
+  NumberEntryForTest::SetHoldDisplay(rig.entry, true);  // as the lookup leaves it after an article
   rig.panel.Display.Caption = "shown";
   for (const char* token : {"I", "X", "5Y"}) {
     SCOPED_TRACE(token);
     rig.Strike(token);
-    EXPECT_TRUE(rig.state.HoldDisplay);
+    EXPECT_TRUE(rig.entry.HoldDisplay());
     EXPECT_EQ(rig.panel.Display.Caption, "shown");
   }
   rig.Strike("K");
-  EXPECT_FALSE(rig.state.HoldDisplay);
+  EXPECT_FALSE(rig.entry.HoldDisplay());
   EXPECT_EQ(rig.panel.Display.Caption, "0");
 }
 
@@ -583,13 +583,13 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   rig.Strike("3*");
   // A key sent from the panel has reached the register already: no token of its own.
   rig.state.Token.clear();
-  rig.state.TypedDigits = "1500";
-  rig.state.Amount = 1500;
+  NumberEntryForTest::SetTypedDigits(rig.entry, "1500");
+  NumberEntryForTest::SetAmount(rig.entry, 1500);
   rig.state.CurKey = "Q";
   InterpretKey(rig.test.engine);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
   EXPECT_EQ(rig.state.HeldTokens, "");
-  EXPECT_EQ(rig.state.DeptNo, 2);
+  EXPECT_EQ(rig.entry.DeptNo(), 2);
 }
 
 TEST(InterpretKey, TotalsStayWithinThirtyTwoBits) {
@@ -601,8 +601,8 @@ TEST(InterpretKey, TotalsStayWithinThirtyTwoBits) {
   EXPECT_EQ(rig.receipt.SaleTotal(), kLowest);
 
   ReceiptWriter::SetSaleTotal(rig.receipt, 2000000000);
-  rig.state.LastTender = 1000000000;
-  rig.state.TxState = TxState::Payment;
+  NumberEntryForTest::SetLastTender(rig.entry, 1000000000);
+  NumberEntryForTest::SetTxState(rig.entry, TxState::Payment);
   rig.Strike("L");
   EXPECT_EQ(rig.receipt.SaleTotal(), kHighest);
   EXPECT_EQ(rig.panel.Display.Caption, "2147483647");

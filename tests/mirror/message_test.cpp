@@ -103,15 +103,15 @@ TEST(TakeMessage, ActsByTheKeyCharacter) {
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(c.what);
     MirrorRig rig;
-    rig.state.TxState = kBefore;
-    rig.state.DisplayText = "1500";
+    NumberEntryForTest::SetTxState(rig.entry, kBefore);
+    NumberEntryForTest::SetDisplayText(rig.entry, "1500");
     rig.panel.Display.Caption = "1500";
     rig.panel.Simbolo = {"T.   ", true};
     rig.state.WorkText = "old";
     rig.Message(c.key, c.text);
-    EXPECT_EQ(rig.state.TxState, c.txState);
+    EXPECT_EQ(rig.entry.TxState(), c.txState);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
-    EXPECT_EQ(rig.state.DisplayText, "1500");
+    EXPECT_EQ(rig.entry.DisplayText(), "1500");
     EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbolVisible);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbolVisible ? "T.   " : " ");
     EXPECT_EQ(rig.state.WorkText, c.workText);

@@ -11,15 +11,16 @@ MirrorRig::MirrorRig() {
 void MirrorRig::Strike(std::string_view token) {
   const std::size_t digitCount = token.find_first_not_of("0123456789");
   const std::string digits(token.substr(0, digitCount));
-  if (!digits.empty() && state.ClearOnDigit) {
-    state.DisplayText.clear();
-    state.ClearOnDigit = false;
+  if (!digits.empty() && entry.ClearOnDigit()) {
+    NumberEntryForTest::SetDisplayText(entry, "");
+    NumberEntryForTest::SetClearOnDigit(entry, false);
     panel.Simbolo.Caption = " ";
     panel.Simbolo.Visible = false;
   }
-  state.DisplayText += digits;
-  state.TypedDigits = digits;
-  state.Amount = digits.size() >= 10 ? 1000000000 : (digits.empty() ? 0 : std::stoi(digits));
+  NumberEntryForTest::SetDisplayText(entry, entry.DisplayText() + digits);
+  NumberEntryForTest::SetTypedDigits(entry, digits);
+  NumberEntryForTest::SetAmount(
+      entry, digits.size() >= 10 ? 1000000000 : (digits.empty() ? 0 : std::stoi(digits)));
   state.Token = std::string(token);
   state.CurKey = std::string(token.substr(digitCount, 1));
   state.FingerKey = state.CurKey;

@@ -23,6 +23,7 @@ struct MirrorRig {
   TestEngine test;
   MirrorState& state = test.state;
   ReceiptMirror& receipt = test.receipt;
+  NumberEntry& entry = test.entry;
   Panel& panel = test.panel;
 };
 

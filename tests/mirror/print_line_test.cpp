@@ -124,7 +124,7 @@ TEST(TakePrintLine, KeepsThePrintTextWholeAndRemembersItsHead) {
 
 TEST(TakePrintLine, SubtotalHeadBlocksTheBlankHeadedLineAfterIt) {
   MirrorRig rig;
-  rig.state.TxState = TxState::Adjustment;
+  NumberEntryForTest::SetTxState(rig.entry, TxState::Adjustment);
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   rig.Print('c', "SUBTOTALE  " + Blanks(6) + "1.500");
   rig.Print('c', Blanks(13) + "12.500");
@@ -155,7 +155,7 @@ TEST(TakePrintLine, TraceShowsStateAndTotalBeforeAndAfter) {
     SCOPED_TRACE(c.trace);
     MirrorRig rig;
     ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
-    rig.state.TxState = c.txState;
+    NumberEntryForTest::SetTxState(rig.entry, c.txState);
     ReceiptWriter::SetSaleTotal(rig.receipt, c.total);
     rig.Print('b', c.text);
     EXPECT_EQ(rig.panel.Label1.Caption, c.trace);
@@ -359,18 +359,18 @@ TEST(TakePrintLine, ActsByTheTransactionState) {
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.what);
     MirrorRig rig;
-    rig.state.TxState = c.txState;
+    NumberEntryForTest::SetTxState(rig.entry, c.txState);
     ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
     ReceiptWriter::SetHeaderLinesForTest(rig.receipt, 3);
     ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
-    rig.state.Amount = kUntouched;
-    rig.state.DeptNo = 42;
+    NumberEntryForTest::SetAmount(rig.entry, kUntouched);
+    NumberEntryForTest::SetDeptNo(rig.entry, 42);
     rig.panel.Simbolo = {c.symbolBefore, c.symbolBefore != " "};
     rig.Print(c.letter, c.text);
-    EXPECT_EQ(rig.state.TxState, c.txStateAfter);
+    EXPECT_EQ(rig.entry.TxState(), c.txStateAfter);
     EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
-    EXPECT_EQ(rig.state.Amount, c.amount);
-    EXPECT_EQ(rig.state.DisplayText, c.display);
+    EXPECT_EQ(rig.entry.Amount(), c.amount);
+    EXPECT_EQ(rig.entry.DisplayText(), c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
     EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbol != " ");
@@ -387,9 +387,9 @@ TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.symbol);
     MirrorRig rig;
-    rig.state.TxState = TxState::ItemEntry;
+    NumberEntryForTest::SetTxState(rig.entry, TxState::ItemEntry);
     ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
-    rig.state.DeptNo = c.department;
+    NumberEntryForTest::SetDeptNo(rig.entry, c.department);
     rig.Print('b', kItemLine);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbol);
     EXPECT_TRUE(rig.panel.Simbolo.Visible);
@@ -398,7 +398,7 @@ TEST(TakePrintLine, SymbolFieldShowsTheDepartmentInFourColumns) {
 
 TEST(TakePrintLine, ThreeHeaderLinesOpenTheSale) {
   MirrorRig rig;
-  rig.state.TxState = TxState::ItemEntry;
+  NumberEntryForTest::SetTxState(rig.entry, TxState::ItemEntry);
   const std::string header = "SCONTRINO" + Blanks(9) + "1.500";  // looks like an amount line
   rig.Print('h', header);
   rig.Print('a', kItemLine);  // lines between the headers are not counted, nor taken
@@ -419,7 +419,7 @@ TEST(TakePrintLine, HeaderLinesCountOnlyDuringItemEntry) {
         TxState::Subtotal, TxState::SubtotalAdjustment}) {
     SCOPED_TRACE(StateNumber(txState));
     MirrorRig rig;
-    rig.state.TxState = txState;
+    NumberEntryForTest::SetTxState(rig.entry, txState);
     for (int line = 0; line < 3; ++line) {
       rig.Print('h', "INTESTAZIONE");
     }
@@ -432,10 +432,10 @@ TEST(TakePrintLine, LineAfterASubtotalAdjustmentIsTakenAsAnAdjustment) {
   MirrorRig rig;
   ReceiptWriter::SetSaleOpenForTest(rig.receipt, true);
   ReceiptWriter::SetSaleTotal(rig.receipt, 2000);
-  rig.state.TxState = TxState::SubtotalAdjustment;
+  NumberEntryForTest::SetTxState(rig.entry, TxState::SubtotalAdjustment);
   rig.Print('b', kItemLine);
-  EXPECT_EQ(rig.state.TxState, TxState::Adjustment);
-  EXPECT_EQ(rig.state.Amount, 0);
+  EXPECT_EQ(rig.entry.TxState(), TxState::Adjustment);
+  EXPECT_EQ(rig.entry.Amount(), 0);
   rig.Print('b', Letters(11) + Blanks(5) + "-1.500");
   EXPECT_EQ(rig.receipt.SaleTotal(), 500);
 }

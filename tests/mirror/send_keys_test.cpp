@@ -28,19 +28,20 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
   TestEngine test;
   test.Start();
   test.state.KeyQueue.QueueToSendNow(expected.queue);
-  test.state.TypedDigits = expected.typedBefore;
-  test.state.Amount = 77;
-  test.state.ClearOnDigit = expected.clearOnDigit;
-  test.state.DisplayText = expected.clearOnDigit ? "0" : expected.typedBefore;
+  NumberEntryForTest::SetTypedDigits(test.entry, expected.typedBefore);
+  NumberEntryForTest::SetAmount(test.entry, 77);
+  NumberEntryForTest::SetClearOnDigit(test.entry, expected.clearOnDigit);
+  NumberEntryForTest::SetDisplayText(test.entry,
+                                     expected.clearOnDigit ? "0" : expected.typedBefore);
 
   SendKeys(test.engine);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], expected.queue);
   EXPECT_EQ(test.link.writeLengths[0], static_cast<std::int32_t>(expected.queue.size()));
-  EXPECT_EQ(test.state.DisplayText, expected.displayAfter);
-  EXPECT_EQ(test.state.TypedDigits, expected.typedAfter);
-  EXPECT_EQ(test.state.Amount, expected.amountAfter);
+  EXPECT_EQ(test.entry.DisplayText(), expected.displayAfter);
+  EXPECT_EQ(test.entry.TypedDigits(), expected.typedAfter);
+  EXPECT_EQ(test.entry.Amount(), expected.amountAfter);
   EXPECT_EQ(test.state.CurKey, expected.curKey);
   EXPECT_EQ(test.state.FingerKey, expected.fingerKey);
   EXPECT_EQ(test.state.LoopState, expected.loopState);

@@ -39,7 +39,7 @@ void RunPasses(TestEngine& test, const std::vector<Pass>& passes) {
     EXPECT_EQ(test.panel.Display.Caption, pass.display);
     EXPECT_EQ(test.panel.Simbolo.Caption, pass.symbol);
     EXPECT_EQ(test.panel.Simbolo.Visible, pass.symbol != " ");
-    EXPECT_EQ(test.state.TxState, pass.txState);
+    EXPECT_EQ(test.entry.TxState(), pass.txState);
     EXPECT_EQ(test.receipt.SaleTotal(), pass.saleTotal);
   }
 }
@@ -391,7 +391,7 @@ TEST(WholeSale, ClickedOnThePanel) {
     EXPECT_EQ(test.panel.Display.Caption, step.display);
     EXPECT_EQ(test.panel.Simbolo.Caption, step.symbol);
     EXPECT_EQ(test.panel.Simbolo.Visible, step.symbol != " ");
-    EXPECT_EQ(test.state.TxState, step.txState);
+    EXPECT_EQ(test.entry.TxState(), step.txState);
     EXPECT_EQ(test.receipt.SaleTotal(), step.saleTotal);
   }
   EXPECT_EQ(test.link.AllWritten(), "1200R1.5*800PX");

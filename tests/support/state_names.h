@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "state/mirror_state.h"
+#include "state/number_entry.h"
 
 namespace tillview {
 

@@ -6,6 +6,7 @@
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "fake_host.h"
+#include "number_entry_for_test.h"
 #include "scripted_link.h"
 #include "state/engine.h"
 #include "state_names.h"
@@ -26,6 +27,7 @@ struct TestEngine {
   Engine engine;
   MirrorState& state = engine.state;
   ReceiptMirror& receipt = engine.receipt;
+  NumberEntry& entry = engine.entry;
   Panel& panel = engine.panel;
 };
 
