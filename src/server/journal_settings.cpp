@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -85,16 +86,19 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
     if (value.starts_with('/')) {
       settings.backupFolder = std::string(value);
     } else {
+      // As the message says: a folder named earlier in the file is not used either.
+      settings.backupFolder.clear();
       settings.problems.push_back(FillIn(OwnWords("shop settings",
                                                   "%1: the backup folder is an absolute path; "
                                                   "no daily copy is made"),
                                          {where}));
     }
   } else if (name == "backup copies") {
-    const int copies = std::atoi(std::string(value).c_str());
-    if (copies >= static_cast<int>(kFewestBackupCopies) &&
-        copies <= static_cast<int>(kMostBackupCopies)) {
-      settings.backupCopies = static_cast<std::size_t>(copies);
+    std::size_t copies = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), copies);
+    if (error == std::errc() && end == value.data() + value.size() &&
+        copies >= kFewestBackupCopies && copies <= kMostBackupCopies) {
+      settings.backupCopies = copies;
     } else {
       // What is kept is what the file said before this line, or the default.
       settings.problems.push_back(FillIn(

@@ -125,6 +125,18 @@ TEST(JournalSettings, NameTheFolderOfTheDailyCopies) {
   EXPECT_NE(later.problems[0].find(":2: backup copies is a number from 1 to 3650; 30 are kept"),
             std::string::npos)
       << later.problems[0];
+
+  // A number with more after it is not a number; a folder line that is wrong turns the daily copy
+  // off, as its message says, even after a right one.
+  shop.Write(std::string(server::kShopSettingsFile),
+             "backup copies = 7abc\nbackup folder = /media/stick\nbackup folder = stick\n");
+  server::JournalSettings trailing = server::ReadJournalSettings(shop.Path(), std::nullopt);
+  EXPECT_EQ(trailing.backupCopies, 7U);
+  EXPECT_TRUE(trailing.backupFolder.empty());
+  ASSERT_EQ(trailing.problems.size(), 2U);
+  EXPECT_NE(trailing.problems[0].find(":1: backup copies is a number"), std::string::npos);
+  EXPECT_NE(trailing.problems[1].find(":3: the backup folder is an absolute path; no daily copy"),
+            std::string::npos);
 }
 
 struct DailyCopyWriteCase {
