@@ -6,8 +6,8 @@
 //
 //   build/bin/latency_bench [--journal] [--year SHOP_FOLDER] [samples of each kind, 500 by default]
 //
-// --journal keeps the shop's journal as the program does: each item is committed to it in the
-// pass that handles it.
+// --journal keeps the shop's journal as the program does: the items of each wake are committed to
+// it together, once the windows have taken the panel data that shows them.
 // --year measures Tillview sleeping once more while the journal window's reader asks, back to
 // back, for the report of the year and for searches across it, in the journal of SHOP_FOLDER (a
 // year's journal made by make_year_journal): the register's items must reach the window as soon.
@@ -191,6 +191,11 @@ class ItemListener final : public Journal {
       kept_->RetryWaiting();
     }
   }
+  void WriteTaken() override {
+    if (kept_ != nullptr) {
+      kept_->WriteTaken();
+    }
+  }
   void KeepEverythingAtEnd(std::chrono::milliseconds bound) override {
     if (kept_ != nullptr) {
       kept_->KeepEverythingAtEnd(bound);
@@ -212,9 +217,12 @@ class WindowedTillview {
         engine_(path == WaitPath::kPolling ? polled_ : library, host_, shop),
         video_(engine_) {
     if (withJournal) {
+      // As the program keeps it: the rows of a wake written once the panel shows them.
+      journal::ShopJournal::Settings writing;
+      writing.writeAtEndOfWake = true;
       journal_ = journal::OpenShopJournal(
           shop, [this](const std::string& words) { engine_.panel.JournalStatus = words; },
-          std::cerr);
+          std::cerr, std::move(writing));
       listener_.KeepIn(journal_.get());
     }
     engine_.journal = &listener_;

@@ -10,6 +10,12 @@ void RetryJournal(Engine& engine) {
   }
 }
 
+void WriteJournalTaken(Engine& engine) {
+  if (engine.journal != nullptr) {
+    engine.journal->WriteTaken();
+  }
+}
+
 void KeepJournalAtEnd(Engine& engine) {
   if (engine.journal != nullptr) {
     engine.journal->KeepEverythingAtEnd(kJournalEndBound);

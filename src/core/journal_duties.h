@@ -13,6 +13,10 @@ inline constexpr std::chrono::seconds kJournalRetryInterval{1};
 // The timed duty of the journal: waiting rows are written once their retry time has come.
 void RetryJournal(Engine& engine);
 
+// The end of a wake of the register, once the panel shows what its passes did: the journal writes
+// the rows it held back meanwhile.
+void WriteJournalTaken(Engine& engine);
+
 // How long the end of the program waits for a journal that another program holds: short enough
 // that the panel still closes at once for the user.
 inline constexpr std::chrono::milliseconds kJournalEndBound{300};

@@ -1,5 +1,6 @@
 #include "core/main_loop.h"
 
+#include "core/journal_duties.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
 #include "state/engine.h"
@@ -85,6 +86,10 @@ void PassRunner::DoDuties() {
   if (wait_) {
     wait_->DoDuties();
   }
+}
+
+void PassRunner::EndWake() {
+  WriteJournalTaken(engine_);
 }
 
 bool ActivatePanel(Engine& engine) {

@@ -51,6 +51,9 @@ class PassRunner {
   // at again.
   void DoDuties();
 
+  // The host has shown what the passes of the wake did: the journal writes their rows now.
+  void EndWake();
+
  private:
   Engine& engine_;
   std::optional<RegisterWait> wait_;

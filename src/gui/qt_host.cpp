@@ -72,6 +72,7 @@ void QtHost::RunPasses() {
     return;
   }
   ShowPanelAtMostOnceAFrame();
+  runner_->EndWake();
   if (const RegisterWait* wait = runner_->Waiting()) {
     WaitForRegister(*wait);
   } else {
@@ -107,8 +108,11 @@ void QtHost::ArmDutyTimer(std::optional<Clock::time_point> deadline) {
 }
 
 void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
-  // The panel shows what the engine did before the message stops it.
+  // The panel shows what the engine did before the message stops it, and the journal keeps it.
   ShowPanelNow();
+  if (runner_) {
+    runner_->EndWake();
+  }
   QMessageBox box(QMessageBox::NoIcon, PanelText(caption), PanelText(text), QMessageBox::Ok,
                   messageParent_);
   box.exec();
@@ -117,6 +121,9 @@ void QtHost::ShowMessage(std::string_view caption, std::string_view text) {
 bool QtHost::ShowLinkFailure(std::string_view caption, std::string_view text,
                              const LinkFailure& failure) {
   ShowPanelNow();
+  if (runner_) {
+    runner_->EndWake();
+  }
   const OpenFailure why{std::string(failure.portName), failure.status, libraryProblem_,
                         portOnCommandLine_};
   const DeviceErrorChoice choice = ShowDeviceErrorBox(

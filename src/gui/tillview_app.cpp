@@ -191,11 +191,14 @@ int RunTillview(const char* programName, const CommandLine& line) {
     std::cerr << "tillview: " << said << '\n';
   }
   // Every line the register prints is kept in the shop folder's journal; its trouble shows on the
-  // panel and on standard error.
+  // panel and on standard error. The rows of each wake are written once the panel shows them.
+  journal::ShopJournal::Settings writing;
+  writing.numbersElsewhere = NumbersOnTheServer(journalSettings);
+  writing.writeAtEndOfWake = true;
   const std::unique_ptr<journal::ShopJournal> shopJournal = journal::OpenShopJournal(
       engine.workFolder,
       [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr,
-      NumbersOnTheServer(journalSettings));
+      std::move(writing));
   engine.journal = shopJournal.get();
   VideoWindow video(engine);
   // A copy of the journal each day on the folder the shop's settings name (a USB stick), which

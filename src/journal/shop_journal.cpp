@@ -101,6 +101,10 @@ void ShopJournal::Take(JournalEntry entry) {
     dropped_ += given;
   }
   waiting_.push_back(std::move(entry));
+  // A flood writes as it comes all the same, so that no wake leaves a long wait behind.
+  if (settings_.writeAtEndOfWake && waiting_.size() < settings_.mostPerWrite) {
+    return;
+  }
   if (failing_ && now < retryAt_) {
     return;
   }
@@ -244,6 +248,10 @@ void ShopJournal::RetryWaiting() {
   if (store_->IsOpen() || OpenStore(now)) {
     WriteWaiting();
   }
+}
+
+void ShopJournal::WriteTaken() {
+  RetryWaiting();
 }
 
 // The end stays quick for the user: the journal is given `bound` to take what waits (a lock
@@ -419,12 +427,9 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
 
 std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
                                              ShopJournal::StatusListener onStatus,
-                                             std::ostream& log,
-                                             std::function<NumbersGiven()> numbersElsewhere) {
+                                             std::ostream& log, ShopJournal::Settings settings) {
   const std::filesystem::path file = shopFolder / kJournalFileName;
-  ShopJournal::Settings settings;
   settings.recoveryFile = RecoveryFileFor(file);
-  settings.numbersElsewhere = std::move(numbersElsewhere);
   return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
                                        std::move(onStatus), log, std::move(settings));
 }

@@ -19,7 +19,8 @@ namespace tillview::journal {
 
 // The shop's journal as the engine feeds it: numbers every row, groups the print lines into
 // receipts, keeps the receipts' figures, and writes each item to the store before the engine goes
-// on. When the store fails, the rows wait in memory, in order, and are written when it works
+// on, or, in the program, the items of a wake of the register together once the panel shows them.
+// When the store fails, the rows wait in memory, in order, and are written when it works
 // again; the trouble is told once, in words, and the store is tried again after a while. A
 // damaged journal is moved aside and a new one started at once, its numbering going on after the
 // highest numbers that can still be read anywhere. Nothing is ever deleted.
@@ -43,6 +44,10 @@ class ShopJournal : public Journal {
     // numbers given elsewhere (the journal server's for this till), which the damaged journal may
     // no longer show; it may take a moment. None asks nothing.
     std::function<NumbersGiven()> numbersElsewhere;
+    // Rows wait for WriteTaken (the host calls it at the end of each wake of the register, once
+    // the panel shows the items) and are written together, not each before the engine goes on;
+    // a wake's rows are then in one transaction, and the window does not wait for the disk.
+    bool writeAtEndOfWake = false;
   };
 
   // Opens the store at once, so that trouble shows from the start. `log` takes one line for each
@@ -56,6 +61,7 @@ class ShopJournal : public Journal {
   void TakeTraffic(TrafficDirection direction, std::string_view text) override;
 
   void RetryWaiting() override;
+  void WriteTaken() override;
   void KeepEverythingAtEnd(std::chrono::milliseconds bound) override;
 
   void SetWrittenListener(WrittenListener listener) { onWritten_ = std::move(listener); }
@@ -113,10 +119,11 @@ class ShopJournal : public Journal {
   bool recoveryFileTakenIn_ = false;
 };
 
-// The journal "journal.sqlite" of a shop folder, on the system's clock.
-// `numbersElsewhere` as in the settings.
-std::unique_ptr<ShopJournal> OpenShopJournal(
-    const std::filesystem::path& shopFolder, ShopJournal::StatusListener onStatus,
-    std::ostream& log, std::function<NumbersGiven()> numbersElsewhere = nullptr);
+// The journal "journal.sqlite" of a shop folder, on the system's clock, with its recovery file in
+// the user's state folder; the other settings as given.
+std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
+                                             ShopJournal::StatusListener onStatus,
+                                             std::ostream& log,
+                                             ShopJournal::Settings settings = {});
 
 }  // namespace tillview::journal

@@ -61,6 +61,9 @@ class Journal {
   // A timed duty: rows that wait for a journal in trouble are tried again once their time has
   // come, so that they do not wait for the next item. Cheap when nothing waits.
   virtual void RetryWaiting() {}
+  // The end of a wake of the register, once the panel shows what its passes did: a journal that
+  // holds the rows of a wake back, to write them together, writes them now.
+  virtual void WriteTaken() {}
   // The end of the program: rows that wait are written if the journal takes them within `bound`,
   // else kept for the next start; then the journal is closed. Nothing is taken afterwards.
   virtual void KeepEverythingAtEnd(std::chrono::milliseconds /*bound*/) {}

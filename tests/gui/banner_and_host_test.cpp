@@ -23,6 +23,7 @@
 #include "regilink.h"
 #include "scripted_link.h"
 #include "state/engine.h"
+#include "state/journal.h"
 
 namespace tillview::testing {
 
@@ -33,6 +34,22 @@ class StillClockHost : public QtHost {
  public:
   Clock::time_point SteadyNow() override { return now; }
   Clock::time_point now{std::chrono::hours(1000)};
+};
+
+// A journal that notes, beside the windows' showing, when it is told an item and told to write.
+class OrderKeepingJournal final : public Journal {
+ public:
+  explicit OrderKeepingJournal(QStringList& order) : order_(order) {}
+  void TakePrintLine(const PrintLineRecord& line) override {
+    order_ << QStringLiteral("taken ") + QString::fromLatin1(line.text);
+  }
+  void TakeTraffic(TrafficDirection, std::string_view text) override {
+    order_ << QStringLiteral("taken ") + QString::fromLatin1(text);
+  }
+  void WriteTaken() override { order_ << QStringLiteral("written"); }
+
+ private:
+  QStringList& order_;
 };
 
 // Reads that report nothing ready: more than a test's turns of Qt's loop take.
@@ -180,6 +197,24 @@ class BannerAndHostTest : public QObject {
     QCOMPARE(driven.link.closedHandles.back(), 0);
     QCOMPARE(driven.link.AllWritten(), std::string());  // the waiting key is not sent
     QCOMPARE(driven.entry().DisplayText(), std::string("0"));
+  }
+
+  // The journal is told each item in the pass that handles it, and told to write at the end of
+  // the wake, once the windows show the item: the window does not wait for the disk.
+  void theJournalWritesAWakesItemsAfterTheWindowsShowThem() {
+    DrivenEngine driven(DrivenEngine::Wait::kDescriptor);
+    QStringList order;
+    OrderKeepingJournal journal(order);
+    driven.engine.journal = &journal;
+    driven.host.SetPanelView({[] { return true; }, [&] { order << QStringLiteral("shown"); }});
+    driven.host.DrivePasses(driven.engine);
+    order.clear();
+
+    driven.host.now += 1s;  // a frame after the last showing: the item is shown in its own wake
+    driven.link.Deliver("1500P");
+    QTRY_VERIFY(order.contains(QStringLiteral("written")));
+    QCOMPARE(order, (QStringList{"taken 1500P", "shown", "written"}));
+    driven.engine.journal = nullptr;
   }
 
   // However fast the panel data changes, the windows take it at most once a frame: a change

@@ -79,6 +79,41 @@ TEST(ShopJournal, StoresUtcTimesThatSqliteReads) {
 }
 
 // Type letters of a run of print lines, and the receipt each belongs to (0: none).
+// The program holds a wake's rows until the panel shows them: nothing is written before the host
+// says the wake has ended, then all of them in order with the times they came; a flood does not
+// wait for the end of its wake, and the end of the program keeps what is held.
+TEST(ShopJournal, HeldRowsAreWrittenAtTheEndOfTheWakeWithTheirOwnTimes) {
+  ShopFolder shop;
+  journal::ShopJournal::Settings settings;
+  settings.writeAtEndOfWake = true;
+  settings.mostPerWrite = 4;
+  JournalUnderTest till(shop.Path(), settings);
+  till.Traffic(TrafficDirection::kFromRegister, "1500P");
+  till.Line('b', "DEPT 1         1.500", AmountUse::kSale, 1500, 1, 1500);
+  EXPECT_TRUE(AllRows(till.File()).empty());
+
+  till.now += 5000;  // the end of the wake comes late: the rows keep the times they came
+  till.journal->WriteTaken();
+  EXPECT_EQ(AllRows(till.File()),
+            (std::vector<std::string>{"in 1500P", "line bDEPT 1         1.500"}));
+  ASSERT_EQ(till.Lines().size(), 1U);
+  EXPECT_EQ(till.Lines()[0].at, kMonday0815 + 30);
+
+  for (const char* digits : {"1", "2", "3"}) {
+    till.Traffic(TrafficDirection::kFromRegister, digits);
+  }
+  EXPECT_EQ(AllRows(till.File()).size(), 2U);
+  till.Traffic(TrafficDirection::kFromRegister, "4");  // a write's worth: written at once
+  EXPECT_EQ(AllRows(till.File()).size(), 6U);
+
+  till.Traffic(TrafficDirection::kToRegister, "3*K");
+  till.journal->KeepEverythingAtEnd(std::chrono::milliseconds(100));
+  const std::vector<std::string> rows = AllRows(till.File());
+  ASSERT_EQ(rows.size(), 7U);
+  EXPECT_EQ(rows.back(), "out 3*K");
+  EXPECT_EQ(till.journal->Waiting(), 0U);
+}
+
 struct GroupingCase {
   const char* name;
   std::string types;
