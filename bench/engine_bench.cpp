@@ -210,8 +210,7 @@ void LookupMissing(benchmark::State& bench) {
   BenchEngine tillview;
   MirrorState& state = tillview.engine.state;
   for (auto _ : bench) {
-    state.WorkText = "9999";
-    LookupArticle(tillview.engine);
+    LookupArticle(tillview.engine, "9999");
     state.KeyQueue.Clear();
   }
 }

@@ -40,9 +40,9 @@ void QueueCodeWithPlu(Engine& engine, std::string_view code) {
 
 }  // namespace
 
-void LookupArticle(Engine& engine) {
+void LookupArticle(Engine& engine, std::string_view code) {
   MirrorState& state = engine.state;
-  const std::string text(TrimBlanks(state.WorkText));
+  const std::string text(TrimBlanks(code));
   FixedText<14> lookupCode = engine.catalogue.LookupCode();
   const std::size_t index = FindKeyableArticle(engine.catalogue.Articles(), text, lookupCode);
   engine.catalogue.NoteLookupCode(lookupCode);

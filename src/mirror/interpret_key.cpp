@@ -179,8 +179,7 @@ void Act(Engine& engine, key_rules::Action action) {
       RepeatArticle(state, engine.catalogue);
       break;
     case key_rules::Action::LookUp:
-      state.WorkText = entry.TypedDigits();
-      LookupArticle(engine);
+      LookupArticle(engine, entry.TypedDigits());
       break;
     case key_rules::Action::OwnPlu:
       NumberEntryWriter::SetDeptNo(entry, ClampTo16(entry.Amount()));

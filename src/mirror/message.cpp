@@ -24,6 +24,10 @@ void ShowError(Engine& engine) {
 
 }  // namespace
 
+std::string_view ScannedCode(std::string_view message) {
+  return message.substr(message.empty() ? 0 : 1);
+}
+
 void TakeMessage(Engine& engine) {
   MirrorState& state = engine.state;
   // Texts ending in "!" are the register's notices to its own operator: nothing for the mirror.
@@ -31,8 +35,7 @@ void TakeMessage(Engine& engine) {
     NumberEntryWriter::SetTxState(engine.entry, TxState::NoOperation);
     if (state.CurKey == "\"") {
       // A scanned code: the register asks for the article's keys.
-      state.WorkText.assign(std::string_view(state.RxText).substr(state.RxText.empty() ? 0 : 1));
-      LookupArticle(engine);
+      LookupArticle(engine, ScannedCode(state.RxText));
     } else if (state.CurKey == "E") {
       ShowError(engine);
     }

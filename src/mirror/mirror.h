@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tillview {
 
 struct Engine;
@@ -29,9 +31,9 @@ void ClassifyReceived(Engine& engine);
 // display mirror and leaving CurKey, FingerKey, Amount and LoopState for the rest of the pass.
 void SendKeys(Engine& engine);
 
-// Looks up the code in WorkText in the article catalogue and queues the article's keys (sending
-// the keys that wait first), or the code with PLU.
-void LookupArticle(Engine& engine);
+// Looks up `code` (an article code as typed or scanned) in the article catalogue and queues the
+// article's keys (sending the keys that wait first), or the code with PLU.
+void LookupArticle(Engine& engine, std::string_view code);
 
 // The transaction-state machine: one key token (or a key just sent) through the decision table.
 void InterpretKey(Engine& engine);
@@ -48,5 +50,9 @@ void TakePrintLine(Engine& engine);
 
 // Acts on a message from the register: "E" errors, quoted article codes, the rest dropped.
 void TakeMessage(Engine& engine);
+
+// The article code in a message of a scanned code: all after its first character, the quote (the
+// register may put digits before it, which then stay in the code); nothing for an empty message.
+std::string_view ScannedCode(std::string_view message);
 
 }  // namespace tillview

@@ -22,9 +22,6 @@ enum class LoopState : std::int16_t {
 // receipt mirror, the number entry and the finger tables are parts of their own beside it
 // (Engine).
 struct MirrorState {
-  // The article code on its way to the lookup.
-  std::string WorkText;
-
   // The main loop and what was received.
   tillview::LoopState LoopState = tillview::LoopState::NothingReceived;
   std::string RxText;

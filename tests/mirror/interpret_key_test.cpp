@@ -414,7 +414,8 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     rig.Strike("2001I");
     EXPECT_EQ(rig.entry.QtyInt(), c.qtyInt);
     EXPECT_EQ(rig.entry.QtyFrac(), c.qtyFrac);
-    EXPECT_EQ(rig.state.WorkText, "2001");
+    // The rig's article table is empty: the lookup hands the code it got back with PLU.
+    EXPECT_EQ(rig.state.KeyQueue.Text(), "2001I");
   }
 }
 
@@ -434,7 +435,8 @@ TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   NumberEntryForTest::SetDeptNo(rig.entry, 5);
   rig.Strike("3*");
   rig.Strike("2001I");
-  EXPECT_EQ(rig.state.WorkText, "2001");
+  // The rig's article table is empty: the lookup hands the code it got back with PLU.
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "2001I");
   EXPECT_EQ(rig.entry.DeptNo(), 5);
   EXPECT_EQ(rig.entry.QtyInt(), 3);
   // An empty article table finds nothing, so the state stays; the interpreter itself forwards
