@@ -210,7 +210,8 @@ void LookupMissing(benchmark::State& bench) {
   BenchEngine tillview;
   MirrorState& state = tillview.engine.state;
   for (auto _ : bench) {
-    LookupArticle(tillview.engine, "9999");
+    ReceivedItem item;
+    LookupArticle(tillview.engine, item, "9999");
     state.KeyQueue.Clear();
   }
 }

@@ -25,7 +25,6 @@ void StartUp(Engine& engine) {
   StopDemo(engine);
   state.KeyQueue.Clear();
   state.HeldTokens.clear();
-  state.Token.clear();
   HideSymbol(panel);
 
   engine.settings = ReadDataFiles(engine);

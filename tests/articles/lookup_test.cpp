@@ -153,9 +153,10 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     catalogue.NoteRungUp(5, true);
     NumberEntryForTest::SetHoldDisplay(entry, false);
     state.HeldTokens = "3*";
-    state.Token = "2001I";
+    ReceivedItem item;
+    item.Token = "2001I";
 
-    LookupArticle(test.engine, testCase.code);
+    LookupArticle(test.engine, item, testCase.code);
 
     EXPECT_EQ(state.KeyQueue.Text(), testCase.queueAfter);
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
@@ -163,7 +164,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     EXPECT_EQ(state.KeyQueue.SendNow(), testCase.marksToSend);
     EXPECT_FALSE(entry.MinusFlag());
     EXPECT_EQ(state.HeldTokens, "");
-    EXPECT_EQ(state.Token, "");
+    EXPECT_EQ(item.Token, "");
     if (testCase.foundAt > 0) {
       EXPECT_EQ(entry.TxState(), TxState::ItemEntry);
       EXPECT_EQ(entry.DeptNo(), catalogue.Articles().ArtDept[testCase.foundAt]);
@@ -186,7 +187,8 @@ TEST(LookupArticle, WithAnEmptyTableSendsTheCodeAsItCame) {
   ArticleTable table;
   FillTable(table, kTable, 0);
   test.engine.catalogue.TakeTable(table);
-  LookupArticle(test.engine, " 02001 ");
+  ReceivedItem item;
+  LookupArticle(test.engine, item, " 02001 ");
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "02001I");
   EXPECT_FALSE(test.engine.catalogue.LastWasArticle());

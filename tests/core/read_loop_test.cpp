@@ -39,13 +39,13 @@ TEST(ReadLoop, SendsTheQueueFirstWhenAskedToSendNow) {
   test.state.KeyQueue.QueueToSendNow("K\"LATTE      \"1500Q");
   test.link.Deliver("aline");
 
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem item = ReceiveAndClassify(test.engine);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], "K\"LATTE      \"1500Q");
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_FALSE(test.state.KeyQueue.SendNow());
-  EXPECT_EQ(test.state.LoopState, LoopState::PrintLine)
+  EXPECT_EQ(item.LoopState, LoopState::PrintLine)
       << "the classification overwrites what SendKeys left";
 }
 
@@ -132,7 +132,7 @@ TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
   test.Start();
   NumberEntryForTest::SetTypedDigits(test.entry, "99");
   NumberEntryForTest::SetAmount(test.entry, 99);
-  test.state.LoopState = LoopState::KeyInHand;
+  test.state.LastLoopState = LoopState::KeyInHand;
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);

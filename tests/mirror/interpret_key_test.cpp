@@ -584,11 +584,11 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   MirrorRig rig;
   rig.Strike("3*");
   // A key sent from the panel has reached the register already: no token of its own.
-  rig.state.Token.clear();
+  rig.item.Token.clear();
   NumberEntryForTest::SetTypedDigits(rig.entry, "1500");
   NumberEntryForTest::SetAmount(rig.entry, 1500);
-  rig.state.CurKey = "Q";
-  InterpretKey(rig.test.engine);
+  rig.item.CurKey = "Q";
+  InterpretKey(rig.test.engine, rig.item);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
   EXPECT_EQ(rig.state.HeldTokens, "");
   EXPECT_EQ(rig.entry.DeptNo(), 2);

@@ -125,7 +125,7 @@ TEST(TakeMessage, ActsByTheKeyCharacter) {
     }
     // The rig's article table is empty: the lookup hands a number back with PLU.
     EXPECT_EQ(rig.state.KeyQueue.Text(), c.lookedUp ? CodeWithPluKeys(*c.lookedUp) : "");
-    EXPECT_EQ(rig.state.RxText, "");
+    EXPECT_EQ(rig.item.RxText, "");
   }
 }
 
