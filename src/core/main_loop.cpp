@@ -12,7 +12,7 @@ namespace {
 
 // The state the item is in so far is the one the next pass starts from.
 void NoteLoopState(Engine& engine, const ReceivedItem& item) {
-  engine.state.LastLoopState = item.LoopState;
+  engine.state.NoteLoopState(item.LoopState);
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ PassRunner::PassRunner(Engine& engine) : engine_(engine) {}
 bool PassRunner::Receive() {
   if (!wait_) {
     PrepareToReceive(engine_);
-    if (!engine_.state.UntakenText.empty()) {
-      item_ = ClassifyReceived(engine_, std::exchange(engine_.state.UntakenText, {}));
+    if (!engine_.state.UntakenText().empty()) {
+      item_ = ClassifyReceived(engine_, engine_.state.TakeUntaken());
       NoteLoopState(engine_, *item_);
       return true;
     }

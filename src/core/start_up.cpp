@@ -24,7 +24,7 @@ void StartUp(Engine& engine) {
   engine.catalogue.ForgetLastArticle();
   StopDemo(engine);
   state.KeyQueue.Clear();
-  state.HeldTokens.clear();
+  state.DropHeldTokens();
   HideSymbol(panel);
 
   engine.settings = ReadDataFiles(engine);

@@ -51,7 +51,7 @@ void LookupArticle(Engine& engine, ReceivedItem& item, std::string_view code) {
   } else {
     QueueCodeWithPlu(engine, text);
   }
-  state.HeldTokens.clear();
+  state.DropHeldTokens();
   item.Token.clear();
 }
 

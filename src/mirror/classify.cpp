@@ -59,14 +59,14 @@ ReceivedItem ClassifyReceived(Engine& engine, std::string received) {
     // The token is its digits and the key character after them.
     item.Token = text.substr(0, digitRun.size() + 1);
     JournalReceived(engine, item.Token);
-    engine.state.UntakenText = text.substr(digitRun.size() + 1);
+    engine.state.LeaveUntaken(text.substr(digitRun.size() + 1));
   }
   return item;
 }
 
 void PrepareToReceive(Engine& engine) {
   NumberEntry& entry = engine.entry;
-  if (engine.state.LastLoopState == LoopState::KeyInHand) {
+  if (engine.state.LastLoopState() == LoopState::KeyInHand) {
     // Every key token starts a new number.
     NumberEntryWriter::StartNumber(entry);
   }

@@ -78,13 +78,12 @@ void TakeToken(MirrorState& state, ReceivedItem& item, key_rules::Token token) {
   switch (token) {
     case key_rules::Token::Forward:
       // The tokens held so far go on to the register behind what is queued, then this one.
-      state.KeyQueue.Forward(state.HeldTokens);
+      state.KeyQueue.Forward(state.TakeHeldTokens());
       state.KeyQueue.Forward(item.Token);
-      state.HeldTokens.clear();
       item.Token.clear();
       break;
     case key_rules::Token::Drop:
-      state.HeldTokens.clear();
+      state.DropHeldTokens();
       item.Token.clear();
       break;
     case key_rules::Token::Hold:    // the epilogue holds it
@@ -251,7 +250,7 @@ void InterpretKey(Engine& engine, ReceivedItem& item) {
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
   NumberEntryWriter::NotePrevNotPercent(engine.entry, item.CurKey != "%");
   // A token that was not forwarded waits for the next one that is.
-  engine.state.HeldTokens += item.Token;
+  engine.state.HoldToken(item.Token);
   if (!engine.entry.HoldDisplay()) {
     RefreshDisplay(engine, item.FingerKey);
   }

@@ -31,7 +31,7 @@ void SendOrDropQueuedKeys(Engine& engine, ReceivedItem& item) {
     SendKeys(engine, item);
     return;
   }
-  state.HeldTokens.clear();
+  state.DropHeldTokens();
   state.KeyQueue.DropUnlessPending();
 }
 

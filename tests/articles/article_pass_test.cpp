@@ -58,7 +58,7 @@ TEST_F(ArticlePasses, AQuantityTypedBeforeTheCodeGoesIntoTheArticleKeys) {
   RunPass(test.engine);  // "2002I" from the same read
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "K\"PANE INTEGR\"3*800L12I");
-  EXPECT_EQ(test.state.HeldTokens, "") << "the quantity travels with the article, not twice";
+  EXPECT_EQ(test.state.HeldTokens(), "") << "the quantity travels with the article, not twice";
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), "K\"PANE INTEGR\"3*800L12I");
@@ -141,7 +141,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 
   EXPECT_EQ(test.link.AllWritten(), "10%" + kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "-") << "forwarded, not held as a minus entry";
-  EXPECT_EQ(test.state.HeldTokens, "");
+  EXPECT_EQ(test.state.HeldTokens(), "");
   EXPECT_FALSE(test.entry.MinusFlag());
   EXPECT_EQ(test.entry.DisplayText(), "10") << "what the sent digits left, not \"-\"";
   EXPECT_EQ(test.entry.TxState(), TxState::Adjustment);
@@ -159,7 +159,7 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
   EXPECT_TRUE(test.state.KeyQueue.SendNow());
   EXPECT_EQ(code.LoopState, LoopState::Digits);
-  EXPECT_EQ(test.state.LastLoopState, LoopState::Digits)
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::Digits)
       << "digits alone were sent: no new number next pass";
   EXPECT_EQ(code.CurKey, "5");
   EXPECT_TRUE(test.entry.PrevNotPercent());

@@ -152,7 +152,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     NumberEntryForTest::SetDeptNo(entry, 77);
     catalogue.NoteRungUp(5, true);
     NumberEntryForTest::SetHoldDisplay(entry, false);
-    state.HeldTokens = "3*";
+    state.HoldToken("3*");
     ReceivedItem item;
     item.Token = "2001I";
 
@@ -163,7 +163,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     EXPECT_EQ(state.KeyQueue.KeysPending(), testCase.marksToSend || !testCase.queueBefore.empty());
     EXPECT_EQ(state.KeyQueue.SendNow(), testCase.marksToSend);
     EXPECT_FALSE(entry.MinusFlag());
-    EXPECT_EQ(state.HeldTokens, "");
+    EXPECT_EQ(state.HeldTokens(), "");
     EXPECT_EQ(item.Token, "");
     if (testCase.foundAt > 0) {
       EXPECT_EQ(entry.TxState(), TxState::ItemEntry);

@@ -157,7 +157,7 @@ TEST(EventDrivenWait, AFailedDescriptorFallsBackToPollingAndSaysSoOnce) {
     EXPECT_TRUE(hiddenAfter1500Reads);
     EXPECT_TRUE(test.panel.Dito.Visible) << "1499 reads leave it shown";
     EXPECT_EQ(second.RxText, "");
-    EXPECT_EQ(test.state.UntakenText, "");
+    EXPECT_EQ(test.state.UntakenText(), "");
     EXPECT_EQ(test.entry.Amount(), 12);
     EXPECT_EQ(test.engine.waitDescriptor, -1);
     EXPECT_TRUE(test.host.sleeps.empty());

@@ -25,7 +25,7 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_EQ(test.entry.TxState(), TxState::NoOperation);
   EXPECT_EQ(test.receipt.SaleTotal(), 0);
   EXPECT_EQ(test.receipt.ReceiptLines()[11], "");
-  EXPECT_EQ(test.state.LastLoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
   EXPECT_TRUE(test.entry.ClearOnDigit());
   EXPECT_TRUE(test.entry.NewEntry());
   EXPECT_TRUE(test.entry.PrevNotPercent());
@@ -47,7 +47,7 @@ TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
   EXPECT_EQ(test.entry.Amount(), 1500);
   EXPECT_EQ(test.entry.DisplayText(), "1500");
   EXPECT_EQ(item.LoopState, LoopState::KeyInHand);
-  EXPECT_EQ(test.state.LastLoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
 }
 
 TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPass) {
@@ -68,7 +68,7 @@ TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPas
   EXPECT_EQ(test.entry.Amount(), 0);
   EXPECT_EQ(line.CurKey, "a");
   EXPECT_EQ(line.RxText, "") << "a print line uses up its read";
-  EXPECT_EQ(test.state.UntakenText, "");
+  EXPECT_EQ(test.state.UntakenText(), "");
 }
 
 TEST(ActivatePanel, RunsTheStartUpAndTheLinkOpeningOnlyOnce) {

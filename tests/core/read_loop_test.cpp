@@ -62,13 +62,13 @@ TEST(ReadLoop, DropsForwardedAndHeldTokensThatNothingMarkedToBeSent) {
       test.state.KeyQueue.Queue("");
     }
     test.state.KeyQueue.Forward("1500P");
-    test.state.HeldTokens = "3*";
+    test.state.HoldToken("3*");
     test.link.Deliver("aline");
 
     ReceiveAndClassify(test.engine);
 
     EXPECT_TRUE(test.link.writes.empty());
-    EXPECT_EQ(test.state.HeldTokens, "");
+    EXPECT_EQ(test.state.HeldTokens(), "");
     EXPECT_EQ(test.state.KeyQueue.Text(), dropCase.queueAfter);
   }
 }
@@ -132,7 +132,7 @@ TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
   test.Start();
   NumberEntryForTest::SetTypedDigits(test.entry, "99");
   NumberEntryForTest::SetAmount(test.entry, 99);
-  test.state.LastLoopState = LoopState::KeyInHand;
+  test.state.NoteLoopState(LoopState::KeyInHand);
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);

@@ -38,9 +38,9 @@ TEST_P(ClassificationTest, SortsTheReceivedTextIntoItsKind) {
   EXPECT_EQ(item.CurKey, expected.curKey);
   EXPECT_EQ(item.FingerKey, expected.fingerKey);
   const bool keyInHand = expected.loopState == LoopState::KeyInHand;
-  EXPECT_EQ(keyInHand ? test.state.UntakenText : item.RxText, expected.rxTextAfter);
-  EXPECT_EQ(keyInHand ? item.RxText : test.state.UntakenText, "");
-  EXPECT_EQ(test.state.LastLoopState, expected.loopState);
+  EXPECT_EQ(keyInHand ? test.state.UntakenText() : item.RxText, expected.rxTextAfter);
+  EXPECT_EQ(keyInHand ? item.RxText : test.state.UntakenText(), "");
+  EXPECT_EQ(test.state.LastLoopState(), expected.loopState);
   EXPECT_EQ(test.entry.DisplayText(), expected.displayText);
   EXPECT_EQ(test.entry.TypedDigits(), expected.typedDigits);
   EXPECT_EQ(test.entry.Amount(), expected.amount);
@@ -235,7 +235,7 @@ TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber)
 
   const ReceivedItem first = ReceiveAndClassify(test.engine);
   EXPECT_EQ(first.Token, "5X");
-  EXPECT_EQ(test.state.UntakenText, "3Y");
+  EXPECT_EQ(test.state.UntakenText(), "3Y");
   const std::size_t readsAfterFirst = test.link.readModes.size();
 
   const ReceivedItem second = ReceiveAndClassify(test.engine);
@@ -243,7 +243,7 @@ TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber)
   EXPECT_EQ(second.Token, "3Y");
   EXPECT_EQ(test.entry.TypedDigits(), "3");
   EXPECT_EQ(test.entry.Amount(), 3);
-  EXPECT_EQ(test.state.UntakenText, "");
+  EXPECT_EQ(test.state.UntakenText(), "");
   EXPECT_EQ(second.RxText, "");
   EXPECT_EQ(second.LoopState, LoopState::KeyInHand);
 }
@@ -279,7 +279,7 @@ TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
 TEST(Classification, AWaitThatBringsNothingLeavesTheAmountAloneAndNoKeyInHand) {
   TestEngine test;
   test.Start();
-  test.state.LastLoopState = LoopState::Digits;  // digits were the last item: the number goes on
+  test.state.NoteLoopState(LoopState::Digits);  // digits were the last item: the number goes on
   NumberEntryForTest::SetTypedDigits(test.entry, "42");
   NumberEntryForTest::SetAmount(test.entry, 42);
   test.link.Deliver("");
@@ -292,7 +292,7 @@ TEST(Classification, AWaitThatBringsNothingLeavesTheAmountAloneAndNoKeyInHand) {
   // The key is the one SendKeys sends next, which the handler takes in hand.
   EXPECT_EQ(item.CurKey, "");
   EXPECT_EQ(item.FingerKey, "");
-  EXPECT_EQ(test.state.UntakenText, "");
+  EXPECT_EQ(test.state.UntakenText(), "");
   EXPECT_EQ(test.entry.TypedDigits(), "42");
   EXPECT_EQ(test.entry.Amount(), 42);
 }
@@ -314,7 +314,7 @@ TEST(Classification, ALengthOutsideTheBufferIsTakenSafely) {
     const ReceivedItem item = ReceiveAndClassify(test.engine);
 
     EXPECT_EQ(item.LoopState, lengthCase.loopState);
-    EXPECT_EQ(item.Token.size() + item.RxText.size() + test.state.UntakenText.size(),
+    EXPECT_EQ(item.Token.size() + item.RxText.size() + test.state.UntakenText().size(),
               lengthCase.textLength);
   }
 }

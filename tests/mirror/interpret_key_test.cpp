@@ -42,7 +42,7 @@ class DecisionRows : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   const KeyCase& c = GetParam();
   MirrorRig rig;
-  rig.state.HeldTokens = c.held;
+  rig.state.HoldToken(c.held);
   NumberEntryForTest::SetTxState(rig.entry, c.txState);
   NumberEntryForTest::SetPrevNotPercent(rig.entry, c.prevNotPercent);
   ArticleTable table;
@@ -58,7 +58,7 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   rig.Strike(c.token);
 
   EXPECT_EQ(rig.state.KeyQueue.Text(), c.keyQueue);
-  EXPECT_EQ(rig.state.HeldTokens, c.heldAfter);
+  EXPECT_EQ(rig.state.HeldTokens(), c.heldAfter);
   EXPECT_EQ(rig.entry.TxState(), c.txStateAfter);
   EXPECT_EQ(rig.entry.DisplayText(), c.displayAfter);
   EXPECT_EQ(rig.panel.Display.Caption, c.displayAfter);
@@ -467,7 +467,7 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     rig.Strike("3*");
     rig.Strike("I");
     EXPECT_EQ(rig.state.KeyQueue.Text(), c.key);
-    EXPECT_EQ(rig.state.HeldTokens, "");
+    EXPECT_EQ(rig.state.HeldTokens(), "");
     EXPECT_TRUE(rig.state.KeyQueue.KeysPending());
     EXPECT_TRUE(rig.state.KeyQueue.SendNow());
     EXPECT_EQ(rig.entry.TxState(), TxState::ItemEntry);
@@ -590,7 +590,7 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   rig.item.CurKey = "Q";
   InterpretKey(rig.test.engine, rig.item);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
-  EXPECT_EQ(rig.state.HeldTokens, "");
+  EXPECT_EQ(rig.state.HeldTokens(), "");
   EXPECT_EQ(rig.entry.DeptNo(), 2);
 }
 

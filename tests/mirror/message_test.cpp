@@ -112,14 +112,14 @@ TEST(TakeMessage, ActsByTheKeyCharacter) {
     rig.panel.Display.Caption = "1500";
     rig.panel.Simbolo = {"T.   ", true};
     // Only the lookup lets go of the held tokens.
-    rig.state.HeldTokens = "3*";
+    rig.state.HoldToken("3*");
     rig.Message(c.key, c.text);
     EXPECT_EQ(rig.entry.TxState(), c.txState);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.entry.DisplayText(), "1500");
     EXPECT_EQ(rig.panel.Simbolo.Visible, c.symbolVisible);
     EXPECT_EQ(rig.panel.Simbolo.Caption, c.symbolVisible ? "T.   " : " ");
-    EXPECT_EQ(rig.state.HeldTokens.empty(), c.lookedUp.has_value());
+    EXPECT_EQ(rig.state.HeldTokens().empty(), c.lookedUp.has_value());
     if (c.lookedUp) {
       EXPECT_EQ(ScannedCode(c.text), *c.lookedUp);
     }
