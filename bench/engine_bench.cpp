@@ -210,8 +210,8 @@ void LookupMissing(benchmark::State& bench) {
   BenchEngine tillview;
   MirrorState& state = tillview.engine.state;
   for (auto _ : bench) {
-    state.WorkText = "9999";
-    LookupArticle(tillview.engine);
+    ReceivedItem item;
+    LookupArticle(tillview.engine, item, "9999");
     state.KeyQueue.Clear();
   }
 }

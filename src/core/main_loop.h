@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/wait.h"
+#include "state/received_item.h"
 
 namespace tillview {
 
@@ -11,18 +12,19 @@ struct Engine;
 // Resets the mirror and the panel to their start values and reads the data files.
 void StartUp(Engine& engine);
 
-// The first step of every pass: unless received text is left over, sends or drops what is
+// The first step of every pass: unless received text is left untaken, sends or drops what is
 // queued and waits for the register (blocking in the host's event pump); then classifies the
-// text in hand and sets LoopState.
-void ReceiveAndClassify(Engine& engine);
+// text and returns the item in hand, its LoopState the handler to run.
+ReceivedItem ReceiveAndClassify(Engine& engine);
 
-// The rest of a pass, once the text in hand is classified: the one handler LoopState selects
-// (SendKeys first when the wait brought nothing).
-void HandleReceived(Engine& engine);
+// The rest of a pass, once the text in hand is classified: the one handler the item's LoopState
+// selects (SendKeys first when the wait brought nothing). The LoopState the item ends in is the
+// one the next pass starts from.
+void HandleReceived(Engine& engine, ReceivedItem& item);
 
 // One pass of the main loop, blocking in the host's event pump while it waits: receive and
-// classify, then the handler.
-void RunPass(Engine& engine);
+// classify, then the handler. Returns the item as the pass left it.
+ReceivedItem RunPass(Engine& engine);
 
 // The passes of the main loop as a host's event loop drives them: a pass goes as far as it can
 // without waiting, and where it must wait for the register the host sleeps on what Waiting()
@@ -35,6 +37,9 @@ class PassRunner {
   // Receives and classifies, as far as it can without waiting: true when an item is in hand,
   // false while the pass waits for the register.
   bool Receive();
+
+  // The item in hand once Receive returned true, for the handler.
+  ReceivedItem& Item() { return *item_; }
 
   // For a host without an event loop of its own: blocks in its PumpEvents or WaitForEvents
   // until something may have happened, then does the wait's timed duties.
@@ -57,6 +62,7 @@ class PassRunner {
  private:
   Engine& engine_;
   std::optional<RegisterWait> wait_;
+  std::optional<ReceivedItem> item_;
 };
 
 // The panel is first shown: StartUp and OpenLink. True when the passes are to run from now on;

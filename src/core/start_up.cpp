@@ -24,8 +24,7 @@ void StartUp(Engine& engine) {
   engine.catalogue.ForgetLastArticle();
   StopDemo(engine);
   state.KeyQueue.Clear();
-  state.HeldTokens.clear();
-  state.Token.clear();
+  state.DropHeldTokens();
   HideSymbol(panel);
 
   engine.settings = ReadDataFiles(engine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tillview {
@@ -14,8 +15,8 @@ struct Engine;
 
 // Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
 // handle, shows "<port>Device Error !" and, unless the user set another port there (then opened
-// in its place), ends the program and returns false; otherwise leaves LoopState 2, takes the
-// link's wait descriptor when the library offers one and returns true.
+// in its place), ends the program and returns false; otherwise leaves LoopState 2 for the first
+// pass, takes the link's wait descriptor when the library offers one and returns true.
 bool OpenLink(Engine& engine);
 
 // The link lamp. The library's return codes say whether the register's device is there: the
@@ -48,7 +49,7 @@ void WriteKeys(Engine& engine, std::string_view keys);
 // True when the library ended the wait.
 bool ReadOnce(Engine& engine);
 
-// The text brought by the read that ended the wait becomes the received text.
-void TakeReceivedText(Engine& engine);
+// The text brought by the read that ended the wait, for the classification.
+std::string TakeReceivedText(const Engine& engine);
 
 }  // namespace tillview

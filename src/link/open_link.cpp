@@ -27,7 +27,7 @@ bool OpenLink(Engine& engine) {
     }
   }
   ShowLinkOpened(engine, port);
-  engine.state.LoopState = LoopState::KeyInHand;
+  engine.state.NoteLoopState(LoopState::KeyInHand);
   engine.waitDescriptor = engine.channel.WaitDescriptor().value_or(-1);
   return true;
 }

@@ -9,8 +9,8 @@ bool ReadOnce(Engine& engine) {
   return engine.channel.WaitOver();
 }
 
-void TakeReceivedText(Engine& engine) {
-  engine.state.RxText = engine.channel.ReceivedText();
+std::string TakeReceivedText(const Engine& engine) {
+  return engine.channel.ReceivedText();
 }
 
 }  // namespace tillview

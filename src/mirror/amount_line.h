@@ -2,14 +2,13 @@
 
 #include <string_view>
 
-#include "state/mirror_state.h"
 #include "state/receipt_mirror.h"
 
 namespace tillview {
 
-// Whether the print line in RxText carries an item amount at its right end, judged by the
-// register's column layout, the open sale, the subtotal label and the head of the line before.
-bool IsAmountLine(const MirrorState& state, const ReceiptMirror& receipt,
+// Whether the print line `line` carries an item amount at its right end, judged by the register's
+// column layout, the open sale, the subtotal label and the head of the line before.
+bool IsAmountLine(std::string_view line, const ReceiptMirror& receipt,
                   std::string_view subtotalLabel);
 
 }  // namespace tillview

@@ -11,11 +11,11 @@
 namespace tillview {
 namespace {
 
-void QueueArticle(Engine& engine, std::size_t index) {
+void QueueArticle(Engine& engine, ReceivedItem& item, std::size_t index) {
   MirrorState& state = engine.state;
   // Keys already queued reach the register before the article's CLEAR.
   if (state.KeyQueue.HasKeysToWrite()) {
-    SendKeys(engine);
+    SendKeys(engine, item);
   }
   const ArticleTable& table = engine.catalogue.Articles();
   const NumberEntry& entry = engine.entry;
@@ -40,19 +40,19 @@ void QueueCodeWithPlu(Engine& engine, std::string_view code) {
 
 }  // namespace
 
-void LookupArticle(Engine& engine) {
+void LookupArticle(Engine& engine, ReceivedItem& item, std::string_view code) {
   MirrorState& state = engine.state;
-  const std::string text(TrimBlanks(state.WorkText));
+  const std::string text(TrimBlanks(code));
   FixedText<14> lookupCode = engine.catalogue.LookupCode();
   const std::size_t index = FindKeyableArticle(engine.catalogue.Articles(), text, lookupCode);
   engine.catalogue.NoteLookupCode(lookupCode);
   if (index > 0) {
-    QueueArticle(engine, index);
+    QueueArticle(engine, item, index);
   } else {
     QueueCodeWithPlu(engine, text);
   }
-  state.HeldTokens.clear();
-  state.Token.clear();
+  state.DropHeldTokens();
+  item.Token.clear();
 }
 
 }  // namespace tillview

@@ -1,5 +1,6 @@
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "mirror/digit_run.h"
 #include "mirror/mirror.h"
@@ -23,48 +24,49 @@ void JournalReceived(Engine& engine, std::string_view item) {
 
 }  // namespace
 
-void ClassifyReceived(Engine& engine) {
-  MirrorState& state = engine.state;
-  state.Token.clear();
-  state.LoopState = LoopState::KeyInHand;
+ReceivedItem ClassifyReceived(Engine& engine, std::string received) {
+  ReceivedItem item;
+  item.LoopState = LoopState::KeyInHand;
   // Only a read that brought nothing leaves no text in hand.
-  if (state.RxText.empty()) {
-    state.LoopState = LoopState::NothingReceived;
-    return;
+  if (received.empty()) {
+    item.LoopState = LoopState::NothingReceived;
+    return item;
   }
 
-  const std::string& text = state.RxText;
+  const std::string& text = received;
   std::string digitRun;
   if (text.back() == '!') {
     // Whatever ends in "!" is a message, taken whole: its leading digits are not echoed.
-    state.CurKey = "!";
+    item.CurKey = "!";
   } else {
-    digitRun = EchoLeadingDigits(engine, text);
+    digitRun = EchoLeadingDigits(engine, item, text);
   }
   const bool allDigits = digitRun.size() == text.size();
-  TakeDigitRun(state, engine.entry, digitRun, allDigits, TenDigits::AmountBillion);
+  TakeDigitRun(item, engine.entry, digitRun, allDigits, TenDigits::AmountBillion);
 
   if (allDigits) {
-    state.LoopState = LoopState::Digits;
+    item.LoopState = LoopState::Digits;
     JournalReceived(engine, text);
-    state.RxText.clear();
-  } else if (IsPrintLineLetter(state.CurKey[0])) {
-    state.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
-    state.RxText.erase(0, 1);
-  } else if (!IsKeyCharacter(engine.fingerTable, state.FingerKey)) {
-    state.LoopState = LoopState::Message;
+  } else if (IsPrintLineLetter(item.CurKey[0])) {
+    item.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
+    // The text's first character goes, the type letter when nothing stands before it.
+    item.RxText = text.substr(1);
+  } else if (!IsKeyCharacter(engine.fingerTable, item.FingerKey)) {
+    item.LoopState = LoopState::Message;
     JournalReceived(engine, text);
+    item.RxText = std::move(received);
   } else {
     // The token is its digits and the key character after them.
-    state.Token = text.substr(0, digitRun.size() + 1);
-    JournalReceived(engine, state.Token);
-    state.RxText.erase(0, digitRun.size() + 1);
+    item.Token = text.substr(0, digitRun.size() + 1);
+    JournalReceived(engine, item.Token);
+    engine.state.LeaveUntaken(text.substr(digitRun.size() + 1));
   }
+  return item;
 }
 
 void PrepareToReceive(Engine& engine) {
   NumberEntry& entry = engine.entry;
-  if (engine.state.LoopState == LoopState::KeyInHand) {
+  if (engine.state.LastLoopState() == LoopState::KeyInHand) {
     // Every key token starts a new number.
     NumberEntryWriter::StartNumber(entry);
   }

@@ -31,8 +31,7 @@ void PointAtZeroKey(std::string_view digitRun, std::string& fingerKey) {
 
 }  // namespace
 
-std::string EchoLeadingDigits(Engine& engine, std::string_view text) {
-  MirrorState& state = engine.state;
+std::string EchoLeadingDigits(Engine& engine, ReceivedItem& item, std::string_view text) {
   std::size_t count = 0;
   while (count < text.size() && IsDigit(text[count])) {
     if (engine.entry.ClearOnDigit()) {
@@ -42,14 +41,14 @@ std::string EchoLeadingDigits(Engine& engine, std::string_view text) {
     ++count;
   }
   if (text.empty()) {
-    state.CurKey.clear();
+    item.CurKey.clear();
   } else {
-    state.CurKey = text.substr(count < text.size() ? count : text.size() - 1, 1);
+    item.CurKey = text.substr(count < text.size() ? count : text.size() - 1, 1);
   }
   return std::string(text.substr(0, count));
 }
 
-void TakeDigitRun(MirrorState& state, NumberEntry& entry, std::string_view digitRun, bool wholeText,
+void TakeDigitRun(ReceivedItem& item, NumberEntry& entry, std::string_view digitRun, bool wholeText,
                   TenDigits tenDigits) {
   NumberEntryWriter::AppendTypedDigits(entry, digitRun);
   if (entry.TypedDigits().size() <= kLongestAmount) {
@@ -57,10 +56,10 @@ void TakeDigitRun(MirrorState& state, NumberEntry& entry, std::string_view digit
   } else if (tenDigits == TenDigits::AmountBillion) {
     NumberEntryWriter::SetAmount(entry, kAmountOfALongNumber);
   }
-  state.FingerKey = state.CurKey;
-  PointAtDepartmentKey(digitRun, state.FingerKey);
+  item.FingerKey = item.CurKey;
+  PointAtDepartmentKey(digitRun, item.FingerKey);
   if (wholeText) {
-    PointAtZeroKey(digitRun, state.FingerKey);
+    PointAtZeroKey(digitRun, item.FingerKey);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "mirror/finger.h"
 #include "mirror/mirror.h"
@@ -24,14 +25,12 @@ bool IsAmountCharacter(char character) {
 
 }  // namespace
 
-void RefreshDisplay(Engine& engine) {
+void RefreshDisplay(Engine& engine, std::string_view fingerKey) {
   engine.panel.Display.Caption = engine.entry.DisplayText();
-  PointFinger(engine);
+  PointFinger(engine, fingerKey);
 }
 
-void ExtractLineAmount(Engine& engine) {
-  const std::string& line = engine.state.RxText;
-
+void ExtractLineAmount(Engine& engine, std::string_view line) {
   // Gathered right to left, so both texts are built backwards and turned round at the end.
   std::string shownBackwards;
   std::string numberBackwards;

@@ -20,13 +20,12 @@ void BuildFingerTable(FingerTable& table) {
   }
 }
 
-void PointFinger(Engine& engine) {
-  const MirrorState& state = engine.state;
+void PointFinger(Engine& engine, std::string_view fingerKey) {
   // No key to point at: the finger stays where it is.
-  if (state.FingerKey.empty()) {
+  if (fingerKey.empty()) {
     return;
   }
-  const auto code = static_cast<unsigned char>(state.FingerKey[0]);
+  const auto code = static_cast<unsigned char>(fingerKey[0]);
   engine.panel.Dito.Left = engine.fingerTable.KeyX()[code];
   engine.panel.Dito.Top = engine.fingerTable.KeyY()[code];
   engine.panel.Dito.Visible = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tillview {
 
 struct Engine;
@@ -9,7 +11,8 @@ class FingerTable;
 // edge, its top edge on the key's middle line. Every other character code gets 0 (no key).
 void BuildFingerTable(FingerTable& table);
 
-// Moves the finger image onto the key of FingerKey and shows it.
-void PointFinger(Engine& engine);
+// Moves the finger image onto the key of `fingerKey` (the FingerKey of the item in hand) and shows
+// it.
+void PointFinger(Engine& engine, std::string_view fingerKey);
 
 }  // namespace tillview

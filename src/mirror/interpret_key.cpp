@@ -74,18 +74,17 @@ TxState NextState(key_rules::Next next, const NumberEntry& entry, const ReceiptM
   return now;
 }
 
-void TakeToken(MirrorState& state, key_rules::Token token) {
+void TakeToken(MirrorState& state, ReceivedItem& item, key_rules::Token token) {
   switch (token) {
     case key_rules::Token::Forward:
       // The tokens held so far go on to the register behind what is queued, then this one.
-      state.KeyQueue.Forward(state.HeldTokens);
-      state.KeyQueue.Forward(state.Token);
-      state.HeldTokens.clear();
-      state.Token.clear();
+      state.KeyQueue.Forward(state.TakeHeldTokens());
+      state.KeyQueue.Forward(item.Token);
+      item.Token.clear();
       break;
     case key_rules::Token::Drop:
-      state.HeldTokens.clear();
-      state.Token.clear();
+      state.DropHeldTokens();
+      item.Token.clear();
       break;
     case key_rules::Token::Hold:    // the epilogue holds it
     case key_rules::Token::HandOn:  // the lookup takes it
@@ -111,7 +110,7 @@ void TakeEntry(NumberEntry& entry, key_rules::Entry effect) {
 }
 
 // PLU alone after an article from the table rings the same article up again on its own key.
-void RepeatArticle(MirrorState& state, const ArticleCatalogue& catalogue) {
+void RepeatArticle(KeyQueue& queue, const ArticleCatalogue& catalogue) {
   const std::int16_t last = catalogue.LastArticle();
   const ArticleTable& table = catalogue.Articles();
   std::int16_t department = 0;
@@ -119,7 +118,7 @@ void RepeatArticle(MirrorState& state, const ArticleCatalogue& catalogue) {
     department = table.ArtDept[static_cast<std::size_t>(last)];
   }
   // Departments 1 to 8 have keys of their own; any other number is a PLU of the register's.
-  state.KeyQueue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
+  queue.QueueToSendNow(std::string(1, DepartmentKey(department).value_or(kPluKey)));
 }
 
 void Pay(NumberEntry& entry, ReceiptMirror& receipt) {
@@ -162,8 +161,7 @@ void TakeQuantity(NumberEntry& entry) {
   }
 }
 
-void Act(Engine& engine, key_rules::Action action) {
-  MirrorState& state = engine.state;
+void Act(Engine& engine, ReceivedItem& item, key_rules::Action action) {
   NumberEntry& entry = engine.entry;
   switch (action) {
     case key_rules::Action::None:
@@ -173,20 +171,19 @@ void Act(Engine& engine, key_rules::Action action) {
       break;
     case key_rules::Action::Department:
       NumberEntryWriter::SetDeptNo(entry,
-                                   static_cast<std::int16_t>(DepartmentOfKey(state.CurKey[0])));
+                                   static_cast<std::int16_t>(DepartmentOfKey(item.CurKey[0])));
       break;
     case key_rules::Action::Repeat:
-      RepeatArticle(state, engine.catalogue);
+      RepeatArticle(engine.state.KeyQueue, engine.catalogue);
       break;
     case key_rules::Action::LookUp:
-      state.WorkText = entry.TypedDigits();
-      LookupArticle(engine);
+      LookupArticle(engine, item, entry.TypedDigits());
       break;
     case key_rules::Action::OwnPlu:
       NumberEntryWriter::SetDeptNo(entry, ClampTo16(entry.Amount()));
       break;
     case key_rules::Action::Pay:
-      NumberEntryWriter::SetPaymentKey(entry, state.CurKey.empty() ? '\0' : state.CurKey[0]);
+      NumberEntryWriter::SetPaymentKey(entry, item.CurKey.empty() ? '\0' : item.CurKey[0]);
       Pay(entry, engine.receipt);
       break;
     case key_rules::Action::StartMinus:
@@ -222,14 +219,14 @@ void Act(Engine& engine, key_rules::Action action) {
   }
 }
 
-void Apply(Engine& engine, const KeyRule& rule) {
+void Apply(Engine& engine, ReceivedItem& item, const KeyRule& rule) {
   const TxState next = NextState(rule.next, engine.entry, engine.receipt);
-  TakeToken(engine.state, rule.token);
+  TakeToken(engine.state, item, rule.token);
   TakeEntry(engine.entry, rule.entry);
   if (rule.article == key_rules::Article::Forgotten) {
     engine.catalogue.ForgetLastArticle();
   }
-  Act(engine, rule.action);
+  Act(engine, item, rule.action);
   // The lookup sets the state itself when it finds the article.
   if (rule.next != key_rules::Next::Same) {
     NumberEntryWriter::SetTxState(engine.entry, next);
@@ -242,21 +239,20 @@ void ClearNumberEntry(Engine& engine) {
   NumberEntryWriter::StartUp(engine.entry);
 }
 
-void InterpretKey(Engine& engine) {
-  MirrorState& state = engine.state;
-  const char key = state.CurKey.empty() ? '\0' : state.CurKey[0];
+void InterpretKey(Engine& engine, ReceivedItem& item) {
+  const char key = item.CurKey.empty() ? '\0' : item.CurKey[0];
 
   NumberEntryWriter::StartKey(engine.entry);
   HideSymbol(engine.panel);
 
-  Apply(engine, ChooseRule(engine, key));
+  Apply(engine, item, ChooseRule(engine, key));
 
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
-  NumberEntryWriter::NotePrevNotPercent(engine.entry, state.CurKey != "%");
+  NumberEntryWriter::NotePrevNotPercent(engine.entry, item.CurKey != "%");
   // A token that was not forwarded waits for the next one that is.
-  state.HeldTokens += state.Token;
+  engine.state.HoldToken(item.Token);
   if (!engine.entry.HoldDisplay()) {
-    RefreshDisplay(engine);
+    RefreshDisplay(engine, item.FingerKey);
   }
 }
 

@@ -17,27 +17,31 @@ std::string_view WithoutLastCharacter(std::string_view text) {
 }
 
 // An error shows on the display until the next refresh puts DisplayText back.
-void ShowError(Engine& engine) {
+void ShowError(Engine& engine, std::string_view message) {
   HideSymbol(engine.panel);
-  engine.panel.Display.Caption.assign(WithoutLastCharacter(engine.state.RxText));
+  engine.panel.Display.Caption.assign(WithoutLastCharacter(message));
 }
 
 }  // namespace
 
-void TakeMessage(Engine& engine) {
-  MirrorState& state = engine.state;
+std::string_view ScannedCode(std::string_view message) {
+  return message.substr(message.empty() ? 0 : 1);
+}
+
+void TakeMessage(Engine& engine, ReceivedItem& item) {
   // Texts ending in "!" are the register's notices to its own operator: nothing for the mirror.
-  if (state.CurKey != "!") {
+  if (item.CurKey != "!") {
     NumberEntryWriter::SetTxState(engine.entry, TxState::NoOperation);
-    if (state.CurKey == "\"") {
-      // A scanned code: the register asks for the article's keys.
-      state.WorkText.assign(std::string_view(state.RxText).substr(state.RxText.empty() ? 0 : 1));
-      LookupArticle(engine);
-    } else if (state.CurKey == "E") {
-      ShowError(engine);
+    if (item.CurKey == "\"") {
+      // A scanned code: the register asks for the article's keys. The lookup changes the item
+      // that holds the message, so it gets a code of its own.
+      const std::string code(ScannedCode(item.RxText));
+      LookupArticle(engine, item, code);
+    } else if (item.CurKey == "E") {
+      ShowError(engine, item.RxText);
     }
   }
-  state.RxText.clear();
+  item.RxText.clear();
 }
 
 }  // namespace tillview

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "state/received_item.h"
+
 namespace tillview {
 
 struct Engine;
@@ -12,7 +17,8 @@ void PrepareToReceive(Engine& engine);
 
 // Before a wait: the queue goes to the register when something marked it to be sent now;
 // otherwise the held tokens, and the queue unless keys struck on the PC are pending, are dropped.
-void SendOrDropQueuedKeys(Engine& engine);
+// What the keys sent leave in hand, `item` takes; the classification after the wait replaces it.
+void SendOrDropQueuedKeys(Engine& engine, ReceivedItem& item);
 
 // The start-up's receipt: an empty window, no sale open, a total of 0.
 void ClearReceipt(Engine& engine);
@@ -21,32 +27,37 @@ void ClearReceipt(Engine& engine);
 // no operation under way.
 void ClearNumberEntry(Engine& engine);
 
-// Classifies the received text as nothing, digits, a key token, a print line or a message, sets
-// LoopState and leaves the item's parts for the handler that the pass runs next.
-void ClassifyReceived(Engine& engine);
+// Classifies `received` as nothing, digits, a key token, a print line or a message: the item in
+// hand, its LoopState saying which handler the pass runs next. What follows a key token is left
+// untaken for the next pass.
+ReceivedItem ClassifyReceived(Engine& engine, std::string received);
 
 // Writes the keys of KeyQueue that are to reach the register, echoing their leading digits on the
-// display mirror and leaving CurKey, FingerKey, Amount and LoopState for the rest of the pass.
-void SendKeys(Engine& engine);
+// display mirror; the item takes the key sent in hand: its CurKey, FingerKey and LoopState.
+void SendKeys(Engine& engine, ReceivedItem& item);
 
-// Looks up the code in WorkText in the article catalogue and queues the article's keys (sending
-// the keys that wait first), or the code with PLU.
-void LookupArticle(Engine& engine);
+// Looks up `code` (an article code as typed or scanned) in the article catalogue and queues the
+// article's keys (sending the keys that wait first, which then are in hand), or the code with
+// PLU. The item's token goes with the lookup.
+void LookupArticle(Engine& engine, ReceivedItem& item, std::string_view code);
 
 // The transaction-state machine: one key token (or a key just sent) through the decision table.
-void InterpretKey(Engine& engine);
+void InterpretKey(Engine& engine, ReceivedItem& item);
 
-// Puts DisplayText on the display and points the finger at the key just used.
-void RefreshDisplay(Engine& engine);
+// Puts DisplayText on the display and points the finger at `fingerKey`.
+void RefreshDisplay(Engine& engine, std::string_view fingerKey);
 
-// Takes the amount at the right end of the print line in RxText onto the display and into
-// SaleTotal.
-void ExtractLineAmount(Engine& engine);
+// Takes the amount at the right end of the print line `line` onto the display and into SaleTotal.
+void ExtractLineAmount(Engine& engine, std::string_view line);
 
-// Scrolls a print line into the receipt window and acts on it by the transaction state.
-void TakePrintLine(Engine& engine);
+// Scrolls the print line in hand into the receipt window and acts on it by the transaction state.
+void TakePrintLine(Engine& engine, ReceivedItem& item);
 
-// Acts on a message from the register: "E" errors, quoted article codes, the rest dropped.
-void TakeMessage(Engine& engine);
+// Acts on the message in hand: "E" errors, quoted article codes, the rest dropped.
+void TakeMessage(Engine& engine, ReceivedItem& item);
+
+// The article code in a message of a scanned code: all after its first character, the quote (the
+// register may put digits before it, which then stay in the code); nothing for an empty message.
+std::string_view ScannedCode(std::string_view message);
 
 }  // namespace tillview

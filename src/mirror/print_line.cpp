@@ -99,13 +99,14 @@ void NoteAmount(const NumberEntry& entry, AmountUse use, PrintLineRecord& record
 
 // Item entry: the three header lines of a receipt open the sale; an item's amount goes into the
 // total and its department into the symbol field.
-void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
+void TakeItemLine(Engine& engine, const ReceivedItem& item, bool isAmountLine,
+                  PrintLineRecord& record) {
   if (!engine.receipt.SaleOpen()) {
-    ReceiptWriter::CountTowardsOpening(engine.receipt, engine.state.CurKey[0] == kHeaderLetter);
+    ReceiptWriter::CountTowardsOpening(engine.receipt, item.CurKey[0] == kHeaderLetter);
   }
   if (isAmountLine) {
     const NumberEntry& entry = engine.entry;
-    ExtractLineAmount(engine);
+    ExtractLineAmount(engine, item.RxText);
     NoteAmount(entry, AmountUse::kSale, record);
     record.department = entry.DeptNo();
     ShowSymbol(engine.panel, (DecimalText(entry.DeptNo()) + "   ").substr(0, 4));
@@ -114,13 +115,13 @@ void TakeItemLine(Engine& engine, bool isAmountLine, PrintLineRecord& record) {
 
 // Payment: a tender line shows what was tendered without counting it; then the display shows
 // what is still due, or the change, which closes the sale.
-void TakePaymentLine(Engine& engine, PrintLineRecord& record) {
+void TakePaymentLine(Engine& engine, const ReceivedItem& item, PrintLineRecord& record) {
   NumberEntry& entry = engine.entry;
   ReceiptMirror& receipt = engine.receipt;
   Panel& panel = engine.panel;
-  if (engine.state.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
+  if (item.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
     ReceiptWriter::SaveTotal(receipt);
-    ExtractLineAmount(engine);
+    ExtractLineAmount(engine, item.RxText);
     NoteAmount(entry, AmountUse::kTender, record);
     ReceiptWriter::RestoreTotal(receipt);
     ShowSymbol(engine.panel, kTotalSymbol);
@@ -175,9 +176,8 @@ PaymentKind PaymentKindOf(char key) {
 
 }  // namespace
 
-bool IsAmountLine(const MirrorState& state, const ReceiptMirror& receipt,
+bool IsAmountLine(std::string_view line, const ReceiptMirror& receipt,
                   std::string_view subtotalLabel) {
-  const std::string_view line = state.RxText;
   if (line.size() < kShortestAmountLine || !receipt.SaleOpen()) {
     return false;
   }
@@ -191,8 +191,7 @@ void ClearReceipt(Engine& engine) {
   ReceiptWriter::Clear(engine.receipt);
 }
 
-void TakePrintLine(Engine& engine) {
-  MirrorState& state = engine.state;
+void TakePrintLine(Engine& engine, ReceivedItem& item) {
   NumberEntry& entry = engine.entry;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
   const std::string traceOnArrival = BlankWhenZero(StateNumber(entry.TxState())) + "  " +
@@ -200,29 +199,29 @@ void TakePrintLine(Engine& engine) {
   engine.panel.Label1.Caption = traceOnArrival;
 
   PrintLineRecord record;
-  record.typeLetter = state.CurKey.empty() ? ' ' : state.CurKey[0];
-  record.text = state.RxText;
+  record.typeLetter = item.CurKey.empty() ? ' ' : item.CurKey[0];
+  record.text = item.RxText;
   record.operation = OperationOf(entry.TxState());
   if (entry.TxState() == TxState::Payment) {
     record.payment = PaymentKindOf(entry.PaymentKey());
   }
   record.demonstration = engine.demo.DemoRunning();
 
-  ReceiptWriter::Scroll(engine.receipt, "  " + state.RxText + " ");
+  ReceiptWriter::Scroll(engine.receipt, "  " + item.RxText + " ");
   const std::string& subtotalLabel = engine.settings.SubtotalLabel;
-  const bool isAmountLine = IsAmountLine(state, engine.receipt, subtotalLabel);
+  const bool isAmountLine = IsAmountLine(item.RxText, engine.receipt, subtotalLabel);
   ShowReceipt(engine);
-  ReceiptWriter::NoteLineHead(engine.receipt, Head(state.RxText, subtotalLabel.size()));
+  ReceiptWriter::NoteLineHead(engine.receipt, Head(item.RxText, subtotalLabel.size()));
 
   // What the line does depends on the operation under way when it arrived.
   switch (entry.TxState()) {
     case TxState::ItemEntry:
-      TakeItemLine(engine, isAmountLine, record);
+      TakeItemLine(engine, item, isAmountLine, record);
       break;
     case TxState::Adjustment:
     case TxState::Correction:
       if (isAmountLine) {
-        ExtractLineAmount(engine);
+        ExtractLineAmount(engine, item.RxText);
         NoteAmount(entry, AmountUse::kSale, record);
       }
       break;
@@ -232,7 +231,7 @@ void TakePrintLine(Engine& engine) {
       NumberEntryWriter::SetTxState(entry, TxState::Adjustment);
       break;
     case TxState::Payment:
-      TakePaymentLine(engine, record);
+      TakePaymentLine(engine, item, record);
       break;
     case TxState::NoOperation:
     case TxState::Subtotal:
@@ -247,7 +246,7 @@ void TakePrintLine(Engine& engine) {
     record.saleTotal = engine.receipt.SaleTotal();
     engine.journal->TakePrintLine(record);
   }
-  state.RxText.clear();
+  item.RxText.clear();
 }
 
 }  // namespace tillview

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,34 +11,31 @@ namespace {
 
 // Only the digits at the head of the keys sent are echoed; the first other key is the one the
 // mirror interprets in this pass.
-void EchoSentKeys(Engine& engine, std::string_view keys) {
-  MirrorState& state = engine.state;
-  state.LoopState = LoopState::KeyInHand;
-  const std::string digitRun = EchoLeadingDigits(engine, keys);
-  state.ScanIndex = static_cast<std::int32_t>(
-      std::min<std::size_t>(digitRun.size(), std::numeric_limits<std::int32_t>::max() - 1) + 1);
+void EchoSentKeys(Engine& engine, ReceivedItem& item, std::string_view keys) {
+  item.LoopState = LoopState::KeyInHand;
+  const std::string digitRun = EchoLeadingDigits(engine, item, keys);
   const bool allDigits = digitRun.size() == keys.size();
-  TakeDigitRun(state, engine.entry, digitRun, allDigits, TenDigits::KeepAmount);
+  TakeDigitRun(item, engine.entry, digitRun, allDigits, TenDigits::KeepAmount);
   if (allDigits) {
-    state.LoopState = LoopState::Digits;
+    item.LoopState = LoopState::Digits;
   }
 }
 
 }  // namespace
 
-void SendOrDropQueuedKeys(Engine& engine) {
+void SendOrDropQueuedKeys(Engine& engine, ReceivedItem& item) {
   MirrorState& state = engine.state;
   // The queue goes to the register only when something marked it to be sent; otherwise a new
   // read drops the held tokens, and the queue too unless keys struck on the PC are pending.
   if (state.KeyQueue.SendNow()) {
-    SendKeys(engine);
+    SendKeys(engine, item);
     return;
   }
-  state.HeldTokens.clear();
+  state.DropHeldTokens();
   state.KeyQueue.DropUnlessPending();
 }
 
-void SendKeys(Engine& engine) {
+void SendKeys(Engine& engine, ReceivedItem& item) {
   MirrorState& state = engine.state;
   // The register's own tokens in the queue are left out: it has acted on them already.
   const std::string keys = state.KeyQueue.TakeKeysToWrite();
@@ -51,10 +46,10 @@ void SendKeys(Engine& engine) {
   if (RegisterAway(engine)) {
     // The device is away, or went away under this very write: the library dropped the keys, so
     // the mirror does not take them as struck, and the pass goes on to nothing.
-    state.LoopState = LoopState::NothingReceived;
+    item.LoopState = LoopState::NothingReceived;
     return;
   }
-  EchoSentKeys(engine, keys);
+  EchoSentKeys(engine, item, keys);
 }
 
 }  // namespace tillview

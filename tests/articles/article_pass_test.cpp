@@ -58,7 +58,7 @@ TEST_F(ArticlePasses, AQuantityTypedBeforeTheCodeGoesIntoTheArticleKeys) {
   RunPass(test.engine);  // "2002I" from the same read
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "K\"PANE INTEGR\"3*800L12I");
-  EXPECT_EQ(test.state.HeldTokens, "") << "the quantity travels with the article, not twice";
+  EXPECT_EQ(test.state.HeldTokens(), "") << "the quantity travels with the article, not twice";
 
   RunPass(test.engine);
   EXPECT_EQ(test.link.AllWritten(), "K\"PANE INTEGR\"3*800L12I");
@@ -130,10 +130,10 @@ TEST(ArticleQuantities, TheFractionReachesTheRegisterAsTyped) {
 TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjustment) {
   StrikePanelKey(test.engine, "10%");  // clicked on the panel while the register was busy
   test.link.Deliver("2001I");
-  RunPass(test.engine);
+  const ReceivedItem code = RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "10%") << "waiting keys go out before the article's";
-  EXPECT_EQ(test.state.CurKey, "%");
+  EXPECT_EQ(code.CurKey, "%");
   EXPECT_FALSE(test.entry.PrevNotPercent());
 
   test.link.Deliver("-");
@@ -141,7 +141,7 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 
   EXPECT_EQ(test.link.AllWritten(), "10%" + kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "-") << "forwarded, not held as a minus entry";
-  EXPECT_EQ(test.state.HeldTokens, "");
+  EXPECT_EQ(test.state.HeldTokens(), "");
   EXPECT_FALSE(test.entry.MinusFlag());
   EXPECT_EQ(test.entry.DisplayText(), "10") << "what the sent digits left, not \"-\"";
   EXPECT_EQ(test.entry.TxState(), TxState::Adjustment);
@@ -153,14 +153,15 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigitsInHand) {
   StrikePanelKey(test.engine, "5");
   test.link.Deliver("2001I");
-  RunPass(test.engine);
+  const ReceivedItem code = RunPass(test.engine);
 
   EXPECT_EQ(test.link.writes, std::vector<std::string>{"5"});
   EXPECT_EQ(test.state.KeyQueue.Text(), kLatteKeys);
   EXPECT_TRUE(test.state.KeyQueue.SendNow());
-  EXPECT_EQ(test.state.LoopState, LoopState::Digits)
+  EXPECT_EQ(code.LoopState, LoopState::Digits);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::Digits)
       << "digits alone were sent: no new number next pass";
-  EXPECT_EQ(test.state.CurKey, "5");
+  EXPECT_EQ(code.CurKey, "5");
   EXPECT_TRUE(test.entry.PrevNotPercent());
   EXPECT_EQ(test.entry.TypedDigits(), "20015");
   EXPECT_EQ(test.entry.DisplayText(), "5") << "the digit sent starts the display afresh";
@@ -170,11 +171,11 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
   EXPECT_EQ(test.entry.DeptNo(), 2);
 
   test.link.Deliver("aLATTE            1.500");
-  RunPass(test.engine);
+  const ReceivedItem line = RunPass(test.engine);
 
   EXPECT_EQ(test.link.AllWritten(), "5" + kLatteKeys);
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
-  EXPECT_EQ(test.state.CurKey, "a");
+  EXPECT_EQ(line.CurKey, "a");
   EXPECT_EQ(test.receipt.ReceiptLines().back(), "  LATTE            1.500 ");
 }
 

@@ -41,7 +41,7 @@ void FillTable(ArticleTable& table, const std::vector<Entry>& entries, std::int1
 
 struct LookupCase {
   const char* name;
-  std::string workText;
+  std::string code;
   std::string queueBefore = "";
   std::int32_t qtyInt = 0;
   std::int32_t qtyFrac = 0;
@@ -56,94 +56,77 @@ struct LookupCase {
 const std::string kLatte = "K\"LATTE      \"";
 
 const LookupCase kLookupCases[] = {
-    {.name = "no quantity", .workText = "2001", .queueAfter = kLatte + "1500Q", .foundAt = 1},
+    {.name = "no quantity", .code = "2001", .queueAfter = kLatte + "1500Q", .foundAt = 1},
     {.name = "whole quantity",
-     .workText = "2001",
+     .code = "2001",
      .qtyInt = 3,
      .queueAfter = kLatte + "3*1500Q",
      .foundAt = 1},
     {.name = "quantity with fraction",
-     .workText = "2001",
+     .code = "2001",
      .qtyInt = 1,
      .qtyFrac = 5,
      .qtyFracDigits = "5",
      .queueAfter = kLatte + "1.5*1500Q",
      .foundAt = 1},
     {.name = "fraction with a leading zero",
-     .workText = "2001",
+     .code = "2001",
      .qtyInt = 1,
      .qtyFrac = 5,
      .qtyFracDigits = "05",
      .queueAfter = kLatte + "1.05*1500Q",
      .foundAt = 1},
     {.name = "fraction alone",
-     .workText = "2001",
+     .code = "2001",
      .qtyFrac = 25,
      .qtyFracDigits = "25",
      .queueAfter = kLatte + "0.25*1500Q",
      .foundAt = 1},
     {.name = "minus entry",
-     .workText = "2001",
+     .code = "2001",
      .qtyInt = 2,
      .minus = true,
      .queueAfter = kLatte + "-2*1500Q",
      .foundAt = 1},
     {.name = "leading zeros, department from 9 up",
-     .workText = "0002002",
+     .code = "0002002",
      .queueAfter = "K\"PANE INTEGR\"800L12I",
      .foundAt = 2},
     {.name = "not found: waiting keys stay in front",
-     .workText = "2099",
+     .code = "2099",
      .queueBefore = "5",
      .queueAfter = "52099I"},
     {.name = "found: waiting keys are sent first",
-     .workText = " 2001 ",
+     .code = " 2001 ",
      .queueBefore = "5",
      .queueAfter = kLatte + "1500Q",
      .sentFirst = "5",
      .foundAt = 1},
     {.name = "letters before the code",
-     .workText = "A2001",
+     .code = "A2001",
      .queueAfter = kLatte + "1500Q",
      .foundAt = 1},
-    {.name = "department 8",
-     .workText = "2003",
-     .queueAfter = "K\"UOVA       \"300W",
-     .foundAt = 4},
-    {.name = "department 9",
-     .workText = "2004",
-     .queueAfter = "K\"ZUCCHERO   \"100L9I",
-     .foundAt = 5},
-    {.name = "department 0 has no key", .workText = "2005", .queueAfter = "2005I"},
-    {.name = "negative department has no key", .workText = "2006", .queueAfter = "2006I"},
+    {.name = "department 8", .code = "2003", .queueAfter = "K\"UOVA       \"300W", .foundAt = 4},
+    {.name = "department 9", .code = "2004", .queueAfter = "K\"ZUCCHERO   \"100L9I", .foundAt = 5},
+    {.name = "department 0 has no key", .code = "2005", .queueAfter = "2005I"},
+    {.name = "negative department has no key", .code = "2006", .queueAfter = "2006I"},
     {.name = "first 14 characters decide",
-     .workText = "1234567890123456",
+     .code = "1234567890123456",
      .queueAfter = "K\"LUNGO      \"10P",
      .foundAt = 8},
-    {.name = "lower case found",
-     .workText = "2001a",
-     .queueAfter = "K\"MINUSCOLO  \"1P",
-     .foundAt = 9},
-    {.name = "description with a quote cannot be keyed", .workText = "2007", .queueAfter = "2007I"},
-    {.name = "no digit 1 to 9 matches nothing", .workText = "0000", .queueAfter = "0000I"},
-    {.name = "entries after ArtCount are never looked at",
-     .workText = "3000",
-     .queueAfter = "3000I"},
+    {.name = "lower case found", .code = "2001a", .queueAfter = "K\"MINUSCOLO  \"1P", .foundAt = 9},
+    {.name = "description with a quote cannot be keyed", .code = "2007", .queueAfter = "2007I"},
+    {.name = "no digit 1 to 9 matches nothing", .code = "0000", .queueAfter = "0000I"},
+    {.name = "entries after ArtCount are never looked at", .code = "3000", .queueAfter = "3000I"},
     // A code with anything but digits in it never goes back as keys.
     {.name = "upper case differs, and letters are not sent",
-     .workText = "2001A",
+     .code = "2001A",
      .queueBefore = "5",
      .queueAfter = "5",
      .marksToSend = false},
-    {.name = "empty text sends nothing", .workText = "", .queueAfter = "", .marksToSend = false},
-    {.name = "key letters are not sent",
-     .workText = "AB12X",
-     .queueAfter = "",
-     .marksToSend = false},
-    {.name = "inner blank is no number",
-     .workText = "20 01",
-     .queueAfter = "",
-     .marksToSend = false},
+    {.name = "empty text sends nothing", .code = "", .queueAfter = "", .marksToSend = false},
+    {.name = "key letters are not sent", .code = "AB12X", .queueAfter = "", .marksToSend = false},
+    {.name = "inner blank is no number", .code = "20 01", .queueAfter = "", .marksToSend = false},
 };
 
 TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
@@ -157,7 +140,6 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     ArticleTable table;
     FillTable(table, kTable, kInUse);
     catalogue.TakeTable(table);
-    state.WorkText = testCase.workText;
     if (!testCase.queueBefore.empty()) {
       state.KeyQueue.Queue(testCase.queueBefore);
     }
@@ -170,18 +152,19 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     NumberEntryForTest::SetDeptNo(entry, 77);
     catalogue.NoteRungUp(5, true);
     NumberEntryForTest::SetHoldDisplay(entry, false);
-    state.HeldTokens = "3*";
-    state.Token = "2001I";
+    state.HoldToken("3*");
+    ReceivedItem item;
+    item.Token = "2001I";
 
-    LookupArticle(test.engine);
+    LookupArticle(test.engine, item, testCase.code);
 
     EXPECT_EQ(state.KeyQueue.Text(), testCase.queueAfter);
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
     EXPECT_EQ(state.KeyQueue.KeysPending(), testCase.marksToSend || !testCase.queueBefore.empty());
     EXPECT_EQ(state.KeyQueue.SendNow(), testCase.marksToSend);
     EXPECT_FALSE(entry.MinusFlag());
-    EXPECT_EQ(state.HeldTokens, "");
-    EXPECT_EQ(state.Token, "");
+    EXPECT_EQ(state.HeldTokens(), "");
+    EXPECT_EQ(item.Token, "");
     if (testCase.foundAt > 0) {
       EXPECT_EQ(entry.TxState(), TxState::ItemEntry);
       EXPECT_EQ(entry.DeptNo(), catalogue.Articles().ArtDept[testCase.foundAt]);
@@ -204,9 +187,8 @@ TEST(LookupArticle, WithAnEmptyTableSendsTheCodeAsItCame) {
   ArticleTable table;
   FillTable(table, kTable, 0);
   test.engine.catalogue.TakeTable(table);
-  test.state.WorkText = " 02001 ";
-
-  LookupArticle(test.engine);
+  ReceivedItem item;
+  LookupArticle(test.engine, item, " 02001 ");
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "02001I");
   EXPECT_FALSE(test.engine.catalogue.LastWasArticle());

@@ -129,8 +129,8 @@ TEST(BadArtFile, AnArticleWithoutADepartmentKeyGoesAsItsCodeWithPlu) {
   for (const char* code : {"2001", "2002", "2003"}) {
     SCOPED_TRACE(code);
     test.state.KeyQueue.Clear();
-    test.state.WorkText = code;
-    LookupArticle(test.engine);
+    ReceivedItem item;
+    LookupArticle(test.engine, item, code);
     EXPECT_EQ(test.state.KeyQueue.Text(), std::string(code) + "I");
     EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
   }

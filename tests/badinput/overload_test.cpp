@@ -111,7 +111,7 @@ TEST(Overload, RepeatedArticleLookupsReachTheRegisterInOrder) {
   for (std::size_t start = 0; start < struck.size(); start += 100) {
     test.link.Deliver(struck.substr(start, 100));
   }
-  for (int pass = 0; pass < 200 && !(test.link.ScriptUsedUp() && test.state.RxText.empty());
+  for (int pass = 0; pass < 200 && !(test.link.ScriptUsedUp() && test.state.UntakenText().empty());
        ++pass) {
     RunPass(test.engine);
   }

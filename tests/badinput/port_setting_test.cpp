@@ -70,7 +70,7 @@ TEST(PortSetting, APlainNumberOpensThePort) {
   OpenLink(test.engine);
   EXPECT_EQ(test.host.messages, 0);
   EXPECT_GE(test.engine.channel.PortHandle(), 0);
-  EXPECT_EQ(test.engine.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.engine.state.LastLoopState(), LoopState::KeyInHand);
 
   EXPECT_THROW(EndProgram(test.engine), ProgramEnded);
   unsetenv("REGILINK_COM7");

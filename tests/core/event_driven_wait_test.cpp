@@ -46,7 +46,7 @@ TEST(EventDrivenWait, TheFingerHidesThreeSecondsAfterTheWaitBeganOnItsOnlyTimer)
       }
     };
 
-    ReceiveAndClassify(test.engine);
+    const ReceivedItem item = ReceiveAndClassify(test.engine);
 
     std::vector<std::optional<Clock::time_point>> deadlines;
     for (const FakeHost::Sleep& sleep : test.host.sleeps) {
@@ -59,7 +59,7 @@ TEST(EventDrivenWait, TheFingerHidesThreeSecondsAfterTheWaitBeganOnItsOnlyTimer)
     }
     EXPECT_FALSE(test.panel.Dito.Visible);
     EXPECT_EQ(test.link.readModes.size(), 1U) << "only the read that brought the text";
-    EXPECT_EQ(test.state.LoopState, LoopState::Digits);
+    EXPECT_EQ(item.LoopState, LoopState::Digits);
   }
 }
 
@@ -151,12 +151,13 @@ TEST(EventDrivenWait, AFailedDescriptorFallsBackToPollingAndSaysSoOnce) {
     ReceiveAndClassify(test.engine);
     const bool hiddenAfter1500Reads = !test.panel.Dito.Visible;
     test.panel.Dito.Visible = true;
-    ReceiveAndClassify(test.engine);
+    const ReceivedItem second = ReceiveAndClassify(test.engine);
     const std::string said = ::testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(hiddenAfter1500Reads);
     EXPECT_TRUE(test.panel.Dito.Visible) << "1499 reads leave it shown";
-    EXPECT_EQ(test.state.RxText, "");
+    EXPECT_EQ(second.RxText, "");
+    EXPECT_EQ(test.state.UntakenText(), "");
     EXPECT_EQ(test.entry.Amount(), 12);
     EXPECT_EQ(test.engine.waitDescriptor, -1);
     EXPECT_TRUE(test.host.sleeps.empty());

@@ -25,7 +25,7 @@ TEST(StartUp, LeavesTheDisplayAtZeroAndTheSymbolFieldBlankAndHidden) {
   EXPECT_EQ(test.entry.TxState(), TxState::NoOperation);
   EXPECT_EQ(test.receipt.SaleTotal(), 0);
   EXPECT_EQ(test.receipt.ReceiptLines()[11], "");
-  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
   EXPECT_TRUE(test.entry.ClearOnDigit());
   EXPECT_TRUE(test.entry.NewEntry());
   EXPECT_TRUE(test.entry.PrevNotPercent());
@@ -39,14 +39,15 @@ TEST(MainLoopPass, AClickedKeyIsSentAndHandedToTheInterpreterInTheSamePass) {
   StrikePanelKey(test.engine, "1500Q");
   test.link.Deliver("");  // the wait asked with keys waiting ends with nothing received
 
-  RunPass(test.engine);
+  const ReceivedItem item = RunPass(test.engine);
 
   EXPECT_EQ(test.link.readModes.back(), 176);
   EXPECT_EQ(test.link.AllWritten(), "1500Q");
-  EXPECT_EQ(test.state.CurKey, "Q");
+  EXPECT_EQ(item.CurKey, "Q");
   EXPECT_EQ(test.entry.Amount(), 1500);
   EXPECT_EQ(test.entry.DisplayText(), "1500");
-  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(item.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
 }
 
 TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPass) {
@@ -55,18 +56,19 @@ TEST(MainLoopPass, TheRegistersKeyTokenEchoesItsDigitsAndStartsANewNumberNextPas
   test.link.Deliver("1500P");
   test.link.Deliver("ahello");
 
-  RunPass(test.engine);
+  const ReceivedItem key = RunPass(test.engine);
   EXPECT_EQ(test.entry.DisplayText(), "1500");
   EXPECT_EQ(test.entry.TypedDigits(), "1500");
   EXPECT_EQ(test.entry.Amount(), 1500);
-  EXPECT_EQ(test.state.CurKey, "P");
-  EXPECT_EQ(test.state.FingerKey, "P");
+  EXPECT_EQ(key.CurKey, "P");
+  EXPECT_EQ(key.FingerKey, "P");
 
-  RunPass(test.engine);
+  const ReceivedItem line = RunPass(test.engine);
   EXPECT_EQ(test.entry.TypedDigits(), "");
   EXPECT_EQ(test.entry.Amount(), 0);
-  EXPECT_EQ(test.state.CurKey, "a");
-  EXPECT_EQ(test.state.RxText, "") << "a print line uses up its read";
+  EXPECT_EQ(line.CurKey, "a");
+  EXPECT_EQ(line.RxText, "") << "a print line uses up its read";
+  EXPECT_EQ(test.state.UntakenText(), "");
 }
 
 TEST(ActivatePanel, RunsTheStartUpAndTheLinkOpeningOnlyOnce) {

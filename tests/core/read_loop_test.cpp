@@ -39,13 +39,13 @@ TEST(ReadLoop, SendsTheQueueFirstWhenAskedToSendNow) {
   test.state.KeyQueue.QueueToSendNow("K\"LATTE      \"1500Q");
   test.link.Deliver("aline");
 
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem item = ReceiveAndClassify(test.engine);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], "K\"LATTE      \"1500Q");
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_FALSE(test.state.KeyQueue.SendNow());
-  EXPECT_EQ(test.state.LoopState, LoopState::PrintLine)
+  EXPECT_EQ(item.LoopState, LoopState::PrintLine)
       << "the classification overwrites what SendKeys left";
 }
 
@@ -62,13 +62,13 @@ TEST(ReadLoop, DropsForwardedAndHeldTokensThatNothingMarkedToBeSent) {
       test.state.KeyQueue.Queue("");
     }
     test.state.KeyQueue.Forward("1500P");
-    test.state.HeldTokens = "3*";
+    test.state.HoldToken("3*");
     test.link.Deliver("aline");
 
     ReceiveAndClassify(test.engine);
 
     EXPECT_TRUE(test.link.writes.empty());
-    EXPECT_EQ(test.state.HeldTokens, "");
+    EXPECT_EQ(test.state.HeldTokens(), "");
     EXPECT_EQ(test.state.KeyQueue.Text(), dropCase.queueAfter);
   }
 }
@@ -132,7 +132,7 @@ TEST(ReadLoop, AKeyTokenPassStartsTheNextNumberAfresh) {
   test.Start();
   NumberEntryForTest::SetTypedDigits(test.entry, "99");
   NumberEntryForTest::SetAmount(test.entry, 99);
-  test.state.LoopState = LoopState::KeyInHand;
+  test.state.NoteLoopState(LoopState::KeyInHand);
   test.link.Deliver("aline");
 
   ReceiveAndClassify(test.engine);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   bool terminated = false;
   // Looked at after every pass and before every sleep: a line is said once.
   const auto takeUntilTerminated = [&] {
-    if (tillview.State().LoopState == tillview::LoopState::PrintLine) {
+    if (tillview.State().LastLoopState() == tillview::LoopState::PrintLine) {
       // The receipt window's line: two blanks, the text, one blank.
       const std::string& shown = tillview.NewestReceiptLine();
       if (shown != lastTaken) {

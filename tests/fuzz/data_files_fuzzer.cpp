@@ -94,8 +94,8 @@ void LookUpArticle(Engine& engine, std::size_t index) {
   }
   const std::string code(TrimBlanks(table.ArtCode[index].View()));
   state.KeyQueue.Clear();
-  state.WorkText = code;
-  LookupArticle(engine);
+  ReceivedItem item;
+  LookupArticle(engine, item, code);
   if (CanBeKeyed(table, first)) {
     Require(state.KeyQueue.SendNow() && state.KeyQueue.KeysPending(),
             "an article's keys are sent at once");

@@ -207,13 +207,13 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
               StateNumber(txState) <= StateNumber(TxState::SubtotalAdjustment),
           "TxState is one of the register's seven states");
   // A pass that received nothing goes on with SendKeys, which leaves Digits or KeyInHand.
-  const LoopState loop = state.LoopState;
+  const LoopState loop = state.LastLoopState();
   Require(loop == LoopState::Digits || loop == LoopState::KeyInHand ||
               loop == LoopState::PrintLine || loop == LoopState::Message,
           "a pass ends with something in hand");
   // Only key tokens leave received text for later passes; the article lookup of a token may
   // send what was queued before it, which leaves 1 when that was digits alone.
-  Require(loop == LoopState::Digits || loop == LoopState::KeyInHand || state.RxText.empty(),
+  Require(loop == LoopState::Digits || loop == LoopState::KeyInHand || state.UntakenText().empty(),
           "only key tokens leave received text for later passes");
   Require(!state.KeyQueue.SendNow() || state.KeyQueue.KeysPending(),
           "keys to be sent now are pending keys");

@@ -93,7 +93,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   MirrorState& state = engine.state;
   NumberEntry& entry = engine.entry;
   NumberEntryForTest::SetTxState(entry, static_cast<TxState>(preamble[0] % 7));
-  state.LoopState = static_cast<LoopState>(1 + (preamble[0] / 7) % 4);
+  state.NoteLoopState(static_cast<LoopState>(1 + (preamble[0] / 7) % 4));
 
   const std::uint8_t flags = preamble[1];
   ReceiptWriter::SetSaleOpenForTest(engine.receipt, Bit(flags, 0));
@@ -124,7 +124,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
 
   ReceiptWriter::SetSaleTotal(engine.receipt, kTotals[preamble[4] & 7U]);
   NumberEntryForTest::SetLastTender(entry, kTotals[(preamble[4] >> 3) & 7U]);
-  state.HeldTokens = kHeldTokens[(preamble[4] >> 6) & 3U];
+  state.HoldToken(kHeldTokens[(preamble[4] >> 6) & 3U]);
 }
 
 // Returns the most passes the reads can take: one per wait and one per character received.
@@ -210,10 +210,10 @@ int RegisterTextOneInput(const std::uint8_t* data, std::size_t size) {
   // More passes than the register's steps can take means a loop that would never end.
   const std::size_t mostPasses = 2 * ScriptRegister(link, script);
   std::size_t passes = 0;
-  while (!link.ScriptUsedUp() || !engine.state.RxText.empty()) {
+  while (!link.ScriptUsedUp() || !engine.state.UntakenText().empty()) {
     Require(++passes <= mostPasses, "the passes use up what the register sent");
-    RunPass(engine);
-    CheckAfterPass(engine, engine.state.LoopState == LoopState::PrintLine);
+    const ReceivedItem item = RunPass(engine);
+    CheckAfterPass(engine, item.LoopState == LoopState::PrintLine);
   }
   // One more wait that brings nothing: whatever was marked to be sent goes out.
   RunPass(engine);

@@ -85,7 +85,7 @@ TEST(FuzzInvariants, AStateOutsideTheMachineIsCaught) {
   ThrowOnFailure();
   testing::TestEngine test;
   test.Start();
-  test.state.LoopState = LoopState::KeyInHand;
+  test.state.NoteLoopState(LoopState::KeyInHand);
   EXPECT_NO_THROW(CheckAfterPass(test.engine, false));
 
   NumberEntryForTest::SetTxState(test.entry, static_cast<TxState>(7));

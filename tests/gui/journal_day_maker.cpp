@@ -96,7 +96,7 @@ class DayMaker {
            UtcMillis{minute} * 60'000;
     for (const char key : keys) {
       clicks_ = std::string(1, key);
-      while (!clicks_.empty() || register_.HasItems() || !engine_.state.RxText.empty() ||
+      while (!clicks_.empty() || register_.HasItems() || !engine_.state.UntakenText().empty() ||
              engine_.state.KeyQueue.SendNow()) {
         now_ += 300;
         RunPass(engine_);

@@ -32,7 +32,7 @@ TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
   EXPECT_EQ(test.link.closedHandles, std::vector<std::int32_t>{0}) << "closed before opening";
   EXPECT_EQ(test.engine.channel.PortHandle(), 7);
   EXPECT_EQ(test.panel.LinkLamp.Port, "COM2");
-  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
   EXPECT_EQ(test.host.messages, 0);
 }
 
@@ -111,7 +111,7 @@ TEST(OpenLink, APortChosenAfterARefusalIsOpenedInsteadOfEndingTheProgram) {
   EXPECT_EQ(link.openedPorts.size(), 3U);
   EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0, 0}));
   EXPECT_EQ(engine.channel.PortHandle(), 7);
-  EXPECT_EQ(engine.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(engine.state.LastLoopState(), LoopState::KeyInHand);
 }
 
 // Register port... while the register runs: the same mirror goes on with the new link, and keys

@@ -16,6 +16,7 @@ struct Reception {
   std::string token;
   std::string curKey;
   std::string fingerKey;
+  // The print line or the message in hand; after a key token, what is left for the next pass.
   std::string rxTextAfter;
   std::string displayText;
   std::string typedDigits;
@@ -30,13 +31,16 @@ TEST_P(ClassificationTest, SortsTheReceivedTextIntoItsKind) {
   test.Start();
   test.link.Deliver(expected.received);
 
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem item = ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.LoopState, expected.loopState);
-  EXPECT_EQ(test.state.Token, expected.token);
-  EXPECT_EQ(test.state.CurKey, expected.curKey);
-  EXPECT_EQ(test.state.FingerKey, expected.fingerKey);
-  EXPECT_EQ(test.state.RxText, expected.rxTextAfter);
+  EXPECT_EQ(item.LoopState, expected.loopState);
+  EXPECT_EQ(item.Token, expected.token);
+  EXPECT_EQ(item.CurKey, expected.curKey);
+  EXPECT_EQ(item.FingerKey, expected.fingerKey);
+  const bool keyInHand = expected.loopState == LoopState::KeyInHand;
+  EXPECT_EQ(keyInHand ? test.state.UntakenText() : item.RxText, expected.rxTextAfter);
+  EXPECT_EQ(keyInHand ? item.RxText : test.state.UntakenText(), "");
+  EXPECT_EQ(test.state.LastLoopState(), expected.loopState);
   EXPECT_EQ(test.entry.DisplayText(), expected.displayText);
   EXPECT_EQ(test.entry.TypedDigits(), expected.typedDigits);
   EXPECT_EQ(test.entry.Amount(), expected.amount);
@@ -229,18 +233,19 @@ TEST(Classification, KeyTokensOfOneReadAreTakenOnePerPassEachStartingANewNumber)
   test.Start();
   test.link.Deliver("5X3Y");
 
-  ReceiveAndClassify(test.engine);
-  EXPECT_EQ(test.state.Token, "5X");
-  EXPECT_EQ(test.state.RxText, "3Y");
+  const ReceivedItem first = ReceiveAndClassify(test.engine);
+  EXPECT_EQ(first.Token, "5X");
+  EXPECT_EQ(test.state.UntakenText(), "3Y");
   const std::size_t readsAfterFirst = test.link.readModes.size();
 
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem second = ReceiveAndClassify(test.engine);
   EXPECT_EQ(test.link.readModes.size(), readsAfterFirst) << "no new read while text is left";
-  EXPECT_EQ(test.state.Token, "3Y");
+  EXPECT_EQ(second.Token, "3Y");
   EXPECT_EQ(test.entry.TypedDigits(), "3");
   EXPECT_EQ(test.entry.Amount(), 3);
-  EXPECT_EQ(test.state.RxText, "");
-  EXPECT_EQ(test.state.LoopState, LoopState::KeyInHand);
+  EXPECT_EQ(test.state.UntakenText(), "");
+  EXPECT_EQ(second.RxText, "");
+  EXPECT_EQ(second.LoopState, LoopState::KeyInHand);
 }
 
 TEST(Classification, DigitsOfLaterReadsExtendTheNumberUntilAKeyIsInterpreted) {
@@ -250,12 +255,12 @@ TEST(Classification, DigitsOfLaterReadsExtendTheNumberUntilAKeyIsInterpreted) {
   test.link.Deliver("4");
 
   ReceiveAndClassify(test.engine);
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem second = ReceiveAndClassify(test.engine);
 
   EXPECT_EQ(test.entry.DisplayText(), "1234");
   EXPECT_EQ(test.entry.TypedDigits(), "1234");
   EXPECT_EQ(test.entry.Amount(), 1234);
-  EXPECT_EQ(test.state.LoopState, LoopState::Digits);
+  EXPECT_EQ(second.LoopState, LoopState::Digits);
 }
 
 TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
@@ -271,23 +276,24 @@ TEST(Classification, DigitsBlankAndHideTheSymbolFieldWhenTheyStartANewDisplay) {
   EXPECT_FALSE(test.entry.ClearOnDigit());
 }
 
-TEST(Classification, AWaitThatBringsNothingLeavesTheKeyAndAmountAlone) {
+TEST(Classification, AWaitThatBringsNothingLeavesTheAmountAloneAndNoKeyInHand) {
   TestEngine test;
   test.Start();
-  test.state.LoopState = LoopState::Digits;  // digits were the last item: the number goes on
+  test.state.NoteLoopState(LoopState::Digits);  // digits were the last item: the number goes on
   NumberEntryForTest::SetTypedDigits(test.entry, "42");
   NumberEntryForTest::SetAmount(test.entry, 42);
-  test.state.CurKey = "2";
-  test.state.FingerKey = "2";
   test.link.Deliver("");
 
-  ReceiveAndClassify(test.engine);
+  const ReceivedItem item = ReceiveAndClassify(test.engine);
 
-  EXPECT_EQ(test.state.LoopState, LoopState::NothingReceived);
-  EXPECT_EQ(test.state.RxText, "");
-  EXPECT_EQ(test.state.Token, "");
-  EXPECT_EQ(test.state.CurKey, "2");
-  EXPECT_EQ(test.state.FingerKey, "2");
+  EXPECT_EQ(item.LoopState, LoopState::NothingReceived);
+  EXPECT_EQ(item.RxText, "");
+  EXPECT_EQ(item.Token, "");
+  // The key is the one SendKeys sends next, which the handler takes in hand.
+  EXPECT_EQ(item.CurKey, "");
+  EXPECT_EQ(item.FingerKey, "");
+  EXPECT_EQ(test.state.UntakenText(), "");
+  EXPECT_EQ(test.entry.TypedDigits(), "42");
   EXPECT_EQ(test.entry.Amount(), 42);
 }
 
@@ -305,10 +311,11 @@ TEST(Classification, ALengthOutsideTheBufferIsTakenSafely) {
     test.Start();
     test.link.DeliverWithLength(std::string(100, 'Q') + "tail", lengthCase.reportedLength);
 
-    ReceiveAndClassify(test.engine);
+    const ReceivedItem item = ReceiveAndClassify(test.engine);
 
-    EXPECT_EQ(test.state.LoopState, lengthCase.loopState);
-    EXPECT_EQ(test.state.Token.size() + test.state.RxText.size(), lengthCase.textLength);
+    EXPECT_EQ(item.LoopState, lengthCase.loopState);
+    EXPECT_EQ(item.Token.size() + item.RxText.size() + test.state.UntakenText().size(),
+              lengthCase.textLength);
   }
 }
 

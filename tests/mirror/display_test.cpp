@@ -43,19 +43,17 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
   for (const ExtractionCase& c : cases) {
     SCOPED_TRACE(c.what);
     MirrorRig rig;
-    rig.state.RxText = c.line;
     ReceiptWriter::SetSaleTotal(rig.receipt, kTotalBefore);
     NumberEntryForTest::SetClearOnDigit(rig.entry, false);
     NumberEntryForTest::SetTxState(rig.entry, TxState::Adjustment);
     rig.panel.Simbolo = {"1   ", true};
-    ExtractLineAmount(rig.test.engine);
+    ExtractLineAmount(rig.test.engine, c.line);
     EXPECT_EQ(rig.entry.Amount(), c.amount);
     EXPECT_EQ(rig.entry.DisplayText(), c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
     EXPECT_EQ(rig.receipt.SaleTotal(), kTotalBefore + c.amount);
     EXPECT_TRUE(rig.entry.ClearOnDigit());
-    // What it leaves alone.
-    EXPECT_EQ(rig.state.RxText, c.line);
+    // What it leaves alone (the line it only reads).
     EXPECT_EQ(rig.entry.TxState(), TxState::Adjustment);
     EXPECT_EQ(rig.panel.Simbolo.Caption, "1   ");
     EXPECT_FALSE(rig.panel.Dito.Visible);
@@ -81,9 +79,8 @@ TEST(ExtractLineAmount, AmountsAndTotalsStayWithinThirtyTwoBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     MirrorRig rig;
-    rig.state.RxText = c.line;
     ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
-    ExtractLineAmount(rig.test.engine);
+    ExtractLineAmount(rig.test.engine, c.line);
     EXPECT_EQ(rig.entry.Amount(), c.amount);
     EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
   }
@@ -93,8 +90,7 @@ TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
   MirrorRig rig;
   NumberEntryForTest::SetDisplayText(rig.entry, "1500");
   rig.panel.Display.Caption = "E12";
-  rig.state.FingerKey = "P";
-  RefreshDisplay(rig.test.engine);
+  RefreshDisplay(rig.test.engine, "P");
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
   EXPECT_TRUE(rig.panel.Dito.Visible);
   EXPECT_EQ(rig.panel.Dito.Left, 7080);
@@ -102,8 +98,7 @@ TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
 
   // The same text again, the finger hidden meanwhile by an idle wait: both are written anew.
   rig.panel.Dito.Visible = false;
-  rig.state.FingerKey = "y";
-  RefreshDisplay(rig.test.engine);
+  RefreshDisplay(rig.test.engine, "y");
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
   EXPECT_TRUE(rig.panel.Dito.Visible);
   EXPECT_EQ(rig.panel.Dito.Left, 5400);

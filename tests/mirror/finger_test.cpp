@@ -49,9 +49,7 @@ TEST(PointFinger, PutsTheFingerOnTheKeyAndShowsIt) {
     SCOPED_TRACE(pointCase.fingerKey);
     TestEngine test;
     test.Start();
-    test.state.FingerKey = pointCase.fingerKey;
-
-    PointFinger(test.engine);
+    PointFinger(test.engine, pointCase.fingerKey);
 
     EXPECT_EQ(test.panel.Dito, (ImageData{pointCase.left, pointCase.top, true}));
   }
@@ -61,9 +59,7 @@ TEST(PointFinger, LeavesTheFingerWhereItIsWhenThereIsNoKey) {
   TestEngine test;
   test.Start();
   test.panel.Dito = {5400, 4868, false};
-  test.state.FingerKey = "";
-
-  PointFinger(test.engine);
+  PointFinger(test.engine, "");
 
   EXPECT_EQ(test.panel.Dito, (ImageData{5400, 4868, false}));
 }

@@ -42,7 +42,7 @@ class DecisionRows : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   const KeyCase& c = GetParam();
   MirrorRig rig;
-  rig.state.HeldTokens = c.held;
+  rig.state.HoldToken(c.held);
   NumberEntryForTest::SetTxState(rig.entry, c.txState);
   NumberEntryForTest::SetPrevNotPercent(rig.entry, c.prevNotPercent);
   ArticleTable table;
@@ -58,7 +58,7 @@ TEST_P(DecisionRows, QueueHeldTokensStateAndDisplay) {
   rig.Strike(c.token);
 
   EXPECT_EQ(rig.state.KeyQueue.Text(), c.keyQueue);
-  EXPECT_EQ(rig.state.HeldTokens, c.heldAfter);
+  EXPECT_EQ(rig.state.HeldTokens(), c.heldAfter);
   EXPECT_EQ(rig.entry.TxState(), c.txStateAfter);
   EXPECT_EQ(rig.entry.DisplayText(), c.displayAfter);
   EXPECT_EQ(rig.panel.Display.Caption, c.displayAfter);
@@ -414,7 +414,8 @@ TEST(InterpretKey, QuantitiesWithAndWithoutAPoint) {
     rig.Strike("2001I");
     EXPECT_EQ(rig.entry.QtyInt(), c.qtyInt);
     EXPECT_EQ(rig.entry.QtyFrac(), c.qtyFrac);
-    EXPECT_EQ(rig.state.WorkText, "2001");
+    // The rig's article table is empty: the lookup hands the code it got back with PLU.
+    EXPECT_EQ(rig.state.KeyQueue.Text(), "2001I");
   }
 }
 
@@ -434,7 +435,8 @@ TEST(InterpretKey, ArticleCodeGoesToTheLookupAndChangesNothingElse) {
   NumberEntryForTest::SetDeptNo(rig.entry, 5);
   rig.Strike("3*");
   rig.Strike("2001I");
-  EXPECT_EQ(rig.state.WorkText, "2001");
+  // The rig's article table is empty: the lookup hands the code it got back with PLU.
+  EXPECT_EQ(rig.state.KeyQueue.Text(), "2001I");
   EXPECT_EQ(rig.entry.DeptNo(), 5);
   EXPECT_EQ(rig.entry.QtyInt(), 3);
   // An empty article table finds nothing, so the state stays; the interpreter itself forwards
@@ -465,7 +467,7 @@ TEST(InterpretKey, PluAloneRepeatsTheArticleOnItsDepartmentKey) {
     rig.Strike("3*");
     rig.Strike("I");
     EXPECT_EQ(rig.state.KeyQueue.Text(), c.key);
-    EXPECT_EQ(rig.state.HeldTokens, "");
+    EXPECT_EQ(rig.state.HeldTokens(), "");
     EXPECT_TRUE(rig.state.KeyQueue.KeysPending());
     EXPECT_TRUE(rig.state.KeyQueue.SendNow());
     EXPECT_EQ(rig.entry.TxState(), TxState::ItemEntry);
@@ -582,13 +584,13 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   MirrorRig rig;
   rig.Strike("3*");
   // A key sent from the panel has reached the register already: no token of its own.
-  rig.state.Token.clear();
+  rig.item.Token.clear();
   NumberEntryForTest::SetTypedDigits(rig.entry, "1500");
   NumberEntryForTest::SetAmount(rig.entry, 1500);
-  rig.state.CurKey = "Q";
-  InterpretKey(rig.test.engine);
+  rig.item.CurKey = "Q";
+  InterpretKey(rig.test.engine, rig.item);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
-  EXPECT_EQ(rig.state.HeldTokens, "");
+  EXPECT_EQ(rig.state.HeldTokens(), "");
   EXPECT_EQ(rig.entry.DeptNo(), 2);
 }
 

@@ -21,22 +21,22 @@ void MirrorRig::Strike(std::string_view token) {
   NumberEntryForTest::SetTypedDigits(entry, digits);
   NumberEntryForTest::SetAmount(
       entry, digits.size() >= 10 ? 1000000000 : (digits.empty() ? 0 : std::stoi(digits)));
-  state.Token = std::string(token);
-  state.CurKey = std::string(token.substr(digitCount, 1));
-  state.FingerKey = state.CurKey;
-  InterpretKey(test.engine);
+  item.Token = std::string(token);
+  item.CurKey = std::string(token.substr(digitCount, 1));
+  item.FingerKey = item.CurKey;
+  InterpretKey(test.engine, item);
 }
 
 void MirrorRig::Print(char letter, std::string text) {
-  state.CurKey = std::string(1, letter);
-  state.RxText = std::move(text);
-  TakePrintLine(test.engine);
+  item.CurKey = std::string(1, letter);
+  item.RxText = std::move(text);
+  TakePrintLine(test.engine, item);
 }
 
 void MirrorRig::Message(std::string_view key, std::string text) {
-  state.CurKey = std::string(key);
-  state.RxText = std::move(text);
-  TakeMessage(test.engine);
+  item.CurKey = std::string(key);
+  item.RxText = std::move(text);
+  TakeMessage(test.engine, item);
 }
 
 std::string LineEndingIn(std::string_view tail, std::size_t length, char fill) {

@@ -7,8 +7,8 @@
 
 namespace tillview::testing {
 
-// A started engine on which the mirror's procedures are driven directly, with the fields that
-// the link would leave for them.
+// A started engine on which the mirror's procedures are driven directly, with the item in hand
+// that the classification would make for them.
 struct MirrorRig {
   MirrorRig();
 
@@ -25,6 +25,8 @@ struct MirrorRig {
   ReceiptMirror& receipt = test.receipt;
   NumberEntry& entry = test.entry;
   Panel& panel = test.panel;
+  // The item each step takes, as it left it.
+  ReceivedItem item;
 };
 
 // `tail` at the right end of a line `length` characters long, the rest filled with `fill`.

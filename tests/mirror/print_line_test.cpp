@@ -68,12 +68,10 @@ TEST(IsAmountLine, JudgesTheLineByItsColumns) {
   };
   for (const AmountLineCase& c : cases) {
     SCOPED_TRACE(c.what);
-    MirrorState state;
-    state.RxText = c.text;
     ReceiptMirror receipt;
     ReceiptWriter::NoteLineHead(receipt, c.previousHead);
     ReceiptWriter::SetSaleOpenForTest(receipt, c.saleOpen);
-    EXPECT_EQ(IsAmountLine(state, receipt, c.label), c.isAmountLine);
+    EXPECT_EQ(IsAmountLine(c.text, receipt, c.label), c.isAmountLine);
   }
 }
 
@@ -83,7 +81,7 @@ TEST(TakePrintLine, FirstLineFillsTheBottomOfTheWindow) {
   EXPECT_EQ(rig.panel.Scontrino.Caption, std::string(12, '\n') + "  hello ");
   EXPECT_EQ(rig.receipt.ReceiptLines()[11], "  hello ");
   EXPECT_EQ(rig.receipt.ReceiptLines()[10], "");
-  EXPECT_EQ(rig.state.RxText, "");
+  EXPECT_EQ(rig.item.RxText, "") << "the line is used up";
   EXPECT_EQ(rig.receipt.PrevLineHead(), "hello");
 }
 

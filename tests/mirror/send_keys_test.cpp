@@ -34,7 +34,8 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
   NumberEntryForTest::SetDisplayText(test.entry,
                                      expected.clearOnDigit ? "0" : expected.typedBefore);
 
-  SendKeys(test.engine);
+  ReceivedItem item;
+  SendKeys(test.engine, item);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], expected.queue);
@@ -42,9 +43,9 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
   EXPECT_EQ(test.entry.DisplayText(), expected.displayAfter);
   EXPECT_EQ(test.entry.TypedDigits(), expected.typedAfter);
   EXPECT_EQ(test.entry.Amount(), expected.amountAfter);
-  EXPECT_EQ(test.state.CurKey, expected.curKey);
-  EXPECT_EQ(test.state.FingerKey, expected.fingerKey);
-  EXPECT_EQ(test.state.LoopState, expected.loopState);
+  EXPECT_EQ(item.CurKey, expected.curKey);
+  EXPECT_EQ(item.FingerKey, expected.fingerKey);
+  EXPECT_EQ(item.LoopState, expected.loopState);
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
   EXPECT_FALSE(test.state.KeyQueue.KeysPending());
   EXPECT_FALSE(test.state.KeyQueue.SendNow());
@@ -148,7 +149,8 @@ TEST(SendKeys, ASymbolShownIsBlankedAndHiddenByTheFirstDigit) {
   test.panel.Simbolo = {"U.   ", true};
   test.state.KeyQueue.Queue("1500Q");
 
-  SendKeys(test.engine);
+  ReceivedItem item;
+  SendKeys(test.engine, item);
 
   EXPECT_EQ(test.panel.Simbolo.Caption, " ");
   EXPECT_FALSE(test.panel.Simbolo.Visible);
@@ -164,14 +166,15 @@ TEST(SendKeys, ALongQueueGoesOutWholeInPiecesTheLibraryCanTake) {
   ASSERT_GT(queue.size(), 200U);
   test.state.KeyQueue.Queue(queue);
 
-  SendKeys(test.engine);
+  ReceivedItem item;
+  SendKeys(test.engine, item);
 
   EXPECT_EQ(test.link.AllWritten(), queue);
   ASSERT_EQ(test.link.writeLengths.size(), (queue.size() + 99) / 100);
   for (const std::int32_t length : test.link.writeLengths) {
     EXPECT_LE(length, 100);
   }
-  EXPECT_EQ(test.state.CurKey, "K");
+  EXPECT_EQ(item.CurKey, "K");
 }
 
 }  // namespace

@@ -66,17 +66,18 @@ std::string FloodItem(std::uint64_t number) {
   return {};
 }
 
-std::string CheckFloodPass(const HeadlessTillview& tillview, std::uint64_t number) {
+std::string CheckFloodPass(const HeadlessTillview& tillview, const ReceivedItem& handled,
+                           std::uint64_t number) {
   const Panel& panel = tillview.Shown();
   switch (KindOf(number)) {
     case ItemKind::kKeyToken: {
       const std::string digits = TokenDigits(number);
       const std::string key(1, TokenDepartment(number));
-      if (panel.Display.Caption == digits && tillview.State().CurKey == key) {
+      if (panel.Display.Caption == digits && handled.CurKey == key) {
         return {};
       }
-      return "the display shows \"" + panel.Display.Caption + "\" for the key \"" +
-             tillview.State().CurKey + "\" instead of " + digits + key;
+      return "the display shows \"" + panel.Display.Caption + "\" for the key \"" + handled.CurKey +
+             "\" instead of " + digits + key;
     }
     case ItemKind::kPrintLine: {
       const std::string shown = "  " + PrintLineText(number) + " ";
@@ -149,9 +150,9 @@ FloodOutcome RunFlood(HeadlessTillview& tillview, PtyPeer& peer, FloodPace pace,
   const double cpuAtStart = ThreadCpuSeconds();
   try {
     while (sending.load() || outcome.handled < sent.load()) {
-      tillview.RunPass();
+      const ReceivedItem handled = tillview.RunPass();
       lastItemAt = Clock::now();
-      outcome.firstFault = CheckFloodPass(tillview, outcome.handled);
+      outcome.firstFault = CheckFloodPass(tillview, handled, outcome.handled);
       if (!outcome.firstFault.empty()) {
         outcome.firstFault = "item " + std::to_string(outcome.handled) + ": " + outcome.firstFault;
         break;

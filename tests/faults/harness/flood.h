@@ -14,8 +14,10 @@ namespace tillview::harness {
 // one item it must have handled: a key token, a print line and an error message in turn, each
 // carrying its number, so that a lost, merged, cut or reordered item shows in the mirror.
 std::string FloodItem(std::uint64_t number);  // with the carriage return that ends it
-// Empty when the pass just run handled item `number`; otherwise what the mirror shows instead.
-std::string CheckFloodPass(const HeadlessTillview& tillview, std::uint64_t number);
+// Empty when the pass just run handled item `number`, leaving `handled`; otherwise what the mirror
+// shows instead.
+std::string CheckFloodPass(const HeadlessTillview& tillview, const ReceivedItem& handled,
+                           std::uint64_t number);
 
 enum class FloodPace {
   kLineRate,   // one character every 1.04 ms, as at 9600 baud

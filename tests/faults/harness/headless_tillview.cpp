@@ -85,8 +85,8 @@ bool HeadlessTillview::Start() {
   return true;
 }
 
-void HeadlessTillview::RunPass() {
-  tillview::RunPass(*engine_);
+ReceivedItem HeadlessTillview::RunPass() {
+  return tillview::RunPass(*engine_);
 }
 
 bool HeadlessTillview::RunUntil(const std::function<bool()>& done,

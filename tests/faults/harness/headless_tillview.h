@@ -64,7 +64,8 @@ class HeadlessTillview : public Host {
   // What the panel's first activation does before it enters the main loop: StartUp and
   // OpenLink. False when the link could not be opened (the program would end).
   bool Start();
-  void RunPass();
+  // One pass of the main loop: the item it handled, as it left it.
+  ReceivedItem RunPass();
   // Runs passes until `done` holds, looked at after every pass and every event pump, and before
   // every sleep; gives up after `limit`. True when `done` holds.
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
