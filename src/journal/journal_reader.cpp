@@ -1,6 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/chain_verifier.h"
+#include "journal/day_figure_table.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
@@ -186,6 +187,17 @@ void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_v
   while (Row(query)) {
     take(LineRowOf(query));
   }
+}
+
+std::optional<std::vector<KeptFigure>> JournalReader::KeptFiguresOf(LocalDate from, LocalDate to) {
+  int code = SQLITE_OK;
+  std::optional<std::vector<KeptFigure>> figures =
+      ReadKeptFigures(connection_.Handle(), from, to, code);
+  if (code != SQLITE_OK && code != SQLITE_DONE && problem_.empty()) {
+    problem_ =
+        FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
+  }
+  return figures;
 }
 
 std::optional<std::string> TrigramQueryOf(std::string_view typed) {
