@@ -32,8 +32,8 @@ int StepOnce(Statement& statement) {
 
 int DayFigureKeeper::Prepare(sqlite3* database) {
   receipt_ = Statement(database, std::string(kReceiptColumns) + "WHERE number = ?1");
-  lines_ =
-      Statement(database, std::string(kLineColumns) + "WHERE receipt = ?1" + LinesOfTheFigures());
+  lines_ = Statement(database, std::string(kLineColumnsWithoutHashes) + "WHERE receipt = ?1" +
+                                   LinesOfTheFigures());
   addFigure_ = Statement(
       database,
       "INSERT INTO day_figure (sale_day, line_day, kind, key, count, amount) VALUES (?1, ?2, ?3, "
@@ -124,7 +124,7 @@ int CountEverySale(sqlite3* database) {
     return code;
   }
   // Read by the index of receipts, each sale's lines together.
-  Statement lines(database, std::string(kLineColumns) + "WHERE receipt IS NOT NULL" +
+  Statement lines(database, std::string(kLineColumnsWithoutHashes) + "WHERE receipt IS NOT NULL" +
                                 LinesOfTheFigures() + " ORDER BY receipt, seq");
   DayFigureBook book;
   std::vector<LineRow> ofSale;

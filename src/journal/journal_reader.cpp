@@ -177,7 +177,7 @@ void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_v
   if (!Row(bounds) || bounds.IsNull(0)) {
     return;
   }
-  Statement query(connection_.Handle(), std::string(kLineColumns) +
+  Statement query(connection_.Handle(), std::string(kLineColumnsWithoutHashes) +
                                             "WHERE seq BETWEEN ?3 AND ?4 AND at >= ?1 AND at < ?2" +
                                             std::string(condition) + " ORDER BY seq");
   query.BindText(1, FormatUtcBound(from));

@@ -43,6 +43,7 @@ class JournalReader : public JournalSource {
   // The receipts begun from `from` up to `to`, in the order they began.
   std::vector<ReceiptRow> ReceiptsBetween(UtcMillis from, UtcMillis to);
   std::vector<LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
+  // The lines without the chain's hashes, which VerifyChain reads itself.
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;
   // Half the lines of a year, chosen by SQLite, which is quicker at it.
