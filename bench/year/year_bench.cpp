@@ -149,6 +149,18 @@ void MeasureReports(journal::JournalReader& reader, journal::LocalDate lastDay, 
     Print(std::string("report of ") + period.name + " (" + std::to_string(paid) + " sales)", timing,
           period.target);
   }
+  // The year's report as it was read before the day figures, from every line, and whether the two
+  // agree to the last figure.
+  const journal::LocalDate yearFrom = journal::DaysAfter(lastDay, -364);
+  journal::PeriodReport fromLines;
+  const Timing lines = Median(runs, [&] {
+    fromLines =
+        journal::ReadPeriodReport(reader, yearFrom, lastDay, journal::ReportLines::kEveryLine);
+  });
+  const bool same = fromLines == journal::ReadPeriodReport(reader, yearFrom, lastDay);
+  Print(std::string("the year's, read from the lines (") +
+            (same ? "the same report" : "A DIFFERENT REPORT") + ")",
+        lines, 1000);
   Print("the journal window's day summary",
         Median(runs,
                [&] {
