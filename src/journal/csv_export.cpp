@@ -120,7 +120,7 @@ std::optional<std::int64_t> TenderAmount(const LineRow& line) {
 std::map<std::int64_t, std::string> PaymentsOfReceipts(JournalReader& reader, UtcMillis from,
                                                        UtcMillis to) {
   std::map<std::int64_t, std::string> payments;
-  reader.ForEachLine(from, to, [&payments](const LineRow& line) {
+  reader.ForEachPaymentLine(from, to, [&payments](const LineRow& line) {
     const std::optional<std::string_view> name = PaymentName(line.payment);
     if (!line.receipt || !name || line.typeLetter != kTenderLetter) {
       return;

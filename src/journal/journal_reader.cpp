@@ -168,6 +168,13 @@ void JournalReader::ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
   ForEachLineWhere(from, to, kOfTheFigures, take);
 }
 
+void JournalReader::ForEachPaymentLine(UtcMillis from, UtcMillis to,
+                                       const std::function<void(const LineRow&)>& take) {
+  static const std::string kPaymentLines = " AND type = '" + std::string(1, kTenderLetter) +
+                                           "' AND payment IS NOT NULL AND receipt IS NOT NULL";
+  ForEachLineWhere(from, to, kPaymentLines, take);
+}
+
 void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
                                      const std::function<void(const LineRow&)>& take) {
   Statement bounds(connection_.Handle(),

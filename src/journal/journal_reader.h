@@ -46,6 +46,10 @@ class JournalReader : public JournalSource {
   // The lines without the chain's hashes, which VerifyChain reads itself.
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;
+  // The tender lines that name their payment key, of a receipt: a few of the lines, chosen by
+  // SQLite.
+  void ForEachPaymentLine(UtcMillis from, UtcMillis to,
+                          const std::function<void(const LineRow&)>& take);
   // Half the lines of a year, chosen by SQLite, which is quicker at it.
   void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                const std::function<void(const LineRow&)>& take) override;
