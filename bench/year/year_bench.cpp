@@ -4,7 +4,7 @@
 // year (the indexed search against reading every line, as before the index), and the year's CSV
 // exports. Each figure is the median of its runs, on a warm page cache.
 //
-//   build/bin/year_bench SHOP_FOLDER [runs, 5 by default]
+//   build/bin/year_bench SHOP_FOLDER [runs, 5 by default [the one part to measure]]
 //
 // SHOP_FOLDER holds a year's journal made by make_year_journal; when it holds none, one is made
 // first (some minutes).
@@ -99,24 +99,38 @@ void MeasureStart(const std::filesystem::path& shop, int runs) {
   std::filesystem::remove_all(empty);
 }
 
-// A copy of the year's journal as the layout before the index of texts left it, brought up to
-// date once: the first start of a new program on an old year.
-void MeasureUpgrade(const std::filesystem::path& shop) {
+// A copy of the year's journal as an older layout left it (`makeOlder` takes away what came
+// after it), brought up to date once: the first start of a new program on an old year.
+void MeasureUpgrade(const std::filesystem::path& shop, const std::string& what,
+                    const char* makeOlder) {
   const std::filesystem::path copy = TemporaryFolder();
   const std::filesystem::path file = copy / journal::kJournalFileName;
   std::filesystem::copy_file(shop / journal::kJournalFileName, file);
   {
     journal::Connection connection;
     connection.Open(file, SQLITE_OPEN_READWRITE);
-    connection.Execute(
-        "DROP TRIGGER line_text_of_new_line; DROP TABLE line_text; DROP INDEX line_amount; "
-        "PRAGMA user_version=2; VACUUM;");
+    if (connection.Execute(makeOlder) != SQLITE_OK) {
+      std::printf("  %s: %s\n", what.c_str(), connection.LastError().c_str());
+    }
   }
-  std::printf(" a year's journal of the layout before the index, brought up to date once\n");
   const Timing timing = Median(1, [&] { OpenAsTheProgramDoes(copy); });
-  std::printf("  %-50s %8.1f ms (processor %8.1f ms)  once, at the first start\n",
-              "building the index of texts", timing.wall, timing.processor);
+  journal::Connection upgraded;
+  upgraded.Open(file, SQLITE_OPEN_READONLY);
+  const std::int64_t version = upgraded.QueryInt("PRAGMA user_version").value_or(0);
+  std::printf("  %-50s %8.1f ms (processor %8.1f ms)  once, at the first start%s\n", what.c_str(),
+              timing.wall, timing.processor,
+              version == journal::kSchemaVersion ? "" : "  NOT BROUGHT UP TO DATE");
   std::filesystem::remove_all(copy);
+}
+
+void MeasureUpgrades(const std::filesystem::path& shop) {
+  std::printf(" a year's journal of an older layout, brought up to date once\n");
+  MeasureUpgrade(shop, "counting the day figures (layout 4)",
+                 "DROP TABLE day_figure; DROP TABLE figure_day; PRAGMA user_version=4; VACUUM;");
+  MeasureUpgrade(
+      shop, "the index of texts and the figures (layout 3)",
+      "DROP TABLE day_figure; DROP TABLE figure_day; DROP TRIGGER line_text_of_new_line; "
+      "DROP TABLE line_text; DROP INDEX line_amount; PRAGMA user_version=3; VACUUM;");
 }
 
 void MeasureReports(journal::JournalReader& reader, journal::LocalDate lastDay, int runs) {
@@ -135,6 +149,18 @@ void MeasureReports(journal::JournalReader& reader, journal::LocalDate lastDay, 
     Print(std::string("report of ") + period.name + " (" + std::to_string(paid) + " sales)", timing,
           period.target);
   }
+  // The year's report as it was read before the day figures, from every line, and whether the two
+  // agree to the last figure.
+  const journal::LocalDate yearFrom = journal::DaysAfter(lastDay, -364);
+  journal::PeriodReport fromLines;
+  const Timing lines = Median(runs, [&] {
+    fromLines =
+        journal::ReadPeriodReport(reader, yearFrom, lastDay, journal::ReportLines::kEveryLine);
+  });
+  const bool same = fromLines == journal::ReadPeriodReport(reader, yearFrom, lastDay);
+  Print(std::string("the year's, read from the lines (") +
+            (same ? "the same report" : "A DIFFERENT REPORT") + ")",
+        lines, 1000);
   Print("the journal window's day summary",
         Median(runs,
                [&] {
@@ -211,7 +237,7 @@ void MeasureExports(journal::JournalReader& reader, journal::LocalDate lastDay) 
   std::filesystem::remove_all(folder);
 }
 
-int Run(const std::filesystem::path& shop, int runs) {
+int Run(const std::filesystem::path& shop, int runs, const std::string& only) {
   const std::filesystem::path file = shop / journal::kJournalFileName;
   if (!std::filesystem::exists(file)) {
     SalesYear year;
@@ -233,11 +259,22 @@ int Run(const std::filesystem::path& shop, int runs) {
               static_cast<long long>(counts.QueryInt("SELECT count(*) FROM receipt").value_or(0)),
               static_cast<long long>(std::filesystem::file_size(file) >> 20),
               journal::FormatLocalDate(lastDay.value_or(journal::LocalDate{})).c_str());
-  MeasureStart(shop, runs);
-  MeasureReports(reader, lastDay.value_or(journal::LocalDate{}), runs);
-  MeasureSearches(reader, file, runs);
-  MeasureExports(reader, lastDay.value_or(journal::LocalDate{}));
-  MeasureUpgrade(shop);
+  const auto measures = [&only](const char* part) { return only.empty() || only == part; };
+  if (measures("start")) {
+    MeasureStart(shop, runs);
+  }
+  if (measures("reports")) {
+    MeasureReports(reader, lastDay.value_or(journal::LocalDate{}), runs);
+  }
+  if (measures("searches")) {
+    MeasureSearches(reader, file, runs);
+  }
+  if (measures("exports")) {
+    MeasureExports(reader, lastDay.value_or(journal::LocalDate{}));
+  }
+  if (measures("upgrades")) {
+    MeasureUpgrades(shop);
+  }
   return reader.Problem().empty() ? 0 : 1;
 }
 
@@ -245,10 +282,11 @@ int Run(const std::filesystem::path& shop, int runs) {
 }  // namespace tillview::bench
 
 int main(int argc, char** argv) {
-  const int runs = argc == 3 ? std::atoi(argv[2]) : 5;
-  if (argc < 2 || argc > 3 || runs <= 0) {
-    std::fprintf(stderr, "usage: year_bench SHOP_FOLDER [runs]\n");
+  const int runs = argc >= 3 ? std::atoi(argv[2]) : 5;
+  if (argc < 2 || argc > 4 || runs <= 0) {
+    std::fprintf(
+        stderr, "usage: year_bench SHOP_FOLDER [runs [start|reports|searches|exports|upgrades]]\n");
     return 2;
   }
-  return tillview::bench::Run(argv[1], runs);
+  return tillview::bench::Run(argv[1], runs, argc == 4 ? argv[3] : "");
 }

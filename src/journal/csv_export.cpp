@@ -1,5 +1,8 @@
 #include "journal/csv_export.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <ostream>
 
@@ -39,24 +42,68 @@ std::string ControlsShown(std::string_view text) {
   return shown;
 }
 
-std::string NumberOrEmpty(const std::optional<std::int64_t>& number) {
-  return number ? std::to_string(*number) : std::string();
-}
-
 std::optional<std::int64_t> TenderAmount(const LineRow& line);
 
-void WriteRow(const LineRow& line, bool withTill, std::ostream& out) {
+void AppendNumber(std::int64_t number, std::string& row) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), number);
+  row.append(digits, written.ptr);
+}
+
+// A text of the register's code page as CsvTextField writes it. Most are printable ASCII with no
+// comma or quote and no formula's first character, which stay as they are.
+void AppendText(std::string_view text, std::string& row) {
+  const bool plain =
+      (text.empty() || kFormulaStarts.find(text.front()) == std::string_view::npos) &&
+      std::all_of(text.begin(), text.end(), [](char character) {
+        return character >= 0x20 && character < 0x7F && character != ',' && character != '"';
+      });
+  if (plain) {
+    row += text;
+  } else {
+    row += CsvTextField(Utf8From1252(text));
+  }
+}
+
+// The row of a line, added to `row`.
+void AppendRow(const LineRow& line, bool withTill, LocalTimeWriter& times, std::string& row) {
   const std::optional<std::string_view> use = UseName(line.use);
   if (withTill) {
-    out << CsvTextField(line.till) << ',';
+    row += CsvTextField(line.till);
+    row += ',';
   }
-  out << line.sequence << ',' << FormatLocalTime(line.at) << ',' << NumberOrEmpty(line.receipt)
-      << ',' << CsvTextField(Utf8From1252(std::string_view(&line.typeLetter, 1))) << ','
-      << CsvTextField(Utf8From1252(line.text)) << ','
-      << (use ? std::to_string(line.amount) : std::string()) << ',' << use.value_or("") << ','
-      << NumberOrEmpty(line.department) << ',' << line.saleTotal << ','
-      << NumberOrEmpty(TenderAmount(line)) << ',' << PaymentName(line.payment).value_or("") << ','
-      << (line.demonstration ? "1" : "") << kRowEnd;
+  AppendNumber(line.sequence, row);
+  row += ',';
+  times.Append(line.at, row);
+  row += ',';
+  if (line.receipt) {
+    AppendNumber(*line.receipt, row);
+  }
+  row += ',';
+  AppendText(std::string_view(&line.typeLetter, 1), row);
+  row += ',';
+  AppendText(line.text, row);
+  row += ',';
+  if (use) {
+    AppendNumber(line.amount, row);
+  }
+  row += ',';
+  row += use.value_or("");
+  row += ',';
+  if (line.department) {
+    AppendNumber(*line.department, row);
+  }
+  row += ',';
+  AppendNumber(line.saleTotal, row);
+  row += ',';
+  if (const std::optional<std::int64_t> tendered = TenderAmount(line)) {
+    AppendNumber(*tendered, row);
+  }
+  row += ',';
+  row += PaymentName(line.payment).value_or("");
+  row += ',';
+  row += line.demonstration ? "1" : "";
+  row += kRowEnd;
 }
 
 // Every tender line carries the amount printed on it: after the change is shown the mirror
@@ -73,7 +120,7 @@ std::optional<std::int64_t> TenderAmount(const LineRow& line) {
 std::map<std::int64_t, std::string> PaymentsOfReceipts(JournalReader& reader, UtcMillis from,
                                                        UtcMillis to) {
   std::map<std::int64_t, std::string> payments;
-  reader.ForEachLine(from, to, [&payments](const LineRow& line) {
+  reader.ForEachPaymentLine(from, to, [&payments](const LineRow& line) {
     const std::optional<std::string_view> name = PaymentName(line.payment);
     if (!line.receipt || !name || line.typeLetter != kTenderLetter) {
       return;
@@ -133,8 +180,20 @@ bool ExportLinesCsv(JournalSource& source, std::optional<LocalDate> from,
     to = source.LastDay();
   }
   if (from && to && *from <= *to) {
+    // The rows go out some hundred kilobytes at a time.
+    constexpr std::size_t kChunk = std::size_t{1} << 18;
+    std::string rows;
+    rows.reserve(kChunk + 4096);
+    LocalTimeWriter times;
     source.ForEachLine(StartOfLocalDay(*from), StartOfLocalDay(NextDay(*to)),
-                       [&out, withTill](const LineRow& line) { WriteRow(line, withTill, out); });
+                       [&](const LineRow& line) {
+                         AppendRow(line, withTill, times, rows);
+                         if (rows.size() >= kChunk) {
+                           out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+                           rows.clear();
+                         }
+                       });
+    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
   }
   return source.Problem().empty();
 }

@@ -1,6 +1,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/chain_verifier.h"
+#include "journal/day_figure_table.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
@@ -167,6 +168,13 @@ void JournalReader::ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
   ForEachLineWhere(from, to, kOfTheFigures, take);
 }
 
+void JournalReader::ForEachPaymentLine(UtcMillis from, UtcMillis to,
+                                       const std::function<void(const LineRow&)>& take) {
+  static const std::string kPaymentLines = " AND type = '" + std::string(1, kTenderLetter) +
+                                           "' AND payment IS NOT NULL AND receipt IS NOT NULL";
+  ForEachLineWhere(from, to, kPaymentLines, take);
+}
+
 void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_view condition,
                                      const std::function<void(const LineRow&)>& take) {
   Statement bounds(connection_.Handle(),
@@ -176,7 +184,7 @@ void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_v
   if (!Row(bounds) || bounds.IsNull(0)) {
     return;
   }
-  Statement query(connection_.Handle(), std::string(kLineColumns) +
+  Statement query(connection_.Handle(), std::string(kLineColumnsWithoutHashes) +
                                             "WHERE seq BETWEEN ?3 AND ?4 AND at >= ?1 AND at < ?2" +
                                             std::string(condition) + " ORDER BY seq");
   query.BindText(1, FormatUtcBound(from));
@@ -186,6 +194,17 @@ void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_v
   while (Row(query)) {
     take(LineRowOf(query));
   }
+}
+
+std::optional<std::vector<KeptFigure>> JournalReader::KeptFiguresOf(LocalDate from, LocalDate to) {
+  int code = SQLITE_OK;
+  std::optional<std::vector<KeptFigure>> figures =
+      ReadKeptFigures(connection_.Handle(), from, to, code);
+  if (code != SQLITE_OK && code != SQLITE_DONE && problem_.empty()) {
+    problem_ =
+        FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
+  }
+  return figures;
 }
 
 std::optional<std::string> TrigramQueryOf(std::string_view typed) {

@@ -43,11 +43,17 @@ class JournalReader : public JournalSource {
   // The receipts begun from `from` up to `to`, in the order they began.
   std::vector<ReceiptRow> ReceiptsBetween(UtcMillis from, UtcMillis to);
   std::vector<LineRow> LinesOf(const std::string& till, std::int64_t receipt) override;
+  // The lines without the chain's hashes, which VerifyChain reads itself.
   void ForEachLine(UtcMillis from, UtcMillis to,
                    const std::function<void(const LineRow&)>& take) override;
+  // The tender lines that name their payment key, of a receipt: a few of the lines, chosen by
+  // SQLite.
+  void ForEachPaymentLine(UtcMillis from, UtcMillis to,
+                          const std::function<void(const LineRow&)>& take);
   // Half the lines of a year, chosen by SQLite, which is quicker at it.
   void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                const std::function<void(const LineRow&)>& take) override;
+  std::optional<std::vector<KeptFigure>> KeptFiguresOf(LocalDate from, LocalDate to) override;
   std::vector<LineRow> Search(std::string_view typed, std::size_t most) override;
   DaySummary SummaryOf(LocalDate day) override;
   std::optional<LocalDate> DayWithLinesBefore(LocalDate day) override;

@@ -15,7 +15,9 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 4;
+inline constexpr std::int32_t kSchemaVersion = 5;
+// The first layout with the day figures: an older journal's are counted from its lines.
+inline constexpr std::int32_t kDayFiguresVersion = 5;
 
 // The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
 // journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
@@ -112,6 +114,31 @@ CREATE INDEX line_amount ON line(amount);
 )sql";
 }
 
+// The figures of the lines of sales, day by day (day_figures.h), so that a report of a year adds
+// up some thousand rows instead of reading a million lines. They are kept up to date by the
+// program in the transaction that writes the lines (DayFigureKeeper), and counted from the lines
+// an older journal holds when it is brought up to date (CountEverySale). Days are the local ones,
+// as 20250512; figure_day holds each day's bounds as the time zone had them when its figures were
+// kept, so that a report under other bounds reads the lines instead.
+constexpr const char* DayFiguresStep() {
+  return R"sql(
+CREATE TABLE day_figure (
+  sale_day INTEGER NOT NULL,  -- the day the sale began
+  line_day INTEGER NOT NULL,  -- the day of the lines counted
+  kind     INTEGER NOT NULL,  -- FigureKind
+  key      INTEGER NOT NULL,  -- the department, the receipt's number, or 0
+  count    INTEGER NOT NULL,
+  amount   INTEGER NOT NULL,
+  PRIMARY KEY (sale_day, line_day, kind, key)
+) WITHOUT ROWID;
+CREATE TABLE figure_day (
+  day    INTEGER PRIMARY KEY,
+  starts INTEGER NOT NULL,  -- its first moment, UTC milliseconds; -1 when kept under two zones
+  ends   INTEGER NOT NULL   -- the next day's first moment
+);
+)sql";
+}
+
 // The steps from one version to the next: kUpgrades[v - 1] makes a journal of version v one of
 // version v + 1. Each runs in the transaction that sets the new version.
 inline constexpr const char* kUpgrades[] = {
@@ -137,6 +164,8 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
     ChainUpgrade(),
     // 4: the index of the lines' texts.
     TextSearchStep(),
+    // 5: the day figures, counted from the lines it holds once the steps have run.
+    DayFiguresStep(),
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

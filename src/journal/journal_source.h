@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "journal/journal_entry.h"
+#include "journal/kept_figure.h"
 #include "state/journal.h"
 
 namespace tillview::journal {
@@ -86,6 +87,13 @@ class JournalSource {
   virtual void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                        const std::function<void(const LineRow&)>& take) {
     ForEachLine(from, to, take);
+  }
+  // The figures of the lines of the sales begun from `from` to `to` (both included), as a source
+  // that keeps them day by day has them (day_figures.h); nothing from a source that does not, or
+  // cannot vouch for them over those days: the report then reads the lines.
+  virtual std::optional<std::vector<KeptFigure>> KeptFiguresOf(LocalDate /*from*/,
+                                                               LocalDate /*to*/) {
+    return std::nullopt;
   }
   // Lines whose text holds `typed` (code page 1252, small and capital letters alike) or, when it
   // reads as an amount ("1.500", "1500", "-250"), whose amount is that; the newest first.

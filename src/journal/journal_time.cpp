@@ -169,6 +169,66 @@ std::string FormatLocalTime(UtcMillis moment) {
   return text;
 }
 
+namespace {
+
+void AppendDigits(std::string& out, long value, int width) {
+  char digits[24];
+  int size = 0;
+  do {
+    digits[size++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 || size < width);
+  while (size > 0) {
+    out += digits[--size];
+  }
+}
+
+}  // namespace
+
+void LocalTimeWriter::Append(UtcMillis moment, std::string& out) {
+  constexpr std::int64_t kSecondsPerHour = 3600;
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  const SplitMoment split = Split(moment);
+  const std::int64_t seconds = split.seconds;
+  const std::int64_t hour =
+      seconds >= 0 ? seconds / kSecondsPerHour : (seconds - kSecondsPerHour + 1) / kSecondsPerHour;
+  if (hour != hour_ || hour < 0) {
+    hour_ = hour;
+    const long first = LocalCalendar(hour * kSecondsPerHour * kMillisPerSecond).tm_gmtoff;
+    const long last =
+        LocalCalendar(((hour + 1) * kSecondsPerHour - 1) * kMillisPerSecond).tm_gmtoff;
+    offset_ = first == last && hour >= 0 ? std::optional<long>(first) : std::nullopt;
+  }
+  const std::int64_t local = seconds + offset_.value_or(0);
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days(std::chrono::days(local / kSecondsPerDay))};
+  const int year = static_cast<int>(date.year());
+  if (!offset_ || local < 0 || year < 1000 || year > 9999) {
+    out += FormatLocalTime(moment);  // before 1970 or after 9999 where it is written
+    return;
+  }
+  const long ofDay = static_cast<long>(local % kSecondsPerDay);
+  AppendDigits(out, year, 4);
+  out += '-';
+  AppendDigits(out, static_cast<long>(static_cast<unsigned>(date.month())), 2);
+  out += '-';
+  AppendDigits(out, static_cast<long>(static_cast<unsigned>(date.day())), 2);
+  out += 'T';
+  AppendDigits(out, ofDay / 3600, 2);
+  out += ':';
+  AppendDigits(out, ofDay / 60 % 60, 2);
+  out += ':';
+  AppendDigits(out, ofDay % 60, 2);
+  out += '.';
+  AppendDigits(out, split.millis, 3);
+  const long offsetMinutes = *offset_ / 60;
+  const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  out += offsetMinutes < 0 ? '-' : '+';
+  AppendDigits(out, magnitude / 60, 2);
+  out += ':';
+  AppendDigits(out, magnitude % 60, 2);
+}
+
 std::string FormatLocalClock(UtcMillis moment) {
   const tm calendar = LocalCalendar(moment);
   char text[48];

@@ -45,6 +45,18 @@ UtcMillis StartOfLocalDay(LocalDate date);
 
 // "2025-05-12T10:15:03.123+02:00": the local time with its offset from UTC.
 std::string FormatLocalTime(UtcMillis moment);
+// Writes many moments as FormatLocalTime does, sooner: the zone is asked for its offset once an
+// hour of UTC, and the fields are worked out from it. An hour in which the offset changes (a zone
+// whose summer time begins on the half hour) is written moment by moment as FormatLocalTime does.
+class LocalTimeWriter {
+ public:
+  void Append(UtcMillis moment, std::string& out);
+
+ private:
+  std::int64_t hour_ = -1;      // the UTC hour (seconds / 3600) whose offset is known
+  std::optional<long> offset_;  // seconds east of UTC; none when it changes within the hour
+};
+
 // "10:15:03": the local time of day.
 std::string FormatLocalClock(UtcMillis moment);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "journal/register_amount.h"
+#include "journal/day_figures.h"
 
 namespace tillview::journal {
 namespace {
@@ -16,13 +16,6 @@ std::chrono::sys_days DaysOf(LocalDate date) {
                                std::chrono::month(static_cast<unsigned>(date.month)) /
                                std::chrono::day(static_cast<unsigned>(date.day)));
 }
-
-// What the tender lines of one sale said, by payment key: the cash is what is left of the total.
-struct SaleTenders {
-  const ReceiptRow* receipt = nullptr;
-  std::int64_t check = 0;
-  std::int64_t other = 0;
-};
 
 void TakeReceipt(const ReceiptRow& receipt, PeriodFigures& figures) {
   if (receipt.demonstration) {
@@ -41,47 +34,40 @@ void TakeReceipt(const ReceiptRow& receipt, PeriodFigures& figures) {
   }
 }
 
-// A line that added to a sale. A journal of the first version did not keep what a line was
-// printed for: an amount with a department is an item, one without an adjustment.
-void TakeSaleLine(const LineRow& line, PeriodFigures& figures) {
-  LineOperation operation = line.operation;
-  if (operation != LineOperation::kAdjustment && operation != LineOperation::kCorrection) {
-    operation = line.department ? LineOperation::kItem : LineOperation::kAdjustment;
-  }
-  switch (operation) {
-    case LineOperation::kCorrection:
-      figures.corrections.Add(line.amount);
-      return;
-    case LineOperation::kAdjustment:
-      figures.adjustments.Add(line.amount);
-      return;
-    default:
+// The figure of the report a figure of the lines goes to.
+Figure& FigureOf(PeriodFigures& figures, FigureKind kind, std::int64_t key) {
+  switch (kind) {
+    case FigureKind::kNegativeItems:
+      return figures.negativeItems;
+    case FigureKind::kAdjustments:
+      return figures.adjustments;
+    case FigureKind::kCorrections:
+      return figures.corrections;
+    case FigureKind::kCash:
+      return figures.cash;
+    case FigureKind::kCheck:
+      return figures.check;
+    case FigureKind::kOther:
+      return figures.other;
+    case FigureKind::kDepartment:
+    case FigureKind::kPaidAcrossDays:
       break;
   }
-  figures.byDepartment[line.department.value_or(0)].Add(line.amount);
-  if (line.amount < 0) {
-    figures.negativeItems.Add(line.amount);
+  return figures.byDepartment[key];
+}
+
+void TakeSaleLine(const LineRow& line, PeriodFigures& figures) {
+  const SaleLineFigures counted = FiguresOfSaleLine(line);
+  for (int i = 0; i < counted.size; ++i) {
+    const auto& [kind, key] = counted.figures[static_cast<std::size_t>(i)];
+    FigureOf(figures, kind, key).Add(line.amount);
   }
 }
 
-// A tender line carries the amount printed on it, whether or not the mirror took it (after the
-// change is shown it does not); a tender taken back prints a negative amount of the same key.
-void TakeTenderLine(const LineRow& line, SaleTenders& tenders) {
-  const std::int64_t printed = PrintedAmount(line.text).value_or(0);
-  if (line.payment == PaymentKind::kCheck) {
-    tenders.check += printed;
-  } else if (line.payment == PaymentKind::kOther) {
-    tenders.other += printed;
-  }
-}
-
-void TakePayments(const SaleTenders& tenders, PeriodFigures& figures) {
-  const std::int64_t cash = tenders.receipt->total - tenders.check - tenders.other;
-  for (const auto& [figure, amount] :
-       {std::pair{&figures.cash, cash}, std::pair{&figures.check, tenders.check},
-        std::pair{&figures.other, tenders.other}}) {
+void TakePayments(std::int64_t total, const SaleTenders& tenders, PeriodFigures& figures) {
+  for (const auto& [kind, amount] : PaymentsOf(total, tenders)) {
     if (amount != 0) {
-      figure->Add(amount);
+      FigureOf(figures, kind, 0).Add(amount);
     }
   }
 }
@@ -100,12 +86,18 @@ LocalDate DaysAfter(LocalDate date, int days) {
 
 namespace {
 
+// A sale of the period, with what its tender lines said.
+struct SaleOfThePeriod {
+  const ReceiptRow* receipt = nullptr;
+  SaleTenders tenders;
+};
+
 // The figures of `receipts`, and of the lines from `from` up to the start of `to`. A sale is
 // known by its till and its number: a journal server numbers each till's receipts apart.
 PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& receipts,
                         UtcMillis from, UtcMillis to) {
   PeriodFigures figures;
-  std::map<std::pair<std::string, std::int64_t>, SaleTenders> sales;
+  std::map<std::pair<std::string, std::int64_t>, SaleOfThePeriod> sales;
   for (const ReceiptRow& receipt : receipts) {
     TakeReceipt(receipt, figures);
     if (receipt.paid && !receipt.demonstration) {
@@ -128,25 +120,65 @@ PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& re
     }
     if (line.use == AmountUse::kSale) {
       TakeSaleLine(line, figures);
-    } else if (line.typeLetter == kTenderLetter &&
-               (line.operation == LineOperation::kPayment || line.use == AmountUse::kTender)) {
-      TakeTenderLine(line, saleOfLine->second);
+    } else if (IsPaymentLine(line)) {
+      TakeTenderLine(line, saleOfLine->second.tenders);
     }
   });
   for (const ReceiptRow& receipt : receipts) {
     if (const auto sale = sales.find({receipt.till, receipt.number}); sale != sales.end()) {
-      TakePayments(sale->second, figures);
+      TakePayments(receipt.total, sale->second.tenders, figures);
+    }
+  }
+  return figures;
+}
+
+// The payments of a sale whose tender lines are of several days: those of the period's lines.
+void TakePaymentsAcrossDays(JournalSource& source, const ReceiptRow& sale, UtcMillis from,
+                            UtcMillis to, PeriodFigures& figures) {
+  SaleTenders tenders;
+  for (const LineRow& line : source.LinesOf(sale.till, sale.number)) {
+    if (line.at >= from && line.at < to && IsPaymentLine(line)) {
+      TakeTenderLine(line, tenders);
+    }
+  }
+  TakePayments(sale.total, tenders, figures);
+}
+
+// The figures of `receipts`, begun from `from` to `to`, with the figures of their lines kept day
+// by day: the same as FiguresOf the lines of those days.
+PeriodFigures FiguresKept(JournalSource& source, const std::vector<ReceiptRow>& receipts,
+                          const std::vector<KeptFigure>& kept, LocalDate from, LocalDate to) {
+  PeriodFigures figures;
+  std::map<std::int64_t, const ReceiptRow*> sales;
+  for (const ReceiptRow& receipt : receipts) {
+    TakeReceipt(receipt, figures);
+    sales.emplace(receipt.number, &receipt);
+  }
+  for (const KeptFigure& figure : kept) {
+    if (figure.kind != FigureKind::kPaidAcrossDays) {
+      Figure& sum = FigureOf(figures, figure.kind, figure.key);
+      sum.count += figure.figure.count;
+      sum.amount += figure.figure.amount;
+    } else if (const auto sale = sales.find(figure.key); sale != sales.end()) {
+      TakePaymentsAcrossDays(source, *sale->second, StartOfLocalDay(from),
+                             StartOfLocalDay(NextDay(to)), figures);
     }
   }
   return figures;
 }
 
 // The figures of the days `from` to `to`, both included.
-PeriodFigures FiguresOfDays(JournalSource& source, LocalDate from, LocalDate to) {
+PeriodFigures FiguresOfDays(JournalSource& source, LocalDate from, LocalDate to,
+                            ReportLines lines) {
   std::vector<ReceiptRow> receipts;
   for (LocalDate day = from; DaysOf(day) <= DaysOf(to); day = NextDay(day)) {
     std::vector<ReceiptRow> ofDay = source.ReceiptsOf(day);
     receipts.insert(receipts.end(), ofDay.begin(), ofDay.end());
+  }
+  if (lines == ReportLines::kDayFiguresWhereKept) {
+    if (const std::optional<std::vector<KeptFigure>> kept = source.KeptFiguresOf(from, to)) {
+      return FiguresKept(source, receipts, *kept, from, to);
+    }
   }
   return FiguresOf(source, receipts, StartOfLocalDay(from), StartOfLocalDay(NextDay(to)));
 }
@@ -167,10 +199,11 @@ PeriodReport EmptyReport(LocalDate from, LocalDate to) {
   return report;
 }
 
-PeriodReport ReadPeriodReport(JournalSource& source, LocalDate from, LocalDate to) {
+PeriodReport ReadPeriodReport(JournalSource& source, LocalDate from, LocalDate to,
+                              ReportLines lines) {
   PeriodReport report = EmptyReport(from, to);
-  report.figures = FiguresOfDays(source, from, to);
-  report.before = FiguresOfDays(source, report.beforeFrom, report.beforeTo);
+  report.figures = FiguresOfDays(source, from, to, lines);
+  report.before = FiguresOfDays(source, report.beforeFrom, report.beforeTo, lines);
   return report;
 }
 

@@ -7,26 +7,17 @@
 #include <vector>
 
 #include "journal/journal_reader.h"
+#include "journal/kept_figure.h"
 
 namespace tillview::journal {
-
-// How many, and for how much, in the register's whole units.
-struct Figure {
-  std::int64_t count = 0;
-  std::int64_t amount = 0;
-
-  void Add(std::int64_t value) {
-    ++count;
-    amount += value;
-  }
-  friend bool operator==(const Figure&, const Figure&) = default;
-};
 
 // A sale left open: rung, never paid.
 struct OpenSale {
   std::int64_t number = 0;
   UtcMillis startedAt = 0;
   std::int64_t total = 0;
+
+  friend bool operator==(const OpenSale&, const OpenSale&) = default;
 };
 
 // What a period sold. Sales are the receipts closed by a payment key (TOT, CHECK or MISC); every
@@ -49,6 +40,8 @@ struct PeriodFigures {
   std::array<Figure, 7> byWeekday{};  // sales by the day they began, Monday first
   std::vector<OpenSale> openSales;
   Figure demonstration;  // receipts the demonstration rang, left out
+
+  friend bool operator==(const PeriodFigures&, const PeriodFigures&) = default;
 };
 
 // A report: the days `from` to `to` (both included) and the period of as many days before them.
@@ -59,6 +52,8 @@ struct PeriodReport {
   LocalDate beforeTo;
   PeriodFigures figures;
   PeriodFigures before;
+
+  friend bool operator==(const PeriodReport&, const PeriodReport&) = default;
 };
 
 // The days `from` to `to` and the days before them, with no figures: the report of a shop that
@@ -71,7 +66,11 @@ PeriodFigures ReadPeriodFigures(JournalReader& reader, UtcMillis from, UtcMillis
 // The report of the days `from` to `to`, with the period before them, of any journal: this
 // till's own or a server's, over the tills chosen. A period without lines is all zeros. The
 // journal's Problem() says whether it could be read.
-PeriodReport ReadPeriodReport(JournalSource& journal, LocalDate from, LocalDate to);
+// The figures of the lines are those a source keeps day by day when it keeps them (the same
+// figures, sooner); kEveryLine reads the lines all the same.
+enum class ReportLines { kDayFiguresWhereKept, kEveryLine };
+PeriodReport ReadPeriodReport(JournalSource& journal, LocalDate from, LocalDate to,
+                              ReportLines lines = ReportLines::kDayFiguresWhereKept);
 
 // The weekday of a day, 0 for Monday to 6 for Sunday.
 int WeekdayOf(LocalDate date);

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "journal/day_figure_table.h"
 #include "journal/journal_schema.h"
 #include "journal/kept_journals.h"
 #include "journal/stored_rows.h"
@@ -236,8 +238,15 @@ StoreOutcome SqliteJournalStore::Upgrade(std::int64_t fromVersion) {
        ++version) {
     steps += kUpgrades[version - 1];
   }
-  steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
-  const int code = connection_.Execute(steps.c_str());
+  int code = connection_.Execute(steps.c_str());
+  if (code == SQLITE_OK && fromVersion > 0 && fromVersion < kDayFiguresVersion) {
+    code = CountEverySale(connection_.Handle());
+    code = code == SQLITE_DONE ? SQLITE_OK : code;
+  }
+  if (code == SQLITE_OK) {
+    const std::string done = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    code = connection_.Execute(done.c_str());
+  }
   if (code != SQLITE_OK) {
     StoreOutcome failure = Failure(
         code, fromVersion == 0 ? "cannot make the journal's tables" : "cannot bring it up to date");
@@ -277,15 +286,22 @@ StoreOutcome SqliteJournalStore::Prepare() {
   for (const Statement* statement : {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_,
                                      &upsertReceipt_, &insertChainStart_, &writeChainHead_}) {
     if (statement->PrepareCode() != SQLITE_OK) {
-      // A journal of our version whose tables are not ours is as good as damaged.
-      StoreOutcome failure = Failure(statement->PrepareCode(), "cannot prepare the journal");
-      if (failure.trouble == StoreTrouble::kOther) {
-        failure.trouble = StoreTrouble::kDamaged;
-      }
-      return failure;
+      return PrepareFailure(statement->PrepareCode());
     }
   }
+  if (const int code = dayFigures_.Prepare(database); code != SQLITE_OK) {
+    return PrepareFailure(code);
+  }
   return {};
+}
+
+// A journal of our version whose tables are not ours is as good as damaged.
+StoreOutcome SqliteJournalStore::PrepareFailure(int code) {
+  StoreOutcome failure = Failure(code, "cannot prepare the journal");
+  if (failure.trouble == StoreTrouble::kOther) {
+    failure.trouble = StoreTrouble::kDamaged;
+  }
+  return failure;
 }
 
 StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
@@ -368,6 +384,7 @@ void SqliteJournalStore::Close() {
   upsertReceipt_ = Statement();
   insertChainStart_ = Statement();
   writeChainHead_ = Statement();
+  dayFigures_.Clear();
   connection_.Close();
 }
 
@@ -446,6 +463,35 @@ int SqliteJournalStore::Write(const ReceiptRow& receipt) {
   return code;
 }
 
+namespace {
+
+// The sales a batch touches: those its lines belong to and those whose receipts it writes.
+std::set<std::int64_t> SalesTouched(std::span<const JournalEntry> entries,
+                                    std::span<const ReceiptRow> receipts) {
+  std::set<std::int64_t> touched;
+  for (const JournalEntry& entry : entries) {
+    if (entry.kind == JournalEntry::Kind::kPrintLine && entry.receipt) {
+      touched.insert(*entry.receipt);
+    }
+  }
+  for (const ReceiptRow& receipt : receipts) {
+    touched.insert(receipt.number);
+  }
+  return touched;
+}
+
+}  // namespace
+
+// What the touched sales add to the day figures, with `sign` -1 taken away.
+int SqliteJournalStore::CountSales(const std::set<std::int64_t>& sales, int sign,
+                                   DayFigureBook& book) {
+  int code = SQLITE_OK;
+  for (auto sale = sales.begin(); code == SQLITE_OK && sale != sales.end(); ++sale) {
+    code = dayFigures_.CountSale(*sale, sign, book);
+  }
+  return code == SQLITE_OK ? SQLITE_DONE : code;
+}
+
 StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
                                         std::span<const ReceiptRow> receipts) {
   if (!IsOpen()) {
@@ -459,7 +505,11 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
   // A batch that fails leaves the chain where it was.
   const std::optional<ChainHash> headBefore = chainHead_;
   const bool startedBefore = chainStarted_;
-  if (!chainStarted_ && !entries.empty()) {
+  // The sales the batch changes leave the day figures as they were, and come back as they are.
+  const std::set<std::int64_t> touched = SalesTouched(entries, receipts);
+  DayFigureBook figures;
+  code = CountSales(touched, -1, figures);
+  if (code == SQLITE_DONE && !chainStarted_ && !entries.empty()) {
     code = StartTheChain(entries.front());
     chainStarted_ = true;
   }
@@ -471,6 +521,12 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
   }
   for (std::size_t i = 0; code == SQLITE_DONE && i < receipts.size(); ++i) {
     code = Write(receipts[i]);
+  }
+  if (code == SQLITE_DONE) {
+    code = CountSales(touched, 1, figures);
+  }
+  if (code == SQLITE_DONE) {
+    code = dayFigures_.Write(figures);
   }
   if (code == SQLITE_DONE) {
     code = commit_.Step();

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "journal/checkpointer.h"
+#include "journal/day_figure_table.h"
 #include "journal/journal_chain.h"
 #include "journal/journal_store.h"
 #include "journal/sqlite_connection.h"
@@ -40,6 +42,8 @@ class SqliteJournalStore : public JournalStore {
   StoreOutcome Upgrade(std::int64_t fromVersion);
   StoreOutcome ReadTail(JournalTail& tail);
   StoreOutcome Prepare();
+  StoreOutcome PrepareFailure(int code);
+  int CountSales(const std::set<std::int64_t>& sales, int sign, DayFigureBook& book);
   int Write(const JournalEntry& entry);
   int Write(const ReceiptRow& receipt);
   int StartTheChain(const JournalEntry& first);
@@ -56,6 +60,7 @@ class SqliteJournalStore : public JournalStore {
   Statement upsertReceipt_;
   Statement insertChainStart_;
   Statement writeChainHead_;
+  DayFigureKeeper dayFigures_;
   // The hash of the journal's last row, which the next row follows; none before the chain's
   // first row (a new journal, or one kept by an older program).
   std::optional<ChainHash> chainHead_;

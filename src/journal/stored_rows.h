@@ -19,7 +19,13 @@ inline constexpr const char* kLineColumns =
     "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
     "payment, demonstration, prev_hash, hash FROM line ";
 
-// The print line in the row a query of kLineColumns stands on.
+// The same columns without the chain's hashes (NULL in their place), for the reads of many lines
+// that do not walk the chain: two copies a line fewer.
+inline constexpr const char* kLineColumnsWithoutHashes =
+    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
+    "payment, demonstration, NULL, NULL FROM line ";
+
+// The print line in the row a query of kLineColumns (or kLineColumnsWithoutHashes) stands on.
 LineRow LineRowOf(const Statement& row);
 
 // A query of traffic: the columns TrafficRowOf reads, followed by the caller's conditions.

@@ -143,7 +143,8 @@ TEST_F(ChainedJournal, AJournalWithoutAChainBeginsOneAtItsFirstNewRowAndSaysSo) 
                   "ALTER TABLE line DROP COLUMN prev_hash; ALTER TABLE line DROP COLUMN hash; "
                   "ALTER TABLE traffic DROP COLUMN prev_hash; ALTER TABLE traffic DROP COLUMN "
                   "hash; DROP TRIGGER line_text_of_new_line; DROP TABLE line_text; "
-                  "DROP INDEX line_amount; PRAGMA user_version = 2;");
+                  "DROP INDEX line_amount; DROP TABLE day_figure; DROP TABLE figure_day; "
+                  "PRAGMA user_version = 2;");
   ASSERT_EQ(unchained.status, 0) << unchained.errors;
   const ProgramRun before = Verify(shop_.Path());
   EXPECT_EQ(before.status, 1);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "journal/journal_reader.h"
 #include "journal_fixture.h"
 #include "shop_days.h"
 #include "shop_folder.h"
@@ -51,6 +52,41 @@ TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
   EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0,,,\r\n"),
             std::string::npos)
       << wednesday;
+}
+
+// One row a receipt begun in the period, with the payment keys its tender lines name in the order
+// they were used, those after the period's last midnight too.
+TEST_F(ExportingTheJournal, WritesAReceiptARowWithThePaymentKeysThatTookPart) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till, true);
+  const auto tender = [&](std::string_view text, std::int32_t amount, std::int32_t due,
+                          PaymentKind payment) {
+    till.Record(
+        {'d', text, AmountUse::kTender, amount, {}, due, 0, LineOperation::kPayment, payment});
+  };
+  // Receipt 5, begun Wednesday evening: 500 by check, the rest in cash after midnight.
+  till.now = At(kWednesday, 23, 50);
+  till.Line('h', "     TILLVIEW SHOP");
+  till.Line('b', "TEA                900", AmountUse::kSale, 900, 2, 900);
+  tender("CHECK              500", 500, 400, PaymentKind::kCheck);
+  till.now = At(journal::NextDay(kWednesday), 0, 10);
+  tender("CASH               400", 400, 0, PaymentKind::kCash);
+
+  std::ostringstream out;
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till.File(), problem)) << problem;
+  ASSERT_TRUE(journal::ExportReceiptsCsv(reader, kMonday, kWednesday, out));
+  EXPECT_EQ(out.str(),
+            "number,start,end,total,tendered,change,payment,state,demonstration\r\n"
+            "2,2025-05-12T09:10:00.000+02:00,2025-05-12T09:10:00.150+02:00,1620,1620,0,cash,"
+            "paid,\r\n"
+            "3,2025-05-12T11:40:00.000+02:00,2025-05-12T11:40:00.120+02:00,4000,5000,1000,cash,"
+            "paid,\r\n"
+            "4,2025-05-14T00:30:00.000+02:00,2025-05-14T00:30:00.030+02:00,400,0,0,,open,\r\n"
+            "5,2025-05-14T23:50:00.000+02:00,2025-05-15T00:10:00.000+02:00,900,900,0,check cash,"
+            "paid,\r\n");
 }
 
 TEST_F(ExportingTheJournal, TakesWholeDaysFromTheFirstToTheLast) {

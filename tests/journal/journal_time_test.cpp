@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "journal_fixture.h"
 
@@ -51,6 +52,35 @@ TEST_F(RomeTime, DaysBeginAtLocalMidnightAcrossSummerTime) {
   EXPECT_EQ(journal::LocalDateOf(start - 1), (LocalDate{2025, 3, 29}));
   EXPECT_EQ(FormatLocalTime(1747037703123), "2025-05-12T10:15:03.123+02:00");
   EXPECT_EQ(FormatLocalTime(1736932503000), "2025-01-15T10:15:03.000+01:00");
+}
+
+// The export's writer of local times against FormatLocalTime, moment by moment over two years
+// (every 16 minutes and a bit, so that every change of offset falls between two of them) in zones
+// whose summer time moves the clocks by an hour, by half an hour on the half hour (Lord Howe),
+// that are off UTC by half hours and quarters, and none; and moments it leaves to FormatLocalTime.
+TEST_F(RomeTime, TheWriterOfManyTimesWritesWhatFormatLocalTimeWrites) {
+  for (const char* zone : {"Europe/Rome", "Australia/Lord_Howe", "Asia/Kolkata", "America/St_Johns",
+                           "Pacific/Chatham", "UTC"}) {
+    SCOPED_TRACE(zone);
+    setenv("TZ", zone, 1);
+    tzset();
+    journal::LocalTimeWriter writer;
+    int differences = 0;
+    std::vector<journal::UtcMillis> moments = {-86'400'001, -1,        0,
+                                               999,         3'599'999, 253'402'300'799'999};
+    for (journal::UtcMillis moment = 1'704'067'200'000; moment < 1'767'225'600'000;
+         moment += 1'009'347) {
+      moments.push_back(moment);
+    }
+    for (const journal::UtcMillis moment : moments) {
+      std::string written;
+      writer.Append(moment, written);
+      if (written != FormatLocalTime(moment) && ++differences < 5) {
+        ADD_FAILURE() << written << " for " << FormatLocalTime(moment);
+      }
+    }
+    EXPECT_EQ(differences, 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "journal/period_report.h"
 #include "journal_fixture.h"
@@ -69,6 +70,10 @@ TEST_F(UpgradingAJournal, AVersionOneJournalIsBroughtUpToDateInPlace) {
   // The payment keys were not kept: what was paid counts as cash.
   EXPECT_EQ(report.figures.cash, (journal::Figure{2, 6200}));
   EXPECT_EQ(report.figures.adjustments, (journal::Figure{1, 700}));
+  // Counted from the day figures, which the upgrade counted from the lines.
+  EXPECT_TRUE(reader.KeptFiguresOf(kMonday, kMonday).has_value());
+  EXPECT_TRUE(report == journal::ReadPeriodReport(reader, kMonday, kMonday,
+                                                  journal::ReportLines::kEveryLine));
 
   // The program goes on writing into the journal brought up to date.
   JournalUnderTest till(shop.Path());
@@ -133,6 +138,71 @@ TEST_F(UpgradingAJournal, AVersionTwoJournalGetsItsLinesIndexedForSearches) {
   EXPECT_EQ(till.log.str(), "");
   EXPECT_EQ(Texts(reader.Search("coffee", 10)),
             (std::vector<std::string>{"COFFEE BEANS  9.000", "COFFEE  1.500"}));
+}
+
+// Each whole-day period of the three shop days, read through the day figures and through the
+// lines: the same report.
+void ExpectTheFiguresOfTheLines(journal::JournalReader& reader) {
+  for (const auto& [from, to] :
+       {std::pair{kSunday, kSunday}, std::pair{kMonday, kMonday}, std::pair{kWednesday, kWednesday},
+        std::pair{kSunday, kWednesday}, std::pair{kMonday, kTuesday}}) {
+    SCOPED_TRACE(journal::FormatLocalDate(from) + " to " + journal::FormatLocalDate(to));
+    EXPECT_TRUE(reader.KeptFiguresOf(from, to).has_value());
+    EXPECT_TRUE(journal::ReadPeriodReport(reader, from, to) ==
+                journal::ReadPeriodReport(reader, from, to, journal::ReportLines::kEveryLine));
+  }
+}
+
+TEST_F(UpgradingAJournal, AVersionFourJournalGetsItsDayFiguresCountedFromItsLines) {
+  ShopFolder shop;
+  {
+    JournalUnderTest till(shop.Path());
+    RecordThreeShopDays(till, true);
+  }
+  const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
+  // The same journal as the layout before the day figures left it.
+  {
+    journal::Connection connection;
+    ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    ASSERT_EQ(
+        connection.Execute("DROP TABLE day_figure; DROP TABLE figure_day; PRAGMA user_version=4;"),
+        SQLITE_OK)
+        << connection.LastError();
+  }
+
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(file, problem)) << problem;
+  {
+    journal::Connection connection;
+    ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READONLY), SQLITE_OK);
+    EXPECT_EQ(connection.QueryInt("PRAGMA user_version"), journal::kSchemaVersion);
+    // Sunday's and Monday's sales: departments 1 and 2, 1 and 3, an adjustment, the cash.
+    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM day_figure"), 7);
+  }
+  const journal::PeriodReport both = journal::ReadPeriodReport(reader, kSunday, kMonday);
+  EXPECT_EQ(both.figures.paid, (journal::Figure{3, 7820}));
+  EXPECT_EQ(both.figures.cash, (journal::Figure{3, 7820}));
+  EXPECT_EQ(both.figures.byDepartment.at(1), (journal::Figure{3, 4800}));
+  EXPECT_EQ(both.figures.adjustments, (journal::Figure{1, -180}));
+  ExpectTheFiguresOfTheLines(reader);
+
+  // The program goes on keeping them: Wednesday's open sale paid.
+  JournalUnderTest till(shop.Path());
+  till.now = At(kWednesday, 0, 40);
+  till.Record({'d',
+               "CASH               400",
+               AmountUse::kTender,
+               400,
+               {},
+               0,
+               0,
+               LineOperation::kPayment,
+               PaymentKind::kCash});
+  EXPECT_EQ(till.log.str(), "");
+  EXPECT_EQ(journal::ReadPeriodReport(reader, kWednesday, kWednesday).figures.byDepartment.at(8),
+            (journal::Figure{1, 400}));
+  ExpectTheFiguresOfTheLines(reader);
 }
 
 }  // namespace

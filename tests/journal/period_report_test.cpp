@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,32 @@ class ReportOfADay : public RomeTime {
     Receive(PrintLine('d', "CASH", "800"));
   }
 
+  // Two sales rung over midnight. The first begun Monday at 23:58, its second item and both its
+  // tenders after midnight; the second begun Tuesday at 23:50, its check before midnight and its
+  // cash after.
+  void RingAcrossMidnight() {
+    BeginSale(kMonday, 23, 58, "900P", "DEPT 1", "900");
+    till_->now = At(kTuesday, 0, 1);
+    Receive("300R");
+    Receive(PrintLine('b', "DEPT 3", "300"));
+    Click("200Y");
+    Receive(PrintLine('c', "TOTAL", "1.200"));
+    Receive(PrintLine('d', "CHECK", "200"));
+    Receive(PrintLine('c', "DUE", "1.000"));
+    Click("X");
+    Receive(PrintLine('d', "CASH", "1.000"));
+
+    BeginSale(kTuesday, 23, 50, "400Q", "DEPT 2", "400");
+    till_->now = At(kTuesday, 23, 59);
+    Click("100Y");
+    Receive(PrintLine('c', "TOTAL", "400"));
+    Receive(PrintLine('d', "CHECK", "100"));
+    Receive(PrintLine('c', "DUE", "300"));
+    till_->now = At(kWednesday, 0, 2);
+    Click("X");
+    Receive(PrintLine('d', "CASH", "300"));
+  }
+
   journal::PeriodReport Report(journal::LocalDate from, journal::LocalDate to) {
     journal::JournalReader reader;
     std::string problem;
@@ -125,6 +152,13 @@ class ReportOfADay : public RomeTime {
     journal::PeriodReport report = journal::ReadPeriodReport(reader, from, to);
     EXPECT_EQ(reader.Problem(), "");
     return report;
+  }
+
+  // The CSV rows of the report, every one.
+  static std::string AllRows(const journal::PeriodReport& report) {
+    std::ostringstream csv;
+    journal::WriteReportCsv(report, csv);
+    return csv.str();
   }
 
   // The CSV rows of the report whose count is not 0.
@@ -207,6 +241,91 @@ TEST_F(ReportOfADay, APeriodWithoutLinesIsAllZeros) {
   const journal::PeriodReport tuesday = Report(kTuesday, kWednesday);
   EXPECT_EQ(RowsThatCount(tuesday), (std::vector<std::string>{"section,name,count,amount"}));
   EXPECT_EQ(tuesday.beforeFrom, kSunday);
+}
+
+// Whole days, alone and together, with the sales rung over midnight at their ends, a period
+// before the first line and one that holds every day.
+constexpr std::pair<journal::LocalDate, journal::LocalDate> kPeriods[] = {
+    {kSunday, kSunday},
+    {kMonday, kMonday},
+    {kTuesday, kTuesday},
+    {kWednesday, kWednesday},
+    {kSunday, kMonday},
+    {kMonday, kTuesday},
+    {kTuesday, kWednesday},
+    {kSunday, kWednesday},
+    {{2025, 5, 1}, {2025, 5, 31}},
+    {{2025, 4, 1}, {2025, 4, 30}},
+};
+
+TEST_F(ReportOfADay, TheDayFiguresGiveWhatTheLinesGive) {
+  RingTheDay();
+  RingAcrossMidnight();
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till_->File(), problem)) << problem;
+  for (const auto& [from, to] : kPeriods) {
+    SCOPED_TRACE(journal::FormatLocalDate(from) + " to " + journal::FormatLocalDate(to));
+    ASSERT_TRUE(reader.KeptFiguresOf(from, to).has_value()) << "the report reads its lines";
+    const journal::PeriodReport kept = journal::ReadPeriodReport(reader, from, to);
+    const journal::PeriodReport read =
+        journal::ReadPeriodReport(reader, from, to, journal::ReportLines::kEveryLine);
+    EXPECT_EQ(AllRows(kept), AllRows(read));
+    EXPECT_TRUE(kept == read);
+  }
+  EXPECT_EQ(reader.Problem(), "");
+
+  // Monday's sale paid after midnight: its payments are worked out for each period from its
+  // tender lines, which are Tuesday's.
+  const std::optional<std::vector<journal::KeptFigure>> monday =
+      reader.KeptFiguresOf(kMonday, kMonday);
+  ASSERT_TRUE(monday.has_value());
+  EXPECT_TRUE(std::ranges::any_of(*monday, [](const journal::KeptFigure& figure) {
+    return figure.kind == journal::FigureKind::kPaidAcrossDays;
+  }));
+  const journal::PeriodReport mondayAndTuesday = Report(kMonday, kTuesday);
+  EXPECT_EQ(mondayAndTuesday.figures.check,
+            (journal::Figure{3, 800}));  // B, and both over midnight
+  EXPECT_EQ(mondayAndTuesday.figures.byDepartment.at(3), (journal::Figure{2, 2600}));
+  EXPECT_EQ(Report(kMonday, kMonday).figures.byDepartment.at(3), (journal::Figure{1, 2300}));
+}
+
+TEST_F(ReportOfADay, FiguresKeptUnderOtherDayBoundsLeaveTheReportToTheLines) {
+  RingTheDay();
+  RingAcrossMidnight();
+  // The shop's computer set to another time zone: its days begin at other moments.
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till_->File(), problem)) << problem;
+  for (const auto& [from, to] : kPeriods) {
+    SCOPED_TRACE(journal::FormatLocalDate(from) + " to " + journal::FormatLocalDate(to));
+    // Figures were kept for Sunday to Tuesday; a day near the period's may hold its moments.
+    const bool nearTheLines =
+        journal::DaysAfter(to, 2) >= kSunday && journal::DaysAfter(from, -2) <= kTuesday;
+    EXPECT_EQ(reader.KeptFiguresOf(from, to).has_value(), !nearTheLines);
+    EXPECT_EQ(
+        AllRows(journal::ReadPeriodReport(reader, from, to)),
+        AllRows(journal::ReadPeriodReport(reader, from, to, journal::ReportLines::kEveryLine)));
+  }
+
+  // Figures added to a day under two zones: the day is marked, and back in Rome its reports read
+  // the lines as well.
+  BeginSale(kTuesday, 12, 0, "700P", "DEPT 1", "700");
+  Click("X");
+  Receive(PrintLine('c', "TOTAL", "700"));
+  Receive(PrintLine('d', "CASH", "700"));
+  setenv("TZ", "Europe/Rome", 1);
+  tzset();
+  journal::Connection connection;
+  ASSERT_EQ(connection.Open(till_->File(), SQLITE_OPEN_READONLY), SQLITE_OK);
+  EXPECT_EQ(connection.QueryInt("SELECT starts FROM figure_day WHERE day = 20250513"), -1);
+  EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM figure_day WHERE starts = -1"), 1);
+  EXPECT_FALSE(reader.KeptFiguresOf(kTuesday, kTuesday).has_value());
+  EXPECT_EQ(AllRows(journal::ReadPeriodReport(reader, kSunday, kWednesday)),
+            AllRows(journal::ReadPeriodReport(reader, kSunday, kWednesday,
+                                              journal::ReportLines::kEveryLine)));
 }
 
 TEST(RegisterAmount, ReadsAsTheRegisterPrints) {
