@@ -13,9 +13,6 @@
 namespace tillview::server {
 namespace {
 
-constexpr std::string_view kFolderSetting = "backup folder";
-constexpr std::string_view kCopiesSetting = "backup copies";
-
 // A folder the file can hold and the reader gives back as it was: absolute, on one line, and
 // without blanks at its ends (the reader trims them).
 bool IsWritableFolder(const std::string& folder) {

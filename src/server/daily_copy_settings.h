@@ -3,8 +3,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tillview::server {
+
+// The two settings' names in the shop folder's settings file.
+inline constexpr std::string_view kFolderSetting = "backup folder";
+inline constexpr std::string_view kCopiesSetting = "backup copies";
 
 // The numbers of daily copies a shop may keep.
 inline constexpr std::size_t kFewestBackupCopies = 1;

@@ -82,7 +82,7 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
                           "characters; the default name is used"),
                  {where}));
     }
-  } else if (name == "backup folder") {
+  } else if (name == kFolderSetting) {
     if (value.starts_with('/')) {
       settings.backupFolder = std::string(value);
     } else {
@@ -93,7 +93,7 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
                                                   "no daily copy is made"),
                                          {where}));
     }
-  } else if (name == "backup copies") {
+  } else if (name == kCopiesSetting) {
     std::size_t copies = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), copies);
     if (error == std::errc() && end == value.data() + value.size() &&
