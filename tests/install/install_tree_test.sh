@@ -89,7 +89,8 @@ cc -std=c99 -Wall -Werror "${sanitizers[@]}" \
   $(pkg-config --cflags --libs regilink) -o "$work/send_and_receive"
 printed=$(cd "$work" && env -u LD_LIBRARY_PATH REGILINK_COM2=sim ./send_and_receive COM2 1500P 1)
 echo "$printed" | grep -q "^bDEPT 1 .*1\.500$" || fail "the example rang up nothing: $printed"
-ldd "$work/send_and_receive" | grep -q "$prefix/$private/libregilink.so.1" ||
-  fail "the example does not use the installed library"
+linked=$(ldd "$work/send_and_receive")
+grep -q "$prefix/$private/libregilink.so.1" <<<"$linked" ||
+  fail "the example does not use the installed library: $linked"
 
 echo "PASS: installed in $prefix, the programs run and the example rings up an item"
