@@ -1,5 +1,7 @@
 #include "server/server_schema.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,10 @@ namespace {
 
 // Only one till sets the layout up at a time: the others wait for it and then find it made.
 constexpr const char* kLockOfTheLayout = "SELECT pg_advisory_xact_lock(6082511984839452023)";
+
+// A step counts what the server holds already (the day figures of every receipt): on a server of
+// a year of many tills that takes minutes, and the server says nothing meanwhile.
+constexpr PgSession::Duration kLayoutStepSilence = std::chrono::minutes(30);
 
 // SQLSTATEs of a missing schema or table: no layout yet.
 bool MeansNoLayout(const std::string& sqlState) {
@@ -67,7 +73,8 @@ SchemaCheck BringUpToDate(PgSession& session, PgSession::Duration silence) {
     return {SchemaState::kNewer, *found, ""};
   }
   for (int version = *found; version < kServerSchemaVersion; ++version) {
-    const PgResult stepped = session.Run(LayoutStep(version), silence);
+    const PgResult stepped =
+        session.Run(LayoutStep(version), std::max(silence, kLayoutStepSilence));
     if (!stepped.Ok()) {
       return Failure(stepped);
     }

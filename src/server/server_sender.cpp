@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/journal_time.h"
 #include "server/server_schema.h"
 #include "words/own_words.h"
 
@@ -322,6 +323,11 @@ bool ServerSender::Connect() {
            OwnWords("journal server", "refused this till's connection"), failure.words);
     }
     return false;
+  }
+  // The server keeps each day's figures by this till's days: its session keeps this till's time.
+  if (const std::string zone = journal::LocalZoneName(); !zone.empty()) {
+    session_.Run("SELECT set_config('TimeZone', $1, false)", PgParams().Text(zone),
+                 settings_.silence);
   }
   const SchemaCheck schema = MakeSchemaReady(session_, settings_.silence);
   switch (schema.state) {
