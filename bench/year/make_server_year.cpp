@@ -22,7 +22,9 @@
 // a receipt's figures are those of its lines) and the keys to tillview.till are skipped. They
 // hold by construction: every row comes from the program's own journal, which chained and
 // counted it, and the till's name goes in first. A till that the server holds lines of already
-// is passed over, so that a fill cut short goes on where it stopped.
+// is passed over, so that a fill cut short goes on where it stopped. Once every till is in, the
+// server's day figures are counted where its layout has tillview.count_every_sale(), and the
+// tables vacuumed and analysed.
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
