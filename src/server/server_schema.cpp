@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "journal/journal_time.h"
 #include "server/server_keys.h"
 #include "server/server_layouts.h"
 
@@ -147,6 +148,12 @@ SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
     session.Run("ROLLBACK", silence);
   }
   return WithItsKeys(session, silence, check);
+}
+
+void KeepThisTillsTime(PgSession& session, PgSession::Duration silence) {
+  if (const std::string zone = journal::LocalZoneName(); !zone.empty()) {
+    session.Run("SELECT set_config('TimeZone', $1, false)", PgParams().Text(zone), silence);
+  }
 }
 
 }  // namespace tillview::server

@@ -32,4 +32,10 @@ struct SchemaCheck {
 // keys are checked: tables that lack one are refused, never written twice.
 SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence);
 
+// Sets the session's time zone to this PC's, by which the server keeps the days of the figures
+// this session's rows add to (and counts them, when it brings the layout up to date). A zone the
+// server does not know leaves the session's as it was: a report then finds the days' bounds are
+// not its own, and reads the lines.
+void KeepThisTillsTime(PgSession& session, PgSession::Duration silence);
+
 }  // namespace tillview::server

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
-#include "journal/journal_time.h"
 #include "server/server_schema.h"
 #include "words/own_words.h"
 
@@ -324,11 +323,7 @@ bool ServerSender::Connect() {
     }
     return false;
   }
-  // The server keeps each day's figures by this till's days: its session keeps this till's time.
-  if (const std::string zone = journal::LocalZoneName(); !zone.empty()) {
-    session_.Run("SELECT set_config('TimeZone', $1, false)", PgParams().Text(zone),
-                 settings_.silence);
-  }
+  KeepThisTillsTime(session_, settings_.silence);
   const SchemaCheck schema = MakeSchemaReady(session_, settings_.silence);
   switch (schema.state) {
     case SchemaState::kReady:
