@@ -368,7 +368,8 @@ CREATE FUNCTION tillview.figures_of_sales(sale_till text, numbers bigint[], last
 -- bounds of each day touched.
 CREATE FUNCTION tillview.add_day_figures(sale_till text, numbers bigint[], last_seqs bigint[],
                                          signs integer[]) RETURNS void
-  LANGUAGE sql AS $$
+  LANGUAGE plpgsql AS $$
+  BEGIN
     WITH figures AS (
       SELECT sale_day, line_day, kind, key, sum(count) AS count, sum(amount) AS amount
       FROM tillview.figures_of_sales(sale_till, numbers, last_seqs, signs)
@@ -383,8 +384,9 @@ CREATE FUNCTION tillview.add_day_figures(sale_till text, numbers bigint[], last_
              (day + 1)::timestamp AT TIME ZONE current_setting('TimeZone')
       FROM (SELECT sale_day AS day FROM figures UNION SELECT line_day FROM figures) AS touched
     ON CONFLICT (till, day) DO UPDATE SET starts = '-infinity'
-      WHERE kept.starts <> excluded.starts OR kept.ends <> excluded.ends
-  $$;
+      WHERE kept.starts <> excluded.starts OR kept.ends <> excluded.ends;
+  END
+$$;
 REVOKE EXECUTE ON FUNCTION tillview.add_day_figures(text, bigint[], bigint[], integer[])
   FROM PUBLIC;
 CREATE FUNCTION tillview.keep_day_figures() RETURNS trigger
