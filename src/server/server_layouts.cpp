@@ -307,35 +307,35 @@ CREATE FUNCTION tillview.figures_of_sales(sale_till text, numbers bigint[], last
       JOIN tillview.receipt_figures AS figures
         ON figures.till = sale_till AND figures.number = given.number
        AND figures.last_seq = given.last_seq),
-    counted_line AS (
-      SELECT sale.number, sale.last_seq, sale.sign, sale.day AS sale_day,
-             (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day,
-             line.amount, line.amount_use, line.department, line.operation, line.payment,
-             line.type, line.text
+    sale_line AS (
+      SELECT sale.day AS sale_day,
+             (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day, sale.sign,
+             line.amount, line.department,
+             CASE WHEN line.operation IN ('adjustment', 'correction') THEN line.operation
+                  WHEN line.department IS NOT NULL THEN 'item'
+                  ELSE 'adjustment' END AS counted_as
       FROM sale
       JOIN tillview.line ON line.till = sale_till AND line.receipt = sale.number
                         AND line.seq <= sale.last_seq
-      WHERE sale.counted AND (line.amount_use = 'sale' OR line.type = '\x64'::bytea)),
-    sale_line AS (
-      SELECT sale_day, line_day, sign, amount, department,
-             CASE WHEN operation IN ('adjustment', 'correction') THEN operation
-                  WHEN department IS NOT NULL THEN 'item'
-                  ELSE 'adjustment' END AS counted_as
-      FROM counted_line WHERE amount_use = 'sale'),
-    tender AS (
-      SELECT number, last_seq, line_day, payment, tillview.printed_amount(text) AS printed
-      FROM counted_line
-      WHERE amount_use IS DISTINCT FROM 'sale' AND type = '\x64'::bytea
-        AND (operation = 'payment' OR amount_use = 'tender')),
+      WHERE sale.counted AND line.amount_use = 'sale'),
+    -- Each sale's tender lines looked up by its receipt, as its lines are: a join of every sale
+    -- with every tender line would grow with their product when a whole server is counted.
     payments AS (
-      SELECT sale.number, sale.sign, sale.day, sale.total,
-             coalesce(sum(tender.printed) FILTER (WHERE tender.payment = 'check'), 0) AS check_amount,
-             coalesce(sum(tender.printed) FILTER (WHERE tender.payment = 'other'), 0) AS other_amount,
-             coalesce(bool_and(tender.line_day = sale.day), true) AS of_its_day
-      FROM sale
-      LEFT JOIN tender ON tender.number = sale.number AND tender.last_seq = sale.last_seq
-      WHERE sale.counted
-      GROUP BY sale.number, sale.last_seq, sale.sign, sale.day, sale.total)
+      SELECT sale.number, sale.sign, sale.day, sale.total, tenders.check_amount,
+             tenders.other_amount, tenders.of_its_day
+      FROM sale CROSS JOIN LATERAL (
+        SELECT coalesce(sum(printed) FILTER (WHERE payment = 'check'), 0) AS check_amount,
+               coalesce(sum(printed) FILTER (WHERE payment = 'other'), 0) AS other_amount,
+               coalesce(bool_and(line_day = sale.day), true) AS of_its_day
+        FROM (SELECT line.payment, tillview.printed_amount(line.text) AS printed,
+                     (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day
+              FROM tillview.line
+              WHERE line.till = sale_till AND line.receipt = sale.number
+                AND line.seq <= sale.last_seq AND line.type = '\x64'::bytea
+                AND line.amount_use IS DISTINCT FROM 'sale'
+                AND (line.operation = 'payment' OR line.amount_use = 'tender')) AS tender)
+        AS tenders
+      WHERE sale.counted)
     SELECT sale_day, line_day, 1::smallint, department::bigint, sign::bigint, sign * amount
       FROM sale_line WHERE counted_as = 'item'
     UNION ALL
