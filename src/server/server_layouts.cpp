@@ -268,6 +268,7 @@ CREATE TABLE tillview.day_figure (
   key      bigint NOT NULL,
   count    bigint NOT NULL,
   amount   bigint NOT NULL,
+  started_at timestamptz,  -- of a sale left open (kind 13), for the list of them
   PRIMARY KEY (till, sale_day, line_day, kind, key)
 );
 CREATE INDEX day_figure_sale_day ON tillview.day_figure (sale_day);
@@ -375,8 +376,14 @@ CREATE FUNCTION tillview.add_day_figures(sale_till text, numbers bigint[], last_
       FROM tillview.figures_of_sales(sale_till, numbers, last_seqs, signs)
       GROUP BY sale_day, line_day, kind, key),
     added AS (
-      INSERT INTO tillview.day_figure AS kept (till, sale_day, line_day, kind, key, count, amount)
-        SELECT sale_till, sale_day, line_day, kind, key, count, amount FROM figures
+      INSERT INTO tillview.day_figure AS kept (till, sale_day, line_day, kind, key, count, amount,
+                                               started_at)
+        SELECT sale_till, sale_day, line_day, kind, key, count, amount,
+               CASE WHEN kind = 13 THEN (SELECT min(receipt.started_at)
+                                         FROM tillview.receipt_figures AS receipt
+                                         WHERE receipt.till = sale_till AND receipt.number = key)
+               END
+        FROM figures
       ON CONFLICT (till, sale_day, line_day, kind, key) DO UPDATE
         SET count = kept.count + excluded.count, amount = kept.amount + excluded.amount)
     INSERT INTO tillview.figure_day AS kept (till, day, starts, ends)

@@ -265,11 +265,8 @@ std::optional<journal::KeptFigures> ServerJournalReader::KeptFiguresOf(LocalDate
                             WithTill(Days(from, to)));
   // Sales left open, and those paid over several days, in the order they began.
   const PgResult ofReceipts =
-      Ask("SELECT till, kind, key, sum(count)::bigint, sum(amount)::bigint, (SELECT " +
-              Millis("min(started_at)") +
-              " FROM tillview.receipt_figures AS receipt WHERE receipt.till = figure.till AND "
-              "receipt.number = figure.key)" +
-              kFiguresOfTheDays + " AND kind IN " + kKindsOfOneReceipt +
+      Ask("SELECT till, kind, key, sum(count)::bigint, sum(amount)::bigint, " +
+              Millis("min(started_at)") + kFiguresOfTheDays + " AND kind IN " + kKindsOfOneReceipt +
               " GROUP BY till, kind, key HAVING sum(count) <> 0 ORDER BY 6, 1, 3",
           WithTill(Days(from, to)));
   if (!sums.Ok() || !ofReceipts.Ok()) {

@@ -80,10 +80,11 @@ class ServerDayFigures : public ReportOfADay {
     EXPECT_TRUE(reader.Open(problem)) << problem;
     const std::optional<journal::KeptFigures> kept = reader.KeptFiguresOf(from, to);
     EXPECT_TRUE(kept.has_value() && kept->openSales.has_value()) << "the report reads its lines";
-    ThreeReports reports{
-        AllRows(journal::ReadPeriodReport(reader, from, to)),
-        AllRows(journal::ReadPeriodReport(reader, from, to, journal::ReportLines::kEveryLine)),
-        AllRows(Report(from, to))};
+    const journal::PeriodReport fromFigures = journal::ReadPeriodReport(reader, from, to);
+    const journal::PeriodReport fromLines =
+        journal::ReadPeriodReport(reader, from, to, journal::ReportLines::kEveryLine);
+    EXPECT_TRUE(fromFigures == fromLines);  // the open sales' moments too, which the CSV leaves out
+    ThreeReports reports{AllRows(fromFigures), AllRows(fromLines), AllRows(Report(from, to))};
     EXPECT_EQ(reader.Problem(), "");
     return reports;
   }
