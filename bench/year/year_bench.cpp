@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "journal/csv_export.h"
 #include "journal/journal_reader.h"
 #include "journal/journal_schema.h"
@@ -34,43 +35,6 @@
 
 namespace tillview::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Wall-clock time and the process's processor time of a run: on a machine that others share the
-// first grows with their load, the second hardly.
-struct Timing {
-  double wall = 0;       // milliseconds
-  double processor = 0;  // milliseconds
-};
-
-double ProcessorMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// The median of `runs` runs, by wall-clock time.
-Timing Median(int runs, const std::function<void()>& run) {
-  std::vector<Timing> timings;
-  for (int i = 0; i < runs; ++i) {
-    const Clock::time_point start = Clock::now();
-    const double processorStart = ProcessorMilliseconds();
-    run();
-    timings.push_back({std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                       ProcessorMilliseconds() - processorStart});
-  }
-  std::sort(timings.begin(), timings.end(),
-            [](const Timing& one, const Timing& other) { return one.wall < other.wall; });
-  return timings[timings.size() / 2];
-}
-
-void Print(const std::string& what, const Timing& timing, double target) {
-  std::printf(
-      "  %-50s %8.1f ms (processor %8.1f ms)  target under %.0f ms%s\n", what.c_str(), timing.wall,
-      timing.processor, target,
-      timing.wall < target ? "" : (timing.processor < target ? "  (wall missed)" : "  MISSED"));
-}
 
 std::filesystem::path TemporaryFolder() {
   char folder[] = "/tmp/tillview-year-XXXXXX";

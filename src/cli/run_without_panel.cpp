@@ -96,6 +96,7 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
            << '\n';
     return 1;
   }
+  server::KeepThisTillsTime(session, kSilence);
   const server::SchemaCheck check = server::MakeSchemaReady(session, kSilence);
   switch (check.state) {
     case server::SchemaState::kReady:

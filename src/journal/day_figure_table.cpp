@@ -183,7 +183,7 @@ std::optional<std::vector<KeptFigure>> ReadKeptFigures(sqlite3* database, LocalD
   while ((code = sums.Step()) == SQLITE_ROW) {
     const Figure figure{sums.Int(2), sums.Int(3)};
     if (figure.count != 0) {  // lines taken away as often as they were added
-      figures.push_back({static_cast<FigureKind>(sums.Int(0)), sums.Int(1), figure});
+      figures.push_back({static_cast<FigureKind>(sums.Int(0)), sums.Int(1), figure, ""});
     }
   }
   if (code != SQLITE_DONE) {

@@ -196,7 +196,7 @@ void JournalReader::ForEachLineWhere(UtcMillis from, UtcMillis to, std::string_v
   }
 }
 
-std::optional<std::vector<KeptFigure>> JournalReader::KeptFiguresOf(LocalDate from, LocalDate to) {
+std::optional<KeptFigures> JournalReader::KeptFiguresOf(LocalDate from, LocalDate to) {
   int code = SQLITE_OK;
   std::optional<std::vector<KeptFigure>> figures =
       ReadKeptFigures(connection_.Handle(), from, to, code);
@@ -204,7 +204,10 @@ std::optional<std::vector<KeptFigure>> JournalReader::KeptFiguresOf(LocalDate fr
     problem_ =
         FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
   }
-  return figures;
+  if (!figures) {
+    return std::nullopt;
+  }
+  return KeptFigures{std::move(*figures), std::nullopt};
 }
 
 std::optional<std::string> TrigramQueryOf(std::string_view typed) {

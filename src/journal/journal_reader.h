@@ -53,7 +53,7 @@ class JournalReader : public JournalSource {
   // Half the lines of a year, chosen by SQLite, which is quicker at it.
   void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                const std::function<void(const LineRow&)>& take) override;
-  std::optional<std::vector<KeptFigure>> KeptFiguresOf(LocalDate from, LocalDate to) override;
+  std::optional<KeptFigures> KeptFiguresOf(LocalDate from, LocalDate to) override;
   std::vector<LineRow> Search(std::string_view typed, std::size_t most) override;
   DaySummary SummaryOf(LocalDate day) override;
   std::optional<LocalDate> DayWithLinesBefore(LocalDate day) override;

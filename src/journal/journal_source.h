@@ -88,11 +88,10 @@ class JournalSource {
                                        const std::function<void(const LineRow&)>& take) {
     ForEachLine(from, to, take);
   }
-  // The figures of the lines of the sales begun from `from` to `to` (both included), as a source
-  // that keeps them day by day has them (day_figures.h); nothing from a source that does not, or
-  // cannot vouch for them over those days: the report then reads the lines.
-  virtual std::optional<std::vector<KeptFigure>> KeptFiguresOf(LocalDate /*from*/,
-                                                               LocalDate /*to*/) {
+  // The figures of the sales begun from `from` to `to` (both included), as a source that keeps
+  // them day by day has them (day_figures.h); nothing from a source that does not, or cannot vouch
+  // for them over those days: the report then reads the lines.
+  virtual std::optional<KeptFigures> KeptFiguresOf(LocalDate /*from*/, LocalDate /*to*/) {
     return std::nullopt;
   }
   // Lines whose text holds `typed` (code page 1252, small and capital letters alike) or, when it

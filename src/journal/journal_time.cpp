@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace tillview::journal {
 namespace {
@@ -235,6 +238,34 @@ std::string FormatLocalClock(UtcMillis moment) {
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", calendar.tm_hour, calendar.tm_min,
                 calendar.tm_sec);
   return text;
+}
+
+namespace {
+
+// "Europe/Rome" of ".../zoneinfo/Europe/Rome"; the name as it is otherwise.
+std::string WithoutZoneFolder(std::string name) {
+  constexpr std::string_view kFolder = "zoneinfo/";
+  if (const std::size_t found = name.rfind(kFolder); found != std::string::npos) {
+    name.erase(0, found + kFolder.size());
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string LocalZoneName() {
+  if (const char* zone = std::getenv("TZ"); zone != nullptr && *zone != '\0') {
+    return WithoutZoneFolder(zone[0] == ':' ? zone + 1 : zone);
+  }
+  std::error_code error;
+  const std::filesystem::path linked = std::filesystem::read_symlink("/etc/localtime", error);
+  if (!error) {
+    return WithoutZoneFolder(linked.string());
+  }
+  std::ifstream named("/etc/timezone");
+  std::string name;
+  std::getline(named, name);
+  return name;
 }
 
 }  // namespace tillview::journal

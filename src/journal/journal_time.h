@@ -43,6 +43,10 @@ LocalDate NextDay(LocalDate date);
 // The first moment of the day (local midnight, or the first hour that exists on that day).
 UtcMillis StartOfLocalDay(LocalDate date);
 
+// The local time zone's name as the time zone database knows it ("Europe/Rome"): TZ's when it is
+// set, else the one /etc/localtime links to, else /etc/timezone's; empty when none tells it.
+std::string LocalZoneName();
+
 // "2025-05-12T10:15:03.123+02:00": the local time with its offset from UTC.
 std::string FormatLocalTime(UtcMillis moment);
 // Writes many moments as FormatLocalTime does, sooner: the zone is asked for its offset once an

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal/journal_time.h"
 
 namespace tillview::journal {
 
@@ -34,13 +39,42 @@ enum class FigureKind : std::int64_t {
   // A sale whose tender lines are not all of the day it began: its payments are worked out from
   // its lines for each period (the key is the receipt's number).
   kPaidAcrossDays = 8,
+  // The receipts' own figures, by the day a receipt began, as a journal server keeps them: the
+  // sales paid; of them, by the local hour (the key, 0 to 23) and the weekday (0 Monday to 6
+  // Sunday) they began, and the change given; the receipts left open (the key is the receipt's
+  // number) and those the demonstration rang.
+  kPaid = 9,
+  kPaidByHour = 10,
+  kPaidByWeekday = 11,
+  kChange = 12,
+  kOpen = 13,
+  kDemonstration = 14,
 };
 
-// A figure of the lines of a period's sales, summed over its days.
+// A figure of a period's sales, summed over its days.
 struct KeptFigure {
   FigureKind kind = FigureKind::kDepartment;
   std::int64_t key = 0;
   Figure figure;
+  // The till of a figure keyed by a receipt's number, in a journal of several tills.
+  std::string till;
+};
+
+// A sale left open: rung, never paid.
+struct OpenSale {
+  std::int64_t number = 0;
+  UtcMillis startedAt = 0;
+  std::int64_t total = 0;
+
+  friend bool operator==(const OpenSale&, const OpenSale&) = default;
+};
+
+// The figures a source keeps of a period's days.
+struct KeptFigures {
+  std::vector<KeptFigure> figures;
+  // The sales left open, in the order they began, when the figures hold the receipts' own as
+  // well (kPaid to kDemonstration): the report then reads no receipts at all.
+  std::optional<std::vector<OpenSale>> openSales;
 };
 
 }  // namespace tillview::journal

@@ -34,40 +34,54 @@ void TakeReceipt(const ReceiptRow& receipt, PeriodFigures& figures) {
   }
 }
 
-// The figure of the report a figure of the lines goes to.
-Figure& FigureOf(PeriodFigures& figures, FigureKind kind, std::int64_t key) {
+// The figure of the report a kept figure goes to; none for a receipt's own payments worked out
+// apart (kPaidAcrossDays), or a key out of its kind's range.
+Figure* FigureOf(PeriodFigures& figures, FigureKind kind, std::int64_t key) {
   switch (kind) {
-    case FigureKind::kNegativeItems:
-      return figures.negativeItems;
-    case FigureKind::kAdjustments:
-      return figures.adjustments;
-    case FigureKind::kCorrections:
-      return figures.corrections;
-    case FigureKind::kCash:
-      return figures.cash;
-    case FigureKind::kCheck:
-      return figures.check;
-    case FigureKind::kOther:
-      return figures.other;
     case FigureKind::kDepartment:
+      return &figures.byDepartment[key];
+    case FigureKind::kNegativeItems:
+      return &figures.negativeItems;
+    case FigureKind::kAdjustments:
+      return &figures.adjustments;
+    case FigureKind::kCorrections:
+      return &figures.corrections;
+    case FigureKind::kCash:
+      return &figures.cash;
+    case FigureKind::kCheck:
+      return &figures.check;
+    case FigureKind::kOther:
+      return &figures.other;
+    case FigureKind::kPaid:
+      return &figures.paid;
+    case FigureKind::kPaidByHour:
+      return key >= 0 && key < 24 ? &figures.byHour[static_cast<std::size_t>(key)] : nullptr;
+    case FigureKind::kPaidByWeekday:
+      return key >= 0 && key < 7 ? &figures.byWeekday[static_cast<std::size_t>(key)] : nullptr;
+    case FigureKind::kChange:
+      return &figures.change;
+    case FigureKind::kOpen:
+      return &figures.open;
+    case FigureKind::kDemonstration:
+      return &figures.demonstration;
     case FigureKind::kPaidAcrossDays:
       break;
   }
-  return figures.byDepartment[key];
+  return nullptr;
 }
 
 void TakeSaleLine(const LineRow& line, PeriodFigures& figures) {
   const SaleLineFigures counted = FiguresOfSaleLine(line);
   for (int i = 0; i < counted.size; ++i) {
     const auto& [kind, key] = counted.figures[static_cast<std::size_t>(i)];
-    FigureOf(figures, kind, key).Add(line.amount);
+    FigureOf(figures, kind, key)->Add(line.amount);
   }
 }
 
 void TakePayments(std::int64_t total, const SaleTenders& tenders, PeriodFigures& figures) {
   for (const auto& [kind, amount] : PaymentsOf(total, tenders)) {
     if (amount != 0) {
-      FigureOf(figures, kind, 0).Add(amount);
+      FigureOf(figures, kind, 0)->Add(amount);
     }
   }
 }
@@ -133,52 +147,61 @@ PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& re
 }
 
 // The payments of a sale whose tender lines are of several days: those of the period's lines.
-void TakePaymentsAcrossDays(JournalSource& source, const ReceiptRow& sale, UtcMillis from,
+// Its total is the sum of its lines that added to it, as the journal keeps it.
+void TakePaymentsAcrossDays(JournalSource& source, const KeptFigure& sale, UtcMillis from,
                             UtcMillis to, PeriodFigures& figures) {
   SaleTenders tenders;
-  for (const LineRow& line : source.LinesOf(sale.till, sale.number)) {
-    if (line.at >= from && line.at < to && IsPaymentLine(line)) {
+  std::int64_t total = 0;
+  for (const LineRow& line : source.LinesOf(sale.till, sale.key)) {
+    if (line.use == AmountUse::kSale) {
+      total += line.amount;
+    } else if (line.at >= from && line.at < to && IsPaymentLine(line)) {
       TakeTenderLine(line, tenders);
     }
   }
-  TakePayments(sale.total, tenders, figures);
+  TakePayments(total, tenders, figures);
 }
 
-// The figures of `receipts`, begun from `from` to `to`, with the figures of their lines kept day
-// by day: the same as FiguresOf the lines of those days.
-PeriodFigures FiguresKept(JournalSource& source, const std::vector<ReceiptRow>& receipts,
-                          const std::vector<KeptFigure>& kept, LocalDate from, LocalDate to) {
-  PeriodFigures figures;
-  std::map<std::int64_t, const ReceiptRow*> sales;
-  for (const ReceiptRow& receipt : receipts) {
-    TakeReceipt(receipt, figures);
-    sales.emplace(receipt.number, &receipt);
-  }
+// Adds the figures kept of the days `from` to `to` to those of the period.
+void TakeKeptFigures(JournalSource& source, const std::vector<KeptFigure>& kept, LocalDate from,
+                     LocalDate to, PeriodFigures& figures) {
   for (const KeptFigure& figure : kept) {
-    if (figure.kind != FigureKind::kPaidAcrossDays) {
-      Figure& sum = FigureOf(figures, figure.kind, figure.key);
-      sum.count += figure.figure.count;
-      sum.amount += figure.figure.amount;
-    } else if (const auto sale = sales.find(figure.key); sale != sales.end()) {
-      TakePaymentsAcrossDays(source, *sale->second, StartOfLocalDay(from),
-                             StartOfLocalDay(NextDay(to)), figures);
+    if (figure.kind == FigureKind::kPaidAcrossDays) {
+      TakePaymentsAcrossDays(source, figure, StartOfLocalDay(from), StartOfLocalDay(NextDay(to)),
+                             figures);
+    } else if (Figure* sum = FigureOf(figures, figure.kind, figure.key)) {
+      sum->count += figure.figure.count;
+      sum->amount += figure.figure.amount;
     }
   }
-  return figures;
 }
 
 // The figures of the days `from` to `to`, both included.
 PeriodFigures FiguresOfDays(JournalSource& source, LocalDate from, LocalDate to,
                             ReportLines lines) {
+  std::optional<KeptFigures> kept;
+  if (lines == ReportLines::kDayFiguresWhereKept) {
+    kept = source.KeptFiguresOf(from, to);
+  }
+  if (kept && kept->openSales) {
+    // The receipts' own figures are kept as well.
+    PeriodFigures figures;
+    figures.openSales = std::move(*kept->openSales);
+    TakeKeptFigures(source, kept->figures, from, to, figures);
+    return figures;
+  }
   std::vector<ReceiptRow> receipts;
   for (LocalDate day = from; DaysOf(day) <= DaysOf(to); day = NextDay(day)) {
     std::vector<ReceiptRow> ofDay = source.ReceiptsOf(day);
     receipts.insert(receipts.end(), ofDay.begin(), ofDay.end());
   }
-  if (lines == ReportLines::kDayFiguresWhereKept) {
-    if (const std::optional<std::vector<KeptFigure>> kept = source.KeptFiguresOf(from, to)) {
-      return FiguresKept(source, receipts, *kept, from, to);
+  if (kept) {
+    PeriodFigures figures;
+    for (const ReceiptRow& receipt : receipts) {
+      TakeReceipt(receipt, figures);
     }
+    TakeKeptFigures(source, kept->figures, from, to, figures);
+    return figures;
   }
   return FiguresOf(source, receipts, StartOfLocalDay(from), StartOfLocalDay(NextDay(to)));
 }

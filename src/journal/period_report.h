@@ -11,15 +11,6 @@
 
 namespace tillview::journal {
 
-// A sale left open: rung, never paid.
-struct OpenSale {
-  std::int64_t number = 0;
-  UtcMillis startedAt = 0;
-  std::int64_t total = 0;
-
-  friend bool operator==(const OpenSale&, const OpenSale&) = default;
-};
-
 // What a period sold. Sales are the receipts closed by a payment key (TOT, CHECK or MISC); every
 // figure but `open` and `openSales` is of them alone. Receipts rung by the demonstration are in
 // none of them.

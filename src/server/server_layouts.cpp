@@ -249,9 +249,188 @@ CREATE CONSTRAINT TRIGGER figures_follow_lines AFTER INSERT ON tillview.receipt_
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.figures_follow_lines();
 )sql";
 
+// Layout 5. The figures of each till's sales kept day by day as its receipts arrive, as each
+// till's own journal keeps them (day_figures.h), and the receipts' own figures beside them, so
+// that a report of a year of many tills adds up some rows a day instead of reading every line and
+// receipt. The server works them out of the lines it holds, in the time zone of the till that
+// sent them (its session's TimeZone): each receipt's figures as they stand now are added, and
+// those of its figures before them taken away, so that a day holds each receipt once, as it last
+// stood. A day's bounds are kept with it; a day counted under two sets of bounds is marked
+// (starts at -infinity), and a report of it reads the lines. Tills only read these tables: the
+// server writes them, in a trigger that runs as the tables' owner.
+// The kinds are those of journal::FigureKind.
+constexpr const char* kLayout5 = R"sql(
+CREATE TABLE tillview.day_figure (
+  till     text NOT NULL,
+  sale_day date NOT NULL,
+  line_day date NOT NULL,
+  kind     smallint NOT NULL,
+  key      bigint NOT NULL,
+  count    bigint NOT NULL,
+  amount   bigint NOT NULL,
+  started_at timestamptz,  -- of a sale left open (kind 13), for the list of them
+  PRIMARY KEY (till, sale_day, line_day, kind, key)
+);
+CREATE INDEX day_figure_sale_day ON tillview.day_figure (sale_day);
+CREATE TABLE tillview.figure_day (
+  till   text NOT NULL,
+  day    date NOT NULL,
+  starts timestamptz NOT NULL,
+  ends   timestamptz NOT NULL,
+  PRIMARY KEY (till, day)
+);
+GRANT SELECT ON tillview.day_figure, tillview.figure_day TO PUBLIC;
+-- The amount printed at the end of a line ("CASH      10.000": 10000), as the till reads it; 0
+-- when its last word is no amount.
+CREATE FUNCTION tillview.printed_amount(bytes bytea) RETURNS bigint
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT CASE WHEN word ~ '^-?[0-9.,]*$' AND length(digits) BETWEEN 1 AND 18
+             THEN CASE WHEN word LIKE '-%' THEN -1 ELSE 1 END * digits::bigint
+             ELSE 0 END
+    FROM (SELECT word, regexp_replace(word, '[^0-9]', '', 'g') AS digits
+          FROM (SELECT substring(rtrim(encode(bytes, 'escape'), ' ') FROM '[^ ]*$') AS word)
+            AS last_word) AS read
+  $$;
+-- The figures of receipts of one till as they stood at their figures' rows (numbers[i] at
+-- last_seqs[i]), each counted signs[i] times (1 or -1); not summed.
+CREATE FUNCTION tillview.figures_of_sales(sale_till text, numbers bigint[], last_seqs bigint[],
+                                          signs integer[])
+  RETURNS TABLE (sale_day date, line_day date, kind smallint, key bigint, count bigint,
+                 amount bigint)
+  LANGUAGE sql STABLE AS $$
+    WITH sale AS (
+      SELECT figures.number, figures.last_seq, given.sign, figures.total, figures.change,
+             figures.paid AND NOT figures.demonstration AS counted, figures.paid,
+             figures.demonstration,
+             figures.started_at AT TIME ZONE current_setting('TimeZone') AS started,
+             (figures.started_at AT TIME ZONE current_setting('TimeZone'))::date AS day
+      FROM unnest(numbers, last_seqs, signs) AS given (number, last_seq, sign)
+      JOIN tillview.receipt_figures AS figures
+        ON figures.till = sale_till AND figures.number = given.number
+       AND figures.last_seq = given.last_seq),
+    sale_line AS (
+      SELECT sale.day AS sale_day,
+             (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day, sale.sign,
+             line.amount, line.department,
+             CASE WHEN line.operation IN ('adjustment', 'correction') THEN line.operation
+                  WHEN line.department IS NOT NULL THEN 'item'
+                  ELSE 'adjustment' END AS counted_as
+      FROM sale
+      JOIN tillview.line ON line.till = sale_till AND line.receipt = sale.number
+                        AND line.seq <= sale.last_seq
+      WHERE sale.counted AND line.amount_use = 'sale'),
+    -- Each sale's tender lines looked up by its receipt, as its lines are: a join of every sale
+    -- with every tender line would grow with their product when a whole server is counted.
+    payments AS (
+      SELECT sale.number, sale.sign, sale.day, sale.total, tenders.check_amount,
+             tenders.other_amount, tenders.of_its_day
+      FROM sale CROSS JOIN LATERAL (
+        SELECT coalesce(sum(printed) FILTER (WHERE payment = 'check'), 0) AS check_amount,
+               coalesce(sum(printed) FILTER (WHERE payment = 'other'), 0) AS other_amount,
+               coalesce(bool_and(line_day = sale.day), true) AS of_its_day
+        FROM (SELECT line.payment, tillview.printed_amount(line.text) AS printed,
+                     (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day
+              FROM tillview.line
+              WHERE line.till = sale_till AND line.receipt = sale.number
+                AND line.seq <= sale.last_seq AND line.type = '\x64'::bytea
+                AND line.amount_use IS DISTINCT FROM 'sale'
+                AND (line.operation = 'payment' OR line.amount_use = 'tender')) AS tender)
+        AS tenders
+      WHERE sale.counted)
+    SELECT sale_day, line_day, 1::smallint, department::bigint, sign::bigint, sign * amount
+      FROM sale_line WHERE counted_as = 'item'
+    UNION ALL
+    SELECT sale_day, line_day, 2::smallint, 0::bigint, sign::bigint, sign * amount
+      FROM sale_line WHERE counted_as = 'item' AND amount < 0
+    UNION ALL
+    SELECT sale_day, line_day, CASE counted_as WHEN 'adjustment' THEN 3 ELSE 4 END::smallint,
+           0::bigint, sign::bigint, sign * amount
+      FROM sale_line WHERE counted_as <> 'item'
+    UNION ALL
+    SELECT day, day, paid.kind, 0::bigint, sign::bigint, sign * paid.amount
+      FROM payments, LATERAL (VALUES (5::smallint, total - check_amount - other_amount),
+                                     (6::smallint, check_amount), (7::smallint, other_amount))
+                       AS paid (kind, amount)
+      WHERE of_its_day AND paid.amount <> 0
+    UNION ALL
+    SELECT day, day, 8::smallint, number, sign::bigint, 0::bigint FROM payments WHERE NOT of_its_day
+    UNION ALL
+    SELECT day, day, receipt.kind, receipt.key, sign::bigint, sign * receipt.amount
+      FROM sale, LATERAL (VALUES
+        (9::smallint, 0::bigint, total, counted),
+        (10::smallint, extract(hour FROM started)::bigint, total, counted),
+        (11::smallint, extract(isodow FROM started)::bigint - 1, total, counted),
+        (12::smallint, 0::bigint, change, counted AND change <> 0),
+        (13::smallint, number, total, NOT paid AND NOT demonstration),
+        (14::smallint, 0::bigint, total, demonstration)) AS receipt (kind, key, amount, holds)
+      WHERE receipt.holds
+  $$;
+-- Adds the figures of receipts of one till to the days' (see figures_of_sales), and keeps the
+-- bounds of each day touched.
+CREATE FUNCTION tillview.add_day_figures(sale_till text, numbers bigint[], last_seqs bigint[],
+                                         signs integer[]) RETURNS void
+  LANGUAGE plpgsql AS $$
+  BEGIN
+    WITH figures AS (
+      SELECT sale_day, line_day, kind, key, sum(count) AS count, sum(amount) AS amount
+      FROM tillview.figures_of_sales(sale_till, numbers, last_seqs, signs)
+      GROUP BY sale_day, line_day, kind, key),
+    added AS (
+      INSERT INTO tillview.day_figure AS kept (till, sale_day, line_day, kind, key, count, amount,
+                                               started_at)
+        SELECT sale_till, sale_day, line_day, kind, key, count, amount,
+               CASE WHEN kind = 13 THEN (SELECT min(receipt.started_at)
+                                         FROM tillview.receipt_figures AS receipt
+                                         WHERE receipt.till = sale_till AND receipt.number = key)
+               END
+        FROM figures
+      ON CONFLICT (till, sale_day, line_day, kind, key) DO UPDATE
+        SET count = kept.count + excluded.count, amount = kept.amount + excluded.amount)
+    INSERT INTO tillview.figure_day AS kept (till, day, starts, ends)
+      SELECT sale_till, day, day::timestamp AT TIME ZONE current_setting('TimeZone'),
+             (day + 1)::timestamp AT TIME ZONE current_setting('TimeZone')
+      FROM (SELECT sale_day AS day FROM figures UNION SELECT line_day FROM figures) AS touched
+    ON CONFLICT (till, day) DO UPDATE SET starts = '-infinity'
+      WHERE kept.starts <> excluded.starts OR kept.ends <> excluded.ends;
+  END
+$$;
+REVOKE EXECUTE ON FUNCTION tillview.add_day_figures(text, bigint[], bigint[], integer[])
+  FROM PUBLIC;
+CREATE FUNCTION tillview.keep_day_figures() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  DECLARE
+    before_seq bigint;
+  BEGIN
+    SELECT max(last_seq) INTO before_seq FROM tillview.receipt_figures
+      WHERE till = NEW.till AND number = NEW.number AND last_seq < NEW.last_seq;
+    PERFORM tillview.add_day_figures(NEW.till, ARRAY[NEW.number, NEW.number],
+                                     ARRAY[NEW.last_seq, before_seq], ARRAY[1, -1]);
+    RETURN NULL;
+  END
+$$;
+CREATE CONSTRAINT TRIGGER keep_day_figures AFTER INSERT ON tillview.receipt_figures
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION tillview.keep_day_figures();
+-- Counts every receipt as it last stands: the figures of a server whose receipts came before
+-- this layout, or were copied in with the triggers off. For the owner alone.
+CREATE FUNCTION tillview.count_every_sale() RETURNS void LANGUAGE plpgsql AS $$
+  DECLARE
+    of_till record;
+  BEGIN
+    FOR of_till IN SELECT till, array_agg(number) AS numbers, array_agg(last_seq) AS last_seqs,
+                          array_agg(1) AS signs
+                   FROM tillview.receipt GROUP BY till LOOP
+      PERFORM tillview.add_day_figures(of_till.till, of_till.numbers, of_till.last_seqs,
+                                       of_till.signs);
+    END LOOP;
+  END
+$$;
+REVOKE EXECUTE ON FUNCTION tillview.count_every_sale() FROM PUBLIC;
+SELECT tillview.count_every_sale();
+)sql";
+
 // Step i makes layout i + 1 of layout i.
 constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
-                                                                  kLayout4};
+                                                                  kLayout4, kLayout5};
 
 }  // namespace
 

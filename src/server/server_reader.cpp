@@ -1,9 +1,12 @@
 #include "server/server_reader.h"
 
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
+#include "journal/day_figures.h"
 #include "journal/journal_schema.h"
+#include "journal/period_report.h"
 #include "server/server_chain.h"
 #include "server/server_schema.h"
 #include "words/own_words.h"
@@ -78,6 +81,24 @@ void CancelOnServer(PGcancel* cancel) {
 const std::string kContaining =
     "'%' || replace(replace(replace(tillview.fold1252($2::bytea), '\\', '\\\\'), '%', '\\%'), "
     "'_', '\\_') || '%'";
+
+// The days from `from` to `to` as parameters $1 and $2.
+PgParams Days(LocalDate from, LocalDate to) {
+  PgParams params;
+  params.Text(journal::FormatLocalDate(from)).Text(journal::FormatLocalDate(to));
+  return params;
+}
+
+// Day figures of the days $1 to $2 (sales begun and lines printed then) of the till chosen in $3.
+const std::string kFiguresOfTheDays =
+    " FROM tillview.day_figure AS figure WHERE sale_day BETWEEN $1::date AND $2::date "
+    "AND line_day BETWEEN $1::date AND $2::date AND " +
+    OfTheTill(3);
+
+// The kinds keyed by a receipt's number, which only a till's name makes one receipt's.
+const std::string kKindsOfOneReceipt =
+    "(" + std::to_string(static_cast<int>(journal::FigureKind::kPaidAcrossDays)) + ", " +
+    std::to_string(static_cast<int>(journal::FigureKind::kOpen)) + ")";
 
 }  // namespace
 
@@ -204,6 +225,72 @@ std::vector<LineRow> ServerJournalReader::Search(std::string_view typed, std::si
     lines.push_back(LineOf(rows, row));
   }
   return lines;
+}
+
+bool ServerJournalReader::DaysHaveLocalBounds(LocalDate from, LocalDate to) {
+  const PgResult days = Ask(
+      "SELECT to_char(day, 'YYYYMMDD')::bigint, CASE WHEN isfinite(starts) THEN " +
+          Millis("starts") + " ELSE -1 END, " + Millis("ends") +
+          " FROM tillview.figure_day WHERE day BETWEEN $1::date AND $2::date AND " + OfTheTill(3),
+      WithTill(Days(from, to)));
+  std::unordered_map<std::int64_t, std::pair<UtcMillis, UtcMillis>> localBounds;
+  for (int row = 0; row < days.Rows(); ++row) {
+    const std::int64_t day = days.Int(row, 0);
+    auto bounds = localBounds.find(day);
+    if (bounds == localBounds.end()) {
+      const LocalDate date = journal::DateOfDayNumber(day);
+      bounds = localBounds
+                   .emplace(day, std::pair(journal::StartOfLocalDay(date),
+                                           journal::StartOfLocalDay(journal::NextDay(date))))
+                   .first;
+    }
+    if (bounds->second != std::pair(days.Int(row, 1), days.Int(row, 2))) {
+      return false;
+    }
+  }
+  return days.Ok();
+}
+
+std::optional<journal::KeptFigures> ServerJournalReader::KeptFiguresOf(LocalDate from,
+                                                                       LocalDate to) {
+  // A moment of the period kept under other bounds is on a day near it: a zone's offset from UTC
+  // is less than two days.
+  constexpr int kNear = 2;
+  if (!DaysHaveLocalBounds(journal::DaysAfter(from, -kNear), journal::DaysAfter(to, kNear))) {
+    return std::nullopt;
+  }
+  const PgResult sums = Ask("SELECT kind, key, sum(count)::bigint, sum(amount)::bigint" +
+                                kFiguresOfTheDays + " AND kind NOT IN " + kKindsOfOneReceipt +
+                                " GROUP BY kind, key HAVING sum(count) <> 0",
+                            WithTill(Days(from, to)));
+  // Sales left open, and those paid over several days, in the order they began.
+  const PgResult ofReceipts =
+      Ask("SELECT till, kind, key, sum(count)::bigint, sum(amount)::bigint, " +
+              Millis("min(started_at)") + kFiguresOfTheDays + " AND kind IN " + kKindsOfOneReceipt +
+              " GROUP BY till, kind, key HAVING sum(count) <> 0 ORDER BY 6, 1, 3",
+          WithTill(Days(from, to)));
+  if (!sums.Ok() || !ofReceipts.Ok()) {
+    return std::nullopt;
+  }
+  journal::KeptFigures kept;
+  kept.openSales.emplace();
+  for (int row = 0; row < sums.Rows(); ++row) {
+    kept.figures.push_back({static_cast<journal::FigureKind>(sums.Int(row, 0)),
+                            sums.Int(row, 1),
+                            {sums.Int(row, 2), sums.Int(row, 3)},
+                            ""});
+  }
+  for (int row = 0; row < ofReceipts.Rows(); ++row) {
+    const journal::KeptFigure figure{static_cast<journal::FigureKind>(ofReceipts.Int(row, 1)),
+                                     ofReceipts.Int(row, 2),
+                                     {ofReceipts.Int(row, 3), ofReceipts.Int(row, 4)},
+                                     ofReceipts.Text(row, 0)};
+    if (figure.kind == journal::FigureKind::kOpen) {
+      kept.openSales->push_back({figure.key, ofReceipts.Int(row, 5), figure.figure.amount});
+    }
+    kept.figures.push_back(figure);
+  }
+  return kept;
 }
 
 journal::DaySummary ServerJournalReader::SummaryOf(LocalDate day) {

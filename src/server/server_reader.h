@@ -36,6 +36,10 @@ class ServerJournalReader : public journal::JournalSource {
   void ForEachLine(journal::UtcMillis from, journal::UtcMillis to,
                    const std::function<void(const journal::LineRow&)>& take) override;
   std::vector<journal::LineRow> Search(std::string_view typed, std::size_t most) override;
+  // The figures the server keeps of each till's days, the receipts' own with them; nothing when
+  // a day near the period was counted under other bounds than this PC's (another time zone).
+  std::optional<journal::KeptFigures> KeptFiguresOf(journal::LocalDate from,
+                                                    journal::LocalDate to) override;
   journal::DaySummary SummaryOf(journal::LocalDate day) override;
   std::optional<journal::LocalDate> DayWithLinesBefore(journal::LocalDate day) override;
   std::optional<journal::LocalDate> DayWithLinesAfter(journal::LocalDate day) override;
@@ -54,6 +58,8 @@ class ServerJournalReader : public journal::JournalSource {
   // The query's parameters: those given, then the till chosen.
   PgParams WithTill(PgParams params) const;
   std::optional<journal::LocalDate> DayOf(const std::string& sql, journal::UtcMillis bound);
+  // Whether every day the server keeps figures of from `from` to `to` has this PC's bounds.
+  bool DaysHaveLocalBounds(journal::LocalDate from, journal::LocalDate to);
 
   ServerAddress server_;
   PgSession::Duration silence_;

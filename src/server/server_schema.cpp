@@ -1,8 +1,11 @@
 #include "server/server_schema.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
+#include "journal/journal_time.h"
 #include "server/server_keys.h"
 #include "server/server_layouts.h"
 
@@ -11,6 +14,10 @@ namespace {
 
 // Only one till sets the layout up at a time: the others wait for it and then find it made.
 constexpr const char* kLockOfTheLayout = "SELECT pg_advisory_xact_lock(6082511984839452023)";
+
+// A step counts what the server holds already (the day figures of every receipt): on a server of
+// a year of many tills that takes minutes, and the server says nothing meanwhile.
+constexpr PgSession::Duration kLayoutStepSilence = std::chrono::minutes(30);
 
 // SQLSTATEs of a missing schema or table: no layout yet.
 bool MeansNoLayout(const std::string& sqlState) {
@@ -67,7 +74,8 @@ SchemaCheck BringUpToDate(PgSession& session, PgSession::Duration silence) {
     return {SchemaState::kNewer, *found, ""};
   }
   for (int version = *found; version < kServerSchemaVersion; ++version) {
-    const PgResult stepped = session.Run(LayoutStep(version), silence);
+    const PgResult stepped =
+        session.Run(LayoutStep(version), std::max(silence, kLayoutStepSilence));
     if (!stepped.Ok()) {
       return Failure(stepped);
     }
@@ -140,6 +148,12 @@ SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
     session.Run("ROLLBACK", silence);
   }
   return WithItsKeys(session, silence, check);
+}
+
+void KeepThisTillsTime(PgSession& session, PgSession::Duration silence) {
+  if (const std::string zone = journal::LocalZoneName(); !zone.empty()) {
+    session.Run("SELECT set_config('TimeZone', $1, false)", PgParams().Text(zone), silence);
+  }
 }
 
 }  // namespace tillview::server

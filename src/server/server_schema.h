@@ -9,7 +9,7 @@ namespace tillview::server {
 // The journal's layout on the server that this program writes and reads: the local journal's
 // tables, each row with the till it came from, in a schema "tillview" of their own, and
 // tillview.schema_version saying which layout stands there.
-inline constexpr int kServerSchemaVersion = 4;
+inline constexpr int kServerSchemaVersion = 5;
 
 enum class SchemaState {
   kReady,        // the server has this program's layout (made or brought up to date just now)
@@ -31,5 +31,11 @@ struct SchemaCheck {
 // wait for; a server whose layout is this program's is left as it is. Either way the tables'
 // keys are checked: tables that lack one are refused, never written twice.
 SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence);
+
+// Sets the session's time zone to this PC's, by which the server keeps the days of the figures
+// this session's rows add to (and counts them, when it brings the layout up to date). A zone the
+// server does not know leaves the session's as it was: a report then finds the days' bounds are
+// not its own, and reads the lines.
+void KeepThisTillsTime(PgSession& session, PgSession::Duration silence);
 
 }  // namespace tillview::server

@@ -323,6 +323,7 @@ bool ServerSender::Connect() {
     }
     return false;
   }
+  KeepThisTillsTime(session_, settings_.silence);
   const SchemaCheck schema = MakeSchemaReady(session_, settings_.silence);
   switch (schema.state) {
     case SchemaState::kReady:

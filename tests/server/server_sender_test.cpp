@@ -102,6 +102,23 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   EXPECT_NE(run.out.find("\r\nfront,"), std::string::npos) << run.out;
 }
 
+// A till with more rows waiting than a transaction takes (back from a day away from the server):
+// batches end inside receipts, and each receipt's figures go with its last line.
+TEST_F(JournalServer, RowsBeyondOneBatchGoInBatchesThatEndInsideReceipts) {
+  Till till(shop_.Path(), "front");
+  till.Sell(3);  // seven rows a receipt
+  server::ServerSender::Settings settings = Quick();
+  settings.mostPerBatch = 4;
+  till.Forward(Address(), settings);
+  ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
+  EXPECT_EQ(ServerRows("front"), LocalRows(till));
+  EXPECT_EQ(
+      postgres_.Query("journal",
+                      "SELECT string_agg(number || ':' || total || ':' || tendered, ' ' ORDER BY "
+                      "number) FROM tillview.receipt WHERE till = 'front'"),
+      "1:1700:1700 2:1700:1700 3:1700:1700");
+}
+
 // A transaction cut off at each of its steps, by the server ending its connection or by the till
 // being switched off: the rows go again and the server holds each once.
 struct CutCase {
