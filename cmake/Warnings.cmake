@@ -4,6 +4,13 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wcast-align -Wformat=2
 if(TILLVIEW_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
+# GCC 12 at -O3 (a Release build) takes std::string's own copies for overlapping ones inside
+# operator+ and warns of them in every file that joins strings (-Wrestrict), a false alarm of that
+# release that stopped a Release build with warnings as errors. Later releases are left to warn.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 if(TILLVIEW_SANITIZE)
   # The library's own checks catch an index past the end of a std::array or std::string, which
   # AddressSanitizer cannot see inside one record.
