@@ -25,13 +25,8 @@
 // is passed over, so that a fill cut short goes on where it stopped. Once every till is in, the
 // server's day figures are counted where its layout has tillview.count_every_sale(), and the
 // tables vacuumed and analysed.
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <pwd.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,11 +44,10 @@
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
 #include "journal/stored_rows.h"
+#include "postgres_programs.h"
 #include "sales_year.h"
 #include "server/pg_session.h"
 #include "server/server_schema.h"
-
-extern char** environ;
 
 namespace {
 
@@ -110,7 +104,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 class Cluster {
  public:
   explicit Cluster(std::filesystem::path folder)
-      : folder_(std::move(folder)), programs_(ServerPrograms()) {
+      : folder_(std::move(folder)), programs_(testing::ServerPrograms()) {
     if (programs_.empty()) {
       throw std::runtime_error("PostgreSQL's server programs are not in /usr/lib/postgresql");
     }
@@ -179,62 +173,15 @@ class Cluster {
            RunServerProgram("pg_ctl", {"-D", Data().string(), "status"});
   }
 
-  // Debian keeps each major version's server programs in a folder of its own: the newest.
-  static std::filesystem::path ServerPrograms() {
-    std::error_code error;
-    std::vector<std::filesystem::path> found;
-    for (const auto& version : std::filesystem::directory_iterator("/usr/lib/postgresql", error)) {
-      if (std::filesystem::exists(version.path() / "bin" / "initdb", error)) {
-        found.push_back(version.path() / "bin");
-      }
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-      return std::stoi(a.parent_path().filename().string()) <
-             std::stoi(b.parent_path().filename().string());
-    });
-    return found.empty() ? std::filesystem::path() : found.back();
-  }
-
   // The server refuses to run as root: its folder goes to the user postgres.
   void GiveToTheServersUser() const {
-    if (geteuid() != 0) {
-      return;
-    }
-    const passwd* postgres = getpwnam("postgres");
-    if (postgres == nullptr || chown(folder_.c_str(), postgres->pw_uid, postgres->pw_gid) != 0) {
+    if (!testing::GiveToTheServersUser(folder_)) {
       throw std::runtime_error("running as root, but the folder cannot be given to user postgres");
     }
   }
 
-  // Runs one of the server's programs, as the user postgres when run as root, its output in the
-  // folder's log.
   bool RunServerProgram(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> command;
-    if (geteuid() == 0) {
-      command = {"/usr/sbin/runuser", "-u", "postgres", "--"};
-    }
-    command.push_back((programs_ / program).string());
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : command) {
-      argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = Log().string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    // In the server's folder: the user postgres may not enter the one the tool was started in.
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return testing::RunServerProgram(programs_, program, arguments, folder_, Log());
   }
 
   std::filesystem::path folder_;

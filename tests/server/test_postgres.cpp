@@ -1,39 +1,18 @@
 #include "test_postgres.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <vector>
 
-extern char** environ;
+#include "postgres_programs.h"
 
 namespace tillview::testing {
 namespace {
 
 constexpr auto kSilence = std::chrono::seconds(10);
-
-// Debian keeps each major version's server programs in a folder of its own: the newest.
-std::filesystem::path ServerPrograms() {
-  std::error_code error;
-  std::vector<std::filesystem::path> found;
-  for (const auto& version : std::filesystem::directory_iterator("/usr/lib/postgresql", error)) {
-    if (std::filesystem::exists(version.path() / "bin" / "initdb", error)) {
-      found.push_back(version.path() / "bin");
-    }
-  }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return std::stoi(a.parent_path().filename().string()) <
-           std::stoi(b.parent_path().filename().string());
-  });
-  return found.empty() ? std::filesystem::path() : found.back();
-}
 
 }  // namespace
 
@@ -103,12 +82,9 @@ bool TestPostgres::MakeFolder() {
     return false;
   }
   folder_ = folder;
-  if (geteuid() == 0) {
-    const passwd* postgres = getpwnam("postgres");
-    if (postgres == nullptr || chown(folder, postgres->pw_uid, postgres->pw_gid) != 0) {
-      failure_ = "running as root, but there is no user postgres to run the server";
-      return false;
-    }
+  if (!GiveToTheServersUser(folder_)) {
+    failure_ = "running as root, but there is no user postgres to run the server";
+    return false;
   }
   return true;
 }
@@ -129,32 +105,8 @@ TestPostgres::~TestPostgres() {
 
 bool TestPostgres::RunServerProgram(const std::string& program,
                                     const std::vector<std::string>& arguments) {
-  std::vector<std::string> command;
-  if (geteuid() == 0) {
-    command = {"/usr/sbin/runuser", "-u", "postgres", "--"};
-  }
-  command.push_back((programs_ / program).string());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : command) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string log = (folder_ / "programs.log").string();
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  // In the server's folder: the user postgres may not enter the one the tests run in.
-  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  return testing::RunServerProgram(programs_, program, arguments, folder_,
+                                   folder_ / "programs.log");
 }
 
 bool TestPostgres::Start() {
