@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "journal/period_report.h"
+
 namespace tillview::bench {
 namespace {
 
@@ -39,6 +41,25 @@ void Print(const std::string& what, const Timing& timing, double target) {
       "  %-50s %8.1f ms (processor %8.1f ms)  target under %.0f ms%s\n", what.c_str(), timing.wall,
       timing.processor, target,
       timing.wall < target ? "" : (timing.processor < target ? "  (wall missed)" : "  MISSED"));
+}
+
+void MeasurePeriodReports(journal::JournalSource& source, journal::LocalDate lastDay, int runs,
+                          double longerTarget) {
+  struct Period {
+    const char* name;
+    int days;
+    double target;
+  };
+  for (const Period& period :
+       {Period{"a day", 1, 100}, Period{"a week", 7, longerTarget},
+        Period{"a month", 30, longerTarget}, Period{"the year", 365, longerTarget}}) {
+    const journal::LocalDate from = journal::DaysAfter(lastDay, 1 - period.days);
+    std::int64_t paid = 0;
+    const Timing timing = Median(
+        runs, [&] { paid = journal::ReadPeriodReport(source, from, lastDay).figures.paid.count; });
+    Print(std::string("report of ") + period.name + " (" + std::to_string(paid) + " sales)", timing,
+          period.target);
+  }
 }
 
 }  // namespace tillview::bench

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "journal/journal_source.h"
+
 namespace tillview::bench {
 
 // Wall-clock time and the process's processor time of a run: on a machine that others share the
@@ -17,5 +19,11 @@ Timing Median(int runs, const std::function<void()>& run);
 
 // A line of the figures: what was measured, its timing, and whether it met its target.
 void Print(const std::string& what, const Timing& timing, double target);
+
+// Times the reports of the day, the week, the month and the year up to `lastDay`, each with the
+// period before it, and prints a line each: the day's target is 100 ms, the longer periods'
+// `longerTarget`.
+void MeasurePeriodReports(journal::JournalSource& source, journal::LocalDate lastDay, int runs,
+                          double longerTarget);
 
 }  // namespace tillview::bench

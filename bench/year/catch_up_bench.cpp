@@ -39,12 +39,11 @@ std::optional<double> CatchUp(testing::TestPostgres& postgres, const std::string
     return std::nullopt;
   }
   std::string problem;
-  const std::optional<server::ServerAddress> address =
-      server::ParseServerAddress(postgres.Connection(database), problem);
+  const server::ServerAddress address = postgres.Address(database);
   std::ostringstream log;
   std::unique_ptr<journal::ShopJournal> journal = journal::OpenShopJournal(shop, nullptr, log);
   journal::JournalReader reader;
-  if (!address || !journal || !reader.Open(shop / journal::kJournalFileName, problem)) {
+  if (!journal || !reader.Open(shop / journal::kJournalFileName, problem)) {
     std::fprintf(stderr, "catch_up_bench: %s%s\n", problem.c_str(), log.str().c_str());
     return std::nullopt;
   }
@@ -53,7 +52,7 @@ std::optional<double> CatchUp(testing::TestPostgres& postgres, const std::string
   // switched off for the run without them.
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
-  if (!session.Connect(address->connection, std::chrono::seconds(30), failure) ||
+  if (!session.Connect(address.connection, std::chrono::seconds(30), failure) ||
       server::MakeSchemaReady(session, std::chrono::seconds(30)).state !=
           server::SchemaState::kReady) {
     std::fprintf(stderr, "catch_up_bench: the layout could not be made: %s\n",
@@ -67,7 +66,7 @@ std::optional<double> CatchUp(testing::TestPostgres& postgres, const std::string
     return std::nullopt;
   }
   const Clock::time_point started = Clock::now();
-  server::ServerSender sender(*journal, shop / journal::kJournalFileName, *address, "till", nullptr,
+  server::ServerSender sender(*journal, shop / journal::kJournalFileName, address, "till", nullptr,
                               log);
   for (int tries = 0; tries < 60'000 && sender.Forwarded() < last; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

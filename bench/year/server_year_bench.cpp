@@ -27,24 +27,10 @@
 namespace tillview::bench {
 namespace {
 
-struct Period {
-  const char* name;
-  int days;
-  double target;
-};
-
 void MeasureReports(server::ServerJournalReader& reader, const std::string& tills,
                     journal::LocalDate lastDay, int runs) {
   std::printf(" reports of %s, with the period before each\n", tills.c_str());
-  for (const Period& period : {Period{"a day", 1, 100}, Period{"a week", 7, 2000},
-                               Period{"a month", 30, 2000}, Period{"the year", 365, 2000}}) {
-    const journal::LocalDate from = journal::DaysAfter(lastDay, 1 - period.days);
-    std::int64_t paid = 0;
-    const Timing timing = Median(
-        runs, [&] { paid = journal::ReadPeriodReport(reader, from, lastDay).figures.paid.count; });
-    Print(std::string("report of ") + period.name + " (" + std::to_string(paid) + " sales)", timing,
-          period.target);
-  }
+  MeasurePeriodReports(reader, lastDay, runs, 2000);
 }
 
 // The report of `days` days read from the lines as well, once, and whether the two agree.

@@ -99,20 +99,7 @@ void MeasureUpgrades(const std::filesystem::path& shop) {
 
 void MeasureReports(journal::JournalReader& reader, journal::LocalDate lastDay, int runs) {
   std::printf(" reports, with the period before each\n");
-  struct Period {
-    const char* name;
-    int days;
-    double target;
-  };
-  for (const Period& period : {Period{"a day", 1, 100}, Period{"a week", 7, 1000},
-                               Period{"a month", 30, 1000}, Period{"the year", 365, 1000}}) {
-    const journal::LocalDate from = journal::DaysAfter(lastDay, 1 - period.days);
-    std::int64_t paid = 0;
-    const Timing timing = Median(
-        runs, [&] { paid = journal::ReadPeriodReport(reader, from, lastDay).figures.paid.count; });
-    Print(std::string("report of ") + period.name + " (" + std::to_string(paid) + " sales)", timing,
-          period.target);
-  }
+  MeasurePeriodReports(reader, lastDay, runs, 1000);
   // The year's report as it was read before the day figures, from every line, and whether the two
   // agree to the last figure.
   const journal::LocalDate yearFrom = journal::DaysAfter(lastDay, -364);

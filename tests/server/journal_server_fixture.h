@@ -107,11 +107,7 @@ class JournalServer : public RomeTime {
   }
 
   server::ServerAddress Address(std::string_view user = "postgres", std::string_view more = "") {
-    std::string problem;
-    const std::optional<server::ServerAddress> address = server::ParseServerAddress(
-        postgres_.Connection("journal", user) + std::string(more), problem);
-    EXPECT_TRUE(address) << problem;
-    return address.value_or(server::ServerAddress{});
+    return postgres_.Address("journal", user, more);
   }
   // The program's --journal-setup, as the server's superuser, on `database`.
   ProgramRun JournalSetup(std::string_view database = "journal") {

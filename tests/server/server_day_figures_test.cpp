@@ -35,14 +35,6 @@ class ServerDayFigures : public ReportOfADay {
     ReportOfADay::TearDown();
   }
 
-  server::ServerAddress Address() {
-    std::string problem;
-    const std::optional<server::ServerAddress> address =
-        server::ParseServerAddress(postgres_.Connection("journal"), problem);
-    EXPECT_TRUE(address) << problem;
-    return address.value_or(server::ServerAddress{});
-  }
-
   // Starts the till's sender, in batches of a few rows so that receipts are cut between them.
   void Forward() {
     server::ServerSender::Settings settings;
@@ -50,8 +42,9 @@ class ServerDayFigures : public ReportOfADay {
     settings.longestRetry = 200ms;
     settings.gather = 5ms;
     settings.mostPerBatch = 4;
-    sender_ = std::make_unique<server::ServerSender>(*till_->journal, till_->File(), Address(),
-                                                     "front", nullptr, senderLog_, settings);
+    sender_ = std::make_unique<server::ServerSender>(*till_->journal, till_->File(),
+                                                     postgres_.Address("journal"), "front", nullptr,
+                                                     senderLog_, settings);
   }
   // Waits up to twenty seconds for the server to hold every row of the till's journal.
   bool AllForwarded() {
@@ -75,7 +68,7 @@ class ServerDayFigures : public ReportOfADay {
     std::string local;
   };
   ThreeReports ReportsOf(journal::LocalDate from, journal::LocalDate to) {
-    server::ServerJournalReader reader(Address());
+    server::ServerJournalReader reader(postgres_.Address("journal"));
     std::string problem;
     EXPECT_TRUE(reader.Open(problem)) << problem;
     const std::optional<journal::KeptFigures> kept = reader.KeptFiguresOf(from, to);
@@ -142,7 +135,7 @@ TEST_F(ServerDayFigures, KeptByAnotherZonesDaysLeaveTheReportToTheLines) {
   ASSERT_TRUE(AllForwarded());
   setenv("TZ", "Europe/Rome", 1);
   tzset();
-  server::ServerJournalReader reader(Address());
+  server::ServerJournalReader reader(postgres_.Address("journal"));
   std::string problem;
   ASSERT_TRUE(reader.Open(problem)) << problem;
   EXPECT_FALSE(reader.KeptFiguresOf(kMonday, kMonday).has_value());

@@ -128,6 +128,13 @@ std::string TestPostgres::Connection(std::string_view database, std::string_view
          " user=" + std::string(user);
 }
 
+server::ServerAddress TestPostgres::Address(std::string_view database, std::string_view user,
+                                            std::string_view more) const {
+  std::string problem;
+  return server::ParseServerAddress(Connection(database, user) + std::string(more), problem)
+      .value_or(server::ServerAddress{});
+}
+
 bool TestPostgres::MakeDatabase(std::string_view database) {
   return Run("postgres", "CREATE DATABASE " + std::string(database)).empty();
 }

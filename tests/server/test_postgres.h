@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "server/pg_session.h"
+#include "server/server_address.h"
 
 namespace tillview::testing {
 
@@ -32,6 +33,10 @@ class TestPostgres {
 
   // A connection string for the database `database` (made by MakeDatabase) as `user`.
   std::string Connection(std::string_view database, std::string_view user = "postgres") const;
+  // The same as a shop's settings give a journal server, with `more` of the connection string
+  // after it; an empty address (which connects nowhere) when it does not read as one.
+  server::ServerAddress Address(std::string_view database, std::string_view user = "postgres",
+                                std::string_view more = "") const;
   // Makes an empty database owned by the superuser.
   bool MakeDatabase(std::string_view database);
   // Runs statements as the superuser in `database`; the server's words when they fail.
