@@ -16,7 +16,7 @@
 set(may_include_gui core journal server link state panel cli ports regilink articles readers words)
 set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)
-set(may_include_journal state panel words)
+set(may_include_journal state panel readers words)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
 set(may_include_server journal state panel readers words)
 set(may_include_demo articles link state panel readers words)

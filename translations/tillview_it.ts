@@ -1646,6 +1646,14 @@ altro dispositivo o sim.
         <source>cannot back up the journal to %1: %2</source>
         <translation>impossibile copiare il giornale in %1: %2</translation>
     </message>
+    <message>
+        <source>%1 is the journal itself</source>
+        <translation>%1 è il giornale stesso</translation>
+    </message>
+    <message>
+        <source>%1 is open in %2 (process %3), which would go on writing into the file the copy replaced</source>
+        <translation>%1 è aperto in %2 (processo %3), che continuerebbe a scrivere nel file sostituito dalla copia</translation>
+    </message>
 </context>
 <context>
     <name>journal server</name>
@@ -1875,6 +1883,49 @@ altro dispositivo o sim.
     <message>
         <source>unknown error</source>
         <translation>errore sconosciuto</translation>
+    </message>
+</context>
+<context>
+    <name>output guard</name>
+    <message>
+        <source>the shop&apos;s journal</source>
+        <translation>il giornale del negozio</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s write-ahead log</source>
+        <translation>il registro delle scritture del giornale</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s shared memory</source>
+        <translation>la memoria condivisa del giornale</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s rollback file</source>
+        <translation>il file di ripristino del giornale</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s recovery file</source>
+        <translation>il file di recupero del giornale</translation>
+    </message>
+    <message>
+        <source>a data file of the shop</source>
+        <translation>un file di dati del negozio</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s settings</source>
+        <translation>le impostazioni del negozio</translation>
+    </message>
+    <message>
+        <source>the shop&apos;s lock file</source>
+        <translation>il file di blocco del negozio</translation>
+    </message>
+    <message>
+        <source>a file that a running Tillview holds (process %1)</source>
+        <translation>un file che un Tillview in esecuzione tiene aperto (processo %1)</translation>
+    </message>
+    <message>
+        <source>will not write over %1: it is %2</source>
+        <translation>non scrivo su %1: è %2</translation>
     </message>
 </context>
 <context>

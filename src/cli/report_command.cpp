@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/output_guard.h"
 #include "cli/shop_folder.h"
 #include "journal/journal_schema.h"
 #include "journal/period_report.h"
@@ -167,6 +168,9 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
                 const ReportPdfWriter& pdf) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   std::string problem = shop.problem;
+  if (problem.empty() && line.output) {
+    problem = WhyNotWriteOver(*line.output, shop.folder);
+  }
   TillsReport read;
   if (problem.empty() && ReadReport(shop.folder, line, read, errors, problem) &&
       WriteWhereAsked(line, read, out, pdf, problem)) {

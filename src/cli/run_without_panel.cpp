@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/output_guard.h"
 #include "cli/report_command.h"
 #include "cli/shop_check.h"
 #include "cli/shop_folder.h"
@@ -152,6 +153,9 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
 int BackUpShopJournal(const CommandLine& line, std::ostream& errors) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   std::string problem = shop.problem;
+  if (problem.empty()) {
+    problem = WhyNotWriteOver(line.backupFile, shop.folder);
+  }
   if (problem.empty()) {
     problem = journal::BackUpJournal(shop.folder / journal::kJournalFileName, line.backupFile);
   }

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
+#include "readers/file_holders.h"
 #include "words/own_words.h"
 
 namespace tillview::journal {
@@ -127,6 +129,25 @@ std::string MakeCopy(Connection& source, const std::filesystem::path& temporary)
   return Settle(temporary);
 }
 
+// Why the copy must not take the place of `target`: it is the journal itself (by another name, a
+// link or a hard link), or another process holds it open and would write on into the old file
+// once the copy's rename took its name, losing all it wrote after.
+std::string WhyNotReplace(const std::filesystem::path& journal,
+                          const std::filesystem::path& target) {
+  std::error_code error;
+  if (std::filesystem::equivalent(journal, target, error) && !error) {
+    return FillIn(OwnWords("journal backup", "%1 is the journal itself"), {target.string()});
+  }
+  const std::vector<FileHolder> holders = FindFileHolders(target);
+  if (!holders.empty()) {
+    return FillIn(OwnWords("journal backup",
+                           "%1 is open in %2 (process %3), which would go on writing into the "
+                           "file the copy replaced"),
+                  {target.string(), holders.front().program, std::to_string(holders.front().pid)});
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string BackUpJournal(const std::filesystem::path& journal,
@@ -136,6 +157,10 @@ std::string BackUpJournal(const std::filesystem::path& journal,
     return problem;
   }
   const std::filesystem::path absoluteTarget = std::filesystem::absolute(target);
+  if (std::string refusal = WhyNotReplace(journal, absoluteTarget); !refusal.empty()) {
+    return FillIn(OwnWords("journal backup", "cannot back up the journal to %1: %2"),
+                  {absoluteTarget.string(), refusal});
+  }
   std::filesystem::path temporary;
   if (std::string problem = MakeTemporaryFile(absoluteTarget, temporary); !problem.empty()) {
     return problem;

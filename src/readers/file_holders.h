@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tillview {
+
+// A process other than this one with a descriptor open on a file.
+struct FileHolder {
+  int pid = 0;
+  std::string program;  // its name as the kernel keeps it ("tillview")
+};
+
+// The other processes that hold `file` open (the very file, whatever name or link they opened it
+// by): those whose descriptors this user may see, every one for root. Sorted by process number;
+// empty for a file that does not exist.
+std::vector<FileHolder> FindFileHolders(const std::filesystem::path& file);
+
+}  // namespace tillview
