@@ -107,6 +107,14 @@
         <source>cannot write %1: %2</source>
         <translation>impossibile scrivere %1: %2</translation>
     </message>
+    <message>
+        <source>Saved; the register&apos;s next article is looked up in it.</source>
+        <translation>Salvato; il prossimo articolo del registratore si cerca qui.</translation>
+    </message>
+    <message>
+        <source>Save the changes to the articles?</source>
+        <translation>Salvare le modifiche agli articoli?</translation>
+    </message>
 </context>
 <context>
     <name>BannerStrip</name>

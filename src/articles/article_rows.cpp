@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "articles/article_file.h"
 #include "readers/field_reader.h"
 #include "readers/replace_file.h"
@@ -52,21 +54,25 @@ ArticleFile ReadArticleRows(const std::filesystem::path& shopFolder) {
     return refused;
   }
   ArticleFile file;
+  file.found = text.bytes.has_value();
   file.bytes = std::move(text.bytes).value_or("");
   file.crLf = file.bytes.find("\r\n") != std::string::npos;
   std::string_view rest = file.bytes;
   while (!rest.empty()) {
+    ArticleFileLine line;
     const std::size_t end = rest.find_first_of("\r\n");
-    const std::string_view line = rest.substr(0, end);
+    line.text = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-    if (rest.starts_with("\r\n")) {
-      rest.remove_prefix(2);
-    } else if (!rest.empty()) {
-      rest.remove_prefix(1);
+    const std::size_t endLength =
+        rest.starts_with("\r\n") ? 2 : std::min<std::size_t>(1, rest.size());
+    line.end = rest.substr(0, endLength);
+    rest.remove_prefix(endLength);
+    if (!TrimBlanks(line.text).empty()) {
+      line.row = file.rows.size();
+      file.rows.push_back(RowOfLine(line.text));
+      file.rows.back().readRow = line.row;
     }
-    if (!TrimBlanks(line).empty()) {
-      file.rows.push_back(RowOfLine(line));
-    }
+    file.lines.push_back(std::move(line));
   }
   return file;
 }
@@ -86,20 +92,65 @@ std::string ArticleLine(const ArticleRow& row) {
   return line;
 }
 
-std::string ArticleFileBytes(const std::vector<ArticleRow>& rows, bool crLf) {
-  std::string bytes;
-  for (const ArticleRow& row : rows) {
-    bytes += ArticleLine(row);
-    bytes += crLf ? "\r\n" : "\n";
+EditedArticleFile EditArticleFile(const ArticleFile& read, const std::vector<ArticleRow>& rows) {
+  // Which of `rows` each row of the file read became.
+  std::vector<std::optional<std::size_t>> editedOf(read.rows.size());
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (rows[index].readRow && *rows[index].readRow < editedOf.size()) {
+      editedOf[*rows[index].readRow] = index;
+    }
   }
-  return bytes;
+  EditedArticleFile edited;
+  edited.lineOfRow.assign(rows.size(), 0);
+  std::size_t lines = 0;
+  std::string_view lastEnd = "\n";
+  for (const ArticleFileLine& line : read.lines) {
+    std::optional<std::size_t> index;
+    if (line.row) {
+      index = editedOf[*line.row];
+      if (!index) {
+        continue;  // deleted
+      }
+      edited.lineOfRow[*index] = lines + 1;
+    }
+    const bool changed = index && !(rows[*index] == read.rows[*line.row]);
+    edited.bytes += changed ? ArticleLine(rows[*index]) : line.text;
+    edited.bytes += line.end;
+    lastEnd = line.end;
+    ++lines;
+  }
+  const std::string_view end = read.crLf ? "\r\n" : "\n";
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (!rows[index].readRow || *rows[index].readRow >= editedOf.size()) {
+      // A last line without its end gets one before the first row added after it.
+      edited.bytes += lastEnd.empty() ? end : "";
+      lastEnd = end;
+      edited.bytes += ArticleLine(rows[index]);
+      edited.bytes += end;
+      edited.lineOfRow[index] = ++lines;
+    }
+  }
+  return edited;
 }
 
-ArticleRowsCheck CheckArticleRows(const std::vector<ArticleRow>& rows) {
-  ArticleRowsCheck check;
+ArticleRowsCheck CheckArticleRows(const ArticleFile& file, const std::vector<ArticleRow>& rows) {
+  const EditedArticleFile edited = EditArticleFile(file, rows);
+  ShopProblems problems;
   ArticleTable table;
-  ReadArticleText(ArticleFileBytes(rows, false), table, &check.problems);
-  check.rowsRead = static_cast<std::size_t>(table.ArtCount);
+  ReadArticleText(edited.bytes, table, &problems);
+  // Each line before the end of the table holds one whole record: the rows read are those on
+  // the first ArtCount lines.
+  const auto linesRead = static_cast<std::size_t>(table.ArtCount);
+  ArticleRowsCheck check;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    check.read.push_back(edited.lineOfRow[index] <= linesRead);
+    for (const ShopProblem& problem : problems) {
+      if (problem.line == edited.lineOfRow[index]) {
+        check.problems.push_back(problem);
+        check.problems.back().line = index + 1;
+      }
+    }
+  }
   return check;
 }
 
@@ -133,7 +184,7 @@ std::string SaveArticleRows(const std::filesystem::path& shopFolder, const Artic
     return FillIn(OwnWords("articles editor", "cannot follow %1: %2"),
                   {art.string(), error.message()});
   }
-  return ReplaceFile(written, ArticleFileBytes(rows, read.crLf));
+  return ReplaceFile(written, EditArticleFile(read, rows).bytes);
 }
 
 }  // namespace tillview

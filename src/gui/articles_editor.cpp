@@ -21,6 +21,9 @@ namespace {
 
 enum Column { kCode, kDescription, kPrice, kDepartment, kWords, kColumns };
 
+// Where a row's code cell keeps which row of the file it was read from: saving puts it back there.
+constexpr int kReadRowRole = Qt::UserRole + 1;
+
 // The largest CSV file imported: far above any shop's article list.
 constexpr qint64 kLargestCsv = 10 * 1024 * 1024;
 
@@ -154,7 +157,7 @@ ArticlesEditor::ArticlesEditor(QWidget* parent, std::filesystem::path shopFolder
   buttons->addStretch();
   buttons->addWidget(
       button("SaveArticles", tr("&Save"), [this] { Ask([this] { return Save(); }); }));
-  buttons->addWidget(button("CloseArticles", tr("Close"), [this] { close(); }));
+  buttons->addWidget(button("CloseArticles", tr("Close"), [this] { reject(); }));
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("ArticlesStatus"));
@@ -181,6 +184,13 @@ std::vector<ArticleRow> ArticlesEditor::Rows() const {
   for (int row = 0; row < table_->rowCount(); ++row) {
     rows.push_back(
         {text(row, kCode), text(row, kDescription), text(row, kPrice), text(row, kDepartment)});
+    if (const QTableWidgetItem* code = table_->item(row, kCode)) {
+      bool known = false;
+      const qulonglong readRow = code->data(kReadRowRole).toULongLong(&known);
+      if (known) {
+        rows.back().readRow = readRow;
+      }
+    }
   }
   return rows;
 }
@@ -192,7 +202,11 @@ void ArticlesEditor::SetRows(const std::vector<ArticleRow>& rows) {
   table_->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < table_->rowCount(); ++row) {
     const ArticleRow& article = rows[static_cast<std::size_t>(row)];
-    table_->setItem(row, kCode, Item(FromFile(article.code)));
+    QTableWidgetItem* code = Item(FromFile(article.code));
+    if (article.readRow) {
+      code->setData(kReadRowRole, QVariant::fromValue<qulonglong>(*article.readRow));
+    }
+    table_->setItem(row, kCode, code);
     table_->setItem(row, kDescription, Item(FromFile(article.description)));
     table_->setItem(row, kPrice, Item(FromFile(article.price)));
     table_->setItem(row, kDepartment, Item(FromFile(article.department)));
@@ -210,7 +224,7 @@ void ArticlesEditor::Judge() {
   judging_ = true;
   const bool sorting = table_->isSortingEnabled();
   table_->setSortingEnabled(false);
-  const ArticleRowsCheck check = CheckArticleRows(Rows());
+  const ArticleRowsCheck check = CheckArticleRows(file_, Rows());
   std::vector<QStringList> words(static_cast<std::size_t>(table_->rowCount()));
   std::vector<bool> ignored(words.size(), false);
   for (const ShopProblem& problem : check.problems) {
@@ -224,7 +238,7 @@ void ArticlesEditor::Judge() {
   for (int row = 0; row < table_->rowCount(); ++row) {
     QStringList& said = words[static_cast<std::size_t>(row)];
     const auto index = static_cast<std::size_t>(row);
-    if (said.isEmpty() && index >= check.rowsRead) {
+    if (said.isEmpty() && !check.read[index]) {
       said << tr("not read: the article table ends before this row");
       ignored[index] = true;
     }
@@ -291,17 +305,42 @@ void ArticlesEditor::DeleteSelectedRows() {
 
 std::string ArticlesEditor::Save() {
   const std::vector<ArticleRow> rows = Rows();
+  const bool hadFile = file_.found;
   if (std::string problem = SaveArticleRows(shopFolder_, file_, rows); !problem.empty()) {
     return problem;
   }
+  // The rows now stand for the lines of the file just written.
   file_ = ReadArticleRows(shopFolder_);
+  SetRows(file_.rows);
   if (saved_) {
     saved_();
   }
-  status_->setText(
-      tr("Saved; the register's next article is looked up in it. The "
-         "previous file is kept as art.bak."));
+  status_->setText(hadFile ? tr("Saved; the register's next article is looked up in it. The "
+                                "previous file is kept as art.bak.")
+                           : tr("Saved; the register's next article is looked up in it."));
   return {};
+}
+
+bool ArticlesEditor::HasUnsavedChanges() const {
+  return file_.refusal.empty() && EditArticleFile(file_, Rows()).bytes != file_.bytes;
+}
+
+void ArticlesEditor::done(int result) {
+  if (HasUnsavedChanges()) {
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, windowTitle(), tr("Save the changes to the articles?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel) {
+      return;
+    }
+    if (answer == QMessageBox::Save) {
+      if (const std::string problem = Save(); !problem.empty()) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem));
+        return;
+      }
+    }
+  }
+  QDialog::done(result);
 }
 
 std::string ArticlesEditor::ImportCsv(const QString& path) {

@@ -19,15 +19,17 @@ struct Engine;
 // The editor of the shop's article table ("art"): code, description, price and department a
 // row, with sorting, search, adding, deleting, and import and export as CSV (UTF-8). Every row is
 // judged by the program's own reader, its words beside it; the file stays in code page 1252, and
-// the editor names the characters it cannot hold. Saving keeps the previous file as "art.bak";
-// `saved` then runs, so that the running program takes the new table.
+// the editor names the characters it cannot hold. Saving keeps the file's order, its blank lines
+// and every line not edited byte for byte, and the previous file as "art.bak"; `saved` then runs,
+// so that the running program takes the new table. Closing with unsaved changes asks first.
 class ArticlesEditor : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(ArticlesEditor)
 
  public:
   ArticlesEditor(QWidget* parent, std::filesystem::path shopFolder, std::function<void()> saved);
 
-  // The rows as they stand, in the table's order (its sorting included).
+  // The rows as they stand, in the table's order (its sorting included); each knows the row of
+  // the file it was read from.
   std::vector<ArticleRow> Rows() const;
   // Adds an empty row at the end and starts editing its code.
   void AddRow();
@@ -40,6 +42,11 @@ class ArticlesEditor : public QDialog {
   std::string ExportCsv(const QString& file) const;
 
   QTableWidget* Table() const { return table_; }
+  // Whether saving now would change the file.
+  bool HasUnsavedChanges() const;
+  // Asks, when there are unsaved changes, whether to save them, drop them or stay: Close, Escape
+  // and the window's own close button all end here.
+  void done(int result) override;
 
  private:
   void SetRows(const std::vector<ArticleRow>& rows);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,13 +76,78 @@ TEST(ArticleRows, AFirstFileHasLineFeedsAndNoPreviousFile) {
 
 TEST(ArticleRows, AreJudgedByTheProgramsReaderRowByRow) {
   const ArticleRowsCheck check = CheckArticleRows(
+      ArticleFile{},
       {{"2001", "LATTE INTERO", "1500", "2"}, {"2002", "", "", "1"}, {"2003", "PANE", "800", "1"}});
   ASSERT_EQ(check.problems.size(), 2U);
   EXPECT_EQ(check.problems[0].line, 1U);
   EXPECT_EQ(check.problems[0].weight, ProblemWeight::kNote);
   EXPECT_EQ(check.problems[1].line, 2U);
   EXPECT_EQ(check.problems[1].weight, ProblemWeight::kIgnored);
-  EXPECT_EQ(check.rowsRead, 1U);
+  EXPECT_EQ(check.read, (std::vector<bool>{true, false, false}));
+}
+
+// The rows are judged where saving puts them: a row read after the file's blank line is not
+// reached, whatever order the editor shows the rows in.
+TEST(ArticleRows, AreJudgedWhereTheFileHoldsThem) {
+  ShopFolder shop;
+  shop.Write("art", "2001 A 1 1\n\n2002 B 2 1\n");
+  const ArticleFile file = ReadArticleRows(shop.Path());
+  const std::vector<ArticleRow> sortedDown = {file.rows[1], file.rows[0]};
+  const ArticleRowsCheck check = CheckArticleRows(file, sortedDown);
+  EXPECT_EQ(check.read, (std::vector<bool>{false, true}));
+}
+
+// A thousand and one articles: the reader's last stopping point.
+std::string ManyArticles() {
+  std::string bytes;
+  for (int code = 2001; code <= 3001; ++code) {
+    bytes += std::to_string(code) + " ARTICLE 100 1\n";
+  }
+  return bytes;
+}
+
+// Saving what was not edited writes the very bytes read, so the program reads the same articles:
+// the file's own order, its blank lines and where the reader stops.
+TEST(ArticleRows, ASaveWithNoChangeKeepsEveryByte) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"sorted down", "2003 C 3 1\n2002 B 2 1\n2001 A 1 1\n"},
+      {"a blank line ends the table", "2001 A 1 1\n\n2002 B 2 1\n"},
+      {"blanks around words", "  2001   A   1  1  \r\n\"2002 B, 1 KG 2 1\"\r\n"},
+      {"a comma ends the table", "2001 A 1 1\n2002 B, 1 KG 2 1\n2003 C 3 1\n"},
+      {"no end on the last line", "2001 A 1 1\n2002 B 2 1"},
+      {"mixed line ends", "2001 A 1 1\r\n2002 B 2 1\n\r\n"},
+      {"the thousandth article", ManyArticles()},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ShopFolder shop;
+    shop.Write("art", file.bytes);
+    ArticleTable before;
+    ReadArticleFile(shop.Path(), before, nullptr);
+    const ArticleFile read = ReadArticleRows(shop.Path());
+    std::vector<ArticleRow> sortedDown = read.rows;
+    std::reverse(sortedDown.begin(), sortedDown.end());
+    EXPECT_EQ(SaveArticleRows(shop.Path(), read, sortedDown), "");
+    EXPECT_EQ(Bytes(shop.Path() / "art"), file.bytes);
+    ArticleTable after;
+    ReadArticleFile(shop.Path(), after, nullptr);
+    EXPECT_EQ(after.ArtCount, before.ArtCount);
+  }
+}
+
+// An edit changes its own line alone; a deleted row takes its line away; added rows come last.
+TEST(ArticleRows, AnEditTouchesItsOwnLineAlone) {
+  ShopFolder shop;
+  shop.Write("art", "2003   C  3 1\r\n\"2002 B, 1 KG 2 1\"\r\n2001 A 1 1\r\n");
+  const ArticleFile read = ReadArticleRows(shop.Path());
+  std::vector<ArticleRow> rows = {read.rows[2], read.rows[0]};  // 2002 deleted
+  rows[0].price = "5";
+  rows.push_back({"2004", "D", "4", "2"});
+  EXPECT_EQ(SaveArticleRows(shop.Path(), read, rows), "");
+  EXPECT_EQ(Bytes(shop.Path() / "art"), "2003   C  3 1\r\n2001 A 5 1\r\n2004 D 4 2\r\n");
 }
 
 // What may stand in the place of "art": the editor opens it empty with the reason, and saving

@@ -1,13 +1,17 @@
 // The articles editor driven as a user drives it: rows added and edited, a bad row with the
 // reader's words beside it, a search, the save with its file bytes and art.bak, CSV out and in.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "gui/articles_editor.h"
@@ -91,14 +95,62 @@ class ArticlesEditorTest : public QObject {
     QCOMPARE(Bytes(shop.filePath(QStringLiteral("art.bak"))), before);
   }
 
-  void sortingChangesTheOrderTheFileIsWrittenIn() {
+  // The view's sorting is the user's; the file keeps its own order and its blank line.
+  void sortingLeavesTheFilesOwnOrder() {
     QTemporaryDir shop;
-    Write(shop.filePath(QStringLiteral("art")), "2002 PANE 800 1\n2001 LATTE 1500 2\n");
+    const QByteArray before = "2002 PANE 800 1\n\n2001 LATTE 1500 2\n";
+    Write(shop.filePath(QStringLiteral("art")), before);
     ArticlesEditor editor(nullptr, shop.path().toStdString(), nullptr);
     editor.Table()->sortByColumn(kCode, Qt::AscendingOrder);
+    QVERIFY(!editor.HasUnsavedChanges());
+    QCOMPARE(editor.Save(), std::string());
+    QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), before);
+    const QTableWidgetItem* pane =
+        editor.Table()->findItems(QStringLiteral("PANE"), Qt::MatchExactly)[0];
+    editor.Table()->item(pane->row(), kPrice)->setText(QStringLiteral("900"));
     QCOMPARE(editor.Save(), std::string());
     QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))),
-             QByteArray("2001 LATTE 1500 2\n2002 PANE 800 1\n"));
+             QByteArray("2002 PANE 900 1\n\n2001 LATTE 1500 2\n"));
+  }
+
+  // Close with an edit not saved asks; Cancel stays, Discard drops the edit and closes, and Save
+  // writes it first. A first file says nothing of a previous one.
+  void closingWithUnsavedChangesAsksFirst() {
+    QTemporaryDir shop;
+    ArticlesEditor editor(nullptr, shop.path().toStdString(), nullptr);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.AddRow();
+    Type(editor.Table(), 0,
+         {QStringLiteral("2001"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1")});
+    QVERIFY(editor.HasUnsavedChanges());
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+      QTimer::singleShot(0, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Save the changes to the articles?"));
+        box->button(answer)->click();
+      });
+      QTest::keyClick(&editor, Qt::Key_Escape);
+      QCOMPARE(editor.isVisible(), answer == QMessageBox::Cancel);
+    }
+    QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), QByteArray("2001 A 1 1\n"));
+    QVERIFY(!QFile::exists(shop.filePath(QStringLiteral("art.bak"))));
+    const QLabel* status = editor.findChild<QLabel*>(QStringLiteral("ArticlesStatus"));
+    QVERIFY2(!status->text().contains(QStringLiteral("art.bak")), qPrintable(status->text()));
+
+    ArticlesEditor again(nullptr, shop.path().toStdString(), nullptr);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.Table()->item(0, kPrice)->setText(QStringLiteral("2"));
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      box->button(QMessageBox::Discard)->click();
+    });
+    again.reject();
+    QVERIFY(!again.isVisible());
+    QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), QByteArray("2001 A 1 1\n"));
   }
 
   void csvGoesOutAndComesBackInUtf8() {
