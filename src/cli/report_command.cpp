@@ -15,7 +15,6 @@
 #include "journal/period_report.h"
 #include "journal/report_output.h"
 #include "server/journal_settings.h"
-#include "server/server_reader.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -67,25 +66,6 @@ std::string Listed(const std::vector<std::string>& names) {
     listed += (listed.empty() ? "\"" : ", \"") + name + "\"";
   }
   return listed;
-}
-
-// Whether the server knows the till --till names; why not, when it does not.
-bool KnowsTheTill(server::ServerJournalReader& reader, const server::ServerAddress& address,
-                  const std::string& till, std::string& problem) {
-  const std::vector<std::string> tills = reader.Tills();
-  problem = reader.Problem();
-  if (!problem.empty() || std::find(tills.begin(), tills.end(), till) != tills.end()) {
-    return problem.empty();
-  }
-  problem = tills.empty()
-                ? FillIn(OwnWords("command line",
-                                  "the journal server %1 knows no till \"%2\" (it "
-                                  "holds no till's lines yet)"),
-                         {address.shown, till})
-                : FillIn(OwnWords("command line",
-                                  "the journal server %1 knows no till \"%2\" (its tills: %3)"),
-                         {address.shown, till, Listed(tills)});
-  return false;
 }
 
 // The report of the journal server's tills, or of the one --till names.
@@ -163,6 +143,24 @@ bool WriteWhereAsked(const CommandLine& line, const TillsReport& read, std::ostr
 }
 
 }  // namespace
+
+bool KnowsTheTill(server::ServerJournalReader& reader, const server::ServerAddress& address,
+                  const std::string& till, std::string& problem) {
+  const std::vector<std::string> tills = reader.Tills();
+  problem = reader.Problem();
+  if (!problem.empty() || std::find(tills.begin(), tills.end(), till) != tills.end()) {
+    return problem.empty();
+  }
+  problem = tills.empty()
+                ? FillIn(OwnWords("command line",
+                                  "the journal server %1 knows no till \"%2\" (it "
+                                  "holds no till's lines yet)"),
+                         {address.shown, till})
+                : FillIn(OwnWords("command line",
+                                  "the journal server %1 knows no till \"%2\" (its tills: %3)"),
+                         {address.shown, till, Listed(tills)});
+  return false;
+}
 
 int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors,
                 const ReportPdfWriter& pdf) {

@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "journal/period_report.h"
+#include "server/server_reader.h"
 
 namespace tillview {
 
@@ -17,6 +18,12 @@ namespace tillview {
 using ReportPdfWriter =
     std::function<bool(const journal::PeriodReport& report, const std::string& tills,
                        const std::filesystem::path& file, std::string& problem)>;
+
+// Whether the journal server knows the till `till`; why not, when it does not (or when the
+// server could not say). Asked before a report or an export of one till, so that a name typed
+// wrong is not taken for a till with nothing to show.
+bool KnowsTheTill(server::ServerJournalReader& reader, const server::ServerAddress& address,
+                  const std::string& till, std::string& problem);
 
 // --report: the report of the shop folder's journal over the days the command line chooses
 // (today when it chooses none), as text or CSV on `out` or in the --output file, or as PDF in the

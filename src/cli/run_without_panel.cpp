@@ -30,6 +30,9 @@ bool ExportServerJournal(const server::ServerAddress& address, const CommandLine
     problem += " " + OwnWords("command line", "(--journal local exports this till's own journal)");
     return false;
   }
+  if (line.till && !KnowsTheTill(reader, address, *line.till, problem)) {
+    return false;
+  }
   reader.ChooseTill(line.till.value_or(""));
   return journal::ExportToStream(reader, line.from, line.to, out, problem);
 }

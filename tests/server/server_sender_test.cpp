@@ -100,6 +100,18 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1 + 3 * 6 + 1) << run.out;
   EXPECT_NE(run.out.find("\r\nfront,"), std::string::npos) << run.out;
+
+  // A till the server does not know is a mistake, said as the report says it, not an empty export.
+  const ProgramRun unknown =
+      RunProgram(ProgramBesideThisOne("tillview"),
+                 {"--shop", front.journal.folder.string(), "--export-journal", "--journal",
+                  postgres_.Connection("journal"), "--till", "side"},
+                 {"TZ=Europe/Rome"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_NE(unknown.errors.find("knows no till \"side\" (its tills: \"back\", \"front\")"),
+            std::string::npos)
+      << unknown.errors;
 }
 
 // A till with more rows waiting than a transaction takes (back from a day away from the server):
