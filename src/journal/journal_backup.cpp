@@ -40,17 +40,39 @@ std::string Failure(int code, int systemError) {
   return words;
 }
 
-// A hidden file beside the target, made for this copy alone.
-std::string MakeTemporaryFile(const std::filesystem::path& target, std::filesystem::path& made) {
-  std::string pattern =
-      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+// The hidden name of a copy under way to `target`, with mkostemp's six letters at its end.
+std::string TemporaryPattern(const std::filesystem::path& target) {
+  return (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+}
+
+// Copies to `target` that a killed backup left behind: hidden files of the copy's pattern that no
+// process holds open (a copy under way holds its file from the start to the end).
+void RemoveLeftCopies(const std::filesystem::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  constexpr std::size_t kLetters = 6;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(target.parent_path(), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() == prefix.size() + kLetters && name.starts_with(prefix) &&
+        entry->is_regular_file() && FindFileHolders(entry->path()).empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(entry->path(), ignored);
+    }
+  }
+}
+
+// A hidden file beside the target, made for this copy alone and held open by `descriptor` until
+// the copy is done, so that another backup never takes it for one left behind.
+std::string MakeTemporaryFile(const std::filesystem::path& target, std::filesystem::path& made,
+                              int& descriptor) {
+  std::string pattern = TemporaryPattern(target);
+  descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (descriptor < 0) {
     const std::string reason = std::strerror(errno);
     return FillIn(OwnWords("journal backup", "cannot write in %1: %2"),
                   {target.parent_path().string(), reason});
   }
-  ::close(descriptor);
   made = pattern;
   return {};
 }
@@ -161,11 +183,14 @@ std::string BackUpJournal(const std::filesystem::path& journal,
     return FillIn(OwnWords("journal backup", "cannot back up the journal to %1: %2"),
                   {absoluteTarget.string(), refusal});
   }
+  RemoveLeftCopies(absoluteTarget);
   std::filesystem::path temporary;
-  if (std::string problem = MakeTemporaryFile(absoluteTarget, temporary); !problem.empty()) {
+  int held = -1;
+  if (std::string problem = MakeTemporaryFile(absoluteTarget, temporary, held); !problem.empty()) {
     return problem;
   }
   std::string problem = MakeCopy(source, temporary);
+  ::close(held);
   if (problem.empty() && ::rename(temporary.c_str(), absoluteTarget.c_str()) != 0) {
     const std::string reason = std::strerror(errno);
     problem = FillIn(OwnWords("journal backup", "cannot name the copy %1: %2"),

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_held_open.h"
 #include "journal/daily_copies.h"
 #include "journal/journal_backup.h"
 #include "journal/journal_reader.h"
@@ -108,6 +109,24 @@ TEST_F(JournalBackup, ADiskThatFillsUpLeavesNoHalfCopy) {
       << problem;
   EXPECT_NE(problem.find("File too large"), std::string::npos) << problem;
   EXPECT_EQ(FilesIn(copies), std::vector<std::string>{});
+}
+
+// A backup killed half way leaves its hidden copy; the next backup to the same name takes it
+// away, but not the copy of a backup still under way, which holds its file open.
+TEST_F(JournalBackup, ACopyLeftByAKilledBackupGoesAtTheNextOne) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  const fs::path copies = shop.Path() / "stick";
+  fs::create_directory(copies);
+  for (const char* name : {".copy.sqlite.Ab3dEf", ".copy.sqlite.Gh5jKl", ".other.sqlite.Mn7pQr"}) {
+    std::ofstream(copies / name) << "half a copy";
+  }
+  FileHeldOpen underWay(shop.Path(), "tillview", copies / ".copy.sqlite.Gh5jKl");
+  ASSERT_TRUE(underWay.HeldByChild(copies / ".copy.sqlite.Gh5jKl"));
+  EXPECT_EQ(journal::BackUpJournal(till.File(), copies / "copy.sqlite"), "");
+  EXPECT_EQ(FilesIn(copies), (std::vector<std::string>{".copy.sqlite.Gh5jKl",
+                                                       ".other.sqlite.Mn7pQr", "copy.sqlite"}));
 }
 
 // The daily copies: the day's copy once, the newest kept, nothing else of the folder touched.
