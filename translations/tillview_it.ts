@@ -1619,6 +1619,10 @@ altro dispositivo o sim.
         <source>cannot read %1</source>
         <translation>impossibile leggere %1</translation>
     </message>
+    <message>
+        <source> (the places before it could not be used: %1)</source>
+        <translation> (i posti precedenti non erano utilizzabili: %1)</translation>
+    </message>
 </context>
 <context>
     <name>journal backup</name>

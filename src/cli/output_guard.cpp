@@ -34,6 +34,8 @@ std::vector<GuardedFile> GuardedFilesOf(const fs::path& shop) {
       {journalName + "-shm", OWN_WORDS("output guard", "the journal's shared memory")},
       {journalName + "-journal", OWN_WORDS("output guard", "the journal's rollback file")},
       {journal::RecoveryFileFor(journal), OWN_WORDS("output guard", "the journal's recovery file")},
+      {journal::RecoveryFallbacksFor(journal).front(),
+       OWN_WORDS("output guard", "the journal's recovery file")},
       {shop / kArticleFileName, OWN_WORDS("output guard", "a data file of the shop")},
       {shop / "porta", OWN_WORDS("output guard", "a data file of the shop")},
       {shop / "subtot", OWN_WORDS("output guard", "a data file of the shop")},

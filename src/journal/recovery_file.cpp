@@ -32,6 +32,19 @@ std::filesystem::path StateFolder() {
   return {};
 }
 
+// The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite.waiting".
+std::string WaitingFileName(const std::filesystem::path& journalFile) {
+  std::string name;
+  for (const char character : std::filesystem::absolute(journalFile).lexically_normal().string()) {
+    if (character == '/' || character == '%') {
+      name += character == '/' ? "%2F" : "%25";
+    } else {
+      name += character;
+    }
+  }
+  return name + ".waiting";
+}
+
 // `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
 // reason is taken first: looking the words up may set errno.
 std::string SystemProblem(const char* english, const std::filesystem::path& file) {
@@ -126,19 +139,16 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::str
 
 std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile) {
   const std::filesystem::path folder = StateFolder();
-  if (folder.empty()) {
-    return {};
+  return folder.empty() ? std::filesystem::path() : folder / WaitingFileName(journalFile);
+}
+
+std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::path& journalFile) {
+  std::vector<std::filesystem::path> places = {journalFile.string() + ".waiting"};
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    places.push_back(std::filesystem::path(runtime) / "tillview" / WaitingFileName(journalFile));
   }
-  // The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite".
-  std::string name;
-  for (const char character : std::filesystem::absolute(journalFile).lexically_normal().string()) {
-    if (character == '/' || character == '%') {
-      name += character == '/' ? "%2F" : "%25";
-    } else {
-      name += character;
-    }
-  }
-  return folder / (name + ".waiting");
+  return places;
 }
 
 bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,

@@ -21,6 +21,11 @@ namespace tillview::journal {
 // either.
 std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile);
 
+// Where the rows go when that file cannot be written (the state folder cannot be made, its disk is
+// full): beside the journal ("journal.sqlite.waiting"), then in the user's runtime folder
+// ($XDG_RUNTIME_DIR/tillview/, which lasts until the user logs out) when there is one.
+std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::path& journalFile);
+
 // Appends the rows to `file`, making it (mode 0600) and its folder (0700) when missing.
 // False, with the reason, when they could not all be written.
 bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,

@@ -270,24 +270,58 @@ void ShopJournal::KeepEverythingAtEnd(std::chrono::milliseconds bound) {
   store_->Close();
 }
 
+// The recovery file, then its fallbacks: the places rows kept at an end may be in.
+std::vector<std::filesystem::path> ShopJournal::RecoveryPlaces() const {
+  std::vector<std::filesystem::path> places;
+  if (!settings_.recoveryFile.empty()) {
+    places.push_back(settings_.recoveryFile);
+  }
+  for (const std::filesystem::path& place : settings_.recoveryFallbacks) {
+    if (!place.empty()) {
+      places.push_back(place);
+    }
+  }
+  return places;
+}
+
+// The rows go to the first place that takes them; the user is told where, and why the places
+// before it would not do. Rows taken in at the start are in memory with this run's: the place
+// is written anew, whole, and the other files they came from go.
 void ShopJournal::KeepWaitingInRecoveryFile() {
-  std::string problem = OwnWords("journal", "no folder of the user's to keep them in");
-  const std::filesystem::path& file = settings_.recoveryFile;
-  // Rows taken in from the file at the start are still in it: the file is written anew, whole.
-  const bool kept =
-      !file.empty() && (recoveryFileTakenIn_ ? ReplaceRecoveryFile(file, waiting_, problem)
-                                             : AppendToRecoveryFile(file, waiting_, problem));
-  if (kept) {
+  std::string refused;
+  std::optional<std::filesystem::path> keptIn;
+  for (const std::filesystem::path& place : RecoveryPlaces()) {
+    std::string problem;
+    const bool kept = takenIn_.empty() ? AppendToRecoveryFile(place, waiting_, problem)
+                                       : ReplaceRecoveryFile(place, waiting_, problem);
+    if (kept) {
+      keptIn = place;
+      break;
+    }
+    refused += (refused.empty() ? "" : "; ") + problem;
+  }
+  if (keptIn) {
+    std::error_code error;
+    for (const std::filesystem::path& file : takenIn_) {
+      if (file != *keptIn) {
+        std::filesystem::remove(file, error);
+      }
+    }
     log_ << "tillview: journal: "
          << FillIn(OwnWords("journal",
                             "%1 lines the journal would not take are kept in %2; the "
                             "next start writes them to the journal"),
-                   {std::to_string(waiting_.size()), file.string()})
-         << '\n';
+                   {std::to_string(waiting_.size()), keptIn->string()});
+    if (!refused.empty()) {
+      log_ << FillIn(OwnWords("journal", " (the places before it could not be used: %1)"), {refused});
+    }
+    log_ << '\n';
   } else {
     log_ << "tillview: journal: "
          << FillIn(OwnWords("journal", "%1 lines could not be kept (%2)"),
-                   {std::to_string(waiting_.size()), problem})
+                   {std::to_string(waiting_.size()),
+                    refused.empty() ? OwnWords("journal", "no folder of the user's to keep them in")
+                                    : refused})
          << '\n';
   }
   log_ << std::flush;
@@ -298,11 +332,26 @@ void ShopJournal::KeepWaitingInRecoveryFile() {
 // Rows kept at the last end come first, before anything of this run, and are numbered after what
 // the journal holds.
 void ShopJournal::TakeInRecoveryFile() {
-  const std::filesystem::path& file = settings_.recoveryFile;
-  std::error_code error;
-  if (file.empty() || !std::filesystem::exists(file, error)) {
+  for (const std::filesystem::path& place : RecoveryPlaces()) {
+    std::error_code error;
+    if (std::filesystem::exists(place, error)) {
+      TakeInRecoveryFile(place);
+    }
+  }
+  if (takenIn_.empty()) {
     return;
   }
+  recovered_ = fromRecoveryFile_;
+  if (fromRecoveryFile_ == 0) {
+    FinishRecoveryFile();
+    return;
+  }
+  if (store_->IsOpen()) {
+    WriteAllWaiting();
+  }
+}
+
+void ShopJournal::TakeInRecoveryFile(const std::filesystem::path& file) {
   RecoveredRows recovered = ReadRecoveryFile(file);
   if (!recovered.problem.empty()) {
     log_ << "tillview: journal: "
@@ -314,6 +363,7 @@ void ShopJournal::TakeInRecoveryFile() {
   }
   if (recovered.unreadable > 0) {
     // What cannot be read stays as it was, beside the rows taken in.
+    std::error_code error;
     const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
     std::filesystem::copy_file(file, kept, error);
     log_ << "tillview: journal: "
@@ -322,23 +372,18 @@ void ShopJournal::TakeInRecoveryFile() {
          << '\n'
          << std::flush;
   }
-  recoveryFileTakenIn_ = true;
-  fromRecoveryFile_ = recovered.rows.size();
-  recovered_ = fromRecoveryFile_;
-  waiting_ = std::move(recovered.rows);
-  if (fromRecoveryFile_ == 0) {
-    FinishRecoveryFile();
-    return;
-  }
-  if (store_->IsOpen()) {
-    WriteAllWaiting();
-  }
+  takenIn_.push_back(file);
+  fromRecoveryFile_ += recovered.rows.size();
+  waiting_.insert(waiting_.end(), std::make_move_iterator(recovered.rows.begin()),
+                  std::make_move_iterator(recovered.rows.end()));
 }
 
 void ShopJournal::FinishRecoveryFile() {
   std::error_code error;
-  std::filesystem::remove(settings_.recoveryFile, error);
-  recoveryFileTakenIn_ = false;
+  for (const std::filesystem::path& file : takenIn_) {
+    std::filesystem::remove(file, error);
+  }
+  takenIn_.clear();
   log_ << "tillview: journal: "
        << FillIn(OwnWords("journal",
                           "%1 lines kept at the last end are written to the journal, in "
@@ -430,6 +475,7 @@ std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFo
                                              std::ostream& log, ShopJournal::Settings settings) {
   const std::filesystem::path file = shopFolder / kJournalFileName;
   settings.recoveryFile = RecoveryFileFor(file);
+  settings.recoveryFallbacks = RecoveryFallbacksFor(file);
   return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
                                        std::move(onStatus), log, std::move(settings));
 }

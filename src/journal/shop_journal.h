@@ -40,6 +40,9 @@ class ShopJournal : public Journal {
     // Where rows the journal would not take at the end wait for the next start, which takes
     // them in first; none keeps them nowhere.
     std::filesystem::path recoveryFile;
+    // Where they go when the recovery file cannot be written (its folder cannot be made, the
+    // disk is full), tried in order; the start takes in the rows of every one it finds.
+    std::vector<std::filesystem::path> recoveryFallbacks;
     // Asked once, when a journal is begun afresh after a damaged one at the start, for the
     // numbers given elsewhere (the journal server's for this till), which the damaged journal may
     // no longer show; it may take a moment. None asks nothing.
@@ -91,6 +94,8 @@ class ShopJournal : public Journal {
   void TakeInRecoveryFile();
   void FinishRecoveryFile();
   void KeepWaitingInRecoveryFile();
+  std::vector<std::filesystem::path> RecoveryPlaces() const;
+  void TakeInRecoveryFile(const std::filesystem::path& file);
   bool OpenStore(UtcMillis now);
   bool BeginAfresh(UtcMillis now, const StoreOutcome& damage);
   void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
@@ -116,11 +121,13 @@ class ShopJournal : public Journal {
   std::string status_;
   std::size_t fromRecoveryFile_ = 0;  // the oldest waiting rows came from the recovery file
   std::size_t recovered_ = 0;
-  bool recoveryFileTakenIn_ = false;
+  // The recovery files whose rows were taken in at the start and wait with this run's.
+  std::vector<std::filesystem::path> takenIn_;
 };
 
 // The journal "journal.sqlite" of a shop folder, on the system's clock, with its recovery file in
-// the user's state folder; the other settings as given.
+// the user's state folder, else in the shop folder, else in the runtime folder; the other
+// settings as given.
 std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFolder,
                                              ShopJournal::StatusListener onStatus,
                                              std::ostream& log,

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr std::chrono::milliseconds kTestBound{20};
 
@@ -135,6 +137,35 @@ TEST_F(JournalEnd, LockedAtTheEndKeepsTheRowsForTheNextStartInOrder) {
   const std::vector<journal::LineRow> lines = till.Lines();
   EXPECT_EQ(lines[1].receipt, lines[0].receipt) << "the kept rows belong to the open receipt";
   EXPECT_EQ(lines[3].receipt, *lines[0].receipt + 1);
+}
+
+// A state folder that cannot be made (its parent is a file): the rows go beside the journal, the
+// log says where and why, and the next start takes them in from there.
+TEST_F(JournalEnd, RowsGoToTheNextPlaceWhenTheStateFolderCannotBeMade) {
+  std::ofstream(state_.Path() / "blocked") << "a file where the folder would be";
+  journal::ShopJournal::Settings settings;
+  settings.recoveryFile = state_.Path() / "blocked" / "tillview" / "journal.waiting";
+  const std::filesystem::path besideTheJournal = shop_.Path() / "journal.sqlite.waiting";
+  settings.recoveryFallbacks = {besideTheJournal};
+  till_.emplace(shop_.Path(), settings);
+  JournalUnderTest& till = *till_;
+  till.Line('h', "HEADER");
+  {
+    Locker locker(till.File());
+    till.Line('b', "CAFFE 1.500");
+    till.Line('e', "TOTALE 1.500");
+    till.journal->KeepEverythingAtEnd(kTestBound);
+  }
+  EXPECT_THAT(till.log.str(), HasSubstr("2 lines the journal would not take are kept in " +
+                                        besideTheJournal.string()));
+  EXPECT_THAT(till.log.str(), HasSubstr("Not a directory"));
+  EXPECT_THAT(till.log.str(), Not(HasSubstr("could not be kept")));
+
+  till.log.str("");
+  till.Reopen(settings);
+  EXPECT_EQ(till.journal->Recovered(), 2U);
+  EXPECT_FALSE(std::filesystem::exists(besideTheJournal));
+  EXPECT_THAT(till.LineTexts(), ElementsAre("HEADER", "CAFFE 1.500", "TOTALE 1.500"));
 }
 
 TEST_F(JournalEnd, RowsKeptTwiceOverAreTakenInOnce) {
