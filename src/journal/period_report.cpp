@@ -1,5 +1,7 @@
 #include "journal/period_report.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -191,7 +193,13 @@ PeriodFigures FiguresOfDays(JournalSource& source, LocalDate from, LocalDate to,
     return figures;
   }
   std::vector<ReceiptRow> receipts;
-  for (LocalDate day = from; DaysOf(day) <= DaysOf(to); day = NextDay(day)) {
+  // Only the days the journal holds lines of are asked for: a period typed as "every day there
+  // is" (0001-01-01 to 9999-12-31) costs what the journal holds, not millions of empty days.
+  const std::optional<LocalDate> first = source.FirstDay();
+  const std::optional<LocalDate> last = source.LastDay();
+  const LocalDate askedFrom = first ? std::max(from, *first) : from;
+  const LocalDate askedTo = last ? std::min(to, *last) : from;
+  for (LocalDate day = askedFrom; first && DaysOf(day) <= DaysOf(askedTo); day = NextDay(day)) {
     std::vector<ReceiptRow> ofDay = source.ReceiptsOf(day);
     receipts.insert(receipts.end(), ofDay.begin(), ofDay.end());
   }

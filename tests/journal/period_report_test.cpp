@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,78 @@
 
 namespace tillview::testing {
 namespace {
+
+// A journal that counts the days its receipts are asked for.
+class DaysCounted : public journal::JournalSource {
+ public:
+  explicit DaysCounted(journal::JournalSource& journal) : journal_(journal) {}
+  std::size_t daysAsked = 0;
+
+  std::vector<journal::ReceiptRow> ReceiptsOf(journal::LocalDate day) override {
+    ++daysAsked;
+    return journal_.ReceiptsOf(day);
+  }
+  std::vector<std::string> Tills() override { return journal_.Tills(); }
+  void ChooseTill(std::string till) override { journal_.ChooseTill(std::move(till)); }
+  std::vector<journal::LineRow> LinesOf(const std::string& till, std::int64_t receipt) override {
+    return journal_.LinesOf(till, receipt);
+  }
+  void ForEachLine(journal::UtcMillis from, journal::UtcMillis to,
+                   const std::function<void(const journal::LineRow&)>& take) override {
+    journal_.ForEachLine(from, to, take);
+  }
+  std::optional<journal::KeptFigures> KeptFiguresOf(journal::LocalDate from,
+                                                    journal::LocalDate to) override {
+    return journal_.KeptFiguresOf(from, to);
+  }
+  std::vector<journal::LineRow> Search(std::string_view typed, std::size_t most) override {
+    return journal_.Search(typed, most);
+  }
+  journal::DaySummary SummaryOf(journal::LocalDate day) override { return journal_.SummaryOf(day); }
+  std::optional<journal::LocalDate> DayWithLinesBefore(journal::LocalDate day) override {
+    return journal_.DayWithLinesBefore(day);
+  }
+  std::optional<journal::LocalDate> DayWithLinesAfter(journal::LocalDate day) override {
+    return journal_.DayWithLinesAfter(day);
+  }
+  std::optional<journal::LocalDate> FirstDay() override { return journal_.FirstDay(); }
+  std::optional<journal::LocalDate> LastDay() override { return journal_.LastDay(); }
+  std::int64_t ChangeMark() override { return journal_.ChangeMark(); }
+  journal::ChainCheck VerifyChain() override { return journal_.VerifyChain(); }
+  std::string Problem() const override { return journal_.Problem(); }
+  void Interrupt() override { journal_.Interrupt(); }
+
+ private:
+  journal::JournalSource& journal_;
+};
+
+// "Every day there is" costs what the journal holds, not the ten thousand years typed: only its
+// own days are asked for, and the figures are those of its days.
+TEST_F(ReportOfADay, APeriodOfEveryDayAsksOnlyTheJournalsDays) {
+  RingTheDay();
+  RingAcrossMidnight();
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till_->File(), problem)) << problem;
+  DaysCounted counted(reader);
+  const journal::LocalDate first{1, 1, 1};
+  const journal::LocalDate last{9999, 12, 31};
+  const journal::PeriodReport everything =
+      journal::ReadPeriodReport(counted, first, last, journal::ReportLines::kEveryLine);
+  const std::optional<journal::LocalDate> firstHeld = reader.FirstDay();
+  const std::optional<journal::LocalDate> lastHeld = reader.LastDay();
+  ASSERT_TRUE(firstHeld && lastHeld);
+  std::size_t daysHeld = 1;
+  for (journal::LocalDate day = *firstHeld; day != *lastHeld; day = journal::NextDay(day)) {
+    ++daysHeld;
+  }
+  EXPECT_EQ(counted.daysAsked, daysHeld);
+  const journal::PeriodReport held =
+      journal::ReadPeriodReport(reader, *firstHeld, *lastHeld, journal::ReportLines::kEveryLine);
+  EXPECT_EQ(everything.figures.paid, held.figures.paid);
+  EXPECT_EQ(everything.figures.cash, held.figures.cash);
+  EXPECT_EQ(everything.figures.byDepartment, held.figures.byDepartment);
+}
 
 TEST_F(ReportOfADay, CountsPaidSalesAloneWithPaymentsNetOfChange) {
   RingTheDay();
