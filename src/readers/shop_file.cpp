@@ -54,10 +54,12 @@ ShopFileText ReadShopFile(const std::filesystem::path& file, std::size_t largest
     return Refused(file, FillIn(OwnWords("shop check", "larger than %1 KiB"),
                                 {std::to_string(largest / 1024)}));
   }
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t read = ::read(descriptor.Get(), bytes.data() + got, bytes.size() - got);
+  // Read to the end, whatever the size said: a file of the kernel's (/proc, /sys) says 0 and
+  // holds more, and a file may grow while it is read. One byte past `largest` is enough to refuse.
+  std::string bytes;
+  char buffer[8192];
+  while (bytes.size() <= largest) {
+    const ssize_t read = ::read(descriptor.Get(), buffer, sizeof buffer);
     if (read < 0 && errno == EINTR) {
       continue;
     }
@@ -66,11 +68,14 @@ ShopFileText ReadShopFile(const std::filesystem::path& file, std::size_t largest
                                   {std::string(std::strerror(errno))}));
     }
     if (read == 0) {
-      break;  // it shrank while it was read
+      break;
     }
-    got += static_cast<std::size_t>(read);
+    bytes.append(buffer, static_cast<std::size_t>(read));
   }
-  bytes.resize(got);
+  if (bytes.size() > largest) {
+    return Refused(file, FillIn(OwnWords("shop check", "larger than %1 KiB"),
+                                {std::to_string(largest / 1024)}));
+  }
   return {std::move(bytes), "", ""};
 }
 

@@ -210,6 +210,18 @@ TEST(ShopCheck, AnEmptyOrBinaryFileIsReadAsTheProgramReadsIt) {
   EXPECT_TRUE(AnyIgnored(problems));
 }
 
+// A link to a file of the kernel's, whose size says 0: it is read for what it holds, and its
+// lines are named as the reader meets them, never taken for an empty file.
+TEST(ShopCheck, AKernelFileIsReadForWhatItHolds) {
+  ShopFolder shop;
+  std::filesystem::create_symlink("/proc/self/status", shop.Path() / "art");
+  const ShopProblems problems = CheckShopFolder(shop.Path());
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(problems[0].file, "art");
+  EXPECT_EQ(problems[0].line, 1U);
+  EXPECT_TRUE(AnyIgnored(problems));
+}
+
 TEST(ShopCheck, AFileTheUserMayNotReadIsNamed) {
   for (const char* file : {"art", "porta", "subtot", "Demo", "ecrtop.bmp"}) {
     SCOPED_TRACE(file);
