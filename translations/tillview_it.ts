@@ -115,6 +115,10 @@
         <source>Save the changes to the articles?</source>
         <translation>Salvare le modifiche agli articoli?</translation>
     </message>
+    <message>
+        <source>Not saved: row %1 would ring another price than it says. %2</source>
+        <translation>Non salvato: la riga %1 batterebbe un prezzo diverso da quello scritto. %2</translation>
+    </message>
 </context>
 <context>
     <name>BannerStrip</name>
@@ -2327,6 +2331,10 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>; the article table ends here, and the %1 line after it is ignored</source>
         <translation>; la tabella degli articoli finisce qui, e %1 riga dopo è ignorata</translation>
+    </message>
+    <message>
+        <source>the price %1 of article %2 rings as %3: write it in digits alone, in the register&apos;s smallest unit (150 for 1.50 when it counts cents)</source>
+        <translation>il prezzo %1 dell&apos;articolo %2 viene battuto come %3: scrivilo solo in cifre, nell&apos;unità più piccola del registratore (150 per 1,50 se conta i centesimi)</translation>
     </message>
 </context>
 <context>

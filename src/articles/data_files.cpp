@@ -28,6 +28,7 @@ namespace {
 struct ArticleRecord {
   std::string_view code;
   std::string_view description;
+  std::string_view priceText;  // as written
   std::int32_t price = 0;
   std::int16_t department = 0;
 };
@@ -90,6 +91,7 @@ ParsedRecord ParseArticleRecord(std::string_view field) {
   }
   record.department = *department;
   record.price = *price;
+  record.priceText = *priceText;
   record.description = remainder;
   return {RecordFault::kWhole, record};
 }
@@ -197,6 +199,7 @@ class RecordJudge {
                                  "cannot take; this line is ignored"),
                         {Quoted(record.description)}));
     }
+    JudgePrice(record, line);
     const std::string compared(record.code.substr(0, kCodeWidth));
     if (const auto first = firstLineOf_.find(compared); first != firstLineOf_.end()) {
       Tell(line, FillIn(OwnWords("shop check",
@@ -228,6 +231,25 @@ class RecordJudge {
   }
 
  private:
+  // The register takes a price as a whole number of its smallest unit. The reader takes the number
+  // a text begins with, rounded, as the register's own program did: "1.50" rings 2 and "1,50"
+  // rings 1, a cent or two where the shop meant one euro fifty. The file is still read so, for
+  // the files that rely on it, but such a price is a fault to mend.
+  void JudgePrice(const ArticleRecord& record, std::size_t line) {
+    const bool digitsAlone =
+        !record.priceText.empty() &&
+        record.priceText.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digitsAlone) {
+      return;
+    }
+    Tell(line,
+         FillIn(OwnWords("shop check",
+                         "the price %1 of article %2 rings as %3: write it in digits alone, in "
+                         "the register's smallest unit (150 for 1.50 when it counts cents)"),
+                {Quoted(record.priceText), Quoted(record.code), std::to_string(record.price)}),
+         ProblemWeight::kMisread);
+  }
+
   ShopProblems& problems_;
   std::map<std::string, std::size_t> firstLineOf_;
 };

@@ -231,7 +231,7 @@ void ArticlesEditor::Judge() {
     if (problem.line >= 1 && problem.line <= words.size()) {
       words[problem.line - 1] << QString::fromStdString(problem.words);
       ignored[problem.line - 1] =
-          ignored[problem.line - 1] || problem.weight == ProblemWeight::kIgnored;
+          ignored[problem.line - 1] || problem.weight != ProblemWeight::kNote;
     }
   }
   QString outside;
@@ -305,6 +305,14 @@ void ArticlesEditor::DeleteSelectedRows() {
 
 std::string ArticlesEditor::Save() {
   const std::vector<ArticleRow> rows = Rows();
+  for (const ShopProblem& problem : CheckArticleRows(file_, rows).problems) {
+    if (problem.weight == ProblemWeight::kMisread) {
+      return tr("Not saved: row %1 would ring another price than it says. %2")
+          .arg(problem.line)
+          .arg(QString::fromStdString(problem.words))
+          .toStdString();
+    }
+  }
   const bool hadFile = file_.found;
   if (std::string problem = SaveArticleRows(shopFolder_, file_, rows); !problem.empty()) {
     return problem;

@@ -14,7 +14,7 @@ std::string FormatProblem(const ShopProblem& problem) {
 
 bool AnyIgnored(const ShopProblems& problems) {
   return std::any_of(problems.begin(), problems.end(), [](const ShopProblem& problem) {
-    return problem.weight == ProblemWeight::kIgnored;
+    return problem.weight != ProblemWeight::kNote;
   });
 }
 

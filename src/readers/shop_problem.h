@@ -11,6 +11,7 @@ namespace tillview {
 enum class ProblemWeight {
   kNote,     // the line is taken, changed as the register takes it (a description cut)
   kIgnored,  // a line, or the whole file, is not used as written
+  kMisread,  // the line is taken, but rings another value than it says (a price "1.50" as 2)
 };
 
 // What a reader of a shop file made of a line it could not take as written.
@@ -26,7 +27,7 @@ using ShopProblems = std::vector<ShopProblem>;
 // "art:4: words", or "art: words" for the file as a whole, as compilers say where a fault lies.
 std::string FormatProblem(const ShopProblem& problem);
 
-// Whether any problem leaves a line or a file unused.
+// Whether any problem leaves a line or a file unused, or not used as written.
 bool AnyIgnored(const ShopProblems& problems);
 
 // The line (from 1) on which the bytes of a text stand, for offsets asked in rising order as a

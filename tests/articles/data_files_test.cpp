@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "articles/article_file.h"
 #include "articles/articles.h"
 #include "shop_folder.h"
 #include "test_engine.h"
@@ -118,6 +119,51 @@ TEST(ReadDataFiles, ReadsCompleteArticleRecordsOnly) {
     // The record that ended the reading left nothing behind.
     ExpectUnused(table, testCase.articles.size() + 1);
   }
+}
+
+// A price is read as the register's own program read it, for the files that rely on it, and
+// every one that rings another value than it says is named, so that the shop mends it.
+TEST(ReadDataFiles, APriceThatRingsOtherThanWrittenIsNamed) {
+  const struct {
+    const char* line;
+    std::optional<std::int32_t> rung;  // none: the table ends at this line
+    std::optional<ProblemWeight> weight;
+  } cases[] = {
+      {"2001 GRISSINI 150 4", 150, std::nullopt},
+      {"2001 GRISSINI 1.50 4", 2, ProblemWeight::kMisread},
+      {"\"2001 BISCOTTI 1,50 4\"", 1, ProblemWeight::kMisread},
+      {"\"2001 BISCOTTI 1,5 4\"", 1, ProblemWeight::kMisread},
+      {"2001 RESO -3 4", -3, ProblemWeight::kMisread},
+      {"2001 GRISSINI 15O 4", 15, ProblemWeight::kMisread},
+      {"2001 GRISSINI 4", std::nullopt, ProblemWeight::kIgnored},  // no price at all
+      {"2001 GRISSINI 99999999999 4", std::nullopt, ProblemWeight::kIgnored},
+      {"2001 GRISSINI 1,50 4", std::nullopt, ProblemWeight::kIgnored},  // the comma ends it
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.line);
+    ArticleTable table;
+    ShopProblems problems;
+    ReadArticleText(std::string(test.line) + "\n", table, &problems);
+    EXPECT_EQ(table.ArtCount, test.rung ? 1 : 0);
+    if (test.rung) {
+      EXPECT_EQ(table.ArtPrice[1], *test.rung);
+    }
+    if (test.weight) {
+      ASSERT_EQ(problems.size(), 1U);
+      EXPECT_EQ(problems[0].weight, *test.weight);
+      EXPECT_EQ(problems[0].line, 1U);
+    } else {
+      EXPECT_TRUE(problems.empty());
+    }
+    EXPECT_EQ(AnyIgnored(problems), test.weight.has_value());
+  }
+  ArticleTable table;
+  ShopProblems problems;
+  ReadArticleText("2022 GRISSINI 1.50 4\n", table, &problems);
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_EQ(problems[0].words,
+            "the price \"1.50\" of article \"2022\" rings as 2: write it in digits alone, in the "
+            "register's smallest unit (150 for 1.50 when it counts cents)");
 }
 
 TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {

@@ -153,6 +153,22 @@ class ArticlesEditorTest : public QObject {
     QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), QByteArray("2001 A 1 1\n"));
   }
 
+  // A price the register would ring otherwise stands out and is never saved.
+  void aPriceThatRingsOtherwiseIsNotSaved() {
+    QTemporaryDir shop;
+    const QByteArray before = "2001 A 150 1\n";
+    Write(shop.filePath(QStringLiteral("art")), before);
+    ArticlesEditor editor(nullptr, shop.path().toStdString(), nullptr);
+    editor.Table()->item(0, kPrice)->setText(QStringLiteral("1.50"));
+    QVERIFY(Words(editor.Table(), 0).contains(QStringLiteral("rings as 2")));
+    const std::string refusal = editor.Save();
+    QVERIFY2(refusal.starts_with("Not saved: row 1 would ring another price"), refusal.c_str());
+    QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), before);
+    editor.Table()->item(0, kPrice)->setText(QStringLiteral("160"));
+    QCOMPARE(editor.Save(), std::string());
+    QCOMPARE(Bytes(shop.filePath(QStringLiteral("art"))), QByteArray("2001 A 160 1\n"));
+  }
+
   void csvGoesOutAndComesBackInUtf8() {
     QTemporaryDir shop;
     Write(shop.filePath(QStringLiteral("art")),
