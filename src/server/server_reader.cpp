@@ -1,6 +1,5 @@
 #include "server/server_reader.h"
 
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -65,17 +64,6 @@ PgParams DayBounds(LocalDate day) {
   return params;
 }
 
-// PQcancel opens a connection of its own to the server and waits for it to close: on a thread
-// that nobody waits for, so that neither the interrupting thread nor the one whose statement is
-// cancelled waits on a server that may have gone silent meanwhile.
-void CancelOnServer(PGcancel* cancel) {
-  std::thread([cancel] {
-    char words[256];
-    PQcancel(cancel, words, sizeof words);
-    PQfreeCancel(cancel);
-  }).detach();
-}
-
 // A LIKE pattern of the lines whose folded text holds the folded bytes of parameter $2, its own
 // wildcards taken as they are: an index of trigrams serves it.
 const std::string kContaining =
@@ -118,7 +106,11 @@ ServerJournalReader::~ServerJournalReader() {
 void ServerJournalReader::Interrupt() {
   session_.Interrupt();
   if (PGcancel* cancel = cancel_.exchange(nullptr)) {
-    CancelOnServer(cancel);
+    canceller_.Post([cancel] {
+      char words[256];
+      PQcancel(cancel, words, sizeof words);
+      PQfreeCancel(cancel);
+    });
   }
 }
 

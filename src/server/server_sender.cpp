@@ -195,19 +195,14 @@ ServerSender::ServerSender(journal::ShopJournal& journal, std::filesystem::path 
       log_(log),
       settings_(std::move(settings)),
       words_(ServerWords(ServerState::kConnecting, server_, "")),
-      thread_([this] { Run(); }) {
+      worker_("journal sender") {
+  worker_.Post([this] { Run(); });
   journal_.SetWrittenListener([this](std::int64_t lastSequence) { RowsWritten(lastSequence); });
 }
 
 ServerSender::~ServerSender() {
   journal_.SetWrittenListener(nullptr);
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  session_.Interrupt();
-  thread_.join();
+  worker_.Stop([this] { session_.Interrupt(); });
 }
 
 void ServerSender::RowsWritten(std::int64_t lastSequence) {
@@ -215,7 +210,7 @@ void ServerSender::RowsWritten(std::int64_t lastSequence) {
     const std::lock_guard lock(mutex_);
     newest_ = std::max(newest_, lastSequence);
   }
-  wake_.notify_one();
+  worker_.Wake();
 }
 
 ServerState ServerSender::State() const {
@@ -234,8 +229,7 @@ std::vector<std::string> ServerSender::Told() const {
 }
 
 bool ServerSender::Stopping() const {
-  const std::lock_guard lock(mutex_);
-  return stopping_ || switchedOff_;
+  return worker_.Stopping() || switchedOff_;
 }
 
 void ServerSender::Run() {
@@ -552,24 +546,28 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
 }
 
 ServerSender::Woken ServerSender::WaitForRows(std::int64_t mark) {
-  std::unique_lock lock(mutex_);
-  const bool rows =
-      wake_.wait_for(lock, settings_.idleCheck, [&] { return stopping_ || newest_ > mark; });
-  if (stopping_) {
-    return Woken::kStopping;
-  }
-  if (!rows) {
-    return Woken::kIdle;
+  using Rested = background::Worker::Rested;
+  const auto idleAt = background::Worker::Clock::now() + settings_.idleCheck;
+  while (!RowsAfter(mark)) {
+    const Rested rested = worker_.RestUntil(idleAt);
+    if (rested == Rested::kStopping) {
+      return Woken::kStopping;
+    }
+    if (rested == Rested::kTimeUp && !RowsAfter(mark)) {
+      return Woken::kIdle;
+    }
   }
   // Let a few more rows come, so that a sale goes in one transaction rather than line by line.
-  wake_.wait_for(lock, settings_.gather, [&] { return stopping_; });
-  return stopping_ ? Woken::kStopping : Woken::kRows;
+  return worker_.Pause(settings_.gather) ? Woken::kRows : Woken::kStopping;
+}
+
+bool ServerSender::RowsAfter(std::int64_t mark) const {
+  const std::lock_guard lock(mutex_);
+  return newest_ > mark;
 }
 
 bool ServerSender::Pause(std::chrono::milliseconds duration) {
-  std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, duration, [&] { return stopping_; });
-  return !stopping_;
+  return worker_.Pause(duration);
 }
 
 void ServerSender::Tell(ServerState state, const std::string& reason, const std::string& detail) {
