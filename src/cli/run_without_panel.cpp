@@ -14,6 +14,7 @@
 #include "server/journal_settings.h"
 #include "server/server_reader.h"
 #include "server/server_schema.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -41,11 +42,11 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
   if (problem.empty()) {
     const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
     for (const std::string& said : settings.problems) {
-      errors << "tillview: " << said << '\n';
+      errors << kMessagePrefix << said << '\n';
     }
     if (line.receipts) {
       if (settings.server) {
-        errors << "tillview: "
+        errors << kMessagePrefix
                << OwnWords("command line", "the receipts are those of this till's own journal")
                << '\n';
       }
@@ -64,7 +65,7 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
       return 0;
     }
   }
-  errors << "tillview: "
+  errors << kMessagePrefix
          << FillIn(OwnWords("command line", "cannot export the journal: %1"), {problem}) << '\n';
   return 1;
 }
@@ -75,10 +76,10 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   const ShopFolderChoice shop = ChooseShopFolder(line);
   const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
   for (const std::string& said : settings.problems) {
-    errors << "tillview: " << said << '\n';
+    errors << kMessagePrefix << said << '\n';
   }
   if (!settings.server) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line",
                               "no journal server to set up: give --journal, or \"journal = ...\" "
                               "in %1"),
@@ -90,7 +91,7 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
   if (!session.Connect(settings.server->connection, kSilence, failure)) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line", "cannot connect to the journal server %1: %2"),
                      {settings.server->shown, failure.words})
            << '\n';
@@ -158,7 +159,7 @@ int BackUpShopJournal(const CommandLine& line, std::ostream& errors) {
   if (problem.empty()) {
     return 0;
   }
-  errors << "tillview: " << problem << '\n';
+  errors << kMessagePrefix << problem << '\n';
   return 1;
 }
 
@@ -199,7 +200,7 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, s
     case StartAction::kBackUpJournal:
       return BackUpShopJournal(line, errors);
     case StartAction::kUsageError:
-      errors << "tillview: " << line.problem << "\n\n" << UsageText();
+      errors << kMessagePrefix << line.problem << "\n\n" << UsageText();
       return kUsageStatus;
   }
   return kUsageStatus;

@@ -13,6 +13,7 @@
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
 #include "settings_file.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -141,7 +142,7 @@ int CheckShop(const CommandLine& line, std::ostream& out, std::ostream& errors,
               const PictureCheck& pictureCheck) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   if (!shop.problem.empty()) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("shop check", "cannot check the shop: %1"), {shop.problem}) << '\n';
     return 1;
   }

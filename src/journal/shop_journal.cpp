@@ -8,6 +8,7 @@
 #include "journal/journal_schema.h"
 #include "journal/recovery_file.h"
 #include "journal/sqlite_store.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview::journal {
@@ -278,14 +279,14 @@ void ShopJournal::KeepWaitingInRecoveryFile() {
       !file.empty() && (recoveryFileTakenIn_ ? ReplaceRecoveryFile(file, waiting_, problem)
                                              : AppendToRecoveryFile(file, waiting_, problem));
   if (kept) {
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal",
                             "%1 lines the journal would not take are kept in %2; the "
                             "next start writes them to the journal"),
                    {std::to_string(waiting_.size()), file.string()})
          << '\n';
   } else {
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "%1 lines could not be kept (%2)"),
                    {std::to_string(waiting_.size()), problem})
          << '\n';
@@ -305,7 +306,7 @@ void ShopJournal::TakeInRecoveryFile() {
   }
   RecoveredRows recovered = ReadRecoveryFile(file);
   if (!recovered.problem.empty()) {
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "the lines kept at the last end cannot be taken in: %1"),
                    {recovered.problem})
          << '\n'
@@ -316,7 +317,7 @@ void ShopJournal::TakeInRecoveryFile() {
     // What cannot be read stays as it was, beside the rows taken in.
     const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
     std::filesystem::copy_file(file, kept, error);
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "%1 lines of %2 cannot be read; the file is kept as %3"),
                    {std::to_string(recovered.unreadable), file.string(), kept.string()})
          << '\n'
@@ -339,7 +340,7 @@ void ShopJournal::FinishRecoveryFile() {
   std::error_code error;
   std::filesystem::remove(settings_.recoveryFile, error);
   recoveryFileTakenIn_ = false;
-  log_ << "tillview: journal: "
+  log_ << kMessagePrefix << "journal: "
        << FillIn(OwnWords("journal",
                           "%1 lines kept at the last end are written to the journal, in "
                           "order"),
@@ -414,8 +415,8 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
     return;
   }
   status_ = std::move(words);
-  log_ << "tillview: journal: "
-       << (status_.empty() ? OwnWords("journal", "writing again") : status_);
+  log_ << kMessagePrefix
+       << "journal: " << (status_.empty() ? OwnWords("journal", "writing again") : status_);
   if (!detail.empty()) {
     log_ << " (" << detail << ")";
   }

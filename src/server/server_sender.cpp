@@ -7,6 +7,7 @@
 
 #include "journal/journal_schema.h"
 #include "server/server_schema.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview::server {
@@ -581,7 +582,7 @@ void ServerSender::Tell(ServerState state, const std::string& reason, const std:
     words_ = words;
     told_.push_back(words);
   }
-  std::string line = "tillview: journal server: " + words;
+  std::string line = std::string(kMessagePrefix) + "journal server: " + words;
   if (!detail.empty()) {
     line += " (" + detail + ")";
   }
@@ -596,7 +597,7 @@ void ServerSender::Tell(ServerState state, const std::string& reason, const std:
 void ServerSender::Note(const std::string& trouble) {
   if (trouble != lastNote_) {
     lastNote_ = trouble;
-    log_ << "tillview: journal server: " + trouble + "\n" << std::flush;
+    log_ << kMessagePrefix << "journal server: " + trouble + "\n" << std::flush;
   }
 }
 
