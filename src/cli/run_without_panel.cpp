@@ -99,53 +99,24 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   }
   server::KeepThisTillsTime(session, kSilence);
   const server::SchemaCheck check = server::MakeSchemaReady(session, kSilence);
+  const std::string words = FillIn(OwnWords("command line", "the journal server %1 %2"),
+                                   {settings.server->shown, server::SchemaWords(check)});
   switch (check.state) {
     case server::SchemaState::kReady:
-      out << FillIn(OwnWords("command line", "The journal's tables on %1 are ready (layout %2)."),
-                    {settings.server->shown, std::to_string(server::kServerSchemaVersion)})
+      out << FillIn(OwnWords("command line", "The journal server %1 %2."),
+                    {settings.server->shown, server::SchemaWords(check)})
           << '\n';
       return 0;
     case server::SchemaState::kNewer:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the journal server %1 holds the tables of a newer Tillview "
-                                "(layout %2); they are left as they are"),
-                       {settings.server->shown, std::to_string(check.version)})
-             << '\n';
+    case server::SchemaState::kKeysMissing:
+    case server::SchemaState::kEncoding:
+      errors << kMessagePrefix << words << '\n';
       return 1;
     case server::SchemaState::kDenied:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "this role may not make the journal's tables on %1: run it as "
-                                "the database's owner (%2)"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
-    case server::SchemaState::kKeysMissing:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the journal's tables on %1 lack the keys that keep each row "
-                                "once, on %2: put them back (as the layout makes them) before "
-                                "any till writes there"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
-    case server::SchemaState::kEncoding:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the database of %1 is in %2, which cannot hold the journal's "
-                                "tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 "
-                                "--locale C.UTF-8 ...) or LATIN1"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
     case server::SchemaState::kFailed:
       break;
   }
-  errors << "tillview: "
-         << FillIn(OwnWords("command line", "cannot set up the journal's tables on %1: %2"),
-                   {settings.server->shown, check.problem})
-         << '\n';
+  errors << kMessagePrefix << words << " (" << check.problem << ")\n";
   return 1;
 }
 

@@ -172,8 +172,8 @@ std::string ServerWords(ServerState state, const ServerAddress& server, const st
                     {name, reason});
     case ServerState::kNewerLayout:
       return FillIn(OwnWords("journal server",
-                             "The journal server %1 holds the tables of a newer Tillview (%2): "
-                             "this till's lines are kept here."),
+                             "The journal server %1 %2: this till's lines are "
+                             "kept here."),
                     {name, reason});
   }
   return FillIn(OwnWords("journal server", "The journal server %1."), {name});
@@ -322,40 +322,22 @@ bool ServerSender::Connect() {
   const SchemaCheck schema = MakeSchemaReady(session_, settings_.silence);
   switch (schema.state) {
     case SchemaState::kReady:
-      break;
+      return Register();
     case SchemaState::kNewer:
-      Tell(ServerState::kNewerLayout,
-           FillIn(OwnWords("journal server", "layout %1"), {std::to_string(schema.version)}), "");
-      return false;
-    case SchemaState::kDenied:
-      Tell(ServerState::kRefused,
-           OwnWords("journal server",
-                    "lacks the journal's tables (or an older layout of them), and this till may "
-                    "not make them"),
-           schema.problem);
+      Tell(ServerState::kNewerLayout, SchemaWords(schema), "");
       return false;
     case SchemaState::kKeysMissing:
-      Tell(ServerState::kRefused,
-           FillIn(OwnWords("journal server",
-                           "lacks the keys that keep each row once, on %1 (its owner must put them "
-                           "back)"),
-                  {schema.problem}),
-           "");
-      return false;
     case SchemaState::kEncoding:
-      Tell(ServerState::kRefused,
-           FillIn(OwnWords("journal server",
-                           "has a database in %1, which cannot hold the journal's tables (make it "
-                           "in UTF8)"),
-                  {schema.problem}),
-           "");
+      Tell(ServerState::kRefused, SchemaWords(schema), "");  // the words name what is wrong
       return false;
+    case SchemaState::kDenied:
     case SchemaState::kFailed:
-      Tell(session_.IsOpen() ? ServerState::kRefused : ServerState::kUnreachable,
-           OwnWords("journal server", "could not set up the journal's tables"), schema.problem);
-      return false;
+      break;
   }
-  return Register();
+  Tell(session_.IsOpen() || schema.state == SchemaState::kDenied ? ServerState::kRefused
+                                                                 : ServerState::kUnreachable,
+       SchemaWords(schema), schema.problem);
+  return false;
 }
 
 // The till's name goes into the server's list of tills before any of its rows.
