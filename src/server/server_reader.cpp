@@ -29,10 +29,8 @@ std::string OfTheTill(int parameter) {
   return "(" + till + " = '' OR till = " + till + ")";
 }
 
-const std::string kLineColumns = "SELECT till, seq, " + Millis("at") +
-                                 ", type, text, receipt, amount, amount_use, department, "
-                                 "sale_total, operation, payment, demonstration "
-                                 "FROM tillview.line ";
+const std::string kLineColumns =
+    "SELECT till, " + journal::LineColumnList(Millis("at")) + " FROM tillview.line ";
 
 bool IsTrue(const PgResult& rows, int row, int column) {
   return rows.Text(row, column) == "t";

@@ -30,7 +30,7 @@ std::string ValuesRow(int firstParameter, std::initializer_list<const char*> typ
 
 // A statement inserting `rows` rows of `columns` into `table`, as many parameters each as
 // `types`, with `tail` after the values.
-std::string InsertRows(const char* table, const char* columns, std::size_t rows,
+std::string InsertRows(const char* table, const std::string& columns, std::size_t rows,
                        std::initializer_list<const char*> types, const char* tail) {
   std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES ";
   const int perRow = static_cast<int>(types.size());
@@ -113,13 +113,12 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
 }
 
 std::string InsertLines(std::size_t rows) {
-  return InsertRows("tillview.line",
-                    "till, seq, at, type, text, receipt, amount, amount_use, department, "
-                    "sale_total, operation, payment, demonstration, prev_hash, hash",
-                    rows,
-                    {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
-                     "integer", "bigint", "text", "text", "boolean", "bytea", "bytea"},
-                    "ON CONFLICT DO NOTHING");
+  return InsertRows(
+      "tillview.line",
+      "till, " + journal::LineColumnList() + ", " + std::string(journal::kChainColumns), rows,
+      {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text", "integer", "bigint",
+       "text", "text", "boolean", "bytea", "bytea"},
+      "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
