@@ -92,13 +92,12 @@ void CommitOfAnItemLine(benchmark::State& state) {
   journal::Statement begin(database, "BEGIN IMMEDIATE");
   journal::Statement commit(database, "COMMIT");
   journal::Statement line(
-      database, chained ? "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
-                          "department, sale_total, operation, payment, demonstration, prev_hash, "
-                          "hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                          "?14)"
-                        : "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
-                          "department, sale_total, operation, payment, demonstration) VALUES "
-                          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+      database, chained ? "INSERT INTO line (" + journal::LineColumnList() + ", " +
+                              std::string(journal::kChainColumns) +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+                              "?14)"
+                        : "INSERT INTO line (" + journal::LineColumnList() +
+                              ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
   journal::Statement head(database,
                           "INSERT INTO chain_head (id, seq, hash) VALUES (1, ?1, ?2) ON CONFLICT "
                           "(id) DO UPDATE SET seq = excluded.seq, hash = excluded.hash");

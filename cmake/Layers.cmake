@@ -13,12 +13,13 @@
 # everything): the finger's logic, which reads the mirror's state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
 # the interface in the ground; nothing of the engine includes the journal itself. The journal
 # server (libpq) sits beside the journal, for the window and the command line.
-set(may_include_gui core journal server link state panel cli ports regilink articles readers words)
+set(may_include_gui core journal server link state panel cli ports regilink articles readers words
+    background)
 set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)
-set(may_include_journal state panel readers words)
+set(may_include_journal state panel readers words background)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
-set(may_include_server journal state panel readers words)
+set(may_include_server journal state panel readers words background)
 set(may_include_demo articles link state panel readers words)
 set(may_include_articles state panel readers words)
 set(may_include_link state panel readers regilink words)
@@ -28,6 +29,9 @@ set(may_include_readers words)
 # The program's own words: the marker of a text for the catalogue of translations and the
 # translating function, which the window installs; below everything, including nothing.
 set(may_include_words "")
+# The one way of working beside the register's thread (a worker with a thread and a queue of
+# jobs), for the journal, its server and the window; below everything, including nothing.
+set(may_include_background "")
 set(may_include_regilink sim)
 set(may_include_sim "")
 set(may_include_tools regilink sim journal)
@@ -44,5 +48,5 @@ set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 
-set(folders gui core mirror journal server demo articles link state panel readers words cli ports
-    regilink sim tools)
+set(folders gui core mirror journal server demo articles link state panel readers words background
+    cli ports regilink sim tools)

@@ -1341,30 +1341,6 @@ altro dispositivo o sim.
         <translation>impossibile collegarsi al server del giornale %1: %2</translation>
     </message>
     <message>
-        <source>The journal&apos;s tables on %1 are ready (layout %2).</source>
-        <translation>Le tabelle del giornale su %1 sono pronte (schema %2).</translation>
-    </message>
-    <message>
-        <source>the journal server %1 holds the tables of a newer Tillview (layout %2); they are left as they are</source>
-        <translation>il server del giornale %1 ha le tabelle di un Tillview più recente (schema %2); restano come sono</translation>
-    </message>
-    <message>
-        <source>this role may not make the journal&apos;s tables on %1: run it as the database&apos;s owner (%2)</source>
-        <translation>questo ruolo non può creare le tabelle del giornale su %1: eseguirlo come proprietario del database (%2)</translation>
-    </message>
-    <message>
-        <source>the journal&apos;s tables on %1 lack the keys that keep each row once, on %2: put them back (as the layout makes them) before any till writes there</source>
-        <translation>alle tabelle del giornale su %1 mancano le chiavi che tengono ogni riga una sola volta, su %2: rimetterle (come le crea lo schema) prima che una cassa vi scriva</translation>
-    </message>
-    <message>
-        <source>the database of %1 is in %2, which cannot hold the journal&apos;s tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
-        <translation>il database di %1 è in %2, che non può contenere le tabelle del giornale: ricrearlo in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) o LATIN1</translation>
-    </message>
-    <message>
-        <source>cannot set up the journal&apos;s tables on %1: %2</source>
-        <translation>impossibile preparare le tabelle del giornale su %1: %2</translation>
-    </message>
-    <message>
         <source>register-interface library: %1</source>
         <translation>libreria d&apos;interfaccia del registratore: %1</translation>
     </message>
@@ -1443,6 +1419,14 @@ altro dispositivo o sim.
     <message>
         <source>till %1 on %2: %3</source>
         <translation>cassa %1 su %2: %3</translation>
+    </message>
+    <message>
+        <source>the journal server %1 %2</source>
+        <translation>il server del giornale %1 %2</translation>
+    </message>
+    <message>
+        <source>The journal server %1 %2.</source>
+        <translation>Il server del giornale %1 %2.</translation>
     </message>
 </context>
 <context>
@@ -1698,32 +1682,12 @@ altro dispositivo o sim.
         <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui e inviate quando il server le accetta.</translation>
     </message>
     <message>
-        <source>The journal server %1 holds the tables of a newer Tillview (%2): this till&apos;s lines are kept here.</source>
-        <translation>Il server del giornale %1 ha le tabelle di un Tillview più recente (%2): le righe di questa cassa sono conservate qui.</translation>
-    </message>
-    <message>
         <source>The journal server %1.</source>
         <translation>Il server del giornale %1.</translation>
     </message>
     <message>
         <source>refused this till&apos;s connection</source>
         <translation>ha rifiutato il collegamento di questa cassa</translation>
-    </message>
-    <message>
-        <source>layout %1</source>
-        <translation>schema %1</translation>
-    </message>
-    <message>
-        <source>lacks the journal&apos;s tables (or an older layout of them), and this till may not make them</source>
-        <translation>non ha le tabelle del giornale (o ne ha uno schema più vecchio), e questa cassa non può crearle</translation>
-    </message>
-    <message>
-        <source>lacks the keys that keep each row once, on %1 (its owner must put them back)</source>
-        <translation>non ha le chiavi che tengono ogni riga una sola volta, su %1 (il suo proprietario deve rimetterle)</translation>
-    </message>
-    <message>
-        <source>has a database in %1, which cannot hold the journal&apos;s tables (make it in UTF8)</source>
-        <translation>ha un database in %1, che non può contenere le tabelle del giornale (crearlo in UTF8)</translation>
     </message>
     <message>
         <source>could not set up the journal&apos;s tables</source>
@@ -1872,6 +1836,30 @@ altro dispositivo o sim.
     <message>
         <source>refused this till&apos;s lines, whose chain of hashes or receipt figures do not follow the rows it holds of &quot;%1&quot; (this till&apos;s journal was changed, or another till writes under its name)</source>
         <translation>ha rifiutato le righe di questa cassa, la cui catena di hash o le cui cifre degli scontrini non seguono le righe che conserva di &quot;%1&quot; (il giornale di questa cassa è stato cambiato, o un&apos;altra cassa scrive col suo nome)</translation>
+    </message>
+    <message>
+        <source>holds the journal&apos;s tables, which are ready (layout %1)</source>
+        <translation>ha le tabelle del giornale, che sono pronte (schema %1)</translation>
+    </message>
+    <message>
+        <source>holds the tables of a newer Tillview (layout %1)</source>
+        <translation>ha le tabelle di un Tillview più recente (schema %1)</translation>
+    </message>
+    <message>
+        <source>lacks the journal&apos;s tables (or an older layout of them), and this till may not make them: the database&apos;s owner makes them with tillview --journal-setup</source>
+        <translation>non ha le tabelle del giornale (o ne ha uno schema più vecchio), e questa cassa non può crearle: le crea il proprietario del database con tillview --journal-setup</translation>
+    </message>
+    <message>
+        <source>lacks the keys that keep each row once, on %1: its owner must put them back (as the layout makes them) before any till writes there</source>
+        <translation>non ha le chiavi che tengono ogni riga una sola volta, su %1: il suo proprietario deve rimetterle (come le crea lo schema) prima che una cassa vi scriva</translation>
+    </message>
+    <message>
+        <source>has a database in %1, which cannot hold the journal&apos;s tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) or LATIN1</source>
+        <translation>ha un database in %1, che non può contenere le tabelle del giornale: ricrearlo in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 ...) o LATIN1</translation>
+    </message>
+    <message>
+        <source>The journal server %1 %2: this till&apos;s lines are kept here.</source>
+        <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui.</translation>
     </message>
 </context>
 <context>

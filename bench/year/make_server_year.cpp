@@ -330,8 +330,8 @@ using Put = std::function<void(std::string&)>;
 // Each line as LinesParameters sends it.
 void CopyLines(CopyConnection& server, journal::Connection& journal, const std::string& till) {
   server.Copy(
-      "COPY tillview.line (till, seq, at, type, text, receipt, amount, amount_use, department, "
-      "sale_total, operation, payment, demonstration, prev_hash, hash) FROM STDIN",
+      "COPY tillview.line (till, " + journal::LineColumnList() + ", " +
+          std::string(journal::kChainColumns) + ") FROM STDIN",
       [&](const Put& put) {
         CopyRows rows;
         EachRow(journal, std::string(journal::kLineColumns) + "ORDER BY seq",

@@ -19,6 +19,7 @@ constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr int kMaxLinesTold = 5;
 // COM1 to COM9999: enough for any machine, and short enough never to overflow.
 constexpr std::size_t kMaxPortDigits = 4;
+constexpr std::string_view kPortPrefix = "COM";
 
 constexpr const char* kNewFileHeader =
     "# Register ports for libregilink, one a line: COM<n>=/dev/serial/by-id/... or COM<n>=sim\n";
@@ -98,7 +99,7 @@ std::optional<SettingLine> ParseSettingLine(std::string_view line) {
   if (!number || !IsPortValue(value)) {
     return std::nullopt;
   }
-  return SettingLine{"COM" + std::to_string(*number), std::string(value)};
+  return SettingLine{PortName(std::to_string(*number)), std::string(value)};
 }
 
 bool IsBlankOrComment(std::string_view line) {
@@ -186,11 +187,15 @@ std::string ReplaceFile(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
+std::string PortName(std::string_view number) {
+  return std::string(kPortPrefix) + std::string(number);
+}
+
 std::optional<int> PortNumberOf(std::string_view portName) {
-  if (!portName.starts_with("COM")) {
+  if (!portName.starts_with(kPortPrefix)) {
     return std::nullopt;
   }
-  const std::string_view digits = portName.substr(3);
+  const std::string_view digits = portName.substr(kPortPrefix.size());
   if (digits.empty() || digits.size() > kMaxPortDigits ||
       digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;

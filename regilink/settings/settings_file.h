@@ -17,6 +17,10 @@ namespace regilink {
 //
 // It is data only: nothing in it is ever run or expanded.
 
+// The name of a port: "COM" and its number as written ("2" is COM2). Whether the name is one
+// that opens, PortNumberOf tells.
+std::string PortName(std::string_view number);
+
 // "COM" and a plain decimal number from 1 to 9999 ("COM02" is COM2): the number; nothing for
 // any other name.
 std::optional<int> PortNumberOf(std::string_view portName);

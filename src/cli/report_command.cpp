@@ -15,6 +15,7 @@
 #include "journal/period_report.h"
 #include "journal/report_output.h"
 #include "server/journal_settings.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -94,7 +95,7 @@ bool ReadReport(const std::filesystem::path& shop, const CommandLine& line, Till
                 std::ostream& errors, std::string& problem) {
   const server::JournalSettings settings = server::ReadJournalSettings(shop, line.journal);
   for (const std::string& said : settings.problems) {
-    errors << "tillview: " << said << '\n';
+    errors << kMessagePrefix << said << '\n';
   }
   if (settings.server) {
     return ReadServerReport(*settings.server, line, read, problem);
@@ -175,7 +176,7 @@ int WriteReport(const CommandLine& line, std::ostream& out, std::ostream& errors
     return 0;
   }
   if (!problem.empty()) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line", "cannot make the report: %1"), {problem}) << '\n';
   }
   return 1;

@@ -15,6 +15,7 @@
 #include "server/journal_settings.h"
 #include "server/server_reader.h"
 #include "server/server_schema.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -45,11 +46,11 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
   if (problem.empty()) {
     const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
     for (const std::string& said : settings.problems) {
-      errors << "tillview: " << said << '\n';
+      errors << kMessagePrefix << said << '\n';
     }
     if (line.receipts) {
       if (settings.server) {
-        errors << "tillview: "
+        errors << kMessagePrefix
                << OwnWords("command line", "the receipts are those of this till's own journal")
                << '\n';
       }
@@ -68,7 +69,7 @@ int ExportJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
       return 0;
     }
   }
-  errors << "tillview: "
+  errors << kMessagePrefix
          << FillIn(OwnWords("command line", "cannot export the journal: %1"), {problem}) << '\n';
   return 1;
 }
@@ -79,10 +80,10 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   const ShopFolderChoice shop = ChooseShopFolder(line);
   const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
   for (const std::string& said : settings.problems) {
-    errors << "tillview: " << said << '\n';
+    errors << kMessagePrefix << said << '\n';
   }
   if (!settings.server) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line",
                               "no journal server to set up: give --journal, or \"journal = ...\" "
                               "in %1"),
@@ -94,7 +95,7 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
   if (!session.Connect(settings.server->connection, kSilence, failure)) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line", "cannot connect to the journal server %1: %2"),
                      {settings.server->shown, failure.words})
            << '\n';
@@ -102,53 +103,24 @@ int SetUpJournal(const CommandLine& line, std::ostream& out, std::ostream& error
   }
   server::KeepThisTillsTime(session, kSilence);
   const server::SchemaCheck check = server::MakeSchemaReady(session, kSilence);
+  const std::string words = FillIn(OwnWords("command line", "the journal server %1 %2"),
+                                   {settings.server->shown, server::SchemaWords(check)});
   switch (check.state) {
     case server::SchemaState::kReady:
-      out << FillIn(OwnWords("command line", "The journal's tables on %1 are ready (layout %2)."),
-                    {settings.server->shown, std::to_string(server::kServerSchemaVersion)})
+      out << FillIn(OwnWords("command line", "The journal server %1 %2."),
+                    {settings.server->shown, server::SchemaWords(check)})
           << '\n';
       return 0;
     case server::SchemaState::kNewer:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the journal server %1 holds the tables of a newer Tillview "
-                                "(layout %2); they are left as they are"),
-                       {settings.server->shown, std::to_string(check.version)})
-             << '\n';
+    case server::SchemaState::kKeysMissing:
+    case server::SchemaState::kEncoding:
+      errors << kMessagePrefix << words << '\n';
       return 1;
     case server::SchemaState::kDenied:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "this role may not make the journal's tables on %1: run it as "
-                                "the database's owner (%2)"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
-    case server::SchemaState::kKeysMissing:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the journal's tables on %1 lack the keys that keep each row "
-                                "once, on %2: put them back (as the layout makes them) before "
-                                "any till writes there"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
-    case server::SchemaState::kEncoding:
-      errors << "tillview: "
-             << FillIn(OwnWords("command line",
-                                "the database of %1 is in %2, which cannot hold the journal's "
-                                "tables: make it afresh in UTF8 (createdb -E UTF8 -T template0 "
-                                "--locale C.UTF-8 ...) or LATIN1"),
-                       {settings.server->shown, check.problem})
-             << '\n';
-      return 1;
     case server::SchemaState::kFailed:
       break;
   }
-  errors << "tillview: "
-         << FillIn(OwnWords("command line", "cannot set up the journal's tables on %1: %2"),
-                   {settings.server->shown, check.problem})
-         << '\n';
+  errors << kMessagePrefix << words << " (" << check.problem << ")\n";
   return 1;
 }
 
@@ -165,7 +137,7 @@ int BackUpShopJournal(const CommandLine& line, std::ostream& errors) {
   if (problem.empty()) {
     return 0;
   }
-  errors << "tillview: " << problem << '\n';
+  errors << kMessagePrefix << problem << '\n';
   return 1;
 }
 
@@ -206,7 +178,7 @@ std::optional<int> RunWithoutPanel(const CommandLine& line, std::ostream& out, s
     case StartAction::kBackUpJournal:
       return BackUpShopJournal(line, errors);
     case StartAction::kUsageError:
-      errors << "tillview: " << line.problem << "\n\n" << UsageText();
+      errors << kMessagePrefix << line.problem << "\n\n" << UsageText();
       return kUsageStatus;
   }
   return kUsageStatus;

@@ -13,6 +13,7 @@
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
 #include "settings_file.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -27,10 +28,10 @@ void Tell(ShopProblems& problems, std::string_view file, std::size_t line, std::
   problems.push_back({std::string(file), line, std::move(words), weight});
 }
 
-// The port is "COM" and the number in "porta"; a value that makes no port name cannot open.
+// The port is named by the number in "porta"; a value that makes no port name cannot open.
 void CheckPort(const std::filesystem::path& folder, ShopProblems& problems) {
   const std::string port = ReadSettingFile(folder / "porta", "2", &problems);
-  if (!regilink::PortNumberOf("COM" + port)) {
+  if (!regilink::PortNumberOf(regilink::PortName(port))) {
     Tell(problems, "porta", 1,
          FillIn(OwnWords("shop check",
                          "\"%1\" names no port: give the port's number, 1 to 9999 (COM2 is 2); "
@@ -141,7 +142,7 @@ int CheckShop(const CommandLine& line, std::ostream& out, std::ostream& errors,
               const PictureCheck& pictureCheck) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   if (!shop.problem.empty()) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("shop check", "cannot check the shop: %1"), {shop.problem}) << '\n';
     return 1;
   }

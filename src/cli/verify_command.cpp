@@ -7,6 +7,7 @@
 #include "journal/journal_schema.h"
 #include "server/journal_settings.h"
 #include "server/server_chain.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -31,7 +32,7 @@ int Tell(const std::string& journal, const journal::ChainReport& report, std::os
 int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std::ostream& out,
                 std::ostream& errors) {
   if (line.till) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << OwnWords("command line",
                        "--till chooses among the tills of a journal server, and this shop has "
                        "none")
@@ -42,7 +43,7 @@ int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std:
   journal::ChainReport report;
   std::string problem;
   if (!journal::VerifyJournalFile(file, report, problem)) {
-    errors << "tillview: " << CannotVerify(problem) << '\n';
+    errors << kMessagePrefix << CannotVerify(problem) << '\n';
     return 1;
   }
   return Tell(file.string(), report, out);
@@ -56,7 +57,7 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
   if (!session.Connect(address.connection, kSilence, failure)) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << FillIn(OwnWords("command line",
                               "cannot connect to the journal server %1: %2 (--journal local "
                               "verifies this till's own journal)"),
@@ -67,7 +68,7 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
   std::vector<server::TillChain> chains;
   std::string problem;
   if (!server::VerifyServerChains(session, line.till.value_or(""), kSilence, chains, problem)) {
-    errors << "tillview: "
+    errors << kMessagePrefix
            << CannotVerify(FillIn(OwnWords("journal server", "the journal server %1 %2"),
                                   {address.shown, problem}))
            << '\n';
@@ -99,12 +100,12 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
 int VerifyJournal(const CommandLine& line, std::ostream& out, std::ostream& errors) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   if (!shop.problem.empty()) {
-    errors << "tillview: " << CannotVerify(shop.problem) << '\n';
+    errors << kMessagePrefix << CannotVerify(shop.problem) << '\n';
     return 1;
   }
   const server::JournalSettings settings = server::ReadJournalSettings(shop.folder, line.journal);
   for (const std::string& said : settings.problems) {
-    errors << "tillview: " << said << '\n';
+    errors << kMessagePrefix << said << '\n';
   }
   if (settings.server) {
     return VerifyServer(*settings.server, line, out, errors);

@@ -8,6 +8,7 @@
 #include "demo/demo_player.h"
 #include "link/link.h"
 #include "state/engine.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -91,7 +92,7 @@ std::optional<Clock::time_point> RegisterWait::NextDuty() const {
 
 void FallBackToPolling(Engine& engine) {
   engine.waitDescriptor = -1;
-  std::cerr << "tillview: "
+  std::cerr << kMessagePrefix
             << OwnWords("link",
                         "the register's wait descriptor failed; polling the register from now on")
             << std::endl;

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "journal/daily_copies.h"
+#include "words/message_prefix.h"
 
 namespace tillview {
 
@@ -54,7 +55,7 @@ void DailyJournalCopies::CopyOfToday() {
 
 void DailyJournalCopies::Tell(const std::string& problem) {
   if (!problem.empty() && problem != lastProblem_) {
-    log_ << "tillview: "
+    log_ << kMessagePrefix
          << QCoreApplication::translate("JournalBackup", "the daily copy of the journal: %1")
                 .arg(QString::fromStdString(problem))
                 .toStdString()

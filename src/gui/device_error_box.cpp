@@ -11,6 +11,7 @@
 #include "gui/one_panel_per_shop.h"
 #include "gui/port_chooser.h"
 #include "settings_file.h"
+#include "words/message_prefix.h"
 
 namespace tillview {
 
@@ -44,7 +45,7 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
     box.exec();
     if (bringToFront != nullptr && box.clickedButton() == bringToFront) {
       if (OnePanelPerShop::RaiseRunningPanel(*itsShop)) {
-        std::cerr << "tillview: "
+        std::cerr << kMessagePrefix
                   << QCoreApplication::translate("DeviceErrorBox",
                                                  "the Tillview of process %1 on %2 is brought to "
                                                  "the front")

@@ -6,26 +6,19 @@
 namespace tillview {
 
 JournalWorker::JournalWorker(Opener open, QObject& window)
-    : open_(std::move(open)), window_(window), inbox_(std::make_unique<QObject>()) {
-  thread_.setObjectName(QStringLiteral("journal reader"));
-  inbox_->moveToThread(&thread_);
-  thread_.start();
-}
+    : open_(std::move(open)), window_(window) {}
 
 JournalWorker::~JournalWorker() {
-  {
+  worker_.Stop([this] {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
     if (running_ && source_) {
       source_->Interrupt();
     }
-  }
-  thread_.quit();
-  thread_.wait();
+  });
   // The journal's connection closes here, on this thread, once the worker's has ended: no two
   // threads ever use it at once.
   source_.reset();
-  inbox_.reset();
 }
 
 void JournalWorker::Enqueue(Kind kind, std::string till, Read read) {
@@ -33,19 +26,14 @@ void JournalWorker::Enqueue(Kind kind, std::string till, Read read) {
   // is under way and interrupted.
   Question question{kind, ++asked_[Index(kind)], std::move(till), std::move(read)};
   InterruptIfRunning(kind);
-  QMetaObject::invokeMethod(
-      inbox_.get(), [this, question = std::move(question)] { Answer(question); },
-      Qt::QueuedConnection);
+  worker_.Post([this, question = std::move(question)] { Answer(question); });
 }
 
 void JournalWorker::Forget() {
-  QMetaObject::invokeMethod(
-      inbox_.get(),
-      [this] {
-        const std::lock_guard lock(mutex_);
-        source_.reset();
-      },
-      Qt::QueuedConnection);
+  worker_.Post([this] {
+    const std::lock_guard lock(mutex_);
+    source_.reset();
+  });
 }
 
 bool JournalWorker::Pending(Kind kind) const {
@@ -73,8 +61,8 @@ bool JournalWorker::Stale(const Question& question) const {
 }
 
 void JournalWorker::Answer(const Question& question) {
-  if (Stale(question)) {
-    return;  // replaced before it began: not even the journal is opened for it
+  if (Stale(question) || worker_.Stopping()) {
+    return;  // replaced before it began, or the window closing: not even the journal is opened
   }
   JournalFacts facts = OpenUnlessOpen(question.till);
   if (!Begin(question)) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QThread>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "background/worker.h"
 #include "journal/journal_source.h"
 #include "server/journal_to_read.h"
 
@@ -99,8 +99,7 @@ class JournalWorker {
 
   Opener open_;
   QObject& window_;
-  QThread thread_;
-  std::unique_ptr<QObject> inbox_;  // lives on the worker's thread; questions are posted to it
+  background::Worker worker_{"journal reader"};  // the questions, in the order they were asked
 
   std::array<std::atomic<std::uint64_t>, kKinds> asked_{};  // the newest question of each kind
   std::array<std::uint64_t, kKinds> shown_{};  // the last answer shown; the window's thread only

@@ -13,6 +13,7 @@
 #include "gui/device_error_box.h"
 #include "gui/panel_values.h"
 #include "gui/port_chooser.h"
+#include "settings_file.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -146,7 +147,7 @@ void QtHost::ChooseRegisterPort(Engine& engine) {
   if (ended_) {
     return;
   }
-  const std::string portName = "COM" + engine.settings.PortNumber;
+  const std::string portName = regilink::PortName(engine.settings.PortNumber);
   PortChooser chooser(portName, SystemSerialPortRoots(), messageParent_);
   if (chooser.exec() != QDialog::Accepted || ended_) {
     return;

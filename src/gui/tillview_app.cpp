@@ -37,6 +37,7 @@
 #include "server/server_numbers.h"
 #include "server/server_sender.h"
 #include "state/engine.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -66,7 +67,7 @@ std::function<journal::NumbersGiven()> NumbersOnTheServer(const server::JournalS
     const std::optional<journal::NumbersGiven> numbers =
         server::NumbersOnServer(*settings.server, settings.till, kAskTheServerAtStart, problem);
     if (!numbers) {
-      std::cerr << "tillview: "
+      std::cerr << kMessagePrefix
                 << FillIn(OwnWords("start",
                                    "journal server: cannot ask %1 where this till's numbering "
                                    "stopped (%2); the journal numbers on after the damaged "
@@ -129,7 +130,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
   const ShopFolderChoice shop = ChooseShopFolder(line);
   for (const std::string& said : {shop.note, shop.problem}) {
     if (!said.empty()) {
-      std::cerr << "tillview: " << said << '\n';
+      std::cerr << kMessagePrefix << said << '\n';
     }
   }
   // The window toolkit takes no options of ours: it sees the program's name alone.
@@ -143,7 +144,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
   }
   // One panel per shop: a second start brings the running panel to the front and ends.
   if (OnePanelPerShop::RaiseRunningPanel(shop.folder)) {
-    std::cerr << "tillview: "
+    std::cerr << kMessagePrefix
               << OwnWords("start",
                           "Tillview already runs on this shop folder; its panel is brought to "
                           "the front")
@@ -154,17 +155,17 @@ int RunTillview(const char* programName, const CommandLine& line) {
   // Tillview that holds it is named by ShopFolderHolder.)
   const ShopFolderLock shopLock(shop.folder);
   if (!shopLock.Note().empty()) {
-    std::cerr << "tillview: " << shopLock.Note() << '\n';
+    std::cerr << kMessagePrefix << shopLock.Note() << '\n';
   }
   if (!shopLock.Refusal().empty()) {
-    std::cerr << "tillview: " << shopLock.Refusal() << '\n';
+    std::cerr << kMessagePrefix << shopLock.Refusal() << '\n';
     return RefuseToStart(shopLock.Refusal());
   }
 
   std::string reason;
   std::unique_ptr<RegisterLink> library = LoadRegisterLink(reason);
   if (!reason.empty()) {
-    std::cerr << "tillview: " << reason << '\n';
+    std::cerr << kMessagePrefix << reason << '\n';
   }
   std::unique_ptr<PortOverrideLink> overridden;
   if (line.port) {
@@ -175,7 +176,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
   QtHost host;
   host.SetLinkFacts(reason, line.port.has_value());
   host.SetPortChosen([&overridden](const std::string& portName) {
-    std::cerr << "tillview: "
+    std::cerr << kMessagePrefix
               << FillIn(OwnWords("start", "%1 is set; opening the register on it"), {portName})
               << '\n';
     // The port's setting, just written, is what counts from now on.
@@ -188,7 +189,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
   const server::JournalSettings journalSettings =
       server::ReadJournalSettings(engine.workFolder, line.journal);
   for (const std::string& said : journalSettings.problems) {
-    std::cerr << "tillview: " << said << '\n';
+    std::cerr << kMessagePrefix << said << '\n';
   }
   // Every line the register prints is kept in the shop folder's journal; its trouble shows on the
   // panel and on standard error. The rows of each wake are written once the panel shows them.

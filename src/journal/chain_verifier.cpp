@@ -175,23 +175,6 @@ std::string ChainSummary(const ChainReport& report) {
 
 namespace {
 
-// Ends the read transaction of a walk on every path.
-struct ReadTransaction {
-  explicit ReadTransaction(Connection& connection) : connection_(connection) {
-    begun = connection_.Execute("BEGIN") == SQLITE_OK;
-  }
-  ~ReadTransaction() {
-    if (begun) {
-      connection_.Execute("COMMIT");
-    }
-  }
-  ReadTransaction(const ReadTransaction&) = delete;
-  ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-  Connection& connection_;
-  bool begun = false;
-};
-
 ChainLink LinkOf(const LineRow& line) {
   ChainLink link{line.sequence, ChainHashFrom(line.previousHash), ChainHashFrom(line.hash), {}};
   if (link.previous) {
@@ -271,7 +254,7 @@ bool VerifyJournal(Connection& connection, const std::string& name, ChainReport&
   }
   const ReadTransaction snapshot(connection);
   ChainRecord record;
-  if (!snapshot.begun || !ReadRecord(connection, record, problem)) {
+  if (!snapshot.Begun() || !ReadRecord(connection, record, problem)) {
     problem = problem.empty() ? FillIn(OwnWords("journal", "cannot read %1"), {name}) : problem;
     return false;
   }

@@ -27,43 +27,28 @@ bool Open(Connection& connection, const std::filesystem::path& file) {
 }  // namespace
 
 Checkpointer::Checkpointer(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { Run(); }) {}
+    : file_(std::move(file)), worker_("checkpointer") {
+  worker_.Post([this] { Run(); });
+}
 
 Checkpointer::~Checkpointer() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_one();
-  thread_.join();
+  worker_.Stop();
 }
 
 void Checkpointer::LogHasPages(int pages) {
   if (pages < kLongLog) {
     return;
   }
-  {
-    const std::lock_guard lock(mutex_);
-    due_ = true;
-  }
-  wake_.notify_one();
+  worker_.Wake();
 }
 
 void Checkpointer::Run() {
   Connection connection;
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    wake_.wait_for(lock, kEvery, [this] { return due_ || stopping_; });
-    if (stopping_) {
-      break;
-    }
-    due_ = false;
-    lock.unlock();
+  while (worker_.Rest(kEvery) != background::Worker::Rested::kStopping) {
     if (connection.IsOpen() || Open(connection, file_)) {
       sqlite3_wal_checkpoint_v2(connection.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                 nullptr);
     }
-    lock.lock();
   }
 }
 

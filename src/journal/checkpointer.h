@@ -1,9 +1,8 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+
+#include "background/worker.h"
 
 namespace tillview::journal {
 
@@ -26,11 +25,7 @@ class Checkpointer {
   void Run();
 
   std::filesystem::path file_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool due_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
+  background::Worker worker_;  // last: its job starts once everything above is ready
 };
 
 }  // namespace tillview::journal

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "state/journal.h"
@@ -168,6 +169,17 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
     DayFiguresStep(),
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
+
+// A print line's columns, in the one order in which the journal and its server write and read
+// them (the readers take them by position): its number, its time, and what the line says. The
+// time is `at` as it is kept, or as a query asks for it (the server's reads, in milliseconds).
+inline std::string LineColumnList(std::string_view at = "at") {
+  return "seq, " + std::string(at) +
+         ", type, text, receipt, amount, amount_use, department, sale_total, operation, payment, "
+         "demonstration";
+}
+// The chain's columns, which follow a line's where they are written or read.
+inline constexpr std::string_view kChainColumns = "prev_hash, hash";
 
 inline constexpr std::string_view kUseSale = "sale";
 inline constexpr std::string_view kUseTender = "tender";

@@ -8,6 +8,7 @@
 #include "journal/journal_schema.h"
 #include "journal/recovery_file.h"
 #include "journal/sqlite_store.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview::journal {
@@ -307,17 +308,18 @@ void ShopJournal::KeepWaitingInRecoveryFile() {
         std::filesystem::remove(file, error);
       }
     }
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal",
                             "%1 lines the journal would not take are kept in %2; the "
                             "next start writes them to the journal"),
                    {std::to_string(waiting_.size()), keptIn->string()});
     if (!refused.empty()) {
-      log_ << FillIn(OwnWords("journal", " (the places before it could not be used: %1)"), {refused});
+      log_ << FillIn(OwnWords("journal", " (the places before it could not be used: %1)"),
+                     {refused});
     }
     log_ << '\n';
   } else {
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "%1 lines could not be kept (%2)"),
                    {std::to_string(waiting_.size()),
                     refused.empty() ? OwnWords("journal", "no folder of the user's to keep them in")
@@ -354,7 +356,7 @@ void ShopJournal::TakeInRecoveryFile() {
 void ShopJournal::TakeInRecoveryFile(const std::filesystem::path& file) {
   RecoveredRows recovered = ReadRecoveryFile(file);
   if (!recovered.problem.empty()) {
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "the lines kept at the last end cannot be taken in: %1"),
                    {recovered.problem})
          << '\n'
@@ -366,7 +368,7 @@ void ShopJournal::TakeInRecoveryFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::path kept = file.string() + "-unreadable-" + std::to_string(clock_());
     std::filesystem::copy_file(file, kept, error);
-    log_ << "tillview: journal: "
+    log_ << kMessagePrefix << "journal: "
          << FillIn(OwnWords("journal", "%1 lines of %2 cannot be read; the file is kept as %3"),
                    {std::to_string(recovered.unreadable), file.string(), kept.string()})
          << '\n'
@@ -384,7 +386,7 @@ void ShopJournal::FinishRecoveryFile() {
     std::filesystem::remove(file, error);
   }
   takenIn_.clear();
-  log_ << "tillview: journal: "
+  log_ << kMessagePrefix << "journal: "
        << FillIn(OwnWords("journal",
                           "%1 lines kept at the last end are written to the journal, in "
                           "order"),
@@ -459,8 +461,8 @@ void ShopJournal::Tell(std::string words, const std::string& detail) {
     return;
   }
   status_ = std::move(words);
-  log_ << "tillview: journal: "
-       << (status_.empty() ? OwnWords("journal", "writing again") : status_);
+  log_ << kMessagePrefix
+       << "journal: " << (status_.empty() ? OwnWords("journal", "writing again") : status_);
   if (!detail.empty()) {
     log_ << " (" << detail << ")";
   }

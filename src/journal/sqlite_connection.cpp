@@ -153,4 +153,14 @@ std::string Connection::LastError() const {
   return database_ != nullptr ? sqlite3_errmsg(database_) : "no database";
 }
 
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+  begun_ = connection_.Execute("BEGIN") == SQLITE_OK;
+}
+
+ReadTransaction::~ReadTransaction() {
+  if (begun_) {
+    connection_.Execute("COMMIT");
+  }
+}
+
 }  // namespace tillview::journal

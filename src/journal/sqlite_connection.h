@@ -76,4 +76,21 @@ class Connection {
   sqlite3* database_ = nullptr;
 };
 
+// A read transaction over a connection, ended on every path: what is read under it is one
+// snapshot of the journal, whatever the writer commits meanwhile.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Connection& connection);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  // Whether the transaction began; reads without it each see the journal as it stands then.
+  bool Begun() const { return begun_; }
+
+ private:
+  Connection& connection_;
+  bool begun_ = false;
+};
+
 }  // namespace tillview::journal

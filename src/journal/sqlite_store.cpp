@@ -261,11 +261,10 @@ StoreOutcome SqliteJournalStore::Prepare() {
   begin_ = Statement(database, "BEGIN IMMEDIATE");
   commit_ = Statement(database, "COMMIT");
   rollback_ = Statement(database, "ROLLBACK");
-  insertLine_ = Statement(database,
-                          "INSERT INTO line (seq, at, type, text, receipt, amount, amount_use, "
-                          "department, sale_total, operation, payment, demonstration, prev_hash, "
-                          "hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-                          "?14)");
+  insertLine_ = Statement(database, "INSERT INTO line (" + LineColumnList() + ", " +
+                                        std::string(kChainColumns) +
+                                        ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                                        "?12, ?13, ?14)");
   insertTraffic_ = Statement(database,
                              "INSERT INTO traffic (seq, at, direction, text, prev_hash, hash) "
                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");

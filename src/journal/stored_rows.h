@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "journal/journal_entry.h"
+#include "journal/journal_schema.h"
 #include "journal/journal_source.h"
 #include "journal/sqlite_connection.h"
 
@@ -15,15 +18,13 @@ inline constexpr const char* kReceiptColumns =
 ReceiptRow ReceiptRowOf(const Statement& row);
 
 // A query of print lines: the columns LineRowOf reads, followed by the caller's conditions.
-inline constexpr const char* kLineColumns =
-    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
-    "payment, demonstration, prev_hash, hash FROM line ";
+inline const std::string kLineColumns =
+    "SELECT " + LineColumnList() + ", " + std::string(kChainColumns) + " FROM line ";
 
 // The same columns without the chain's hashes (NULL in their place), for the reads of many lines
 // that do not walk the chain: two copies a line fewer.
-inline constexpr const char* kLineColumnsWithoutHashes =
-    "SELECT seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, "
-    "payment, demonstration, NULL, NULL FROM line ";
+inline const std::string kLineColumnsWithoutHashes =
+    "SELECT " + LineColumnList() + ", NULL, NULL FROM line ";
 
 // The print line in the row a query of kLineColumns (or kLineColumnsWithoutHashes) stands on.
 LineRow LineRowOf(const Statement& row);

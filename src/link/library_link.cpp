@@ -11,6 +11,7 @@
 
 #include "link/run_path.h"
 #include "regilink.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -88,7 +89,7 @@ class LoadedLibraryLink : public RegisterLink {
     std::int32_t descriptor = -1;
     const std::int32_t status = waitDescriptor_(handle, &descriptor);
     if (status != REGILINK_OK || descriptor < 0) {
-      std::cerr << "tillview: "
+      std::cerr << kMessagePrefix
                 << FillIn(OwnWords("link",
                                    "the library gave no wait descriptor (code %1); polling "
                                    "the register instead"),

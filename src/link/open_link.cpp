@@ -2,6 +2,7 @@
 
 #include "link/link.h"
 #include "panel/panel.h"
+#include "settings_file.h"
 #include "state/engine.h"
 
 namespace tillview {
@@ -11,7 +12,7 @@ constexpr std::int32_t kRegisterSpeed = 9600;
 }
 
 bool OpenLink(Engine& engine) {
-  const std::string port = "COM" + engine.settings.PortNumber;
+  const std::string port = regilink::PortName(engine.settings.PortNumber);
   for (;;) {
     CloseLink(engine);
     const std::int32_t status = engine.channel.Open(port + '\0', kRegisterSpeed);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/sqlite_connection.h"
 #include "journal/stored_rows.h"
 #include "words/own_words.h"
 
@@ -14,23 +15,6 @@ namespace {
 using journal::Statement;
 
 constexpr int kWaitForTheWriterMilliseconds = 2000;
-
-// Ends the read transaction of a batch on every path.
-struct ReadTransaction {
-  explicit ReadTransaction(journal::Connection& connection) : connection_(connection) {
-    begun = connection_.Execute("BEGIN") == SQLITE_OK;
-  }
-  ~ReadTransaction() {
-    if (begun) {
-      connection_.Execute("COMMIT");
-    }
-  }
-  ReadTransaction(const ReadTransaction&) = delete;
-  ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-  journal::Connection& connection_;
-  bool begun = false;
-};
 
 }  // namespace
 
@@ -109,13 +93,13 @@ bool Outbox::WriteMark(const std::string& server, std::int64_t mark, std::string
 
 bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::string& problem) {
   batch = OutboxBatch{};
-  const ReadTransaction snapshot(connection_);
+  const journal::ReadTransaction snapshot(connection_);
   Statement last(connection_.Handle(),
                  "SELECT max(seq) FROM (SELECT seq FROM line WHERE seq > ?1 UNION ALL "
                  "SELECT seq FROM traffic WHERE seq > ?1 ORDER BY seq LIMIT ?2)");
   last.Bind(1, mark);
   last.Bind(2, static_cast<std::int64_t>(most));
-  if (!snapshot.begun || last.Step() != SQLITE_ROW) {
+  if (!snapshot.Begun() || last.Step() != SQLITE_ROW) {
     problem = FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
     return false;
   }

@@ -9,9 +9,9 @@ namespace {
 
 // A till's lines and traffic in the order of their numbers, a line before an item of traffic
 // under the same number; the traffic's direction stands in the column of a line's amount use.
-constexpr const char* kRowsOfTheTill = R"sql(
-SELECT 0 AS kind, seq, (extract(epoch FROM at) * 1000)::bigint, type, text, receipt, amount,
-       amount_use, department, sale_total, operation, payment, demonstration, prev_hash, hash
+const std::string kRowsOfTheTill =
+    "SELECT 0 AS kind, " + journal::LineColumnList("(extract(epoch FROM at) * 1000)::bigint") +
+    ", " + std::string(journal::kChainColumns) + R"sql(
   FROM tillview.line WHERE till = $1
 UNION ALL
 SELECT 1, seq, (extract(epoch FROM at) * 1000)::bigint, NULL, text, NULL, NULL, direction, NULL,

@@ -1,6 +1,5 @@
 #include "server/server_reader.h"
 
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -30,10 +29,8 @@ std::string OfTheTill(int parameter) {
   return "(" + till + " = '' OR till = " + till + ")";
 }
 
-const std::string kLineColumns = "SELECT till, seq, " + Millis("at") +
-                                 ", type, text, receipt, amount, amount_use, department, "
-                                 "sale_total, operation, payment, demonstration "
-                                 "FROM tillview.line ";
+const std::string kLineColumns =
+    "SELECT till, " + journal::LineColumnList(Millis("at")) + " FROM tillview.line ";
 
 bool IsTrue(const PgResult& rows, int row, int column) {
   return rows.Text(row, column) == "t";
@@ -63,17 +60,6 @@ PgParams DayBounds(LocalDate day) {
   params.Text(journal::FormatUtcBound(journal::StartOfLocalDay(day)))
       .Text(journal::FormatUtcBound(journal::StartOfLocalDay(journal::NextDay(day))));
   return params;
-}
-
-// PQcancel opens a connection of its own to the server and waits for it to close: on a thread
-// that nobody waits for, so that neither the interrupting thread nor the one whose statement is
-// cancelled waits on a server that may have gone silent meanwhile.
-void CancelOnServer(PGcancel* cancel) {
-  std::thread([cancel] {
-    char words[256];
-    PQcancel(cancel, words, sizeof words);
-    PQfreeCancel(cancel);
-  }).detach();
 }
 
 // A LIKE pattern of the lines whose folded text holds the folded bytes of parameter $2, its own
@@ -118,7 +104,11 @@ ServerJournalReader::~ServerJournalReader() {
 void ServerJournalReader::Interrupt() {
   session_.Interrupt();
   if (PGcancel* cancel = cancel_.exchange(nullptr)) {
-    CancelOnServer(cancel);
+    canceller_.Post([cancel] {
+      char words[256];
+      PQcancel(cancel, words, sizeof words);
+      PQfreeCancel(cancel);
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "background/worker.h"
 #include "journal/journal_source.h"
 #include "server/pg_session.h"
 #include "server/server_address.h"
@@ -68,6 +69,10 @@ class ServerJournalReader : public journal::JournalSource {
   std::atomic<PGcancel*> cancel_ = nullptr;  // taken by the first Interrupt
   std::string till_;                         // empty: every till
   std::string problem_;
+  // Asks the server to stop a statement. PQcancel opens a connection of its own to the server and
+  // waits for it to close: on a worker that nobody waits for, so that neither the interrupting
+  // thread nor the one whose statement is cancelled waits on a server that may have gone silent.
+  background::Worker canceller_{"server cancel", background::Worker::Ending::kLeaveToFinish};
 };
 
 }  // namespace tillview::server

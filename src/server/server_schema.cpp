@@ -8,6 +8,7 @@
 #include "journal/journal_time.h"
 #include "server/server_keys.h"
 #include "server/server_layouts.h"
+#include "words/own_words.h"
 
 namespace tillview::server {
 namespace {
@@ -115,6 +116,37 @@ SchemaCheck WithItsKeys(PgSession& session, PgSession::Duration silence, SchemaC
 }
 
 }  // namespace
+
+std::string SchemaWords(const SchemaCheck& check) {
+  switch (check.state) {
+    case SchemaState::kReady:
+      return FillIn(
+          OwnWords("journal server", "holds the journal's tables, which are ready (layout %1)"),
+          {std::to_string(kServerSchemaVersion)});
+    case SchemaState::kNewer:
+      return FillIn(OwnWords("journal server", "holds the tables of a newer Tillview (layout %1)"),
+                    {std::to_string(check.version)});
+    case SchemaState::kDenied:
+      return OwnWords("journal server",
+                      "lacks the journal's tables (or an older layout of them), and this till may "
+                      "not make them: the database's owner makes them with tillview "
+                      "--journal-setup");
+    case SchemaState::kKeysMissing:
+      return FillIn(OwnWords("journal server",
+                             "lacks the keys that keep each row once, on %1: its owner must put "
+                             "them back (as the layout makes them) before any till writes there"),
+                    {check.problem});
+    case SchemaState::kEncoding:
+      return FillIn(OwnWords("journal server",
+                             "has a database in %1, which cannot hold the journal's tables: make "
+                             "it afresh in UTF8 (createdb -E UTF8 -T template0 --locale C.UTF-8 "
+                             "...) or LATIN1"),
+                    {check.problem});
+    case SchemaState::kFailed:
+      break;
+  }
+  return OwnWords("journal server", "could not set up the journal's tables");
+}
 
 SchemaCheck MakeSchemaReady(PgSession& session, PgSession::Duration silence) {
   SchemaCheck check;

@@ -26,6 +26,11 @@ struct SchemaCheck {
   std::string problem;  // the server's words when it is not ready; the keys missing
 };
 
+// What the server's tables are, in words that follow "The journal server NAME ", the same on the
+// panel (where the sender adds what becomes of this till's lines) and on the command line. The
+// server's own words for a refusal or a failure are not in them: each says those as it tells.
+std::string SchemaWords(const SchemaCheck& check);
+
 // Makes the journal's tables on the server when they are missing, or brings them up to this
 // program's layout, step by step, in one transaction that other tills starting at the same moment
 // wait for; a server whose layout is this program's is left as it is. Either way the tables'

@@ -7,6 +7,7 @@
 
 #include "journal/journal_schema.h"
 #include "server/server_schema.h"
+#include "words/message_prefix.h"
 #include "words/own_words.h"
 
 namespace tillview::server {
@@ -29,7 +30,7 @@ std::string ValuesRow(int firstParameter, std::initializer_list<const char*> typ
 
 // A statement inserting `rows` rows of `columns` into `table`, as many parameters each as
 // `types`, with `tail` after the values.
-std::string InsertRows(const char* table, const char* columns, std::size_t rows,
+std::string InsertRows(const char* table, const std::string& columns, std::size_t rows,
                        std::initializer_list<const char*> types, const char* tail) {
   std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES ";
   const int perRow = static_cast<int>(types.size());
@@ -112,13 +113,12 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
 }
 
 std::string InsertLines(std::size_t rows) {
-  return InsertRows("tillview.line",
-                    "till, seq, at, type, text, receipt, amount, amount_use, department, "
-                    "sale_total, operation, payment, demonstration, prev_hash, hash",
-                    rows,
-                    {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
-                     "integer", "bigint", "text", "text", "boolean", "bytea", "bytea"},
-                    "ON CONFLICT DO NOTHING");
+  return InsertRows(
+      "tillview.line",
+      "till, " + journal::LineColumnList() + ", " + std::string(journal::kChainColumns), rows,
+      {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text", "integer", "bigint",
+       "text", "text", "boolean", "bytea", "bytea"},
+      "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
@@ -171,8 +171,8 @@ std::string ServerWords(ServerState state, const ServerAddress& server, const st
                     {name, reason});
     case ServerState::kNewerLayout:
       return FillIn(OwnWords("journal server",
-                             "The journal server %1 holds the tables of a newer Tillview (%2): "
-                             "this till's lines are kept here."),
+                             "The journal server %1 %2: this till's lines are "
+                             "kept here."),
                     {name, reason});
   }
   return FillIn(OwnWords("journal server", "The journal server %1."), {name});
@@ -195,19 +195,14 @@ ServerSender::ServerSender(journal::ShopJournal& journal, std::filesystem::path 
       log_(log),
       settings_(std::move(settings)),
       words_(ServerWords(ServerState::kConnecting, server_, "")),
-      thread_([this] { Run(); }) {
+      worker_("journal sender") {
+  worker_.Post([this] { Run(); });
   journal_.SetWrittenListener([this](std::int64_t lastSequence) { RowsWritten(lastSequence); });
 }
 
 ServerSender::~ServerSender() {
   journal_.SetWrittenListener(nullptr);
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  session_.Interrupt();
-  thread_.join();
+  worker_.Stop([this] { session_.Interrupt(); });
 }
 
 void ServerSender::RowsWritten(std::int64_t lastSequence) {
@@ -215,7 +210,7 @@ void ServerSender::RowsWritten(std::int64_t lastSequence) {
     const std::lock_guard lock(mutex_);
     newest_ = std::max(newest_, lastSequence);
   }
-  wake_.notify_one();
+  worker_.Wake();
 }
 
 ServerState ServerSender::State() const {
@@ -234,8 +229,7 @@ std::vector<std::string> ServerSender::Told() const {
 }
 
 bool ServerSender::Stopping() const {
-  const std::lock_guard lock(mutex_);
-  return stopping_ || switchedOff_;
+  return worker_.Stopping() || switchedOff_;
 }
 
 void ServerSender::Run() {
@@ -327,40 +321,22 @@ bool ServerSender::Connect() {
   const SchemaCheck schema = MakeSchemaReady(session_, settings_.silence);
   switch (schema.state) {
     case SchemaState::kReady:
-      break;
+      return Register();
     case SchemaState::kNewer:
-      Tell(ServerState::kNewerLayout,
-           FillIn(OwnWords("journal server", "layout %1"), {std::to_string(schema.version)}), "");
-      return false;
-    case SchemaState::kDenied:
-      Tell(ServerState::kRefused,
-           OwnWords("journal server",
-                    "lacks the journal's tables (or an older layout of them), and this till may "
-                    "not make them"),
-           schema.problem);
+      Tell(ServerState::kNewerLayout, SchemaWords(schema), "");
       return false;
     case SchemaState::kKeysMissing:
-      Tell(ServerState::kRefused,
-           FillIn(OwnWords("journal server",
-                           "lacks the keys that keep each row once, on %1 (its owner must put them "
-                           "back)"),
-                  {schema.problem}),
-           "");
-      return false;
     case SchemaState::kEncoding:
-      Tell(ServerState::kRefused,
-           FillIn(OwnWords("journal server",
-                           "has a database in %1, which cannot hold the journal's tables (make it "
-                           "in UTF8)"),
-                  {schema.problem}),
-           "");
+      Tell(ServerState::kRefused, SchemaWords(schema), "");  // the words name what is wrong
       return false;
+    case SchemaState::kDenied:
     case SchemaState::kFailed:
-      Tell(session_.IsOpen() ? ServerState::kRefused : ServerState::kUnreachable,
-           OwnWords("journal server", "could not set up the journal's tables"), schema.problem);
-      return false;
+      break;
   }
-  return Register();
+  Tell(session_.IsOpen() || schema.state == SchemaState::kDenied ? ServerState::kRefused
+                                                                 : ServerState::kUnreachable,
+       SchemaWords(schema), schema.problem);
+  return false;
 }
 
 // The till's name goes into the server's list of tills before any of its rows.
@@ -552,24 +528,28 @@ void ServerSender::Failed(const PgResult& result, const std::string& refusal) {
 }
 
 ServerSender::Woken ServerSender::WaitForRows(std::int64_t mark) {
-  std::unique_lock lock(mutex_);
-  const bool rows =
-      wake_.wait_for(lock, settings_.idleCheck, [&] { return stopping_ || newest_ > mark; });
-  if (stopping_) {
-    return Woken::kStopping;
-  }
-  if (!rows) {
-    return Woken::kIdle;
+  using Rested = background::Worker::Rested;
+  const auto idleAt = background::Worker::Clock::now() + settings_.idleCheck;
+  while (!RowsAfter(mark)) {
+    const Rested rested = worker_.RestUntil(idleAt);
+    if (rested == Rested::kStopping) {
+      return Woken::kStopping;
+    }
+    if (rested == Rested::kTimeUp && !RowsAfter(mark)) {
+      return Woken::kIdle;
+    }
   }
   // Let a few more rows come, so that a sale goes in one transaction rather than line by line.
-  wake_.wait_for(lock, settings_.gather, [&] { return stopping_; });
-  return stopping_ ? Woken::kStopping : Woken::kRows;
+  return worker_.Pause(settings_.gather) ? Woken::kRows : Woken::kStopping;
+}
+
+bool ServerSender::RowsAfter(std::int64_t mark) const {
+  const std::lock_guard lock(mutex_);
+  return newest_ > mark;
 }
 
 bool ServerSender::Pause(std::chrono::milliseconds duration) {
-  std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, duration, [&] { return stopping_; });
-  return !stopping_;
+  return worker_.Pause(duration);
 }
 
 void ServerSender::Tell(ServerState state, const std::string& reason, const std::string& detail) {
@@ -583,7 +563,7 @@ void ServerSender::Tell(ServerState state, const std::string& reason, const std:
     words_ = words;
     told_.push_back(words);
   }
-  std::string line = "tillview: journal server: " + words;
+  std::string line = std::string(kMessagePrefix) + "journal server: " + words;
   if (!detail.empty()) {
     line += " (" + detail + ")";
   }
@@ -598,7 +578,7 @@ void ServerSender::Tell(ServerState state, const std::string& reason, const std:
 void ServerSender::Note(const std::string& trouble) {
   if (trouble != lastNote_) {
     lastNote_ = trouble;
-    log_ << "tillview: journal server: " + trouble + "\n" << std::flush;
+    log_ << kMessagePrefix << "journal server: " + trouble + "\n" << std::flush;
   }
 }
 

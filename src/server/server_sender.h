@@ -2,16 +2,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "background/worker.h"
 #include "journal/shop_journal.h"
 #include "server/outbox.h"
 #include "server/pg_session.h"
@@ -93,6 +92,7 @@ class ServerSender {
   bool Step(SendStep step);
   void Failed(const PgResult& result, const std::string& refusal);
   Woken WaitForRows(std::int64_t mark);
+  bool RowsAfter(std::int64_t mark) const;
   bool Pause(std::chrono::milliseconds duration);
   bool Stopping() const;
   void Tell(ServerState state, const std::string& reason, const std::string& detail);
@@ -115,14 +115,12 @@ class ServerSender {
   std::int64_t serverHas_ = -1;
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
   std::int64_t newest_ = 0;  // the last row the journal said it wrote
   ServerState state_ = ServerState::kConnecting;
   std::string words_;
   std::vector<std::string> told_;
 
-  std::thread thread_;  // last: it starts once everything above is ready
+  background::Worker worker_;  // last: its job starts once everything above is ready
 };
 
 // The words the panel shows for a sender in `state`.

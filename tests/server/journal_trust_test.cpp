@@ -95,7 +95,7 @@ TEST_P(DroppedKeys, AreFoundAndTheTablesRefusedInWords) {
   const ProgramRun setup = JournalSetup();
   EXPECT_EQ(setup.status, 1);
   EXPECT_NE(
-      setup.errors.find(std::string("lack the keys that keep each row once, on ") + dropped.told),
+      setup.errors.find(std::string("lacks the keys that keep each row once, on ") + dropped.told),
       std::string::npos)
       << setup.errors;
 }
