@@ -1,10 +1,9 @@
 #include "gui/application_look.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QStyle>
 #include <QStyleFactory>
-
-#include "gui/keyboard_art.h"
 
 namespace tillview {
 
@@ -19,6 +18,16 @@ void ApplyApplicationLook(QApplication& application) {
   // Desktops match the windows to the menu entry, and its icon, by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TILLVIEW_APP_ID));
   application.setQuitOnLastWindowClosed(false);
+}
+
+QIcon MakeWindowIcon() {
+  QIcon icon;
+  for (QDirIterator size(QStringLiteral(":/hicolor"), {QStringLiteral("*.png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+       size.hasNext();) {
+    icon.addFile(size.next());
+  }
+  return icon;
 }
 
 }  // namespace tillview

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+
 class QApplication;
 
 namespace tillview {
@@ -9,5 +11,8 @@ inline constexpr const char* kApplicationName = "Tillview";
 
 // The same look on every desktop: the Fusion style with its own palette, and the program's icon.
 void ApplyApplicationLook(QApplication& application);
+
+// A small cash register, at every size a desktop asks for: the icon of the menu entry.
+QIcon MakeWindowIcon();
 
 }  // namespace tillview

@@ -1,6 +1,5 @@
 #include "gui/keyboard_art.h"
 
-#include <QDirIterator>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -320,16 +319,6 @@ void PaintOnOffKey(QPainter& painter, const QRectF& area) {
   painter.drawArc(ring, 120 * 16, -300 * 16);
   painter.drawLine(QPointF(centre.x(), centre.y() - radius - 2), QPointF(centre.x(), centre.y()));
   painter.restore();
-}
-
-QIcon MakeWindowIcon() {
-  QIcon icon;
-  for (QDirIterator size(QStringLiteral(":/hicolor"), {QStringLiteral("*.png")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-       size.hasNext();) {
-    icon.addFile(size.next());
-  }
-  return icon;
 }
 
 }  // namespace tillview

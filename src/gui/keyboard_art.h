@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QRectF>
 #include <QSize>
 
@@ -25,8 +24,5 @@ void PaintFinger(QPainter& painter, const QRectF& area);
 
 // The on/off key: a grey box with a sunken edge and the power symbol.
 void PaintOnOffKey(QPainter& painter, const QRectF& area);
-
-// A small cash register, at every size a desktop asks for: the icon of the menu entry.
-QIcon MakeWindowIcon();
 
 }  // namespace tillview

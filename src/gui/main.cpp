@@ -7,7 +7,7 @@
 #include "cli/run_without_panel.h"
 #include "gui/printing.h"
 #include "gui/program_language.h"
-#include "gui/shop_check_bar.h"
+#include "gui/shop_picture.h"
 #include "gui/tillview_app.h"
 
 int main(int argc, char** argv) {

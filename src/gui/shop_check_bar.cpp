@@ -8,12 +8,11 @@
 #include <QVBoxLayout>
 
 #include "cli/shop_check.h"
-#include "readers/shop_file.h"
+#include "gui/shop_picture.h"
 
 namespace tillview {
 namespace {
 
-constexpr std::size_t kLargestPicture = 16 * 1024 * 1024;
 // More lines than this would hide the keyboard: the rest are counted, and --check-shop lists them.
 constexpr int kLinesShown = 8;
 
@@ -32,26 +31,6 @@ QString ProblemLines(const ShopProblems& problems) {
 }
 
 }  // namespace
-
-std::string ReadShopPicture(const std::filesystem::path& picture, QImage& image) {
-  const ShopFileText file = ReadShopFile(picture, kLargestPicture);
-  if (!file.bytes) {
-    return file.why.empty() ? QCoreApplication::translate("ShopCheckBar", "missing").toStdString()
-                            : file.why;
-  }
-  const std::string& bytes = *file.bytes;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                          static_cast<int>(bytes.size()))) {
-    return QCoreApplication::translate("ShopCheckBar", "not a picture that can be read")
-        .toStdString();
-  }
-  return {};
-}
-
-std::string PictureProblem(const std::filesystem::path& picture) {
-  QImage image;
-  return ReadShopPicture(picture, image);
-}
 
 ShopCheckBar::ShopCheckBar(QWidget& panel, const ShopProblems& problems,
                            std::filesystem::path shopFolder)

@@ -15,6 +15,7 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "gui/application_look.h"
 #include "gui/art_widget.h"
 #include "gui/banner_strip.h"
 #include "gui/fit_screen.h"
@@ -26,7 +27,7 @@
 #include "gui/panel_label.h"
 #include "gui/panel_values.h"
 #include "gui/pc_keyboard.h"
-#include "gui/shop_check_bar.h"
+#include "gui/shop_picture.h"
 #include "gui/twips.h"
 #include "gui/view_size.h"
 #include "gui/view_size_choice.h"
