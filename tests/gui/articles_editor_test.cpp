@@ -10,7 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "gui/articles_editor.h"
+#include "gui/shop/articles_editor.h"
 
 namespace tillview::testing {
 namespace {

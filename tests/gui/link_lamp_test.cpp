@@ -6,8 +6,8 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
-#include "gui/application_look.h"
-#include "gui/link_lamp.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/link_lamp.h"
 #include "link/link.h"
 #include "panel_under_test.h"
 #include "regilink.h"

@@ -14,10 +14,10 @@
 #include <iostream>
 #include <string>
 
-#include "gui/application_look.h"
-#include "gui/daily_journal_copies.h"
-#include "gui/panel_dialogs.h"
-#include "gui/panel_menu.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/panel_menu.h"
+#include "gui/shop/daily_journal_copies.h"
+#include "gui/shop/panel_dialogs.h"
 #include "panel_under_test.h"
 #include "program_ending.h"
 
