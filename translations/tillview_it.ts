@@ -687,25 +687,22 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
 </context>
 <context>
-    <name>PanelDialogs</name>
+    <name>AboutBox</name>
     <message>
-        <source>Shop Folder</source>
-        <translation>Cartella del negozio</translation>
+        <source>About Tillview</source>
+        <translation>Informazioni su Tillview</translation>
     </message>
     <message>
-        <source>This shop&apos;s files are in
-%1</source>
-        <translation>I file di questo negozio sono in
-%1</translation>
+        <source>Tillview %1</source>
+        <translation>Tillview %1</translation>
     </message>
     <message>
-        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
-        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
+        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
+        <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
     </message>
-    <message>
-        <source>&amp;Open Folder</source>
-        <translation>&amp;Apri la cartella</translation>
-    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
     <message>
         <source>Tillview Settings</source>
         <translation>Impostazioni di Tillview</translation>
@@ -721,18 +718,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>Only the sizes at which the panel fits the screen are offered. The choice is kept for the next start.</source>
         <translation>Sono offerte solo le dimensioni a cui il pannello entra nello schermo. La scelta è conservata per il prossimo avvio.</translation>
-    </message>
-    <message>
-        <source>About Tillview</source>
-        <translation>Informazioni su Tillview</translation>
-    </message>
-    <message>
-        <source>Tillview %1</source>
-        <translation>Tillview %1</translation>
-    </message>
-    <message>
-        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
-        <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
     </message>
     <message>
         <source>Folder of the Daily Copies</source>
@@ -765,6 +750,27 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>The daily copy is not saved: %1</source>
         <translation>La copia giornaliera non è salvata: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShopFolderBox</name>
+    <message>
+        <source>Shop Folder</source>
+        <translation>Cartella del negozio</translation>
+    </message>
+    <message>
+        <source>This shop&apos;s files are in
+%1</source>
+        <translation>I file di questo negozio sono in
+%1</translation>
+    </message>
+    <message>
+        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
+        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
+    </message>
+    <message>
+        <source>&amp;Open Folder</source>
+        <translation>&amp;Apri la cartella</translation>
     </message>
 </context>
 <context>

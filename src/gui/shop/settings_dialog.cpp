@@ -1,9 +1,8 @@
-#include "gui/shop/panel_dialogs.h"
+#include "gui/shop/settings_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -15,8 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QUrl>
 
+#include "gui/desktop/open_beside.h"
 #include "gui/panel/video_window.h"
 #include "gui/shop/daily_journal_copies.h"
 #include "server/daily_copy_settings.h"
@@ -25,44 +24,8 @@ namespace tillview {
 namespace {
 
 QString Translated(const char* text) {
-  return QCoreApplication::translate("PanelDialogs", text);
+  return QCoreApplication::translate("SettingsDialog", text);
 }
-
-// Opened beside the panel, without a loop of its own and without holding the panel's keys, and
-// deleted once closed.
-void OpenBeside(QDialog* dialog, const char* objectName) {
-  dialog->setObjectName(QString::fromLatin1(objectName));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::NonModal);
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
-}
-
-}  // namespace
-
-void ShowShopFolder(QWidget& panel, const std::filesystem::path& folder) {
-  const QString path = QString::fromStdString(folder.string());
-  auto* box = new QMessageBox(
-      QMessageBox::Information, Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Shop Folder")),
-      Translated(QT_TRANSLATE_NOOP("PanelDialogs", "This shop's files are in\n%1")).arg(path),
-      QMessageBox::Close, &panel);
-  box->setInformativeText(Translated(QT_TRANSLATE_NOOP(
-      "PanelDialogs",
-      "The articles (art), the register's port (porta), the subtotal's label (subtot), the "
-      "demonstration (Demo) and the journal are kept there.")));
-  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QPushButton* open = box->addButton(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "&Open Folder")),
-                                     QMessageBox::ActionRole);
-  open->setObjectName(QStringLiteral("openShopFolder"));
-  // The box stays open after the button: the path may still be wanted.
-  open->disconnect();
-  QObject::connect(open, &QPushButton::clicked, box,
-                   [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-  OpenBeside(box, "ShopFolderBox");
-}
-
-namespace {
 
 // The daily copy's part of the settings: on or off, the folder and the copies kept.
 struct DailyCopyFields {
@@ -76,7 +39,8 @@ struct DailyCopyFields {
 void ChooseBackupFolder(QDialog& dialog, QLineEdit& folder) {
   const QString start = folder.text().isEmpty() ? QDir::homePath() : folder.text();
   auto* chooser = new QFileDialog(
-      &dialog, Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Folder of the Daily Copies")), start);
+      &dialog, Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Folder of the Daily Copies")),
+      start);
   chooser->setObjectName(QStringLiteral("backupFolderChooser"));
   chooser->setAttribute(Qt::WA_DeleteOnClose);
   chooser->setFileMode(QFileDialog::Directory);
@@ -88,7 +52,7 @@ void ChooseBackupFolder(QDialog& dialog, QLineEdit& folder) {
 DailyCopyFields AddDailyCopyFields(QDialog& dialog, QFormLayout& form,
                                    const DailyJournalCopies& copies) {
   DailyCopyFields fields{
-      new QCheckBox(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "&Copy the journal every day")),
+      new QCheckBox(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "&Copy the journal every day")),
                     &dialog),
       new QLineEdit(QString::fromStdString(copies.Folder().string()), &dialog),
       new QSpinBox(&dialog)};
@@ -100,7 +64,7 @@ DailyCopyFields AddDailyCopyFields(QDialog& dialog, QFormLayout& form,
                           static_cast<int>(server::kMostBackupCopies));
   fields.copies->setValue(static_cast<int>(copies.Keep()));
   auto* choose =
-      new QPushButton(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "C&hoose…")), &dialog);
+      new QPushButton(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "C&hoose…")), &dialog);
   choose->setObjectName(QStringLiteral("chooseBackupFolder"));
   QObject::connect(choose, &QPushButton::clicked, &dialog,
                    [&dialog, folder = fields.folder] { ChooseBackupFolder(dialog, *folder); });
@@ -108,11 +72,11 @@ DailyCopyFields AddDailyCopyFields(QDialog& dialog, QFormLayout& form,
   folderRow->addWidget(fields.folder, 1);
   folderRow->addWidget(choose);
   form.addRow(fields.on);
-  form.addRow(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Copies &folder:")), folderRow);
-  form.addRow(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Copies &kept:")), fields.copies);
+  form.addRow(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Copies &folder:")), folderRow);
+  form.addRow(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Copies &kept:")), fields.copies);
   auto* note = new QLabel(
       Translated(QT_TRANSLATE_NOOP(
-          "PanelDialogs",
+          "SettingsDialog",
           "Each day the panel runs, the folder (a USB stick) gets a copy of the journal, "
           "journal-YYYY-MM-DD.sqlite, and the oldest copies beyond the number kept are removed. "
           "Saved in tillview.conf in the shop folder.")),
@@ -139,7 +103,7 @@ bool SaveDailyCopy(QDialog& dialog, const DailyCopyFields& fields,
   const auto copies = static_cast<std::size_t>(fields.copies->value());
   QString problem;
   if (fields.on->isChecked() && folder.empty()) {
-    problem = Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Choose the folder of the copies."));
+    problem = Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Choose the folder of the copies."));
   } else if (folder == dailyCopy.copies.Folder() && copies == dailyCopy.copies.Keep()) {
     return true;
   } else {
@@ -150,7 +114,7 @@ bool SaveDailyCopy(QDialog& dialog, const DailyCopyFields& fields,
     // Over the dialog, which stays open to be put right, without a loop of its own.
     auto* box = new QMessageBox(
         QMessageBox::Warning, dialog.windowTitle(),
-        Translated(QT_TRANSLATE_NOOP("PanelDialogs", "The daily copy is not saved: %1"))
+        Translated(QT_TRANSLATE_NOOP("SettingsDialog", "The daily copy is not saved: %1"))
             .arg(problem),
         QMessageBox::Close, &dialog);
     box->setObjectName(QStringLiteral("DailyCopyProblem"));
@@ -166,10 +130,10 @@ bool SaveDailyCopy(QDialog& dialog, const DailyCopyFields& fields,
 
 void ShowSettings(VideoWindow& panel, const DailyCopySetting& dailyCopy) {
   auto* dialog = new QDialog(&panel);
-  dialog->setWindowTitle(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Tillview Settings")));
+  dialog->setWindowTitle(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Tillview Settings")));
   auto* sizes = new QComboBox(dialog);
   sizes->setObjectName(QStringLiteral("viewSize"));
-  sizes->setAccessibleName(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "View size")));
+  sizes->setAccessibleName(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "View size")));
   for (const int percent : panel.OfferedViewSizes()) {
     sizes->addItem(QStringLiteral("%1 %").arg(percent), percent);
     if (percent == panel.ViewSize()) {
@@ -177,9 +141,9 @@ void ShowSettings(VideoWindow& panel, const DailyCopySetting& dailyCopy) {
     }
   }
   auto* form = new QFormLayout(dialog);
-  form->addRow(Translated(QT_TRANSLATE_NOOP("PanelDialogs", "&View size:")), sizes);
+  form->addRow(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "&View size:")), sizes);
   auto* note = new QLabel(
-      Translated(QT_TRANSLATE_NOOP("PanelDialogs",
+      Translated(QT_TRANSLATE_NOOP("SettingsDialog",
                                    "Only the sizes at which the panel fits the screen are offered. "
                                    "The choice is kept for the next start.")),
       dialog);
@@ -198,20 +162,6 @@ void ShowSettings(VideoWindow& panel, const DailyCopySetting& dailyCopy) {
                      dialog->accept();
                    });
   OpenBeside(dialog, "SettingsDialog");
-}
-
-void ShowAbout(QWidget& panel) {
-  auto* box = new QMessageBox(QMessageBox::NoIcon,
-                              Translated(QT_TRANSLATE_NOOP("PanelDialogs", "About Tillview")),
-                              Translated(QT_TRANSLATE_NOOP("PanelDialogs", "Tillview %1"))
-                                  .arg(QString::fromLatin1(TILLVIEW_VERSION)),
-                              QMessageBox::Close, &panel);
-  box->setInformativeText(Translated(QT_TRANSLATE_NOOP(
-      "PanelDialogs",
-      "Mirrors the cash register on this screen: its display, its receipt and its keys, and "
-      "keeps every line it prints in the shop's journal.")));
-  box->setIconPixmap(panel.windowIcon().pixmap(64, 64));
-  OpenBeside(box, "AboutBox");
 }
 
 }  // namespace tillview
