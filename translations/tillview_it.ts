@@ -650,7 +650,7 @@
     </message>
 </context>
 <context>
-    <name>LinkLamp</name>
+    <name>LinkLampView</name>
     <message>
         <source>not opened yet</source>
         <translation>non ancora aperto</translation>

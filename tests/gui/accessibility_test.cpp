@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gui/desktop/application_look.h"
-#include "gui/panel/link_lamp.h"
+#include "gui/panel/link_lamp_view.h"
 #include "panel_under_test.h"
 
 namespace tillview::testing {

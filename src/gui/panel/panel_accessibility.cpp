@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 
 #include "gui/panel/clickable_widget.h"
-#include "gui/panel/link_lamp.h"
+#include "gui/panel/link_lamp_view.h"
 #include "gui/panel/panel_label.h"
 #include "gui/panel/pc_keyboard.h"
 
@@ -103,14 +103,14 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
 class LampAccessible : public QAccessibleWidget {
  public:
-  explicit LampAccessible(LinkLamp* lamp) : QAccessibleWidget(lamp, QAccessible::StatusBar) {}
+  explicit LampAccessible(LinkLampView* lamp) : QAccessibleWidget(lamp, QAccessible::StatusBar) {}
 };
 
 QAccessibleInterface* PanelAccessibleFactory(const QString& /*className*/, QObject* object) {
   if (auto* control = dynamic_cast<ClickableWidget*>(object)) {
     return new ControlAccessible(control);
   }
-  if (auto* lamp = dynamic_cast<LinkLamp*>(object)) {
+  if (auto* lamp = dynamic_cast<LinkLampView*>(object)) {
     return new LampAccessible(lamp);
   }
   return nullptr;

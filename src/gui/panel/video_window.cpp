@@ -23,7 +23,7 @@
 #include "gui/panel/banner_strip.h"
 #include "gui/panel/key_navigation.h"
 #include "gui/panel/keyboard_art.h"
-#include "gui/panel/link_lamp.h"
+#include "gui/panel/link_lamp_view.h"
 #include "gui/panel/panel_accessibility.h"
 #include "gui/panel/panel_label.h"
 #include "gui/panel/pc_keyboard.h"
@@ -135,7 +135,7 @@ void VideoWindow::BuildControls() {
   // On the printer's cover.
   const TwipsArea lampArea{188 * kTwipsPerPixel, 250 * kTwipsPerPixel, 20 * kTwipsPerPixel,
                            20 * kTwipsPerPixel};
-  lamp_ = Placed(new LinkLamp(this, TwipsRect(lampArea)), lampArea);
+  lamp_ = Placed(new LinkLampView(this, TwipsRect(lampArea)), lampArea);
   AddAwayNotice(smallFont);
   AddJournalNotice(smallFont);
 

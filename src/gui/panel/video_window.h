@@ -25,7 +25,7 @@ class ArtWidget;
 class BannerStrip;
 class ClickableWidget;
 struct KeyLabel;
-class LinkLamp;
+class LinkLampView;
 class ViewSizeChoice;
 class PanelLabel;
 
@@ -95,7 +95,7 @@ class VideoWindow : public QWidget {
   PanelLabel* scontrino_ = nullptr;
   PanelLabel* label1_ = nullptr;
   ArtWidget* dito_ = nullptr;
-  LinkLamp* lamp_ = nullptr;
+  LinkLampView* lamp_ = nullptr;
   QLabel* awayNotice_ = nullptr;     // across the display while the register's device is away
   QLabel* journalNotice_ = nullptr;  // over the receipt's top while the journal is in trouble
   BannerStrip* banner_ = nullptr;

@@ -14,11 +14,11 @@ namespace tillview {
 // device is there, red while it is away. It blinks for a moment each time a key is refused. Its
 // tooltip says the port, the device, the state and since when; a screen reader hears the state
 // in words.
-class LinkLamp : public QWidget {
-  Q_DECLARE_TR_FUNCTIONS(LinkLamp)
+class LinkLampView : public QWidget {
+  Q_DECLARE_TR_FUNCTIONS(LinkLampView)
 
  public:
-  LinkLamp(QWidget* parent, const QRect& geometry);
+  LinkLampView(QWidget* parent, const QRect& geometry);
 
   // Shows the lamp's data; keys refused since the last call make it blink.
   void Apply(const LinkLampData& lamp);

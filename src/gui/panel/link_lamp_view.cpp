@@ -1,4 +1,4 @@
-#include "gui/panel/link_lamp.h"
+#include "gui/panel/link_lamp_view.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -30,11 +30,11 @@ QColor LitColor(LinkState state) {
 QString StateWords(LinkState state) {
   switch (state) {
     case LinkState::NotOpened:
-      return LinkLamp::tr("not opened yet");
+      return LinkLampView::tr("not opened yet");
     case LinkState::Present:
-      return LinkLamp::tr("connected");
+      return LinkLampView::tr("connected");
     case LinkState::Away:
-      return LinkLamp::tr("device away");
+      return LinkLampView::tr("device away");
   }
   return {};
 }
@@ -46,7 +46,7 @@ QString TimeOfDayText(double seconds) {
 
 }  // namespace
 
-LinkLamp::LinkLamp(QWidget* parent, const QRect& geometry) : QWidget(parent) {
+LinkLampView::LinkLampView(QWidget* parent, const QRect& geometry) : QWidget(parent) {
   setObjectName(QStringLiteral("LinkLamp"));
   setGeometry(geometry);
   blinkTimer_.setInterval(kBlinkPhaseMilliseconds);
@@ -54,7 +54,7 @@ LinkLamp::LinkLamp(QWidget* parent, const QRect& geometry) : QWidget(parent) {
   Apply(shown_);
 }
 
-void LinkLamp::Apply(const LinkLampData& lamp) {
+void LinkLampView::Apply(const LinkLampData& lamp) {
   if (shownOnce_ && lamp == shown_) {
     return;
   }
@@ -75,11 +75,11 @@ void LinkLamp::Apply(const LinkLampData& lamp) {
   }
 }
 
-QString LinkLamp::Words() const {
+QString LinkLampView::Words() const {
   return tr("Register link: %1").arg(StateWords(shown_.State));
 }
 
-QString LinkLamp::ToolTipText() const {
+QString LinkLampView::ToolTipText() const {
   QString text = Words();
   if (shown_.State != LinkState::NotOpened) {
     text += tr(" since %1").arg(TimeOfDayText(shown_.Since));
@@ -97,20 +97,20 @@ QString LinkLamp::ToolTipText() const {
   return text;
 }
 
-QColor LinkLamp::ShownColor() const {
+QColor LinkLampView::ShownColor() const {
   const QColor lit = LitColor(shown_.State);
   // A blink begins dark: dark while an even number of phases is left.
   const bool dark = blinkPhasesLeft_ > 0 && blinkPhasesLeft_ % 2 == 0;
   return dark ? lit.darker(300) : lit;
 }
 
-void LinkLamp::Blink() {
+void LinkLampView::Blink() {
   blinkPhasesLeft_ = kBlinkPhases;
   blinkTimer_.start();
   update();
 }
 
-void LinkLamp::NextBlinkPhase() {
+void LinkLampView::NextBlinkPhase() {
   if (--blinkPhasesLeft_ <= 0) {
     blinkPhasesLeft_ = 0;
     blinkTimer_.stop();
@@ -118,7 +118,7 @@ void LinkLamp::NextBlinkPhase() {
   update();
 }
 
-void LinkLamp::paintEvent(QPaintEvent* /*event*/) {
+void LinkLampView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF area(rect());
