@@ -54,5 +54,5 @@ set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
 # Qt's headers (<Q...>) belong to the window alone, in all its rooms.
 set(qt_folder gui)
 
-set(folders gui/app gui/shop gui/panel gui/journal gui/desktop core mirror journal server demo articles link state panel readers words cli ports
-    regilink sim tools)
+set(folders gui/app gui/shop gui/panel gui/journal gui/desktop core mirror journal server demo
+    articles link state panel readers words cli ports regilink sim tools)
