@@ -13,8 +13,17 @@
 # everything): the finger's logic, which reads the mirror's state, lives with the mirror. The shop's journal sits beside the mirror, which feeds it through
 # the interface in the ground; nothing of the engine includes the journal itself. The journal
 # server (libpq) sits beside the journal, for the window and the command line.
-set(may_include_gui core journal server link state panel cli ports regilink articles readers words
-    background)
+# The window is in rooms (src/gui/<room>), which include only the rooms below them: the program's
+# start on top (app), the shop's windows over the panel (shop), the panel window (panel) and the
+# journal's windows (journal) side by side, and the desktop's glue that all windows share at the
+# bottom (desktop).
+set(may_include_gui/app gui/shop gui/panel gui/journal gui/desktop
+    core journal server link state panel cli ports regilink articles readers words)
+set(may_include_gui/shop gui/panel gui/desktop
+    core journal server link state panel cli ports regilink articles readers words)
+set(may_include_gui/panel gui/desktop core link state panel readers words)
+set(may_include_gui/journal gui/desktop journal server state panel readers words background)
+set(may_include_gui/desktop panel words background)
 set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel readers words background)
@@ -45,8 +54,8 @@ set(may_include_ports regilink words)
 # Headers that only their own folder includes: the writers of a part's fields, which the
 # compiler leaves to anyone who can name them.
 set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
-# Qt's headers (<Q...>) belong to the window alone.
+# Qt's headers (<Q...>) belong to the window alone, in all its rooms.
 set(qt_folder gui)
 
-set(folders gui core mirror journal server demo articles link state panel readers words background
-    cli ports regilink sim tools)
+set(folders gui/app gui/shop gui/panel gui/journal gui/desktop core mirror journal server demo
+    articles link state panel readers words background cli ports regilink sim tools)

@@ -34,10 +34,12 @@ endfunction()
 # Links `target` with the libraries of the folders that `folder` may include.
 function(tillview_link_layers target folder)
   foreach(below IN LISTS may_include_${folder})
+    # A room of the window, gui/panel, has the library tillview_gui_panel.
+    string(REPLACE "/" "_" library "tillview_${below}")
     if(below STREQUAL "regilink")
       target_link_libraries(${target} PUBLIC regilink_headers)
     elseif(EXISTS "${PROJECT_SOURCE_DIR}/src/${below}")
-      target_link_libraries(${target} PUBLIC tillview_${below})
+      target_link_libraries(${target} PUBLIC ${library})
     endif()
   endforeach()
 endfunction()

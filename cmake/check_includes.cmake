@@ -15,10 +15,13 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_includes: give -DSOURCE_DIR=<the repository>")
 endif()
 
-# The folder a path of the repository belongs to; empty for a path outside the four trees.
+# The folder a path of the repository belongs to; empty for a path outside the four trees. A room
+# of a folder that the table knows (src/gui/panel/) is a folder of its own (gui/panel).
 function(folder_of path out)
   set(folder "")
-  if(path MATCHES "^src/([^/]+)/")
+  if(path MATCHES "^src/([^/]+/[^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
+    set(folder "${CMAKE_MATCH_1}")
+  elseif(path MATCHES "^src/([^/]+)/")
     set(folder "${CMAKE_MATCH_1}")
   elseif(path MATCHES "^(regilink|sim|tools)/")
     set(folder "${CMAKE_MATCH_1}")
@@ -26,12 +29,15 @@ function(folder_of path out)
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
-# The folder an include names: "link/link.h" names link; a header beside the including file
-# names its own folder; the library's headers, public ("regilink.h"), inner ones that ecrsim
-# shares, or those of its port settings that the program shares, name regilink.
+# The folder an include names: "link/link.h" names link, "gui/panel/video_window.h" the room
+# gui/panel; a header beside the including file names its own folder; the library's headers,
+# public ("regilink.h"), inner ones that ecrsim shares, or those of its port settings that the
+# program shares, name regilink.
 function(folder_included header source_dir own out)
   set(folder "")
-  if(header MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
+  if(header MATCHES "^([^/]+/[^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
+    set(folder "${CMAKE_MATCH_1}")
+  elseif(header MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
     set(folder "${CMAKE_MATCH_1}")
   elseif(NOT header MATCHES "/" AND EXISTS "${source_dir}/${header}")
     set(folder "${own}")
@@ -61,7 +67,7 @@ function(check_file file path)
     set(header "${CMAKE_MATCH_2}")
     set(problem "")
     if(delimiter STREQUAL "<")
-      if(header MATCHES "^Q" AND NOT own STREQUAL qt_folder)
+      if(header MATCHES "^Q" AND NOT own MATCHES "^${qt_folder}(/|$)")
         set(problem "only ${qt_folder} may include Qt's <${header}>")
       endif()
     else()

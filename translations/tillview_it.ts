@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About Tillview</source>
+        <translation>Informazioni su Tillview</translation>
+    </message>
+    <message>
+        <source>Tillview %1</source>
+        <translation>Tillview %1</translation>
+    </message>
+    <message>
+        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
+        <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
+    </message>
+</context>
+<context>
     <name>ArticlesEditor</name>
     <message>
         <source>Articles</source>
@@ -662,7 +677,7 @@
     </message>
 </context>
 <context>
-    <name>LinkLamp</name>
+    <name>LinkLampView</name>
     <message>
         <source>not opened yet</source>
         <translation>non ancora aperto</translation>
@@ -696,87 +711,6 @@
 keys struck on the panel meanwhile are refused.</source>
         <translation>La libreria cerca di nuovo il dispositivo;
 i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
-    </message>
-</context>
-<context>
-    <name>PanelDialogs</name>
-    <message>
-        <source>Shop Folder</source>
-        <translation>Cartella del negozio</translation>
-    </message>
-    <message>
-        <source>This shop&apos;s files are in
-%1</source>
-        <translation>I file di questo negozio sono in
-%1</translation>
-    </message>
-    <message>
-        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
-        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
-    </message>
-    <message>
-        <source>&amp;Open Folder</source>
-        <translation>&amp;Apri la cartella</translation>
-    </message>
-    <message>
-        <source>Tillview Settings</source>
-        <translation>Impostazioni di Tillview</translation>
-    </message>
-    <message>
-        <source>View size</source>
-        <translation>Dimensione della vista</translation>
-    </message>
-    <message>
-        <source>&amp;View size:</source>
-        <translation>&amp;Dimensione della vista:</translation>
-    </message>
-    <message>
-        <source>Only the sizes at which the panel fits the screen are offered. The choice is kept for the next start.</source>
-        <translation>Sono offerte solo le dimensioni a cui il pannello entra nello schermo. La scelta è conservata per il prossimo avvio.</translation>
-    </message>
-    <message>
-        <source>About Tillview</source>
-        <translation>Informazioni su Tillview</translation>
-    </message>
-    <message>
-        <source>Tillview %1</source>
-        <translation>Tillview %1</translation>
-    </message>
-    <message>
-        <source>Mirrors the cash register on this screen: its display, its receipt and its keys, and keeps every line it prints in the shop&apos;s journal.</source>
-        <translation>Rispecchia il registratore di cassa su questo schermo: il visore, lo scontrino e i tasti, e conserva ogni riga che stampa nel giornale del negozio.</translation>
-    </message>
-    <message>
-        <source>Folder of the Daily Copies</source>
-        <translation>Cartella delle copie giornaliere</translation>
-    </message>
-    <message>
-        <source>&amp;Copy the journal every day</source>
-        <translation>&amp;Copia il giornale ogni giorno</translation>
-    </message>
-    <message>
-        <source>C&amp;hoose…</source>
-        <translation>Sce&amp;gli…</translation>
-    </message>
-    <message>
-        <source>Copies &amp;folder:</source>
-        <translation>Ca&amp;rtella delle copie:</translation>
-    </message>
-    <message>
-        <source>Copies &amp;kept:</source>
-        <translation>Copie conser&amp;vate:</translation>
-    </message>
-    <message>
-        <source>Each day the panel runs, the folder (a USB stick) gets a copy of the journal, journal-YYYY-MM-DD.sqlite, and the oldest copies beyond the number kept are removed. Saved in tillview.conf in the shop folder.</source>
-        <translation>Ogni giorno in cui il pannello è in funzione, la cartella (una chiavetta USB) riceve una copia del giornale, journal-AAAA-MM-GG.sqlite, e le copie più vecchie oltre il numero conservato sono rimosse. Salvato in tillview.conf nella cartella del negozio.</translation>
-    </message>
-    <message>
-        <source>Choose the folder of the copies.</source>
-        <translation>Scegli la cartella delle copie.</translation>
-    </message>
-    <message>
-        <source>The daily copy is not saved: %1</source>
-        <translation>La copia giornaliera non è salvata: %1</translation>
     </message>
 </context>
 <context>
@@ -1034,6 +968,57 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
 </context>
 <context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Tillview Settings</source>
+        <translation>Impostazioni di Tillview</translation>
+    </message>
+    <message>
+        <source>View size</source>
+        <translation>Dimensione della vista</translation>
+    </message>
+    <message>
+        <source>&amp;View size:</source>
+        <translation>&amp;Dimensione della vista:</translation>
+    </message>
+    <message>
+        <source>Only the sizes at which the panel fits the screen are offered. The choice is kept for the next start.</source>
+        <translation>Sono offerte solo le dimensioni a cui il pannello entra nello schermo. La scelta è conservata per il prossimo avvio.</translation>
+    </message>
+    <message>
+        <source>Folder of the Daily Copies</source>
+        <translation>Cartella delle copie giornaliere</translation>
+    </message>
+    <message>
+        <source>&amp;Copy the journal every day</source>
+        <translation>&amp;Copia il giornale ogni giorno</translation>
+    </message>
+    <message>
+        <source>C&amp;hoose…</source>
+        <translation>Sce&amp;gli…</translation>
+    </message>
+    <message>
+        <source>Copies &amp;folder:</source>
+        <translation>Ca&amp;rtella delle copie:</translation>
+    </message>
+    <message>
+        <source>Copies &amp;kept:</source>
+        <translation>Copie conser&amp;vate:</translation>
+    </message>
+    <message>
+        <source>Each day the panel runs, the folder (a USB stick) gets a copy of the journal, journal-YYYY-MM-DD.sqlite, and the oldest copies beyond the number kept are removed. Saved in tillview.conf in the shop folder.</source>
+        <translation>Ogni giorno in cui il pannello è in funzione, la cartella (una chiavetta USB) riceve una copia del giornale, journal-AAAA-MM-GG.sqlite, e le copie più vecchie oltre il numero conservato sono rimosse. Salvato in tillview.conf nella cartella del negozio.</translation>
+    </message>
+    <message>
+        <source>Choose the folder of the copies.</source>
+        <translation>Scegli la cartella delle copie.</translation>
+    </message>
+    <message>
+        <source>The daily copy is not saved: %1</source>
+        <translation>La copia giornaliera non è salvata: %1</translation>
+    </message>
+</context>
+<context>
     <name>ShopCheckBar</name>
     <message>
         <source>… and %1 more (tillview --check-shop lists them all)</source>
@@ -1066,6 +1051,27 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     <message>
         <source>Dismiss</source>
         <translation>Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>ShopFolderBox</name>
+    <message>
+        <source>Shop Folder</source>
+        <translation>Cartella del negozio</translation>
+    </message>
+    <message>
+        <source>This shop&apos;s files are in
+%1</source>
+        <translation>I file di questo negozio sono in
+%1</translation>
+    </message>
+    <message>
+        <source>The articles (art), the register&apos;s port (porta), the subtotal&apos;s label (subtot), the demonstration (Demo) and the journal are kept there.</source>
+        <translation>Lì sono conservati gli articoli (art), la porta del registratore (porta), l&apos;etichetta del subtotale (subtot), la dimostrazione (Demo) e il giornale.</translation>
+    </message>
+    <message>
+        <source>&amp;Open Folder</source>
+        <translation>&amp;Apri la cartella</translation>
     </message>
 </context>
 <context>

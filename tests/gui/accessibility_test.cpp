@@ -3,8 +3,8 @@
 #include <QTest>
 #include <string>
 
-#include "gui/application_look.h"
-#include "gui/link_lamp.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/link_lamp_view.h"
 #include "panel_under_test.h"
 
 namespace tillview::testing {

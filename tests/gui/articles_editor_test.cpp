@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "gui/articles_editor.h"
+#include "gui/shop/articles_editor.h"
 
 namespace tillview::testing {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
-#include "gui/application_look.h"
-#include "gui/banner_strip.h"
-#include "gui/qt_host.h"
+#include "gui/app/qt_host.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/banner_strip.h"
 #include "link/link.h"
 #include "panel/panel.h"
 #include "regilink.h"

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/application_look.h"
-#include "gui/device_error_box.h"
-#include "gui/port_chooser.h"
-#include "gui/qt_host.h"
+#include "gui/app/qt_host.h"
+#include "gui/desktop/application_look.h"
+#include "gui/shop/device_error_box.h"
+#include "gui/shop/port_chooser.h"
 #include "panel/panel.h"
 #include "pseudo_terminal.h"
 #include "regilink.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gui/application_look.h"
+#include "gui/desktop/application_look.h"
 #include "panel_under_test.h"
 
 namespace tillview::testing {

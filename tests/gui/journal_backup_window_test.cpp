@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "gui/application_look.h"
-#include "gui/journal_backup_action.h"
-#include "gui/journal_window.h"
+#include "gui/desktop/application_look.h"
+#include "gui/journal/journal_backup_action.h"
+#include "gui/journal/journal_window.h"
 #include "journal/journal_backup.h"
 #include "journal_fixture.h"
 #include "shop_days.h"

@@ -15,9 +15,9 @@
 #include <optional>
 #include <thread>
 
-#include "gui/application_look.h"
-#include "gui/journal_reports.h"
-#include "gui/journal_window.h"
+#include "gui/desktop/application_look.h"
+#include "gui/journal/journal_reports.h"
+#include "gui/journal/journal_window.h"
 #include "journal/journal_reader.h"
 #include "server/journal_to_read.h"
 #include "server/pg_session.h"

@@ -27,12 +27,12 @@
 #include <sstream>
 #include <thread>
 
-#include "gui/application_look.h"
-#include "gui/journal_access.h"
-#include "gui/journal_reports.h"
-#include "gui/journal_window.h"
-#include "gui/panel_menu.h"
-#include "gui/printing.h"
+#include "gui/desktop/application_look.h"
+#include "gui/journal/journal_access.h"
+#include "gui/journal/journal_reports.h"
+#include "gui/journal/journal_window.h"
+#include "gui/journal/printing.h"
+#include "gui/panel/panel_menu.h"
 #include "journal/csv_export.h"
 #include "journal/register_amount.h"
 #include "journal/report_output.h"

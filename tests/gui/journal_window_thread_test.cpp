@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "core/main_loop.h"
-#include "gui/application_look.h"
-#include "gui/journal_reports.h"
-#include "gui/journal_window.h"
+#include "gui/desktop/application_look.h"
+#include "gui/journal/journal_reports.h"
+#include "gui/journal/journal_window.h"
 #include "held_journal.h"
 #include "panel_under_test.h"
 #include "shop_days.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/main_loop.h"
-#include "gui/application_look.h"
+#include "gui/desktop/application_look.h"
 #include "link/link.h"
 #include "panel/key_layout.h"
 #include "panel_under_test.h"

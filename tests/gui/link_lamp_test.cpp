@@ -6,8 +6,8 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
-#include "gui/application_look.h"
-#include "gui/link_lamp.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/link_lamp_view.h"
 #include "link/link.h"
 #include "panel_under_test.h"
 #include "regilink.h"
@@ -19,8 +19,8 @@ const QColor kGrey(150, 150, 150);
 const QColor kGreen(40, 200, 70);
 const QColor kRed(230, 40, 36);
 
-LinkLamp* LampOf(const PanelUnderTest& panel) {
-  return panel.window.findChild<LinkLamp*>(QStringLiteral("LinkLamp"));
+LinkLampView* LampOf(const PanelUnderTest& panel) {
+  return panel.window.findChild<LinkLampView*>(QStringLiteral("LinkLamp"));
 }
 
 // A library whose writes find the device gone while its reads still find it there.
@@ -39,7 +39,7 @@ void TypeKey(QWidget* window, Qt::Key key) {
 }
 
 // The colour at the lamp's centre as drawn.
-QColor DrawnColor(LinkLamp* lamp) {
+QColor DrawnColor(LinkLampView* lamp) {
   const QImage drawn = lamp->grab().toImage();
   return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
 }

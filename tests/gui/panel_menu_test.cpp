@@ -14,10 +14,12 @@
 #include <iostream>
 #include <string>
 
-#include "gui/application_look.h"
-#include "gui/daily_journal_copies.h"
-#include "gui/panel_dialogs.h"
-#include "gui/panel_menu.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/about_box.h"
+#include "gui/panel/panel_menu.h"
+#include "gui/shop/daily_journal_copies.h"
+#include "gui/shop/settings_dialog.h"
+#include "gui/shop/shop_folder_box.h"
 #include "panel_under_test.h"
 #include "program_ending.h"
 

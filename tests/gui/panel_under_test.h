@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "gui/panel_label.h"
-#include "gui/video_window.h"
+#include "gui/panel/panel_label.h"
+#include "gui/panel/video_window.h"
 #include "test_engine.h"
 
 namespace tillview::testing {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
-#include "gui/journal_window.h"
+#include "gui/journal/journal_window.h"
 #include "journal/sqlite_connection.h"
 #include "panel_under_test.h"
 #include "server/journal_to_read.h"

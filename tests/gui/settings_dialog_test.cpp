@@ -18,9 +18,9 @@
 #include <QTest>
 #include <sstream>
 
-#include "gui/application_look.h"
-#include "gui/daily_journal_copies.h"
-#include "gui/panel_dialogs.h"
+#include "gui/desktop/application_look.h"
+#include "gui/shop/daily_journal_copies.h"
+#include "gui/shop/settings_dialog.h"
 #include "journal_fixture.h"
 #include "panel_under_test.h"
 #include "server/journal_settings.h"

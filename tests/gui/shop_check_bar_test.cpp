@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/shop_check_bar.h"
+#include "gui/shop/shop_check_bar.h"
 
 namespace tillview::testing {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/application_look.h"
-#include "gui/panel_label.h"
-#include "gui/video_window.h"
+#include "gui/desktop/application_look.h"
+#include "gui/panel/panel_label.h"
+#include "gui/panel/video_window.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
 #include "panel_under_test.h"

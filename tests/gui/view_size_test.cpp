@@ -4,8 +4,8 @@
 #include <QTest>
 #include <vector>
 
-#include "gui/fit_screen.h"
-#include "gui/view_size.h"
+#include "gui/desktop/fit_screen.h"
+#include "gui/panel/view_size.h"
 #include "panel_under_test.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)

@@ -54,7 +54,18 @@ plant(src/mirror/planted.cpp
 plant(src/mirror/planted.cpp
       "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/engine.h\"\n"
       passes)
-plant(src/gui/planted.cpp "#include <QWidget>\n#include \"core/main_loop.h\"\n" passes)
+plant(src/gui/app/planted.cpp "#include <QWidget>\n#include \"core/main_loop.h\"\n" passes)
+# The rooms of the window include only the rooms below them; the panel room reaches the panel's
+# plain data (src/panel), whose folder has the same name, and a header beside it is its own.
+plant(src/gui/desktop/planted.cpp "#include <QWidget>\n#include \"gui/panel/video_window.h\"\n"
+      "src/gui/desktop/planted\\.cpp:2: gui/desktop may not include[ \n]+gui/panel/video_window\\.h")
+plant(src/gui/panel/planted.cpp "#include \"gui/shop/shop_check_bar.h\"\n"
+      "src/gui/panel/planted\\.cpp:1: gui/panel may not include[ \n]+gui/shop/shop_check_bar\\.h")
+plant(src/gui/panel/planted.cpp
+      "#include \"panel/panel.h\"\n#include \"gui/desktop/fonts.h\"\n#include \"video_window.h\"\n"
+      passes)
+plant(src/gui/shop/planted.cpp "#include \"gui/video_window.h\"\n"
+      "src/gui/shop/planted\\.cpp:1: cannot tell which folder[ \n]+\"gui/video_window\\.h\"[ \n]+belongs to")
 
 if(failures)
   list(JOIN failures "\n" report)

@@ -1,0 +1,35 @@
+#include "gui/panel/shop_picture.h"
+
+#include <QCoreApplication>
+
+#include "readers/shop_file.h"
+
+namespace tillview {
+namespace {
+
+constexpr std::size_t kLargestPicture = 16 * 1024 * 1024;
+
+}  // namespace
+
+// The words are the shop check bar's, which lists a picture's problem among the shop's.
+std::string ReadShopPicture(const std::filesystem::path& picture, QImage& image) {
+  const ShopFileText file = ReadShopFile(picture, kLargestPicture);
+  if (!file.bytes) {
+    return file.why.empty() ? QCoreApplication::translate("ShopCheckBar", "missing").toStdString()
+                            : file.why;
+  }
+  const std::string& bytes = *file.bytes;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size()))) {
+    return QCoreApplication::translate("ShopCheckBar", "not a picture that can be read")
+        .toStdString();
+  }
+  return {};
+}
+
+std::string PictureProblem(const std::filesystem::path& picture) {
+  QImage image;
+  return ReadShopPicture(picture, image);
+}
+
+}  // namespace tillview

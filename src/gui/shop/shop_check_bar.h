@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <filesystem>
+
+#include "readers/shop_problem.h"
+
+namespace tillview {
+
+// A bar across the top of the panel that lists the shop check's problems at start-up, with a
+// button that opens the shop folder in the file manager and one that dismisses the bar. A shop
+// without problems shows none.
+class ShopCheckBar : public QFrame {
+  Q_DECLARE_TR_FUNCTIONS(ShopCheckBar)
+
+ public:
+  ShopCheckBar(QWidget& panel, const ShopProblems& problems, std::filesystem::path shopFolder);
+
+ private:
+  std::filesystem::path shopFolder_;
+};
+
+// Checks the shop folder and, when it has problems, lays the bar over the top of the panel.
+void ShowShopCheckBar(QWidget& panel, const std::filesystem::path& shopFolder);
+
+}  // namespace tillview
