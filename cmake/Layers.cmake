@@ -22,7 +22,7 @@ set(may_include_gui/app gui/shop gui/panel gui/journal gui/desktop
 set(may_include_gui/shop gui/panel gui/desktop
     core journal server link state panel cli ports regilink articles readers words)
 set(may_include_gui/panel gui/desktop core link state panel readers words)
-set(may_include_gui/journal gui/desktop journal server state panel readers words background)
+set(may_include_gui/journal gui/desktop journal server cli state panel readers words background)
 set(may_include_gui/desktop panel words background)
 set(may_include_core mirror demo articles link state panel readers words)
 set(may_include_mirror articles link state panel readers)

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -520,6 +521,15 @@ class JournalWindowTest : public QObject {
     const QString missing = shop.folder.filePath(QStringLiteral("missing/export.csv"));
     shop.window.ExportTo(missing);
     QTRY_COMPARE(foot->text(), QStringLiteral("Could not write %1.").arg(missing));
+
+    // The journal itself, by whatever name, is never an export's file.
+    const QString journal = QString::fromStdString(shop.till.File().string());
+    const auto before = std::filesystem::file_size(shop.till.File());
+    shop.window.ExportTo(journal);
+    QCOMPARE(foot->text(), QStringLiteral("Could not export to %1: will not write over %1: it is "
+                                          "the shop's journal")
+                               .arg(journal));
+    QCOMPARE(std::filesystem::file_size(shop.till.File()), before);
   }
 
   // Verify walks the chain on the reading thread: a whole journal says so, with its rows; a row

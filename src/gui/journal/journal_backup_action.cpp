@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "cli/output_guard.h"
 #include "gui/desktop/background_copy.h"
 #include "gui/journal/journal_window.h"
 #include "journal/journal_backup.h"
@@ -21,6 +22,12 @@ void BackUpJournalFromMenu(QWidget* parent, const std::filesystem::path& shopFol
       parent, QCoreApplication::translate("JournalBackup", "Back up journal"), suggested,
       QCoreApplication::translate("JournalBackup", "Journal (*.sqlite)"));
   if (chosen.isEmpty()) {
+    return;
+  }
+  if (const std::string refusal = WhyNotWriteOver(chosen.toStdString(), shopFolder);
+      !refusal.empty()) {
+    QMessageBox::warning(parent, QCoreApplication::translate("JournalBackup", "Back up journal"),
+                         QString::fromStdString(refusal));
     return;
   }
   // The copy runs on a thread of its own, so that the register's passes go on while a slow stick

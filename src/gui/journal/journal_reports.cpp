@@ -169,8 +169,9 @@ void JournalReports::ShowReport(const journal::PeriodReport& report, const Journ
 
 void JournalReports::Print() {
   if (shown_) {
-    OfferToPrint(*this, tr("Print the report"),
-                 [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); });
+    OfferToPrint(
+        *this, tr("Print the report"), saveFolder_.toStdString(),
+        [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); }, told_);
   }
 }
 
@@ -182,7 +183,7 @@ void JournalReports::SaveAsPdf() {
                                 .arg(saveFolder_, Text(journal::FormatLocalDate(shown_->from)),
                                      Text(journal::FormatLocalDate(shown_->to)));
   OfferToSaveAsPdf(
-      *this, suggested,
+      *this, suggested, saveFolder_.toStdString(),
       [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); }, told_);
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "cli/output_guard.h"
 #include "gui/desktop/fit_screen.h"
 #include "gui/desktop/fonts.h"
 #include "gui/desktop/panel_values.h"
@@ -576,8 +577,9 @@ std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
 void JournalWindow::PrintReceipt() {
   if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
     OfferToPrint(
-        *this, tr("Print a copy of receipt %1").arg(receipt->number),
-        [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); });
+        *this, tr("Print a copy of receipt %1").arg(receipt->number), exportFolder_,
+        [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
+        [this](const QString& words) { Tell(words); });
   } else {
     Tell(tr("Choose a receipt to print a copy of."));
   }
@@ -595,7 +597,7 @@ void JournalWindow::SaveReceiptAsPdf() {
   const std::string name =
       "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt->number) + "-copy.pdf";
   OfferToSaveAsPdf(
-      *this, Text((exportFolder_ / name).string()),
+      *this, Text((exportFolder_ / name).string()), exportFolder_,
       [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
       [this](const QString& words) { Tell(words); });
 }
@@ -693,6 +695,11 @@ QString ExportWords(const QString& file, const Exported& done, const JournalFact
 }  // namespace
 
 void JournalWindow::ExportTo(const QString& file) {
+  if (const std::string refusal = WhyNotWriteOver(file.toStdString(), exportFolder_);
+      !refusal.empty()) {
+    Tell(tr("Could not export to %1: %2").arg(file, Text(refusal)));
+    return;
+  }
   const LocalDate from = FromQDate(exportFrom_->date());
   const LocalDate to = FromQDate(exportTo_->date());
   problem_ = tr("Exporting to %1…").arg(file);

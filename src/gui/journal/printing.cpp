@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "cli/output_guard.h"
 #include "gui/desktop/fonts.h"
 #include "gui/desktop/panel_values.h"
 #include "journal/register_amount.h"
@@ -174,21 +175,31 @@ bool SaveAsPdf(QTextDocument& document, const QString& file, QString& problem) {
   return true;
 }
 
-void OfferToPrint(QWidget& parent, const QString& title, DocumentMaker make) {
+void OfferToPrint(QWidget& parent, const QString& title, const std::filesystem::path& shopFolder,
+                  DocumentMaker make, std::function<void(const QString&)> told) {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer->setDocName(title);
   auto* dialog = new QPrintDialog(printer.get(), &parent);
   dialog->setWindowTitle(title);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QDialog::accepted, &parent, [printer, make = std::move(make)] {
-    if (const std::unique_ptr<QTextDocument> document = make()) {
-      PrintOn(*document, *printer);
-    }
-  });
+  QObject::connect(
+      dialog, &QDialog::accepted, &parent,
+      [printer, shopFolder, make = std::move(make), told = std::move(told)] {
+        const QString file = printer->outputFileName();
+        if (const std::string refusal =
+                file.isEmpty() ? std::string() : WhyNotWriteOver(file.toStdString(), shopFolder);
+            !refusal.empty()) {
+          told(QCoreApplication::translate("Printing", "Could not save: %1.")
+                   .arg(QString::fromStdString(refusal)));
+        } else if (const std::unique_ptr<QTextDocument> document = make()) {
+          PrintOn(*document, *printer);
+        }
+      });
   dialog->open();
 }
 
-void OfferToSaveAsPdf(QWidget& parent, const QString& suggested, DocumentMaker make,
+void OfferToSaveAsPdf(QWidget& parent, const QString& suggested,
+                      const std::filesystem::path& shopFolder, DocumentMaker make,
                       std::function<void(const QString&)> told) {
   QFileDialog* dialog =
       SaveDialog(parent, QCoreApplication::translate("Printing", "Save as PDF"), suggested,
@@ -196,7 +207,13 @@ void OfferToSaveAsPdf(QWidget& parent, const QString& suggested, DocumentMaker m
   dialog->setDefaultSuffix(QStringLiteral("pdf"));
   QObject::connect(
       dialog, &QFileDialog::fileSelected, &parent,
-      [make = std::move(make), told = std::move(told)](const QString& file) {
+      [shopFolder, make = std::move(make), told = std::move(told)](const QString& file) {
+        if (const std::string refusal = WhyNotWriteOver(file.toStdString(), shopFolder);
+            !refusal.empty()) {
+          told(QCoreApplication::translate("Printing", "Could not save: %1.")
+                   .arg(QString::fromStdString(refusal)));
+          return;
+        }
         const std::unique_ptr<QTextDocument> document = make();
         if (!document) {
           return;

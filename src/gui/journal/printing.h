@@ -38,12 +38,16 @@ bool SaveAsPdf(QTextDocument& document, const QString& file, QString& problem);
 using DocumentMaker = std::function<std::unique_ptr<QTextDocument>()>;
 
 // The system's print dialog for the document, and the printing on the printer chosen. Not modal:
-// the register's lines go on arriving while it is open.
-void OfferToPrint(QWidget& parent, const QString& title, DocumentMaker make);
+// the register's lines go on arriving while it is open. Printing to a file never writes over the
+// journal or the other files of `shopFolder` (cli/output_guard.h); `told` hears why not.
+void OfferToPrint(QWidget& parent, const QString& title, const std::filesystem::path& shopFolder,
+                  DocumentMaker make, std::function<void(const QString&)> told);
 
 // A file dialog that saves the document as PDF, beginning at `suggested`; `told` hears what came
-// of it ("Saved as ...", or why not). Not modal either.
-void OfferToSaveAsPdf(QWidget& parent, const QString& suggested, DocumentMaker make,
+// of it ("Saved as ...", or why not: a file of `shopFolder` is never written over). Not modal
+// either.
+void OfferToSaveAsPdf(QWidget& parent, const QString& suggested,
+                      const std::filesystem::path& shopFolder, DocumentMaker make,
                       std::function<void(const QString&)> told);
 
 // For the command line, which has no window: writes the report to `file` as PDF. The window's
