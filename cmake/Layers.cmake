@@ -22,7 +22,7 @@ set(may_include_server journal state panel readers words)
 set(may_include_demo articles link state panel readers words)
 set(may_include_articles state panel readers words)
 set(may_include_link state panel readers regilink words)
-set(may_include_state panel regilink)
+set(may_include_state panel)
 set(may_include_panel words)
 set(may_include_readers words)
 # The program's own words: the marker of a text for the catalogue of translations and the
@@ -40,7 +40,7 @@ set(may_include_cli state link ports journal server regilink articles demo reade
 set(may_include_ports regilink words)
 # Headers that only their own folder includes: the writers of a part's fields, which the
 # compiler leaves to anyone who can name them.
-set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
+set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h mirror/mirror_parts.h)
 # Qt's headers (<Q...>) belong to the window alone.
 set(qt_folder gui)
 

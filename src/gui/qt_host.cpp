@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/engine.h"
 #include "core/journal_duties.h"
 #include "core/panel_events.h"
 #include "gui/device_error_box.h"
 #include "gui/panel_values.h"
 #include "gui/port_chooser.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {

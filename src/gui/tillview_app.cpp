@@ -15,6 +15,7 @@
 #include "cli/port_override.h"
 #include "cli/shop_folder.h"
 #include "cli/shop_lock.h"
+#include "core/engine.h"
 #include "core/panel_events.h"
 #include "gui/application_look.h"
 #include "gui/articles_editor.h"
@@ -36,7 +37,6 @@
 #include "server/journal_to_read.h"
 #include "server/server_numbers.h"
 #include "server/server_sender.h"
-#include "state/engine.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -199,7 +199,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
       engine.workFolder,
       [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr,
       std::move(writing));
-  engine.journal = shopJournal.get();
+  engine.UseJournal(shopJournal.get());
   VideoWindow video(engine);
   // A copy of the journal each day on the folder the shop's settings name (a USB stick), which
   // Settings… may change while the panel runs.
