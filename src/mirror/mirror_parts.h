@@ -49,7 +49,7 @@ struct MirrorParts {
 // The mirror's steps, which the mirror's calls (Mirror) run on its parts.
 
 // What a pass does around its wait for the register, before and after it (the wait itself, with
-// the event pump and the timed duties between two reads, is the core's; the read is the link's):
+// the host's events and the timed duties between two looks, is the core's; the read is the link's):
 
 // A key token taken in the last pass starts a new number; an empty display shows "0" again.
 void PrepareToReceive(MirrorParts& parts);

@@ -240,7 +240,7 @@ void TakePrintLine(MirrorParts& parts, ReceivedItem& item) {
   parts.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(entry.TxState())) +
                                "  " + DecimalText(parts.receipt.SaleTotal());
   // The journal has the line before the window can show it: the window takes the panel data at
-  // the next event pump, after this pass.
+  // the end of the wake, after this pass.
   if (parts.journal != nullptr) {
     record.saleTotal = parts.receipt.SaleTotal();
     parts.journal->TakePrintLine(record);
