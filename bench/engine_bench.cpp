@@ -21,14 +21,16 @@
 #include <thread>
 
 #include "articles/articles.h"
+#include "blocking_passes.h"
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "journal/journal_reader.h"
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
+#include "mirror_for_test.h"
 #include "server/server_sender.h"
-#include "state/engine.h"
 #include "state/host.h"
 #include "state/register_link.h"
 #include "test_postgres.h"
@@ -72,7 +74,7 @@ class RepeatingRegister : public RegisterLink {
   long writes_ = 0;
 };
 
-class QuietHost : public Host {
+class QuietHost : public BlockingHost {
  public:
   void PumpEvents() override {}
   void ShowMessage(std::string_view, std::string_view) override {}
@@ -108,7 +110,7 @@ struct BenchEngine {
   explicit BenchEngine(bool withJournal = false) : engine(link, host, shop.Path()) {
     if (withJournal) {
       journal = journal::OpenShopJournal(shop.Path(), nullptr, std::cerr);
-      engine.journal = journal.get();
+      engine.UseJournal(journal.get());
     }
     StartUp(engine);
     OpenLink(engine);
@@ -208,10 +210,10 @@ void ScannedCodeMissing(benchmark::State& bench) {
 // The lookup alone, of a code that no article has, in the table of 1000.
 void LookupMissing(benchmark::State& bench) {
   BenchEngine tillview;
-  MirrorState& state = tillview.engine.state;
+  MirrorState& state = MirrorForTest::State(tillview.engine.mirror);
   for (auto _ : bench) {
     ReceivedItem item;
-    LookupArticle(tillview.engine, item, "9999");
+    tillview.engine.mirror.LookupArticle(item, "9999");
     state.KeyQueue.Clear();
   }
 }

@@ -51,6 +51,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "ecrsim_child.h"
@@ -66,7 +67,6 @@
 #include "link/library_link.h"
 #include "link/link.h"
 #include "server/journal_to_read.h"
-#include "state/engine.h"
 
 namespace tillview::bench {
 namespace {
@@ -225,7 +225,7 @@ class WindowedTillview {
           std::cerr, std::move(writing));
       listener_.KeepIn(journal_.get());
     }
-    engine_.journal = &listener_;
+    engine_.UseJournal(&listener_);
     host_.SetPanelView({[this] { return video_.PanelChanged(); },
                         [this] {
                           video_.ApplyPanel();
@@ -240,15 +240,15 @@ class WindowedTillview {
     video_.show();
   }
   ~WindowedTillview() {
-    CloseLink(engine_);
-    engine_.journal = nullptr;
+    engine_.link.Close();
+    engine_.UseJournal(nullptr);
   }
   WindowedTillview(const WindowedTillview&) = delete;
   WindowedTillview& operator=(const WindowedTillview&) = delete;
 
   Engine& TheEngine() { return engine_; }
   QObject& Window() { return video_; }
-  bool Sleeps() const { return engine_.waitDescriptor >= 0; }
+  bool Sleeps() const { return engine_.link.WaitDescriptor() >= 0; }
   // Runs on the window's thread, in its event loop, as a click on the panel does.
   template <typename Action>
   void PostEvent(Action action) {

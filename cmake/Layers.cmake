@@ -24,7 +24,7 @@ set(may_include_gui/shop gui/panel gui/desktop
 set(may_include_gui/panel gui/desktop core link state panel readers words)
 set(may_include_gui/journal gui/desktop journal server cli state panel readers words background)
 set(may_include_gui/desktop panel words background)
-set(may_include_core mirror demo articles link state panel readers words)
+set(may_include_core mirror demo articles link state panel readers regilink words)
 set(may_include_mirror articles link state panel readers)
 set(may_include_journal state panel readers words background)
 # The journal server stands beside the journal, which it forwards and reads through libpq.
@@ -32,7 +32,7 @@ set(may_include_server journal state panel readers words background)
 set(may_include_demo articles link state panel readers words)
 set(may_include_articles state panel readers words)
 set(may_include_link state panel readers regilink words)
-set(may_include_state panel regilink)
+set(may_include_state panel)
 set(may_include_panel words)
 set(may_include_readers words)
 # The program's own words: the marker of a text for the catalogue of translations and the
@@ -53,7 +53,7 @@ set(may_include_cli state link ports journal server regilink articles demo reade
 set(may_include_ports regilink words)
 # Headers that only their own folder includes: the writers of a part's fields, which the
 # compiler leaves to anyone who can name them.
-set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h)
+set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h mirror/mirror_parts.h)
 # Qt's headers (<Q...>) belong to the window alone, in all its rooms.
 set(qt_folder gui)
 

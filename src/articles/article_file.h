@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "articles/article_catalogue.h"
 #include "readers/shop_problem.h"
-#include "state/article_catalogue.h"
 
 namespace tillview {
-
-struct Engine;
 
 // The shop's article table, read from this file of the shop folder.
 inline constexpr std::string_view kArticleFileName = "art";
@@ -33,6 +31,6 @@ void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
 // Reads the article file again, between two passes of the main loop: a table saved while the
 // program runs serves from the next article looked up. PLU alone repeats the last article only
 // while that entry is still the same article.
-void ReloadArticles(Engine& engine);
+void ReloadArticles(const std::filesystem::path& folder, ArticleCatalogue& catalogue);
 
 }  // namespace tillview

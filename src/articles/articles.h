@@ -2,20 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "state/article_catalogue.h"
+#include "articles/article_catalogue.h"
 #include "state/fixed_text.h"
 #include "state/shop_settings.h"
 
 namespace tillview {
 
-struct Engine;
-
-// Reads "art" into the article table, then the shop's settings from "porta" and "subtot", from the
-// working folder.
-ShopSettings ReadDataFiles(Engine& engine);
+// Reads "art" of `folder` (the shop folder) into the catalogue's table, then the shop's settings
+// from "porta" and "subtot".
+ShopSettings ReadDataFiles(const std::filesystem::path& folder, ArticleCatalogue& catalogue);
 
 // The article catalogue: which article a code names, and the keys that ring it up. The mirror
 // (LookupArticle) decides what to do with them.

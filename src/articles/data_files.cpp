@@ -17,7 +17,6 @@
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "readers/shop_file.h"
-#include "state/engine.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -315,17 +314,17 @@ void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
   ReadArticleText(text.bytes.value_or(""), table, problems);
 }
 
-void ReloadArticles(Engine& engine) {
+void ReloadArticles(const std::filesystem::path& folder, ArticleCatalogue& catalogue) {
   ArticleTable table;
-  ReadArticleFile(engine.workFolder, table, nullptr);
-  engine.catalogue.TakeTableAgain(table);
+  ReadArticleFile(folder, table, nullptr);
+  catalogue.TakeTableAgain(table);
 }
 
-ShopSettings ReadDataFiles(Engine& engine) {
+ShopSettings ReadDataFiles(const std::filesystem::path& folder, ArticleCatalogue& catalogue) {
   ArticleTable table;
-  ReadArticleFile(engine.workFolder, table, nullptr);
-  engine.catalogue.TakeTable(table);
-  return ReadDataFileSettings(engine.workFolder);
+  ReadArticleFile(folder, table, nullptr);
+  catalogue.TakeTable(table);
+  return ReadDataFileSettings(folder);
 }
 
 }  // namespace tillview

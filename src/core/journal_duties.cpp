@@ -1,6 +1,6 @@
 #include "core/journal_duties.h"
 
-#include "state/engine.h"
+#include "core/engine.h"
 
 namespace tillview {
 

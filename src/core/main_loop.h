@@ -12,24 +12,15 @@ struct Engine;
 // Resets the mirror and the panel to their start values and reads the data files.
 void StartUp(Engine& engine);
 
-// The first step of every pass: unless received text is left untaken, sends or drops what is
-// queued and waits for the register (blocking in the host's event pump); then classifies the
-// text and returns the item in hand, its LoopState the handler to run.
-ReceivedItem ReceiveAndClassify(Engine& engine);
-
-// The rest of a pass, once the text in hand is classified: the one handler the item's LoopState
-// selects (SendKeys first when the wait brought nothing). The LoopState the item ends in is the
-// one the next pass starts from.
-void HandleReceived(Engine& engine, ReceivedItem& item);
-
-// One pass of the main loop, blocking in the host's event pump while it waits: receive and
-// classify, then the handler. Returns the item as the pass left it.
-ReceivedItem RunPass(Engine& engine);
-
 // The passes of the main loop as a host's event loop drives them: a pass goes as far as it can
 // without waiting, and where it must wait for the register the host sleeps on what Waiting()
 // names and calls again when it wakes. Nothing here dispatches the host's events, so a handler
 // never runs in the middle of a pass.
+//
+// A pass: unless received text is left untaken, sends or drops what is queued and waits for the
+// register; then classifies the text (Receive), and runs the one handler the item's LoopState
+// selects, SendKeys first when the wait brought nothing (Handle). The LoopState the item ends in
+// is the one the next pass starts from.
 class PassRunner {
  public:
   explicit PassRunner(Engine& engine);
@@ -41,15 +32,15 @@ class PassRunner {
   // The item in hand once Receive returned true, for the handler.
   ReceivedItem& Item() { return *item_; }
 
-  // For a host without an event loop of its own: blocks in its PumpEvents or WaitForEvents
-  // until something may have happened, then does the wait's timed duties.
-  void BlockInHost();
+  // The rest of the pass, once Receive returned true: the handler of the item in hand.
+  void Handle();
 
   // Goes on with the passes: runs every pass that can end without waiting, at most `passes` of
   // them, and returns how many it ran. It stops early when a pass waits for the register.
   int RunPasses(int passes);
 
   // The wait under way, if a pass is waiting for the register.
+  RegisterWait* Waiting() { return wait_ ? &*wait_ : nullptr; }
   const RegisterWait* Waiting() const { return wait_ ? &*wait_ : nullptr; }
 
   // The host has woken: the timed duties of the wait under way, before the register is looked

@@ -5,9 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "demo/demo_player.h"
-#include "link/link.h"
-#include "state/engine.h"
+#include "core/engine.h"
 #include "words/message_prefix.h"
 #include "words/own_words.h"
 
@@ -34,39 +32,46 @@ Seen Look(int descriptor) {
 RegisterWait::RegisterWait(Engine& engine) : engine_(engine), began_(engine.host.SteadyNow()) {}
 
 bool RegisterWait::Sleeps() const {
-  return engine_.waitDescriptor >= 0;
+  return engine_.link.WaitDescriptor() >= 0;
 }
 
 int RegisterWait::Descriptor() const {
-  return engine_.waitDescriptor;
+  return engine_.link.WaitDescriptor();
 }
 
 bool RegisterWait::LookAtTheRegister() {
   if (Sleeps()) {
-    const Seen seen = Look(engine_.waitDescriptor);
+    const Seen seen = Look(engine_.link.WaitDescriptor());
     if (seen == Seen::kFailed) {
       FallBackToPolling(engine_);
-    } else if (seen == Seen::kQuiet && !engine_.state.KeyQueue.KeysPending()) {
+    } else if (seen == Seen::kQuiet && !engine_.mirror.KeysPending()) {
       return false;  // a read with keys waiting ends the wait at once; otherwise sleep on
     }
   }
-  return ReadOnce(engine_);
+  const bool wasAway = engine_.link.RegisterAway();
+  const bool waitOver = engine_.link.ReadOnce(engine_.mirror.KeysPending());
+  if (engine_.link.RegisterAway() && !wasAway) {
+    // The library drops every key written from now on: keys still waiting will never reach the
+    // register, and the mirror must not take them as struck.
+    engine_.mirror.DropQueuedKeys();
+  }
+  ShowLinkStatus(engine_);
+  return waitOver;
 }
 
 void RegisterWait::DoDuties() {
   // The demonstration plays its next field once its time has come; a stop clicked just before is
   // never met half done.
   if (engine_.demo.DemoRunning()) {
-    DemoStep(engine_);
+    engine_.demo.Step();
   }
-  Panel& panel = engine_.panel;
   if (!Sleeps()) {
     // Polling, the finger hides after this many reads within one wait that brought nothing.
     if (readsLeft_ > 0 && --readsLeft_ == 0) {
-      panel.Dito.Visible = false;
+      engine_.mirror.HideFinger();
     }
   } else if (!fingerTimePassed_ && engine_.host.SteadyNow() >= began_ + kFingerIdleTime) {
-    panel.Dito.Visible = false;
+    engine_.mirror.HideFinger();
     fingerTimePassed_ = true;
   }
 }
@@ -76,12 +81,12 @@ std::optional<Clock::time_point> RegisterWait::NextDuty() const {
     return std::nullopt;
   }
   std::optional<Clock::time_point> next;
-  if (!fingerTimePassed_ && engine_.panel.Dito.Visible) {
+  if (!fingerTimePassed_ && engine_.mirror.FingerShown()) {
     next = began_ + kFingerIdleTime;
   }
   if (engine_.demo.DemoRunning()) {
     const auto untilStep = std::chrono::ceil<Clock::duration>(
-        std::chrono::duration<double>(SecondsUntilDemoStep(engine_)));
+        std::chrono::duration<double>(engine_.demo.SecondsUntilStep()));
     const Clock::time_point step = engine_.host.SteadyNow() + untilStep;
     if (!next || step < *next) {
       next = step;
@@ -91,7 +96,7 @@ std::optional<Clock::time_point> RegisterWait::NextDuty() const {
 }
 
 void FallBackToPolling(Engine& engine) {
-  engine.waitDescriptor = -1;
+  engine.link.StopWaitingOnDescriptor();
   std::cerr << kMessagePrefix
             << OwnWords("link",
                         "the register's wait descriptor failed; polling the register from now on")

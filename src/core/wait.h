@@ -21,8 +21,8 @@ struct Engine;
 // has failed (said once on standard error), it polls: EcrRead again and again, each call waiting
 // its short while, and the finger hides after 1500 reads.
 //
-// Who sleeps is the host's affair: Qt's event loop in the program (it wakes on the descriptor, the
-// timer and the user's events), or a blocking loop in the host's event pump (PassRunner).
+// Who sleeps is the host's affair: Qt's event loop in the program wakes on the descriptor, the
+// timer and the user's events, and runs the passes (PassRunner).
 class RegisterWait {
  public:
   using Clock = Host::Clock;

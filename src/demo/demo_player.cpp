@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "link/link.h"
 #include "panel/panel.h"
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "readers/shop_file.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -32,122 +31,112 @@ constexpr std::size_t kLargestScript = 16 * 1024 * 1024;
 
 }  // namespace
 
-// The one writer of the demonstration's fields.
-class DemoPlayer {
- public:
-  static bool OpenScript(Engine& engine) {
-    Demonstration& demo = engine.demo;
-    const ShopFileText script = ReadShopFile(engine.workFolder / kDemoFileName, kLargestScript);
-    if (!script.bytes) {
-      demo.demoFile_.reset();
-      return false;
+Demonstration::Demonstration(Panel& panel, Host& host, std::filesystem::path shopFolder,
+                             StrikeKeys strikeKeys)
+    : panel_(panel),
+      host_(host),
+      shopFolder_(std::move(shopFolder)),
+      strikeKeys_(std::move(strikeKeys)) {}
+
+bool Demonstration::OpenScript() {
+  const ShopFileText script = ReadShopFile(shopFolder_ / kDemoFileName, kLargestScript);
+  if (!script.bytes) {
+    demoFile_.reset();
+    return false;
+  }
+  demoFile_.emplace(*script.bytes);
+  return true;
+}
+
+void Demonstration::Stop() {
+  demoFile_.reset();
+  demoRunning_ = false;
+  panel_.BannerVisible = false;
+}
+
+void Demonstration::Start() {
+  if (!OpenScript()) {
+    Stop();
+    return;
+  }
+  demoNextTime_ = static_cast<float>(host_.TimeOfDay());
+  demoRunning_ = true;
+  panel_.BannerVisible = true;
+  panel_.Pubblicita.BackColor = kBannerYellow;
+  panel_.Pubblicita.ForeColor = kBannerBlue;
+  panel_.Pubblicita.Visible = true;
+}
+
+// The time of day after which the next field plays, on the clock of `now`: a due time more than
+// the longest pause ahead was set before midnight.
+float Demonstration::NextFieldTime(double now) const {
+  float due = demoNextTime_;
+  if (due - now > kLongestPause) {
+    due -= static_cast<float>(kSecondsPerDay);
+  }
+  return due;
+}
+
+bool Demonstration::NextFieldIsDue(double now) {
+  demoNextTime_ = NextFieldTime(now);
+  return now > demoNextTime_;  // equal is not enough
+}
+
+// The script starts over at its end; one that yields nothing even then stops the demonstration.
+bool Demonstration::ReadNextField(std::string& field) {
+  if (!demoFile_ || (AtEndOfData(*demoFile_) && (!OpenScript() || AtEndOfData(*demoFile_)))) {
+    return false;
+  }
+  return ReadField(*demoFile_, field);
+}
+
+void Demonstration::PlayField(double now) {
+  switch (DemoCommandOf(demoCommand_)) {
+    case DemoCommand::kPause: {
+      const double pause = std::clamp(DecimalValue(demoArgument_), 0.0, kLongestPause);
+      demoNextTime_ = static_cast<float>(now + pause);
+      break;
     }
-    demo.demoFile_.emplace(*script.bytes);
-    return true;
+    case DemoCommand::kKeys:
+      strikeKeys_(demoArgument_);
+      break;
+    case DemoCommand::kMessage:
+      panel_.Pubblicita.Text = demoArgument_;
+      break;
+    case DemoCommand::kNone:
+      break;
   }
+}
 
-  static void Stop(Engine& engine) {
-    engine.demo.demoFile_.reset();
-    engine.demo.demoRunning_ = false;
-    engine.panel.BannerVisible = false;
+void Demonstration::Step() {
+  const double now = host_.TimeOfDay();
+  if (!NextFieldIsDue(now)) {
+    return;
   }
-
-  static void Start(Engine& engine) {
-    if (!OpenScript(engine)) {
-      Stop(engine);
-      return;
-    }
-    engine.demo.demoNextTime_ = static_cast<float>(engine.host.TimeOfDay());
-    engine.demo.demoRunning_ = true;
-    engine.panel.BannerVisible = true;
-    engine.panel.Pubblicita.BackColor = kBannerYellow;
-    engine.panel.Pubblicita.ForeColor = kBannerBlue;
-    engine.panel.Pubblicita.Visible = true;
+  std::string field;
+  if (!ReadNextField(field)) {
+    Stop();
+    return;
   }
+  SplitDemoField(field, demoCommand_, demoArgument_);
+  PlayField(now);
+}
 
-  // The time of day after which the next field plays, on the clock of `now`: a due time more
-  // than the longest pause ahead was set before midnight.
-  static float NextFieldTime(const Demonstration& demo, double now) {
-    float due = demo.demoNextTime_;
-    if (due - now > kLongestPause) {
-      due -= static_cast<float>(kSecondsPerDay);
-    }
-    return due;
-  }
-
-  static bool NextFieldIsDue(Demonstration& demo, double now) {
-    demo.demoNextTime_ = NextFieldTime(demo, now);
-    return now > demo.demoNextTime_;  // equal is not enough
-  }
-
-  // The script starts over at its end; one that yields nothing even then stops the
-  // demonstration.
-  static bool ReadNextField(Engine& engine, std::string& field) {
-    std::optional<std::istringstream>& script = engine.demo.demoFile_;
-    if (!script || (AtEndOfData(*script) && (!OpenScript(engine) || AtEndOfData(*script)))) {
-      return false;
-    }
-    return ReadField(*script, field);
-  }
-
-  static void PlayField(Engine& engine, double now) {
-    Demonstration& demo = engine.demo;
-    switch (DemoCommandOf(demo.demoCommand_)) {
-      case DemoCommand::kPause: {
-        const double pause = std::clamp(DecimalValue(demo.demoArgument_), 0.0, kLongestPause);
-        demo.demoNextTime_ = static_cast<float>(now + pause);
-        break;
-      }
-      case DemoCommand::kKeys:
-        QueueStruckKeys(engine, demo.demoArgument_);
-        break;
-      case DemoCommand::kMessage:
-        engine.panel.Pubblicita.Text = demo.demoArgument_;
-        break;
-      case DemoCommand::kNone:
-        break;
-    }
-  }
-
-  static void Step(Engine& engine) {
-    Demonstration& demo = engine.demo;
-    const double now = engine.host.TimeOfDay();
-    if (!NextFieldIsDue(demo, now)) {
-      return;
-    }
-    std::string field;
-    if (!ReadNextField(engine, field)) {
-      Stop(engine);
-      return;
-    }
-    SplitDemoField(field, demo.demoCommand_, demo.demoArgument_);
-    PlayField(engine, now);
-  }
-};
-
-void ToggleDemo(Engine& engine) {
-  if (engine.demo.DemoRunning()) {
-    DemoPlayer::Stop(engine);
+void Demonstration::Toggle() {
+  if (demoRunning_) {
+    Stop();
   } else {
-    DemoPlayer::Start(engine);
+    Start();
   }
 }
 
-void StopDemo(Engine& engine) {
-  DemoPlayer::Stop(engine);
-}
-
-double SecondsUntilDemoStep(Engine& engine) {
-  const double now = engine.host.TimeOfDay();
-  const double due = DemoPlayer::NextFieldTime(engine.demo, now);
+double Demonstration::SecondsUntilStep() const {
+  const double now = host_.TimeOfDay();
+  const double due = NextFieldTime(now);
   if (now > due) {
     return 0.0;
   }
   return due - now + kStepMargin;
-}
-
-void DemoStep(Engine& engine) {
-  DemoPlayer::Step(engine);
 }
 
 }  // namespace tillview

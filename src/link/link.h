@@ -4,52 +4,73 @@
 #include <string>
 #include <string_view>
 
+#include "link/register_channel.h"
+#include "state/register_link.h"
+
 namespace tillview {
 
-struct Engine;
+// What the library's return codes say of the register's device. A link not yet opened says
+// nothing; an open one is there until EcrRead or EcrWrite returns REGILINK_EHANGUP, and there again
+// at the next REGILINK_OK. Other codes say nothing of the device: a library that always returns 0
+// leaves it there.
+enum class LinkStatus : std::uint8_t { kNotOpened, kPresent, kAway };
 
-// The register-interface boundary, and nothing else: what the register sends is classified and
-// interpreted by the mirror. Each of the library's functions is called from one function here:
-// Open and the wait descriptor from OpenLink, Close from CloseLink, Write from WriteKeys and Read
-// from ReadOnce.
+// The register-interface boundary, and nothing else: the register channel (the library, its
+// handle and buffers), the open link's wait descriptor and what the return codes say of the
+// device. What the register sends is classified and interpreted by the mirror; what to do about a
+// device that is away (the lamp, refused keys, keys that will not arrive) is for those who read
+// Status. Each of the library's functions is called from one member here: Open and the wait
+// descriptor from Open, Close from Close, Write from WriteKeys and Read from ReadOnce.
+class Link {
+ public:
+  explicit Link(RegisterLink& library) : channel_(library) {}
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
 
-// Opens the link to the register on "COM" + PortNumber. When the library leaves a negative
-// handle, shows "<port>Device Error !" and, unless the user set another port there (then opened
-// in its place), ends the program and returns false; otherwise leaves LoopState 2 for the first
-// pass, takes the link's wait descriptor when the library offers one and returns true.
-bool OpenLink(Engine& engine);
+  // EcrOpen of `port` ("COM2"; the library gets the name and a NUL, padded with blanks). Returns
+  // the library's return code; Opened says whether the library gave a handle. An open link takes
+  // its wait descriptor when the library offers one.
+  std::int32_t Open(const std::string& port);
+  bool Opened() const { return channel_.PortHandle() >= 0; }
 
-// The link lamp. The library's return codes say whether the register's device is there: the
-// lamp turns red at REGILINK_EHANGUP from EcrRead or EcrWrite and green again at REGILINK_OK;
-// other codes say nothing of the device. A library that always returns 0 leaves it green. Each
-// change notes its time of day.
+  // Forgets the handle and the wait descriptor and closes every link of the library (EcrClose
+  // with 0), as before an open and when the program ends.
+  void Close();
 
-// The link is open on `port` ("COM2"): the lamp names the port and its device and turns green.
-void ShowLinkOpened(Engine& engine, std::string_view port);
+  // Writes `keys` to the register (EcrWrite, in pieces of at most one buffer), and takes what each
+  // return code says of the device.
+  void WriteKeys(std::string_view keys);
 
-// Takes what a return code of EcrRead or EcrWrite says of the device.
-void NoteLinkStatus(Engine& engine, std::int32_t status);
+  // One call of EcrRead, asking with the mode that ends the wait at once when `keysPending`. True
+  // when the library ended the wait.
+  bool ReadOnce(bool keysPending);
 
-// Whether the register's device is away, as the lamp shows it.
-bool RegisterAway(const Engine& engine);
+  // The text brought by the read that ended the wait, for the classification.
+  std::string TakeReceivedText() const { return channel_.ReceivedText(); }
 
-// Keys struck on the PC (the panel's keys, the demonstration's) go into the key queue, unless the
-// register's device is away: then they are refused and the lamp blinks.
-void QueueStruckKeys(Engine& engine, std::string_view keys);
+  LinkStatus Status() const { return status_; }
+  // Whether the register's device is away.
+  bool RegisterAway() const { return status_ == LinkStatus::kAway; }
 
-// Forgets the handle and the wait descriptor and closes every link of the library (EcrClose with
-// 0), as before an open and when the program ends.
-void CloseLink(Engine& engine);
+  // The open link's wait descriptor, on which the wait for the register sleeps; -1 when the
+  // program polls the register instead (no link, a library with the four functions only, or a
+  // descriptor that failed).
+  int WaitDescriptor() const { return waitDescriptor_; }
+  // The descriptor failed: the register is polled from now on.
+  void StopWaitingOnDescriptor() { waitDescriptor_ = -1; }
 
-// Writes `keys` to the register (EcrWrite, in pieces of at most one buffer), and takes what each
-// return code says of the device.
-void WriteKeys(Engine& engine, std::string_view keys);
+  // What the open link leads to, as the library's extension names it; empty if unknown.
+  std::string DeviceName() const { return channel_.DeviceName(); }
 
-// One call of EcrRead, asking with the mode that ends the wait at once while keys are pending.
-// True when the library ended the wait.
-bool ReadOnce(Engine& engine);
+  // The channel's fields, as the library's calls left them.
+  const RegisterChannel& Channel() const { return channel_; }
 
-// The text brought by the read that ended the wait, for the classification.
-std::string TakeReceivedText(const Engine& engine);
+ private:
+  void NoteStatus(std::int32_t status);
+
+  RegisterChannel channel_;
+  LinkStatus status_ = LinkStatus::kNotOpened;
+  int waitDescriptor_ = -1;
+};
 
 }  // namespace tillview

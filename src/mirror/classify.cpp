@@ -3,11 +3,10 @@
 #include <utility>
 
 #include "mirror/digit_run.h"
-#include "mirror/mirror.h"
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -16,15 +15,15 @@ bool IsKeyCharacter(const FingerTable& fingerTable, const std::string& key) {
   return !key.empty() && fingerTable.KeyX()[static_cast<unsigned char>(key[0])] != 0;
 }
 
-void JournalReceived(Engine& engine, std::string_view item) {
-  if (engine.journal != nullptr) {
-    engine.journal->TakeTraffic(TrafficDirection::kFromRegister, item);
+void JournalReceived(MirrorParts& parts, std::string_view item) {
+  if (parts.journal != nullptr) {
+    parts.journal->TakeTraffic(TrafficDirection::kFromRegister, item);
   }
 }
 
 }  // namespace
 
-ReceivedItem ClassifyReceived(Engine& engine, std::string received) {
+ReceivedItem ClassifyReceived(MirrorParts& parts, std::string received) {
   ReceivedItem item;
   item.LoopState = LoopState::KeyInHand;
   // Only a read that brought nothing leaves no text in hand.
@@ -39,40 +38,40 @@ ReceivedItem ClassifyReceived(Engine& engine, std::string received) {
     // Whatever ends in "!" is a message, taken whole: its leading digits are not echoed.
     item.CurKey = "!";
   } else {
-    digitRun = EchoLeadingDigits(engine, item, text);
+    digitRun = EchoLeadingDigits(parts, item, text);
   }
   const bool allDigits = digitRun.size() == text.size();
-  TakeDigitRun(item, engine.entry, digitRun, allDigits, TenDigits::AmountBillion);
+  TakeDigitRun(item, parts.entry, digitRun, allDigits, TenDigits::AmountBillion);
 
   if (allDigits) {
     item.LoopState = LoopState::Digits;
-    JournalReceived(engine, text);
+    JournalReceived(parts, text);
   } else if (IsPrintLineLetter(item.CurKey[0])) {
     item.LoopState = LoopState::PrintLine;  // the mirror journals the line once it took it
     // The text's first character goes, the type letter when nothing stands before it.
     item.RxText = text.substr(1);
-  } else if (!IsKeyCharacter(engine.fingerTable, item.FingerKey)) {
+  } else if (!IsKeyCharacter(parts.fingerTable, item.FingerKey)) {
     item.LoopState = LoopState::Message;
-    JournalReceived(engine, text);
+    JournalReceived(parts, text);
     item.RxText = std::move(received);
   } else {
     // The token is its digits and the key character after them.
     item.Token = text.substr(0, digitRun.size() + 1);
-    JournalReceived(engine, item.Token);
-    engine.state.LeaveUntaken(text.substr(digitRun.size() + 1));
+    JournalReceived(parts, item.Token);
+    parts.state.LeaveUntaken(text.substr(digitRun.size() + 1));
   }
   return item;
 }
 
-void PrepareToReceive(Engine& engine) {
-  NumberEntry& entry = engine.entry;
-  if (engine.state.LastLoopState() == LoopState::KeyInHand) {
+void PrepareToReceive(MirrorParts& parts) {
+  NumberEntry& entry = parts.entry;
+  if (parts.state.LastLoopState() == LoopState::KeyInHand) {
     // Every key token starts a new number.
     NumberEntryWriter::StartNumber(entry);
   }
   if (entry.DisplayText().empty()) {
     NumberEntryWriter::SetDisplayText(entry, "0");
-    HideSymbol(engine.panel);
+    HideSymbol(parts.panel);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "mirror/digit_run.h"
 
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
 #include "readers/number_text.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -31,13 +31,13 @@ void PointAtZeroKey(std::string_view digitRun, std::string& fingerKey) {
 
 }  // namespace
 
-std::string EchoLeadingDigits(Engine& engine, ReceivedItem& item, std::string_view text) {
+std::string EchoLeadingDigits(MirrorParts& parts, ReceivedItem& item, std::string_view text) {
   std::size_t count = 0;
   while (count < text.size() && IsDigit(text[count])) {
-    if (engine.entry.ClearOnDigit()) {
-      HideSymbol(engine.panel);
+    if (parts.entry.ClearOnDigit()) {
+      HideSymbol(parts.panel);
     }
-    NumberEntryWriter::EchoDigit(engine.entry, text[count]);
+    NumberEntryWriter::EchoDigit(parts.entry, text[count]);
     ++count;
   }
   if (text.empty()) {

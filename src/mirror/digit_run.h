@@ -5,7 +5,7 @@
 
 namespace tillview {
 
-struct Engine;
+struct MirrorParts;
 struct ReceivedItem;
 class NumberEntry;
 
@@ -19,7 +19,7 @@ enum class TenDigits { KeepAmount, AmountBillion };
 // replaces the display's text and blanks the symbol field) and returns them. The item's CurKey
 // becomes the first character after them, or the last digit when every character is one, or the
 // empty text for an empty text.
-std::string EchoLeadingDigits(Engine& engine, ReceivedItem& item, std::string_view text);
+std::string EchoLeadingDigits(MirrorParts& parts, ReceivedItem& item, std::string_view text);
 
 // Takes the digit run into the number entry: appended to TypedDigits, Amount its value (or as
 // `tenDigits` says), the item's FingerKey its CurKey or the key the run stands for ("0001" to

@@ -2,12 +2,11 @@
 #include <string_view>
 
 #include "mirror/finger.h"
-#include "mirror/mirror.h"
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "readers/number_text.h"
-#include "state/engine.h"
 
 namespace tillview {
 
@@ -25,12 +24,12 @@ bool IsAmountCharacter(char character) {
 
 }  // namespace
 
-void RefreshDisplay(Engine& engine, std::string_view fingerKey) {
-  engine.panel.Display.Caption = engine.entry.DisplayText();
-  PointFinger(engine, fingerKey);
+void RefreshDisplay(MirrorParts& parts, std::string_view fingerKey) {
+  parts.panel.Display.Caption = parts.entry.DisplayText();
+  PointFinger(parts, fingerKey);
 }
 
-void ExtractLineAmount(Engine& engine, std::string_view line) {
+void ExtractLineAmount(MirrorParts& parts, std::string_view line) {
   // Gathered right to left, so both texts are built backwards and turned round at the end.
   std::string shownBackwards;
   std::string numberBackwards;
@@ -52,12 +51,11 @@ void ExtractLineAmount(Engine& engine, std::string_view line) {
   }
 
   const std::string number(numberBackwards.rbegin(), numberBackwards.rend());
-  NumberEntry& entry = engine.entry;
+  NumberEntry& entry = parts.entry;
   NumberEntryWriter::ShowLineAmount(
       entry, std::string(shownBackwards.rbegin(), shownBackwards.rend()), WholeNumberValue(number));
-  engine.panel.Display.Caption = entry.DisplayText();
-  ReceiptWriter::SetSaleTotal(engine.receipt,
-                              AddClamped(engine.receipt.SaleTotal(), entry.Amount()));
+  parts.panel.Display.Caption = entry.DisplayText();
+  ReceiptWriter::SetSaleTotal(parts.receipt, AddClamped(parts.receipt.SaleTotal(), entry.Amount()));
 }
 
 }  // namespace tillview

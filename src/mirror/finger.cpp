@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "mirror/mirror_parts.h"
 #include "panel/key_layout.h"
-#include "state/engine.h"
 
 namespace tillview {
 
@@ -20,15 +20,15 @@ void BuildFingerTable(FingerTable& table) {
   }
 }
 
-void PointFinger(Engine& engine, std::string_view fingerKey) {
+void PointFinger(MirrorParts& parts, std::string_view fingerKey) {
   // No key to point at: the finger stays where it is.
   if (fingerKey.empty()) {
     return;
   }
   const auto code = static_cast<unsigned char>(fingerKey[0]);
-  engine.panel.Dito.Left = engine.fingerTable.KeyX()[code];
-  engine.panel.Dito.Top = engine.fingerTable.KeyY()[code];
-  engine.panel.Dito.Visible = true;
+  parts.panel.Dito.Left = parts.fingerTable.KeyX()[code];
+  parts.panel.Dito.Top = parts.fingerTable.KeyY()[code];
+  parts.panel.Dito.Visible = true;
 }
 
 }  // namespace tillview

@@ -4,7 +4,7 @@
 
 namespace tillview {
 
-struct Engine;
+struct MirrorParts;
 class FingerTable;
 
 // Fills KeyX and KeyY from the key labels as placed: the finger's left edge on the key's left
@@ -13,6 +13,6 @@ void BuildFingerTable(FingerTable& table);
 
 // Moves the finger image onto the key of `fingerKey` (the FingerKey of the item in hand) and shows
 // it.
-void PointFinger(Engine& engine, std::string_view fingerKey);
+void PointFinger(MirrorParts& parts, std::string_view fingerKey);
 
 }  // namespace tillview

@@ -2,13 +2,12 @@
 
 #include "articles/articles.h"
 #include "mirror/key_rules.h"
-#include "mirror/mirror.h"
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/key_layout.h"
 #include "panel/symbol_field.h"
-#include "state/engine.h"
 
 namespace tillview {
 
@@ -42,9 +41,9 @@ bool Holds(key_rules::Guard guard, const NumberEntry& entry, const ArticleCatalo
   return false;
 }
 
-const KeyRule& ChooseRule(const Engine& engine, char key) {
+const KeyRule& ChooseRule(const MirrorParts& parts, char key) {
   for (const KeyRule& rule : key_rules::kKeyRules) {
-    if (rule.IsFor(key) && Holds(rule.guard, engine.entry, engine.catalogue)) {
+    if (rule.IsFor(key) && Holds(rule.guard, parts.entry, parts.catalogue)) {
       return rule;
     }
   }
@@ -133,21 +132,21 @@ void Pay(NumberEntry& entry, ReceiptMirror& receipt) {
 }
 
 // A part payment taken back: the sum due is what it was before the tender.
-void TakeBackTender(Engine& engine) {
-  NumberEntry& entry = engine.entry;
-  ReceiptMirror& receipt = engine.receipt;
+void TakeBackTender(MirrorParts& parts) {
+  NumberEntry& entry = parts.entry;
+  ReceiptMirror& receipt = parts.receipt;
   if (entry.TxState() == TxState::Payment && receipt.SaleTotal() > 0) {
     ReceiptWriter::SetSaleTotal(receipt, AddClamped(receipt.SaleTotal(), entry.LastTender()));
     NumberEntryWriter::SetDisplayText(entry, DecimalText(receipt.SaleTotal()));
-    ShowSymbol(engine.panel, kTotalSymbol);
+    ShowSymbol(parts.panel, kTotalSymbol);
     NumberEntryWriter::ForgetTender(entry);
   }
 }
 
-void ShowSubtotal(Engine& engine) {
-  if (engine.entry.TypedDigits().empty() && engine.receipt.SaleOpen()) {
-    NumberEntryWriter::SetDisplayText(engine.entry, DecimalText(engine.receipt.SaleTotal()));
-    ShowSymbol(engine.panel, kSubtotalSymbol);
+void ShowSubtotal(MirrorParts& parts) {
+  if (parts.entry.TypedDigits().empty() && parts.receipt.SaleOpen()) {
+    NumberEntryWriter::SetDisplayText(parts.entry, DecimalText(parts.receipt.SaleTotal()));
+    ShowSymbol(parts.panel, kSubtotalSymbol);
   }
 }
 
@@ -161,8 +160,8 @@ void TakeQuantity(NumberEntry& entry) {
   }
 }
 
-void Act(Engine& engine, ReceivedItem& item, key_rules::Action action) {
-  NumberEntry& entry = engine.entry;
+void Act(MirrorParts& parts, ReceivedItem& item, key_rules::Action action) {
+  NumberEntry& entry = parts.entry;
   switch (action) {
     case key_rules::Action::None:
       break;
@@ -174,17 +173,17 @@ void Act(Engine& engine, ReceivedItem& item, key_rules::Action action) {
                                    static_cast<std::int16_t>(DepartmentOfKey(item.CurKey[0])));
       break;
     case key_rules::Action::Repeat:
-      RepeatArticle(engine.state.KeyQueue, engine.catalogue);
+      RepeatArticle(parts.state.KeyQueue, parts.catalogue);
       break;
     case key_rules::Action::LookUp:
-      LookupArticle(engine, item, entry.TypedDigits());
+      LookupArticle(parts, item, entry.TypedDigits());
       break;
     case key_rules::Action::OwnPlu:
       NumberEntryWriter::SetDeptNo(entry, ClampTo16(entry.Amount()));
       break;
     case key_rules::Action::Pay:
       NumberEntryWriter::SetPaymentKey(entry, item.CurKey.empty() ? '\0' : item.CurKey[0]);
-      Pay(entry, engine.receipt);
+      Pay(entry, parts.receipt);
       break;
     case key_rules::Action::StartMinus:
       // The digits that follow are the amount to take off: the display shows "-500".
@@ -198,10 +197,10 @@ void Act(Engine& engine, ReceivedItem& item, key_rules::Action action) {
       NumberEntryWriter::AddToDisplay(entry, ' ');
       break;
     case key_rules::Action::TakeBack:
-      TakeBackTender(engine);
+      TakeBackTender(parts);
       break;
     case key_rules::Action::ShowSubtotal:
-      ShowSubtotal(engine);
+      ShowSubtotal(parts);
       break;
     case key_rules::Action::Point:
       NumberEntryWriter::AddToDisplay(entry, '.');
@@ -219,40 +218,40 @@ void Act(Engine& engine, ReceivedItem& item, key_rules::Action action) {
   }
 }
 
-void Apply(Engine& engine, ReceivedItem& item, const KeyRule& rule) {
-  const TxState next = NextState(rule.next, engine.entry, engine.receipt);
-  TakeToken(engine.state, item, rule.token);
-  TakeEntry(engine.entry, rule.entry);
+void Apply(MirrorParts& parts, ReceivedItem& item, const KeyRule& rule) {
+  const TxState next = NextState(rule.next, parts.entry, parts.receipt);
+  TakeToken(parts.state, item, rule.token);
+  TakeEntry(parts.entry, rule.entry);
   if (rule.article == key_rules::Article::Forgotten) {
-    engine.catalogue.ForgetLastArticle();
+    parts.catalogue.ForgetLastArticle();
   }
-  Act(engine, item, rule.action);
+  Act(parts, item, rule.action);
   // The lookup sets the state itself when it finds the article.
   if (rule.next != key_rules::Next::Same) {
-    NumberEntryWriter::SetTxState(engine.entry, next);
+    NumberEntryWriter::SetTxState(parts.entry, next);
   }
 }
 
 }  // namespace
 
-void ClearNumberEntry(Engine& engine) {
-  NumberEntryWriter::StartUp(engine.entry);
+void ClearNumberEntry(MirrorParts& parts) {
+  NumberEntryWriter::StartUp(parts.entry);
 }
 
-void InterpretKey(Engine& engine, ReceivedItem& item) {
+void InterpretKey(MirrorParts& parts, ReceivedItem& item) {
   const char key = item.CurKey.empty() ? '\0' : item.CurKey[0];
 
-  NumberEntryWriter::StartKey(engine.entry);
-  HideSymbol(engine.panel);
+  NumberEntryWriter::StartKey(parts.entry);
+  HideSymbol(parts.panel);
 
-  Apply(engine, item, ChooseRule(engine, key));
+  Apply(parts, item, ChooseRule(parts, key));
 
   // The key in hand at the end of the step: a lookup that sent waiting keys has changed it.
-  NumberEntryWriter::NotePrevNotPercent(engine.entry, item.CurKey != "%");
+  NumberEntryWriter::NotePrevNotPercent(parts.entry, item.CurKey != "%");
   // A token that was not forwarded waits for the next one that is.
-  engine.state.HoldToken(item.Token);
-  if (!engine.entry.HoldDisplay()) {
-    RefreshDisplay(engine, item.FingerKey);
+  parts.state.HoldToken(item.Token);
+  if (!parts.entry.HoldDisplay()) {
+    RefreshDisplay(parts, item.FingerKey);
   }
 }
 

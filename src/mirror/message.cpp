@@ -2,10 +2,9 @@
 #include <string_view>
 
 #include "articles/articles.h"
-#include "mirror/mirror.h"
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "panel/symbol_field.h"
-#include "state/engine.h"
 
 namespace tillview {
 
@@ -17,9 +16,9 @@ std::string_view WithoutLastCharacter(std::string_view text) {
 }
 
 // An error shows on the display until the next refresh puts DisplayText back.
-void ShowError(Engine& engine, std::string_view message) {
-  HideSymbol(engine.panel);
-  engine.panel.Display.Caption.assign(WithoutLastCharacter(message));
+void ShowError(MirrorParts& parts, std::string_view message) {
+  HideSymbol(parts.panel);
+  parts.panel.Display.Caption.assign(WithoutLastCharacter(message));
 }
 
 }  // namespace
@@ -28,17 +27,17 @@ std::string_view ScannedCode(std::string_view message) {
   return message.substr(message.empty() ? 0 : 1);
 }
 
-void TakeMessage(Engine& engine, ReceivedItem& item) {
+void TakeMessage(MirrorParts& parts, ReceivedItem& item) {
   // Texts ending in "!" are the register's notices to its own operator: nothing for the mirror.
   if (item.CurKey != "!") {
-    NumberEntryWriter::SetTxState(engine.entry, TxState::NoOperation);
+    NumberEntryWriter::SetTxState(parts.entry, TxState::NoOperation);
     if (item.CurKey == "\"") {
       // A scanned code: the register asks for the article's keys. The lookup changes the item
       // that holds the message, so it gets a code of its own.
       const std::string code(ScannedCode(item.RxText));
-      LookupArticle(engine, item, code);
+      LookupArticle(parts, item, code);
     } else if (item.CurKey == "E") {
-      ShowError(engine, item.RxText);
+      ShowError(parts, item.RxText);
     }
   }
   item.RxText.clear();

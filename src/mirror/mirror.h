@@ -1,60 +1,90 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "mirror/mirror_parts.h"
 #include "state/received_item.h"
 
 namespace tillview {
 
-struct Engine;
+// The mirror of the register: it follows the register's keys and print lines on the panel's
+// display, symbol field, receipt window and finger, and tells the journal. It owns its loop state
+// (what one pass leaves for the next, the key queue among it), the receipt, the number entry and
+// the finger tables: nobody else writes them. The core reaches it through one call per received
+// item (ClassifyReceived, then HandleReceived) and one per struck key (StrikeKeys); the named
+// steps the register's behaviour is described by are its members too, for the tests to run one
+// at a time.
+class Mirror {
+ public:
+  Mirror(Panel& panel, ArticleCatalogue& catalogue, Link& link, const ShopSettings& settings,
+         std::function<bool()> demonstrationPlays);
+  Mirror(const Mirror&) = delete;
+  Mirror& operator=(const Mirror&) = delete;
 
-// What a pass does around its wait for the register, before and after it (the wait itself, with
-// the event pump and the timed duties between two reads, is the core's; the read is the link's):
+  // The shop's journal, told every item that passes from now on; none keeps nothing.
+  void UseJournal(Journal* journal) { parts_.journal = journal; }
 
-// A key token taken in the last pass starts a new number; an empty display shows "0" again.
-void PrepareToReceive(Engine& engine);
+  // The start-up: the display and the symbol field in their start colours, an empty receipt, the
+  // finger tables built, the number entry cleared, no keys queued and no tokens held, "0" shown.
+  void StartUp();
 
-// Before a wait: the queue goes to the register when something marked it to be sent now;
-// otherwise the held tokens, and the queue unless keys struck on the PC are pending, are dropped.
-// What the keys sent leave in hand, `item` takes; the classification after the wait replaces it.
-void SendOrDropQueuedKeys(Engine& engine, ReceivedItem& item);
+  // The link has just opened: the first pass starts a new number.
+  void NoteLinkOpened();
 
-// The start-up's receipt: an empty window, no sale open, a total of 0.
-void ClearReceipt(Engine& engine);
+  // Keys struck on the PC (the panel's keys, the demonstration's) that the register is to get:
+  // the next read asks with the mode that ends its wait at once.
+  void StrikeKeys(std::string_view keys);
 
-// The start-up's number entry: nothing typed, "0" on the display, no quantity, no minus entry,
-// no operation under way.
-void ClearNumberEntry(Engine& engine);
+  // Keys not yet written that the register will never get (it went away, or another port was
+  // chosen): dropped.
+  void DropQueuedKeys();
 
-// Classifies `received` as nothing, digits, a key token, a print line or a message: the item in
-// hand, its LoopState saying which handler the pass runs next. What follows a key token is left
-// untaken for the next pass.
-ReceivedItem ClassifyReceived(Engine& engine, std::string received);
+  // The start of a pass, before its wait: a key token taken in the last pass starts a new number
+  // and an empty display shows "0" again; then text left untaken by the last read is classified
+  // (true, the item in `item`), or else the queue goes to the register when something marked it
+  // to be sent now, and the pass waits (false).
+  bool BeginPass(ReceivedItem& item);
 
-// Writes the keys of KeyQueue that are to reach the register, echoing their leading digits on the
-// display mirror; the item takes the key sent in hand: its CurKey, FingerKey and LoopState.
-void SendKeys(Engine& engine, ReceivedItem& item);
+  // Whether keys struck on the PC wait to be written: a read then ends its wait at once.
+  bool KeysPending() const { return parts_.state.KeyQueue.KeysPending(); }
 
-// Looks up `code` (an article code as typed or scanned) in the article catalogue and queues the
-// article's keys (sending the keys that wait first, which then are in hand), or the code with
-// PLU. The item's token goes with the lookup.
-void LookupArticle(Engine& engine, ReceivedItem& item, std::string_view code);
+  // The received item: classified, then handled by the one step its LoopState selects (SendKeys
+  // first when the wait brought nothing). The LoopState the item ends in is the one the next pass
+  // starts from.
+  ReceivedItem ClassifyReceived(std::string received);
+  void HandleReceived(ReceivedItem& item);
 
-// The transaction-state machine: one key token (or a key just sent) through the decision table.
-void InterpretKey(Engine& engine, ReceivedItem& item);
+  // The finger hides once the register has been quiet long enough.
+  void HideFinger();
+  bool FingerShown() const { return parts_.panel.Dito.Visible; }
 
-// Puts DisplayText on the display and points the finger at `fingerKey`.
-void RefreshDisplay(Engine& engine, std::string_view fingerKey);
+  // The named steps (see mirror_parts.h).
+  void PrepareToReceive();
+  void SendOrDropQueuedKeys(ReceivedItem& item);
+  void SendKeys(ReceivedItem& item);
+  void LookupArticle(ReceivedItem& item, std::string_view code);
+  void InterpretKey(ReceivedItem& item);
+  void RefreshDisplay(std::string_view fingerKey);
+  void ExtractLineAmount(std::string_view line);
+  void TakePrintLine(ReceivedItem& item);
+  void TakeMessage(ReceivedItem& item);
+  void ClearReceipt();
+  void ClearNumberEntry();
+  void PointFinger(std::string_view fingerKey);
 
-// Takes the amount at the right end of the print line `line` onto the display and into SaleTotal.
-void ExtractLineAmount(Engine& engine, std::string_view line);
+  const MirrorState& State() const { return parts_.state; }
+  const ReceiptMirror& Receipt() const { return parts_.receipt; }
+  const NumberEntry& Entry() const { return parts_.entry; }
+  const FingerTable& Fingers() const { return parts_.fingerTable; }
 
-// Scrolls the print line in hand into the receipt window and acts on it by the transaction state.
-void TakePrintLine(Engine& engine, ReceivedItem& item);
+ private:
+  // The tests' own way to a state part way through a sale (tests/support).
+  friend class MirrorForTest;
 
-// Acts on the message in hand: "E" errors, quoted article codes, the rest dropped.
-void TakeMessage(Engine& engine, ReceivedItem& item);
+  MirrorParts parts_;
+};
 
 // The article code in a message of a scanned code: all after its first character, the quote (the
 // register may put digits before it, which then stay in the code); nothing for an empty message.

@@ -3,14 +3,13 @@
 #include <utility>
 
 #include "mirror/amount_line.h"
-#include "mirror/mirror.h"
+#include "mirror/mirror_parts.h"
 #include "mirror/number_entry_writer.h"
 #include "mirror/receipt_writer.h"
 #include "mirror/whole_numbers.h"
 #include "panel/print_line_letters.h"
 #include "panel/symbol_field.h"
 #include "readers/number_text.h"
-#include "state/engine.h"
 
 namespace tillview {
 
@@ -82,13 +81,13 @@ bool EndsInMarkedAmount(std::string_view line, std::string_view label) {
 }
 
 // The window's top row stays empty: each line follows a line feed, the last one none.
-void ShowReceipt(Engine& engine) {
+void ShowReceipt(MirrorParts& parts) {
   std::string window;
-  for (const std::string& line : engine.receipt.ReceiptLines()) {
+  for (const std::string& line : parts.receipt.ReceiptLines()) {
     window += '\n';
     window += line;
   }
-  engine.panel.Scontrino.Caption = std::move(window);
+  parts.panel.Scontrino.Caption = std::move(window);
 }
 
 // The amount ExtractLineAmount just took, for the journal.
@@ -99,42 +98,42 @@ void NoteAmount(const NumberEntry& entry, AmountUse use, PrintLineRecord& record
 
 // Item entry: the three header lines of a receipt open the sale; an item's amount goes into the
 // total and its department into the symbol field.
-void TakeItemLine(Engine& engine, const ReceivedItem& item, bool isAmountLine,
+void TakeItemLine(MirrorParts& parts, const ReceivedItem& item, bool isAmountLine,
                   PrintLineRecord& record) {
-  if (!engine.receipt.SaleOpen()) {
-    ReceiptWriter::CountTowardsOpening(engine.receipt, item.CurKey[0] == kHeaderLetter);
+  if (!parts.receipt.SaleOpen()) {
+    ReceiptWriter::CountTowardsOpening(parts.receipt, item.CurKey[0] == kHeaderLetter);
   }
   if (isAmountLine) {
-    const NumberEntry& entry = engine.entry;
-    ExtractLineAmount(engine, item.RxText);
+    const NumberEntry& entry = parts.entry;
+    ExtractLineAmount(parts, item.RxText);
     NoteAmount(entry, AmountUse::kSale, record);
     record.department = entry.DeptNo();
-    ShowSymbol(engine.panel, (DecimalText(entry.DeptNo()) + "   ").substr(0, 4));
+    ShowSymbol(parts.panel, (DecimalText(entry.DeptNo()) + "   ").substr(0, 4));
   }
 }
 
 // Payment: a tender line shows what was tendered without counting it; then the display shows
 // what is still due, or the change, which closes the sale.
-void TakePaymentLine(Engine& engine, const ReceivedItem& item, PrintLineRecord& record) {
-  NumberEntry& entry = engine.entry;
-  ReceiptMirror& receipt = engine.receipt;
-  Panel& panel = engine.panel;
+void TakePaymentLine(MirrorParts& parts, const ReceivedItem& item, PrintLineRecord& record) {
+  NumberEntry& entry = parts.entry;
+  ReceiptMirror& receipt = parts.receipt;
+  Panel& panel = parts.panel;
   if (item.CurKey[0] == kTenderLetter && panel.Simbolo.Caption != kChangeSymbol) {
     ReceiptWriter::SaveTotal(receipt);
-    ExtractLineAmount(engine, item.RxText);
+    ExtractLineAmount(parts, item.RxText);
     NoteAmount(entry, AmountUse::kTender, record);
     ReceiptWriter::RestoreTotal(receipt);
-    ShowSymbol(engine.panel, kTotalSymbol);
+    ShowSymbol(parts.panel, kTotalSymbol);
   }
   if (receipt.SaleTotal() > 0) {
     NumberEntryWriter::SetDisplayText(entry, DecimalText(receipt.SaleTotal()));
     panel.Display.Caption = entry.DisplayText();
-    ShowSymbol(engine.panel, kTotalSymbol);
+    ShowSymbol(parts.panel, kTotalSymbol);
   } else if (receipt.SaleTotal() < 0) {
     record.change = mirror_detail::ClampTo32(-std::int64_t{receipt.SaleTotal()});
     NumberEntryWriter::SetDisplayText(entry, DecimalText(-std::int64_t{receipt.SaleTotal()}));
     panel.Display.Caption = entry.DisplayText();
-    ShowSymbol(engine.panel, kChangeSymbol);
+    ShowSymbol(parts.panel, kChangeSymbol);
     ReceiptWriter::SetSaleTotal(receipt, 0);
     ReceiptWriter::EndSale(receipt);
   } else {
@@ -187,16 +186,16 @@ bool IsAmountLine(std::string_view line, const ReceiptMirror& receipt,
   return EndsInMarkedAmount(line, subtotalLabel);
 }
 
-void ClearReceipt(Engine& engine) {
-  ReceiptWriter::Clear(engine.receipt);
+void ClearReceipt(MirrorParts& parts) {
+  ReceiptWriter::Clear(parts.receipt);
 }
 
-void TakePrintLine(Engine& engine, ReceivedItem& item) {
-  NumberEntry& entry = engine.entry;
+void TakePrintLine(MirrorParts& parts, ReceivedItem& item) {
+  NumberEntry& entry = parts.entry;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
-  const std::string traceOnArrival = BlankWhenZero(StateNumber(entry.TxState())) + "  " +
-                                     BlankWhenZero(engine.receipt.SaleTotal());
-  engine.panel.Label1.Caption = traceOnArrival;
+  const std::string traceOnArrival =
+      BlankWhenZero(StateNumber(entry.TxState())) + "  " + BlankWhenZero(parts.receipt.SaleTotal());
+  parts.panel.Label1.Caption = traceOnArrival;
 
   PrintLineRecord record;
   record.typeLetter = item.CurKey.empty() ? ' ' : item.CurKey[0];
@@ -205,23 +204,23 @@ void TakePrintLine(Engine& engine, ReceivedItem& item) {
   if (entry.TxState() == TxState::Payment) {
     record.payment = PaymentKindOf(entry.PaymentKey());
   }
-  record.demonstration = engine.demo.DemoRunning();
+  record.demonstration = parts.demonstrationPlays();
 
-  ReceiptWriter::Scroll(engine.receipt, "  " + item.RxText + " ");
-  const std::string& subtotalLabel = engine.settings.SubtotalLabel;
-  const bool isAmountLine = IsAmountLine(item.RxText, engine.receipt, subtotalLabel);
-  ShowReceipt(engine);
-  ReceiptWriter::NoteLineHead(engine.receipt, Head(item.RxText, subtotalLabel.size()));
+  ReceiptWriter::Scroll(parts.receipt, "  " + item.RxText + " ");
+  const std::string& subtotalLabel = parts.settings.SubtotalLabel;
+  const bool isAmountLine = IsAmountLine(item.RxText, parts.receipt, subtotalLabel);
+  ShowReceipt(parts);
+  ReceiptWriter::NoteLineHead(parts.receipt, Head(item.RxText, subtotalLabel.size()));
 
   // What the line does depends on the operation under way when it arrived.
   switch (entry.TxState()) {
     case TxState::ItemEntry:
-      TakeItemLine(engine, item, isAmountLine, record);
+      TakeItemLine(parts, item, isAmountLine, record);
       break;
     case TxState::Adjustment:
     case TxState::Correction:
       if (isAmountLine) {
-        ExtractLineAmount(engine, item.RxText);
+        ExtractLineAmount(parts, item.RxText);
         NoteAmount(entry, AmountUse::kSale, record);
       }
       break;
@@ -231,20 +230,20 @@ void TakePrintLine(Engine& engine, ReceivedItem& item) {
       NumberEntryWriter::SetTxState(entry, TxState::Adjustment);
       break;
     case TxState::Payment:
-      TakePaymentLine(engine, item, record);
+      TakePaymentLine(parts, item, record);
       break;
     case TxState::NoOperation:
     case TxState::Subtotal:
       break;
   }
 
-  engine.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(entry.TxState())) +
-                                "  " + DecimalText(engine.receipt.SaleTotal());
+  parts.panel.Label1.Caption = traceOnArrival + '\n' + DecimalText(StateNumber(entry.TxState())) +
+                               "  " + DecimalText(parts.receipt.SaleTotal());
   // The journal has the line before the window can show it: the window takes the panel data at
-  // the next event pump, after this pass.
-  if (engine.journal != nullptr) {
-    record.saleTotal = engine.receipt.SaleTotal();
-    engine.journal->TakePrintLine(record);
+  // the end of the wake, after this pass.
+  if (parts.journal != nullptr) {
+    record.saleTotal = parts.receipt.SaleTotal();
+    parts.journal->TakePrintLine(record);
   }
   item.RxText.clear();
 }

@@ -8,9 +8,8 @@
 namespace tillview {
 
 // What the engine needs from the program that hosts it: a wake for the passes, its modal message
-// box, the end of the program and the clocks. In the Qt program, Qt's event loop drives the passes
-// (PassRunner) and nothing pumps events from inside one; a host without an event loop of its own
-// (the tests, a program run headless) blocks in PumpEvents and WaitForEvents instead.
+// box, the end of the program and the clocks. The host's event loop drives the passes
+// (PassRunner), and nothing pumps events from inside one.
 class Host {
  public:
   using Clock = std::chrono::steady_clock;
@@ -18,20 +17,8 @@ class Host {
   virtual ~Host() = default;
 
   // Something the passes act on changed outside them (a key struck, the demonstration started or
-  // stopped): a host that drives the passes from its event loop looks at them again soon. A host
-  // that blocks in the wait needs to do nothing: it looks after every pump anyway.
+  // stopped): the host looks at them again soon.
   virtual void WakePasses() {}
-
-  // For a host that blocks in the wait: dispatches pending user-interface events and returns.
-  // Handlers run here: they may queue keys, start or stop the demonstration, or end the program.
-  virtual void PumpEvents() {}
-
-  // Sleeps until a user-interface event comes, `descriptor` becomes readable or `deadline`
-  // passes (without a deadline there is no timer at all), then dispatches the pending events as
-  // PumpEvents does; handlers run here too. False when the descriptor can no longer be waited on
-  // (closed, or reporting an error): the caller then stops using it. This default is for a host
-  // without events of its own: it sleeps in poll() and then pumps.
-  virtual bool WaitForEvents(int descriptor, std::optional<Clock::time_point> deadline);
 
   // Shows a modal message box with one acknowledgement button; returns when it is closed.
   virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;

@@ -12,10 +12,8 @@ namespace tillview {
 // What one pass of the main loop leaves for the next: the received text it did not take, the
 // state it ended in, the tokens held and the keys on their way. The item a pass has in hand is no
 // part of it (ReceivedItem). A new record holds the empty texts and NothingReceived; opening the
-// link makes the first pass start a new number. Its fields change only through what happens
-// between the passes, below; everyone reads. The register channel, the demonstration, the
-// article catalogue, the receipt mirror, the number entry and the finger tables are parts of
-// their own beside it (Engine).
+// link makes the first pass start a new number. The mirror (src/mirror) owns it, beside the
+// receipt, the number entry and the finger tables, and changes it only through the steps below.
 class MirrorState {
  public:
   // A read may bring several key tokens: a pass takes the first, and the rest waits here for the

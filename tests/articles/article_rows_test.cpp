@@ -17,8 +17,8 @@
 #include "articles/article_file.h"
 #include "articles/article_rows.h"
 #include "as_nobody.h"
+#include "core/engine.h"
 #include "shop_folder.h"
-#include "state/engine.h"
 #include "test_engine.h"
 
 namespace tillview::testing {
@@ -226,13 +226,13 @@ TEST(ArticleReload, TakesTheNewTableAndForgetsALastArticleThatChanged) {
   catalogue.NoteRungUp(1, true);
 
   shop.Write("art", "2001 LATTE 1600 2\n2002 PANE 800 1\n2003 SALE 90 3\n");
-  ReloadArticles(test.engine);
+  ReloadArticles(test.engine.workFolder, test.engine.catalogue);
   EXPECT_EQ(catalogue.Articles().ArtCount, 3);
   EXPECT_EQ(catalogue.Articles().ArtPrice[1], 1600);
   EXPECT_TRUE(catalogue.LastWasArticle());  // still LATTE on department 2
 
   shop.Write("art", "2003 SALE 90 3\n");
-  ReloadArticles(test.engine);
+  ReloadArticles(test.engine.workFolder, test.engine.catalogue);
   EXPECT_EQ(catalogue.Articles().ArtCount, 1);
   EXPECT_FALSE(catalogue.LastWasArticle());
 }

@@ -109,7 +109,7 @@ TEST(ReadDataFiles, ReadsCompleteArticleRecordsOnly) {
     }
     TestEngine test(folder.Path());
 
-    ReadDataFiles(test.engine);
+    ReadDataFiles(test.engine.workFolder, test.engine.catalogue);
 
     const ArticleTable& table = test.engine.catalogue.Articles();
     ASSERT_EQ(table.ArtCount, static_cast<std::int16_t>(testCase.articles.size()));
@@ -175,7 +175,7 @@ TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {
   folder.Write("art", art);
   TestEngine test(folder.Path());
 
-  ReadDataFiles(test.engine);
+  ReadDataFiles(test.engine.workFolder, test.engine.catalogue);
 
   const ArticleTable& table = test.engine.catalogue.Articles();
   ASSERT_EQ(table.ArtCount, 1000);
@@ -212,7 +212,7 @@ TEST(ReadDataFiles, TakesPortAndSubtotalLabelFromTheFirstFieldOrKeepsTheDefaults
     }
     TestEngine test(folder.Path());
 
-    const ShopSettings settings = ReadDataFiles(test.engine);
+    const ShopSettings settings = ReadDataFiles(test.engine.workFolder, test.engine.catalogue);
 
     EXPECT_EQ(settings.PortNumber, testCase.portNumber);
     EXPECT_EQ(settings.SubtotalLabel, testCase.subtotalLabel);
@@ -244,7 +244,7 @@ TEST(ReadDataFiles, ReadsEveryRecordOfTheDemoShop) {
   }
   TestEngine test(shop);
 
-  ReadDataFiles(test.engine);
+  ReadDataFiles(test.engine.workFolder, test.engine.catalogue);
 
   ASSERT_GE(test.engine.catalogue.Articles().ArtCount, 12);
   EXPECT_EQ(test.engine.catalogue.Articles().ArtCount, lines);

@@ -156,7 +156,7 @@ TEST(LookupArticle, QueuesTheArticleKeysOrTheCodeWithPlu) {
     ReceivedItem item;
     item.Token = "2001I";
 
-    LookupArticle(test.engine, item, testCase.code);
+    test.engine.mirror.LookupArticle(item, testCase.code);
 
     EXPECT_EQ(state.KeyQueue.Text(), testCase.queueAfter);
     EXPECT_EQ(test.link.AllWritten(), testCase.sentFirst);
@@ -188,7 +188,7 @@ TEST(LookupArticle, WithAnEmptyTableSendsTheCodeAsItCame) {
   FillTable(table, kTable, 0);
   test.engine.catalogue.TakeTable(table);
   ReceivedItem item;
-  LookupArticle(test.engine, item, " 02001 ");
+  test.engine.mirror.LookupArticle(item, " 02001 ");
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "02001I");
   EXPECT_FALSE(test.engine.catalogue.LastWasArticle());

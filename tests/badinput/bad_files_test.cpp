@@ -130,7 +130,7 @@ TEST(BadArtFile, AnArticleWithoutADepartmentKeyGoesAsItsCodeWithPlu) {
     SCOPED_TRACE(code);
     test.state.KeyQueue.Clear();
     ReceivedItem item;
-    LookupArticle(test.engine, item, code);
+    test.engine.mirror.LookupArticle(item, code);
     EXPECT_EQ(test.state.KeyQueue.Text(), std::string(code) + "I");
     EXPECT_FALSE(test.engine.catalogue.LastWasArticle());
   }
@@ -259,10 +259,10 @@ TEST(BadDemoFile, EachMalformedScriptHasItsOutcome) {
     TestEngine test(folder.Path());
     test.Start();
 
-    ToggleDemo(test.engine);
+    test.engine.demo.Toggle();
     for (int step = 1; step <= 2; ++step) {
       test.host.now += 10.0;
-      DemoStep(test.engine);
+      test.engine.demo.Step();
     }
 
     EXPECT_EQ(test.engine.demo.DemoRunning(), testCase.running);
@@ -280,16 +280,16 @@ TEST(BadDemoFile, AnEndlessPauseEndsAfterHalfADay) {
   TestEngine test(folder.Path());
   test.Start();
   test.host.now = 80000.0;
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   test.host.now = 80001.0;
-  DemoStep(test.engine);  // the pause
+  test.engine.demo.Step();  // the pause
 
   // Due 43200 s after the pause began, which is past midnight: equal is not enough.
   test.host.now = 80001.0 + 43200.0 - 86400.0;
-  DemoStep(test.engine);
+  test.engine.demo.Step();
   EXPECT_EQ(test.state.KeyQueue.Text(), "");
   test.host.now += 1.0;
-  DemoStep(test.engine);
+  test.engine.demo.Step();
   EXPECT_EQ(test.state.KeyQueue.Text(), "K");
 }
 
@@ -315,7 +315,7 @@ TEST(BadDemoFile, WhatIsNoFileStartsNothingAndNeverWaits) {
     TestEngine test(folder.Path());
     test.Start();
 
-    ToggleDemo(test.engine);
+    test.engine.demo.Toggle();
 
     EXPECT_FALSE(test.engine.demo.DemoRunning());
     EXPECT_FALSE(test.panel.BannerVisible);

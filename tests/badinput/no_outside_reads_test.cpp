@@ -91,7 +91,7 @@ TEST(NoOutsideReads, TextsThatNamePathsAreOnlyTextAndKeys) {
 
   TestEngine test(shop);
   test.Start();
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   const std::string fromRegister[] = {"\"" + path, "E" + path, "a" + path,
                                       path + "!",  path,       "2001I"};
   for (const std::string& text : fromRegister) {

@@ -47,7 +47,7 @@ TEST(Overload, ADemoLineOfFiveHundredKeysReachesTheRegisterWhole) {
   folder.Write("Demo", "tasto " + keys + "\npausa 60\n");
   TestEngine test(folder.Path());
   test.Start();
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
 
   test.host.now += 1.0;
   test.link.NothingReady(1);  // the demo plays its line while the register is quiet

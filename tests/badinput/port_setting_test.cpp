@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
 #include "shop_folder.h"
-#include "state/engine.h"
 
 namespace tillview::testing {
 namespace {
@@ -69,8 +69,8 @@ TEST(PortSetting, APlainNumberOpensThePort) {
   StartUp(test.engine);
   OpenLink(test.engine);
   EXPECT_EQ(test.host.messages, 0);
-  EXPECT_GE(test.engine.channel.PortHandle(), 0);
-  EXPECT_EQ(test.engine.state.LastLoopState(), LoopState::KeyInHand);
+  EXPECT_GE(test.engine.link.Channel().PortHandle(), 0);
+  EXPECT_EQ(test.engine.mirror.State().LastLoopState(), LoopState::KeyInHand);
 
   EXPECT_THROW(EndProgram(test.engine), ProgramEnded);
   unsetenv("REGILINK_COM7");

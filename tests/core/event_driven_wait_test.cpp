@@ -33,7 +33,7 @@ TEST(EventDrivenWait, TheFingerHidesThreeSecondsAfterTheWaitBeganOnItsOnlyTimer)
   for (const bool fingerShown : {true, false}) {
     SCOPED_TRACE(fingerShown ? "finger shown" : "finger hidden");
     SleepingEngine test;
-    ASSERT_GE(test.engine.waitDescriptor, 0);
+    ASSERT_GE(test.engine.link.WaitDescriptor(), 0);
     test.panel.Dito.Visible = fingerShown;
     const Clock::time_point began = test.host.steadyNow;
     // The register sends a minute later, unless a timer wakes the program first.
@@ -159,7 +159,7 @@ TEST(EventDrivenWait, AFailedDescriptorFallsBackToPollingAndSaysSoOnce) {
     EXPECT_EQ(second.RxText, "");
     EXPECT_EQ(test.state.UntakenText(), "");
     EXPECT_EQ(test.entry.Amount(), 12);
-    EXPECT_EQ(test.engine.waitDescriptor, -1);
+    EXPECT_EQ(test.engine.link.WaitDescriptor(), -1);
     EXPECT_TRUE(test.host.sleeps.empty());
     EXPECT_EQ(
         said,

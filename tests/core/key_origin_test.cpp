@@ -69,14 +69,14 @@ TEST_F(RegisterTokens, AFoundArticleGoesOutWithoutTheTokensForwardedBeforeIt) {
 TEST_F(RegisterTokens, DemonstrationKeysAreRefusedWhileTheDeviceIsAway) {
   folder.Write("Demo", "tasto 1500P\nmess Offerta\ntasto 2\n");
   test.host.now = 100.0;
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   test.link.ReportFromNowOn(REGILINK_EHANGUP);
   RunPass(test.engine);  // the read that reports the device away
-  ASSERT_TRUE(RegisterAway(test.engine));
+  ASSERT_TRUE(test.engine.link.RegisterAway());
 
   for (int step = 1; step <= 3; ++step) {
     test.host.now += 0.01;
-    DemoStep(test.engine);
+    test.engine.demo.Step();
   }
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "");

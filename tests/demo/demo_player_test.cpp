@@ -18,13 +18,13 @@ class DemoPlayerTest : public ::testing::Test {
 
   void StartScript(const std::string& script) {
     folder.Write("Demo", script);
-    ToggleDemo(test.engine);
+    test.engine.demo.Toggle();
   }
 
   // One step a little later than the last: the clock has moved, as between two reads.
   void StepAt(double now) {
     test.host.now = now;
-    DemoStep(test.engine);
+    test.engine.demo.Step();
   }
 
   ShopFolder folder;
@@ -42,12 +42,12 @@ TEST_F(DemoPlayerTest, StartingShowsTheBannerInYellowAndBlueWithItsTextUnchanged
 }
 
 TEST_F(DemoPlayerTest, AMissingScriptShowsNoBannerAndALaterClickTriesAgain) {
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_FALSE(test.panel.BannerVisible);
 
   folder.Write("Demo", "tasto 1\n");
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   EXPECT_TRUE(test.engine.demo.DemoRunning());
 }
 
@@ -78,10 +78,10 @@ TEST_F(DemoPlayerTest, EachLineHasItsEffect) {
     engine.Start();
     caseFolder.Write("Demo", lineCase.line + "\r\ntasto K\r\n");
     engine.host.now = 100.0;
-    ToggleDemo(engine.engine);
+    engine.engine.demo.Toggle();
 
     engine.host.now = 100.25;
-    DemoStep(engine.engine);
+    engine.engine.demo.Step();
     EXPECT_EQ(engine.state.KeyQueue.Text(), lineCase.keysQueued);
     EXPECT_EQ(engine.state.KeyQueue.KeysPending(), lineCase.line.rfind("tasto", 0) == 0);
     EXPECT_EQ(engine.panel.Pubblicita.Text, lineCase.bannerText);
@@ -92,11 +92,11 @@ TEST_F(DemoPlayerTest, EachLineHasItsEffect) {
     const double pause = lineCase.pauseSeconds.value_or(0.0);
     if (lineCase.pauseSeconds) {
       engine.host.now = 100.25 + pause;
-      DemoStep(engine.engine);
+      engine.engine.demo.Step();
       EXPECT_EQ(engine.state.KeyQueue.Text(), "");
     }
     engine.host.now = 100.25 + pause + 0.01;
-    DemoStep(engine.engine);
+    engine.engine.demo.Step();
     EXPECT_EQ(engine.state.KeyQueue.Text(), "K");
   }
 }
@@ -127,11 +127,11 @@ TEST_F(DemoPlayerTest, StoppingAndStartingAgainBeginsAtTheFirstField) {
   test.host.now = 10.0;
   StartScript("tasto 1\ntasto 2\n");
   StepAt(10.1);
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   EXPECT_FALSE(test.engine.demo.DemoRunning());
   EXPECT_FALSE(test.panel.BannerVisible);
 
-  ToggleDemo(test.engine);
+  test.engine.demo.Toggle();
   StepAt(10.2);
 
   EXPECT_EQ(test.state.KeyQueue.Text(), "11");
@@ -175,13 +175,13 @@ TEST_F(DemoPlayerTest, TheDemoShopScriptPlaysKeysAndMessages) {
   TestEngine shop(TILLVIEW_DEMO_SHOP);
   shop.Start();
   shop.host.now = 1000.0;
-  ToggleDemo(shop.engine);
+  shop.engine.demo.Toggle();
   ASSERT_TRUE(shop.engine.demo.DemoRunning());
 
   bool sawMessage = false;
   for (int step = 1; step <= 2000 && shop.state.KeyQueue.Empty(); ++step) {
     shop.host.now += 0.5;
-    DemoStep(shop.engine);
+    shop.engine.demo.Step();
     sawMessage = sawMessage || shop.panel.Pubblicita.Text != "Elenco di caratteristiche";
   }
 

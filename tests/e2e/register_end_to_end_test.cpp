@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "ecrsim_child.h"
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
-#include "state/engine.h"
 
 namespace tillview::testing {
 namespace {
@@ -47,7 +47,7 @@ class RegisterEndToEnd : public ::testing::Test {
     host_.onPump = [this] { OnPump(); };
     StartUp(*engine_);
     OpenLink(*engine_);
-    ASSERT_GT(engine_->channel.PortHandle(), 0);
+    ASSERT_GT(engine_->link.Channel().PortHandle(), 0);
   }
 
   void TearDown() override {
@@ -78,8 +78,8 @@ class RegisterEndToEnd : public ::testing::Test {
   bool ReceiptShows(std::string_view text) const {
     return engine_->panel.Scontrino.Caption.find(text) != std::string::npos;
   }
-  const NumberEntry& Entry() const { return engine_->entry; }
-  const ReceiptMirror& Receipt() const { return engine_->receipt; }
+  const NumberEntry& Entry() const { return engine_->mirror.Entry(); }
+  const ReceiptMirror& Receipt() const { return engine_->mirror.Receipt(); }
   Panel& Shown() { return engine_->panel; }
 
   harness::EcrsimChild register_;

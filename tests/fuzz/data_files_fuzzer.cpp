@@ -13,12 +13,13 @@
 
 #include "articles/article_code.h"
 #include "articles/articles.h"
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
 #include "mirror/mirror.h"
+#include "mirror_for_test.h"
 #include "readers/field_reader.h"
-#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {
@@ -86,7 +87,7 @@ bool CanBeKeyed(const ArticleTable& table, std::size_t index) {
 // CLEAR and its quoted description, or, when it cannot be keyed, a code of digits goes on with
 // PLU and any other code goes nowhere.
 void LookUpArticle(Engine& engine, std::size_t index) {
-  MirrorState& state = engine.state;
+  MirrorState& state = MirrorForTest::State(engine.mirror);
   const ArticleTable& table = engine.catalogue.Articles();
   std::size_t first = 1;
   while (!(table.ArtCode[first] == table.ArtCode[index])) {
@@ -95,7 +96,7 @@ void LookUpArticle(Engine& engine, std::size_t index) {
   const std::string code(TrimBlanks(table.ArtCode[index].View()));
   state.KeyQueue.Clear();
   ReceivedItem item;
-  LookupArticle(engine, item, code);
+  engine.mirror.LookupArticle(item, code);
   if (CanBeKeyed(table, first)) {
     Require(state.KeyQueue.SendNow() && state.KeyQueue.KeysPending(),
             "an article's keys are sent at once");

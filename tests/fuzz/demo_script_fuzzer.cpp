@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "demo/demo_player.h"
 #include "fuzz_support.h"
 #include "link/link.h"
-#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {
@@ -79,7 +79,7 @@ int DemoScriptOneInput(const std::uint8_t* data, std::size_t size) {
   const bool restart = ((clock >> 7) & 1U) != 0;
   bool halfWayDone = false;
 
-  ToggleDemo(engine);
+  engine.demo.Toggle();
   CheckDemo(engine);
   // A pass uses up at least one read, or sends the keys that ended its wait at once.
   std::size_t passes = 0;
@@ -94,8 +94,8 @@ int DemoScriptOneInput(const std::uint8_t* data, std::size_t size) {
         std::filesystem::remove(folder / "Demo");
       }
       if (restart) {
-        ToggleDemo(engine);
-        ToggleDemo(engine);
+        engine.demo.Toggle();
+        engine.demo.Toggle();
         CheckDemo(engine);
       }
     }

@@ -1,4 +1,5 @@
 #include "fuzz_support.h"
+#include "mirror_for_test.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ bool IsReceiptLine(const std::string& line) {
 
 void CheckReceiptWindow(const Engine& engine) {
   std::string window;
-  for (const std::string& line : engine.receipt.ReceiptLines()) {
+  for (const std::string& line : MirrorForTest::Receipt(engine.mirror).ReceiptLines()) {
     Require(IsReceiptLine(line), "a receipt line is two blanks, the print text and a blank");
     window += '\n';
     window += line;
@@ -201,8 +202,8 @@ std::vector<std::string_view> SplitLines(std::string_view input) {
 }
 
 void CheckAfterPass(const Engine& engine, bool printLineTaken) {
-  const MirrorState& state = engine.state;
-  const TxState txState = engine.entry.TxState();
+  const MirrorState& state = MirrorForTest::State(engine.mirror);
+  const TxState txState = MirrorForTest::Entry(engine.mirror).TxState();
   Require(StateNumber(txState) >= StateNumber(TxState::NoOperation) &&
               StateNumber(txState) <= StateNumber(TxState::SubtotalAdjustment),
           "TxState is one of the register's seven states");
@@ -217,7 +218,7 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
           "only key tokens leave received text for later passes");
   Require(!state.KeyQueue.SendNow() || state.KeyQueue.KeysPending(),
           "keys to be sent now are pending keys");
-  const ReceiptMirror& receipt = engine.receipt;
+  const ReceiptMirror& receipt = MirrorForTest::Receipt(engine.mirror);
   Require(receipt.HeaderLines() >= 0 && receipt.HeaderLines() <= 3, "HeaderLines counts 0 to 3");
   Require(receipt.SaleOpen() == (receipt.HeaderLines() == 3),
           "three header lines and only they open a sale");
@@ -228,7 +229,7 @@ void CheckAfterPass(const Engine& engine, bool printLineTaken) {
                                           catalogue.LastArticle() <= catalogue.Articles().ArtCount),
           "a repeatable article is a loaded one");
   Require(IsSymbolCaption(engine.panel.Simbolo.Caption), "the symbol field shows a known mark");
-  Require(IsFingerPosition(engine.fingerTable, engine.panel.Dito),
+  Require(IsFingerPosition(engine.mirror.Fingers(), engine.panel.Dito),
           "the finger stands on a key's position");
   if (printLineTaken) {
     CheckReceiptWindow(engine);

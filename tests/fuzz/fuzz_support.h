@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "blocking_passes.h"
+#include "core/engine.h"
 #include "scripted_link.h"
-#include "state/engine.h"
 #include "state/host.h"
 
 namespace tillview::fuzz {
@@ -35,7 +36,7 @@ int FieldReaderOneInput(const std::uint8_t* data, std::size_t size);
 
 // The host: no events of its own; the clock is the fuzz target's; ending the program is a fault,
 // since nothing the register sends or a data file holds may end it.
-class FuzzHost : public Host {
+class FuzzHost : public BlockingHost {
  public:
   void PumpEvents() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;

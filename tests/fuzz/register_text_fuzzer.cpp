@@ -18,13 +18,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "fuzz_support.h"
 #include "link/link.h"
 #include "mirror/receipt_writer.h"
+#include "mirror_for_test.h"
 #include "number_entry_for_test.h"
 #include "readers/number_text.h"
-#include "state/engine.h"
 
 namespace tillview::fuzz {
 namespace {
@@ -90,13 +91,13 @@ bool Bit(std::uint8_t byte, int bit) {
 // Any state a pass may end in: the mirror mid-sale, mid-payment, after a subtotal, with digits
 // typed, tokens held, keys waiting, an article to repeat.
 void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBytes>& preamble) {
-  MirrorState& state = engine.state;
-  NumberEntry& entry = engine.entry;
+  MirrorState& state = MirrorForTest::State(engine.mirror);
+  NumberEntry& entry = MirrorForTest::Entry(engine.mirror);
   NumberEntryForTest::SetTxState(entry, static_cast<TxState>(preamble[0] % 7));
   state.NoteLoopState(static_cast<LoopState>(1 + (preamble[0] / 7) % 4));
 
   const std::uint8_t flags = preamble[1];
-  ReceiptWriter::SetSaleOpenForTest(engine.receipt, Bit(flags, 0));
+  ReceiptWriter::SetSaleOpenForTest(MirrorForTest::Receipt(engine.mirror), Bit(flags, 0));
   NumberEntryForTest::SetMinusFlag(entry, Bit(flags, 2));
   NumberEntryForTest::SetNewEntry(entry, Bit(flags, 3));
   NumberEntryForTest::SetPrevNotPercent(entry, Bit(flags, 4));
@@ -108,7 +109,9 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   }
 
   ReceiptWriter::SetHeaderLinesForTest(
-      engine.receipt, static_cast<std::int16_t>(engine.receipt.SaleOpen() ? 3 : preamble[2] % 3));
+      MirrorForTest::Receipt(engine.mirror),
+      static_cast<std::int16_t>(
+          MirrorForTest::Receipt(engine.mirror).SaleOpen() ? 3 : preamble[2] % 3));
   engine.catalogue.NoteRungUp(
       static_cast<std::int16_t>(1 + (preamble[2] / 3) % engine.catalogue.Articles().ArtCount),
       Bit(flags, 1));
@@ -122,7 +125,7 @@ void SetStartingState(Engine& engine, const std::array<std::uint8_t, kPreambleBy
   NumberEntryForTest::SetAmount(
       entry, entry.TypedDigits().size() >= 10 ? 1000000000 : WholeNumberValue(entry.TypedDigits()));
 
-  ReceiptWriter::SetSaleTotal(engine.receipt, kTotals[preamble[4] & 7U]);
+  ReceiptWriter::SetSaleTotal(MirrorForTest::Receipt(engine.mirror), kTotals[preamble[4] & 7U]);
   NumberEntryForTest::SetLastTender(entry, kTotals[(preamble[4] >> 3) & 7U]);
   state.HoldToken(kHeldTokens[(preamble[4] >> 6) & 3U]);
 }
@@ -210,7 +213,7 @@ int RegisterTextOneInput(const std::uint8_t* data, std::size_t size) {
   // More passes than the register's steps can take means a loop that would never end.
   const std::size_t mostPasses = 2 * ScriptRegister(link, script);
   std::size_t passes = 0;
-  while (!link.ScriptUsedUp() || !engine.state.UntakenText().empty()) {
+  while (!link.ScriptUsedUp() || !MirrorForTest::State(engine.mirror).UntakenText().empty()) {
     Require(++passes <= mostPasses, "the passes use up what the register sent");
     const ReceivedItem item = RunPass(engine);
     CheckAfterPass(engine, item.LoopState == LoopState::PrintLine);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine.h"
 #include "fuzz_support.h"
 #include "mirror/receipt_writer.h"
-#include "state/engine.h"
 #include "test_engine.h"
 
 namespace tillview::fuzz {

@@ -13,16 +13,17 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/app/qt_host.h"
 #include "gui/desktop/application_look.h"
 #include "gui/panel/banner_strip.h"
 #include "link/link.h"
+#include "mirror_for_test.h"
 #include "panel/panel.h"
 #include "regilink.h"
 #include "scripted_link.h"
-#include "state/engine.h"
 #include "state/journal.h"
 
 namespace tillview::testing {
@@ -66,7 +67,7 @@ struct DrivenEngine {
     StartUp(engine);
     OpenLink(engine);
   }
-  const NumberEntry& entry() const { return engine.entry; }
+  const NumberEntry& entry() const { return engine.mirror.Entry(); }
 
   ScriptedLink link;
   StillClockHost host;
@@ -166,7 +167,7 @@ class BannerAndHostTest : public QObject {
   // something, and the item then reaches the mirror without a timer.
   void passesSleepUntilTheDescriptorIsReadable() {
     DrivenEngine driven(DrivenEngine::Wait::kDescriptor);
-    QVERIFY(driven.engine.waitDescriptor >= 0);
+    QVERIFY(driven.engine.link.WaitDescriptor() >= 0);
     driven.host.DrivePasses(driven.engine);
     QCoreApplication::processEvents();
     QCOMPARE(driven.link.readModes.size(), 0U);
@@ -205,7 +206,7 @@ class BannerAndHostTest : public QObject {
     DrivenEngine driven(DrivenEngine::Wait::kDescriptor);
     QStringList order;
     OrderKeepingJournal journal(order);
-    driven.engine.journal = &journal;
+    driven.engine.UseJournal(&journal);
     driven.host.SetPanelView({[] { return true; }, [&] { order << QStringLiteral("shown"); }});
     driven.host.DrivePasses(driven.engine);
     order.clear();
@@ -214,7 +215,7 @@ class BannerAndHostTest : public QObject {
     driven.link.Deliver("1500P");
     QTRY_VERIFY(order.contains(QStringLiteral("written")));
     QCOMPARE(order, (QStringList{"taken 1500P", "shown", "written"}));
-    driven.engine.journal = nullptr;
+    driven.engine.UseJournal(nullptr);
   }
 
   // However fast the panel data changes, the windows take it at most once a frame: a change

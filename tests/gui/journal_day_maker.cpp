@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "fake_host.h"
@@ -19,9 +20,9 @@
 #include "journal/shop_journal.h"
 #include "journal/sqlite_store.h"
 #include "link/link.h"
+#include "mirror_for_test.h"
 #include "regilink.h"
 #include "sim/register_model.h"
-#include "state/engine.h"
 #include "state/register_link.h"
 
 namespace tillview::testing {
@@ -79,7 +80,7 @@ class DayMaker {
         journal_(
             std::make_unique<journal::SqliteJournalStore>(shop / journal::kJournalFileName),
             [this] { return now_; }, nullptr, std::cerr) {
-    engine_.journal = &journal_;
+    engine_.UseJournal(&journal_);
     host_.onPump = [this] {
       if (!clicks_.empty()) {
         StrikePanelKey(engine_, clicks_);
@@ -96,8 +97,9 @@ class DayMaker {
            UtcMillis{minute} * 60'000;
     for (const char key : keys) {
       clicks_ = std::string(1, key);
-      while (!clicks_.empty() || register_.HasItems() || !engine_.state.UntakenText().empty() ||
-             engine_.state.KeyQueue.SendNow()) {
+      while (!clicks_.empty() || register_.HasItems() ||
+             !MirrorForTest::State(engine_.mirror).UntakenText().empty() ||
+             MirrorForTest::State(engine_.mirror).KeyQueue.SendNow()) {
         now_ += 300;
         RunPass(engine_);
       }

@@ -180,7 +180,7 @@ class RegisterThreadWaitsOnNothingTest : public QObject {
     QCOMPARE(WordsIn(*window, "Receipts"), QStringLiteral("Reading\u2026"));
 
     PanelUnderTest panel;
-    panel.test.engine.journal = till.journal.get();
+    panel.test.engine.UseJournal(till.journal.get());
     panel.test.Start();
     QVERIFY(EveryArticleReachesThePanel(panel));
 
@@ -196,7 +196,7 @@ class RegisterThreadWaitsOnNothingTest : public QObject {
     sender.reset();
     silent.reset();
     window.reset();
-    panel.test.engine.journal = nullptr;
+    panel.test.engine.UseJournal(nullptr);
   }
 
   void aJournalHeldByAnotherProgramHoldsNeitherThePanelNorItsLines() {
@@ -207,7 +207,7 @@ class RegisterThreadWaitsOnNothingTest : public QObject {
     QCOMPARE(holder.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
 
     PanelUnderTest panel;
-    panel.test.engine.journal = till.journal.get();
+    panel.test.engine.UseJournal(till.journal.get());
     panel.test.Start();
     QVERIFY(EveryArticleReachesThePanel(panel));
 
@@ -219,7 +219,7 @@ class RegisterThreadWaitsOnNothingTest : public QObject {
     till.journal->RetryWaiting();
     QCOMPARE(till.journal->Waiting(), std::size_t{0});
     QCOMPARE(ArticlesIn(till.LineTexts()), static_cast<int>(kArticles.size()));
-    panel.test.engine.journal = nullptr;
+    panel.test.engine.UseJournal(nullptr);
   }
 };
 

@@ -312,15 +312,15 @@ class VideoWindowTest : public QObject {
 
   void offKeyEndsTheProgramWithoutSendingWaitingKeys() {
     PanelUnderTest panel;
-    panel.test.engine.channel.Open("COM2", 9600);
-    QVERIFY(panel.test.engine.channel.PortHandle() == 7);
+    panel.test.engine.link.Open("COM2");
+    QVERIFY(panel.test.engine.link.Channel().PortHandle() == 7);
     panel.Click("Key1");
     QVERIFY(ProgramEndsIn([&] { panel.Click("OffKey"); },
                           [&](ChildChecks& expect) {
                             const ScriptedLink& link = panel.test.link;
                             expect.That(link.closedHandles == std::vector<std::int32_t>{0},
                                         "the link closed with EcrClose(0)");
-                            expect.That(panel.test.engine.channel.PortHandle() == 0,
+                            expect.That(panel.test.engine.link.Channel().PortHandle() == 0,
                                         "PortHandle 0");
                             expect.That(link.writes.empty(), "the waiting key not sent");
                           }));
@@ -348,8 +348,8 @@ class VideoWindowTest : public QObject {
       QCOMPARE(placed.left() * 15, key.fingerX);
       QCOMPARE(static_cast<int>(std::nearbyint(middle)), key.fingerY);
       const auto code = static_cast<unsigned char>(key.fingerKey);
-      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyX()[code]), key.fingerX);
-      QCOMPARE(static_cast<int>(panel.test.engine.fingerTable.KeyY()[code]), key.fingerY);
+      QCOMPARE(static_cast<int>(panel.test.engine.mirror.Fingers().KeyX()[code]), key.fingerX);
+      QCOMPARE(static_cast<int>(panel.test.engine.mirror.Fingers().KeyY()[code]), key.fingerY);
     }
   }
 

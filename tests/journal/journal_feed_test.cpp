@@ -40,7 +40,7 @@ std::vector<std::string> Rows(const std::filesystem::path& file) {
 class FedJournal : public ::testing::Test {
  protected:
   FedJournal() : till_(shop_.Path()), test_(shop_.Path()) {
-    test_.engine.journal = till_.journal.get();
+    test_.engine.UseJournal(till_.journal.get());
     test_.Start();
   }
 

@@ -32,7 +32,7 @@ class ReportOfADay : public RomeTime {
   void SetUp() override {
     RomeTime::SetUp();
     till_ = std::make_unique<JournalUnderTest>(shop_.Path());
-    test_.engine.journal = till_->journal.get();
+    test_.engine.UseJournal(till_->journal.get());
     test_.Start();
   }
 

@@ -31,7 +31,7 @@ endfunction()
 
 plant(src/panel/planted.h "#pragma once\n\n#include \"core/main_loop.h\"\n"
       "src/panel/planted\\.h:3: panel may not include core/main_loop\\.h")
-plant(src/state/planted.cpp "#include <string>\n#include \"state/engine.h\"\n#include \"link/link.h\"\n"
+plant(src/state/planted.cpp "#include <string>\n#include \"state/host.h\"\n#include \"link/link.h\"\n"
       "src/state/planted\\.cpp:3: state may not include link/link\\.h")
 plant(src/link/planted.cpp "#include \"mirror/mirror.h\"\n"
       "src/link/planted\\.cpp:1: link may not include mirror/mirror\\.h")
@@ -41,18 +41,18 @@ plant(src/articles/planted.cpp "#include \"nowhere.h\"\n"
       "src/articles/planted\\.cpp:1: cannot tell which folder \"nowhere\\.h\" belongs to")
 plant(sim/src/planted.cpp "#include \"regilink.h\"\n"
       "sim/src/planted\\.cpp:1: sim may not include regilink\\.h")
-plant(src/ports/planted.cpp "#include \"ports/serial_ports.h\"\n#include \"state/engine.h\"\n"
-      "src/ports/planted\\.cpp:2: ports may not include state/engine\\.h")
+plant(src/ports/planted.cpp "#include \"ports/serial_ports.h\"\n#include \"core/engine.h\"\n"
+      "src/ports/planted\\.cpp:2: ports may not include core/engine\\.h")
 plant(src/core/planted.cpp "#include \"mirror/mirror.h\"\n#include \"mirror/receipt_writer.h\"\n"
       "src/core/planted\\.cpp:2: only mirror may include mirror/receipt_writer\\.h")
 # The core may include the mirror, but not the number entry's writer; the message wraps there.
 plant(src/core/planted.cpp
-      "#include \"state/engine.h\"\n#include \"mirror/number_entry_writer.h\"\n"
+      "#include \"core/engine.h\"\n#include \"mirror/number_entry_writer.h\"\n"
       "src/core/planted\\.cpp:2: only mirror may include[ \n]+mirror/number_entry_writer\\.h")
 plant(src/mirror/planted.cpp
       "#include \"mirror/number_entry_writer.h\"\n#include \"mirror/receipt_writer.h\"\n" passes)
 plant(src/mirror/planted.cpp
-      "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/engine.h\"\n"
+      "#include \"articles/articles.h\"\n#include \"mirror/mirror.h\"\n#include \"state/host.h\"\n"
       passes)
 plant(src/gui/app/planted.cpp "#include <QWidget>\n#include \"core/main_loop.h\"\n" passes)
 # The rooms of the window include only the rooms below them; the panel room reaches the panel's

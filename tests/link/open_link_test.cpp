@@ -30,7 +30,7 @@ TEST(OpenLink, HandsTheLibraryThePortNameWithItsNulPaddedWithBlanks) {
   EXPECT_EQ(test.link.openedPorts[0], expected);
   EXPECT_EQ(test.link.openSpeeds[0], 9600);
   EXPECT_EQ(test.link.closedHandles, std::vector<std::int32_t>{0}) << "closed before opening";
-  EXPECT_EQ(test.engine.channel.PortHandle(), 7);
+  EXPECT_EQ(test.engine.link.Channel().PortHandle(), 7);
   EXPECT_EQ(test.panel.LinkLamp.Port, "COM2");
   EXPECT_EQ(test.state.LastLoopState(), LoopState::KeyInHand);
   EXPECT_EQ(test.host.messages, 0);
@@ -110,8 +110,8 @@ TEST(OpenLink, APortChosenAfterARefusalIsOpenedInsteadOfEndingTheProgram) {
   EXPECT_EQ(host.messages, 2);
   EXPECT_EQ(link.openedPorts.size(), 3U);
   EXPECT_EQ(link.closedHandles, (std::vector<std::int32_t>{0, 0, 0}));
-  EXPECT_EQ(engine.channel.PortHandle(), 7);
-  EXPECT_EQ(engine.state.LastLoopState(), LoopState::KeyInHand);
+  EXPECT_EQ(engine.link.Channel().PortHandle(), 7);
+  EXPECT_EQ(MirrorForTest::State(engine.mirror).LastLoopState(), LoopState::KeyInHand);
 }
 
 // Register port... while the register runs: the same mirror goes on with the new link, and keys
@@ -128,7 +128,7 @@ TEST(ReopenLink, OpensTheLinkAgainAndDropsTheKeysMeantForTheOldRegister) {
 
   EXPECT_EQ(test.link.openedPorts.size(), 2U);
   EXPECT_EQ(test.link.closedHandles, (std::vector<std::int32_t>{0, 0}));
-  EXPECT_EQ(test.engine.channel.PortHandle(), 9);
+  EXPECT_EQ(test.engine.link.Channel().PortHandle(), 9);
   EXPECT_FALSE(test.state.KeyQueue.KeysPending());
   passes.Receive("3");
   EXPECT_TRUE(test.link.writes.empty());
@@ -143,7 +143,7 @@ TEST(EndProgram, ClosesTheLinkWithoutSendingWaitingKeys) {
 
   EXPECT_TRUE(test.link.writes.empty());
   EXPECT_EQ(test.link.closedHandles.back(), 0);
-  EXPECT_EQ(test.engine.channel.PortHandle(), 0);
+  EXPECT_EQ(test.engine.link.Channel().PortHandle(), 0);
 }
 
 }  // namespace

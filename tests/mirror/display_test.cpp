@@ -47,7 +47,7 @@ TEST(ExtractLineAmount, TakesTheAmountAtTheRightEnd) {
     NumberEntryForTest::SetClearOnDigit(rig.entry, false);
     NumberEntryForTest::SetTxState(rig.entry, TxState::Adjustment);
     rig.panel.Simbolo = {"1   ", true};
-    ExtractLineAmount(rig.test.engine, c.line);
+    rig.test.engine.mirror.ExtractLineAmount(c.line);
     EXPECT_EQ(rig.entry.Amount(), c.amount);
     EXPECT_EQ(rig.entry.DisplayText(), c.display);
     EXPECT_EQ(rig.panel.Display.Caption, c.display);
@@ -80,7 +80,7 @@ TEST(ExtractLineAmount, AmountsAndTotalsStayWithinThirtyTwoBits) {
     SCOPED_TRACE(c.line);
     MirrorRig rig;
     ReceiptWriter::SetSaleTotal(rig.receipt, c.totalBefore);
-    ExtractLineAmount(rig.test.engine, c.line);
+    rig.test.engine.mirror.ExtractLineAmount(c.line);
     EXPECT_EQ(rig.entry.Amount(), c.amount);
     EXPECT_EQ(rig.receipt.SaleTotal(), c.totalAfter);
   }
@@ -90,7 +90,7 @@ TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
   MirrorRig rig;
   NumberEntryForTest::SetDisplayText(rig.entry, "1500");
   rig.panel.Display.Caption = "E12";
-  RefreshDisplay(rig.test.engine, "P");
+  rig.test.engine.mirror.RefreshDisplay("P");
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
   EXPECT_TRUE(rig.panel.Dito.Visible);
   EXPECT_EQ(rig.panel.Dito.Left, 7080);
@@ -98,7 +98,7 @@ TEST(RefreshDisplay, WritesTheCaptionAndPointsTheFingerEveryTime) {
 
   // The same text again, the finger hidden meanwhile by an idle wait: both are written anew.
   rig.panel.Dito.Visible = false;
-  RefreshDisplay(rig.test.engine, "y");
+  rig.test.engine.mirror.RefreshDisplay("y");
   EXPECT_EQ(rig.panel.Display.Caption, "1500");
   EXPECT_TRUE(rig.panel.Dito.Visible);
   EXPECT_EQ(rig.panel.Dito.Left, 5400);

@@ -49,7 +49,7 @@ TEST(PointFinger, PutsTheFingerOnTheKeyAndShowsIt) {
     SCOPED_TRACE(pointCase.fingerKey);
     TestEngine test;
     test.Start();
-    PointFinger(test.engine, pointCase.fingerKey);
+    test.engine.mirror.PointFinger(pointCase.fingerKey);
 
     EXPECT_EQ(test.panel.Dito, (ImageData{pointCase.left, pointCase.top, true}));
   }
@@ -59,7 +59,7 @@ TEST(PointFinger, LeavesTheFingerWhereItIsWhenThereIsNoKey) {
   TestEngine test;
   test.Start();
   test.panel.Dito = {5400, 4868, false};
-  PointFinger(test.engine, "");
+  test.engine.mirror.PointFinger("");
 
   EXPECT_EQ(test.panel.Dito, (ImageData{5400, 4868, false}));
 }

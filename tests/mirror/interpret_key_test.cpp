@@ -588,7 +588,7 @@ TEST(InterpretKey, KeysFromThePanelForwardOnlyWhatWasHeld) {
   NumberEntryForTest::SetTypedDigits(rig.entry, "1500");
   NumberEntryForTest::SetAmount(rig.entry, 1500);
   rig.item.CurKey = "Q";
-  InterpretKey(rig.test.engine, rig.item);
+  rig.test.engine.mirror.InterpretKey(rig.item);
   EXPECT_EQ(rig.state.KeyQueue.Text(), "3*");
   EXPECT_EQ(rig.state.HeldTokens(), "");
   EXPECT_EQ(rig.entry.DeptNo(), 2);

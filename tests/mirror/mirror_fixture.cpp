@@ -24,19 +24,19 @@ void MirrorRig::Strike(std::string_view token) {
   item.Token = std::string(token);
   item.CurKey = std::string(token.substr(digitCount, 1));
   item.FingerKey = item.CurKey;
-  InterpretKey(test.engine, item);
+  test.engine.mirror.InterpretKey(item);
 }
 
 void MirrorRig::Print(char letter, std::string text) {
   item.CurKey = std::string(1, letter);
   item.RxText = std::move(text);
-  TakePrintLine(test.engine, item);
+  test.engine.mirror.TakePrintLine(item);
 }
 
 void MirrorRig::Message(std::string_view key, std::string text) {
   item.CurKey = std::string(key);
   item.RxText = std::move(text);
-  TakeMessage(test.engine, item);
+  test.engine.mirror.TakeMessage(item);
 }
 
 std::string LineEndingIn(std::string_view tail, std::size_t length, char fill) {

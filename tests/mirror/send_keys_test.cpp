@@ -35,7 +35,7 @@ TEST_P(SendKeysTest, WritesTheQueueAndEchoesItsLeadingDigits) {
                                      expected.clearOnDigit ? "0" : expected.typedBefore);
 
   ReceivedItem item;
-  SendKeys(test.engine, item);
+  test.engine.mirror.SendKeys(item);
 
   ASSERT_EQ(test.link.writes.size(), 1U);
   EXPECT_EQ(test.link.writes[0], expected.queue);
@@ -150,7 +150,7 @@ TEST(SendKeys, ASymbolShownIsBlankedAndHiddenByTheFirstDigit) {
   test.state.KeyQueue.Queue("1500Q");
 
   ReceivedItem item;
-  SendKeys(test.engine, item);
+  test.engine.mirror.SendKeys(item);
 
   EXPECT_EQ(test.panel.Simbolo.Caption, " ");
   EXPECT_FALSE(test.panel.Simbolo.Visible);
@@ -167,7 +167,7 @@ TEST(SendKeys, ALongQueueGoesOutWholeInPiecesTheLibraryCanTake) {
   test.state.KeyQueue.Queue(queue);
 
   ReceivedItem item;
-  SendKeys(test.engine, item);
+  test.engine.mirror.SendKeys(item);
 
   EXPECT_EQ(test.link.AllWritten(), queue);
   ASSERT_EQ(test.link.writeLengths.size(), (queue.size() + 99) / 100);

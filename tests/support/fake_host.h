@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "state/host.h"
+#include "blocking_passes.h"
 
 namespace tillview::testing {
 
@@ -17,7 +17,7 @@ struct ProgramEnded {};
 
 // A host whose clocks move only when the test moves them: the time of day (`now`) and the steady
 // clock (`steadyNow`) advance together, by Advance or by a sleep that runs to its deadline.
-class FakeHost : public Host {
+class FakeHost : public BlockingHost {
  public:
   void PumpEvents() override {
     ++pumps;

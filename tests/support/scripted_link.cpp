@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/register_channel.h"
 #include "regilink.h"
-#include "state/register_channel.h"
 
 namespace tillview::testing {
 

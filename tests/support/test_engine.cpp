@@ -1,6 +1,6 @@
 #include "test_engine.h"
 
-#include "link/link.h"
+#include "core/engine.h"
 
 namespace tillview::testing {
 

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <string>
 
+#include "blocking_passes.h"
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "fake_host.h"
+#include "mirror_for_test.h"
 #include "number_entry_for_test.h"
 #include "scripted_link.h"
-#include "state/engine.h"
 #include "state_names.h"
 
 namespace tillview::testing {
@@ -25,9 +27,9 @@ struct TestEngine {
   ScriptedLink link;
   FakeHost host;
   Engine engine;
-  MirrorState& state = engine.state;
-  ReceiptMirror& receipt = engine.receipt;
-  NumberEntry& entry = engine.entry;
+  MirrorState& state = MirrorForTest::State(engine.mirror);
+  ReceiptMirror& receipt = MirrorForTest::Receipt(engine.mirror);
+  NumberEntry& entry = MirrorForTest::Entry(engine.mirror);
   Panel& panel = engine.panel;
 };
 

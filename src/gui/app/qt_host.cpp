@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/engine.h"
 #include "core/journal_duties.h"
 #include "core/panel_events.h"
 #include "gui/desktop/panel_values.h"
 #include "gui/shop/device_error_box.h"
 #include "gui/shop/port_chooser.h"
 #include "settings_file.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {

@@ -16,6 +16,7 @@
 #include "cli/port_override.h"
 #include "cli/shop_folder.h"
 #include "cli/shop_lock.h"
+#include "core/engine.h"
 #include "core/panel_events.h"
 #include "gui/app/qt_host.h"
 #include "gui/desktop/application_look.h"
@@ -39,7 +40,6 @@
 #include "server/journal_to_read.h"
 #include "server/server_numbers.h"
 #include "server/server_sender.h"
-#include "state/engine.h"
 #include "words/message_prefix.h"
 #include "words/own_words.h"
 
@@ -220,7 +220,7 @@ void OpenTheJournal(const CommandLine& line, RunningTill& till) {
       engine.workFolder,
       [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr,
       std::move(writing));
-  engine.journal = till.shopJournal.get();
+  engine.UseJournal(till.shopJournal.get());
 }
 
 void MakeThePanel(RunningTill& till) {

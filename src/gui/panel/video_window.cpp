@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
 #include "gui/desktop/application_look.h"
@@ -33,7 +34,6 @@
 #include "gui/panel/view_size_choice.h"
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {

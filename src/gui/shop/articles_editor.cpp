@@ -13,8 +13,8 @@
 #include <set>
 
 #include "articles/article_file.h"
+#include "core/engine.h"
 #include "panel/windows1252.h"
-#include "state/engine.h"
 
 namespace tillview {
 namespace {
@@ -405,8 +405,9 @@ void ArticlesEditor::Ask(const std::function<std::string()>& action) {
 
 void ShowArticlesEditor(QWidget* parent, Engine& engine) {
   // The table is read again from the event loop, which runs between two passes of the register.
-  auto* editor =
-      new ArticlesEditor(parent, engine.workFolder, [&engine] { ReloadArticles(engine); });
+  auto* editor = new ArticlesEditor(parent, engine.workFolder, [&engine] {
+    ReloadArticles(engine.workFolder, engine.catalogue);
+  });
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->show();
   editor->raise();

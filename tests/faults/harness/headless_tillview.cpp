@@ -57,7 +57,7 @@ HeadlessTillview::HeadlessTillview(const std::string& device, const HeadlessShop
     journal_ = journal::OpenShopJournal(
         folder_, [this](const std::string& words) { engine_->panel.JournalStatus = words; },
         std::cerr);
-    engine_->journal = journal_.get();
+    engine_->UseJournal(journal_.get());
   }
 }
 

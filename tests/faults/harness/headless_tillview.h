@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "blocking_passes.h"
+#include "core/engine.h"
 #include "journal/shop_journal.h"
-#include "state/engine.h"
+#include "mirror_for_test.h"
 #include "state/host.h"
 #include "state/journal.h"
 #include "state/register_link.h"
@@ -48,7 +50,7 @@ struct HeadlessShop {
 // thread: a user-interface event), or `alsoWatch` names a descriptor that becomes readable (the
 // far end of the line, played by the test in this thread); it does not sleep while clicks are
 // queued or `eventPending` holds.
-class HeadlessTillview : public Host {
+class HeadlessTillview : public BlockingHost {
  public:
   explicit HeadlessTillview(const std::string& device,
                             const std::map<std::string, std::string>& shopFiles = {},
@@ -78,17 +80,19 @@ class HeadlessTillview : public Host {
 
   Engine& TheEngine() { return *engine_; }
   const std::filesystem::path& Folder() const { return folder_; }
-  MirrorState& State() { return engine_->state; }
-  const MirrorState& State() const { return engine_->state; }
+  MirrorState& State() { return MirrorForTest::State(engine_->mirror); }
+  const MirrorState& State() const { return engine_->mirror.State(); }
   const Panel& Shown() const { return engine_->panel; }
   // The shop's journal, when the shop keeps one.
   journal::ShopJournal* ShopJournal() { return journal_.get(); }
   long Pumps() const { return pumps_; }
   // The newest line of the receipt window, as the window shows it.
-  const ReceiptMirror& Receipt() const { return engine_->receipt; }
-  const std::string& NewestReceiptLine() const { return engine_->receipt.ReceiptLines().back(); }
+  const ReceiptMirror& Receipt() const { return engine_->mirror.Receipt(); }
+  const std::string& NewestReceiptLine() const {
+    return engine_->mirror.Receipt().ReceiptLines().back();
+  }
   // Whether the engine sleeps on the library's wait descriptor.
-  bool Sleeps() const { return engine_->waitDescriptor >= 0; }
+  bool Sleeps() const { return engine_->link.WaitDescriptor() >= 0; }
   // Sleeps that `longestSleep` ended before anything woke them.
   long SleepsCutShort() const { return sleepsCutShort_; }
 

@@ -17,7 +17,7 @@ inline constexpr std::size_t kBufferSize = REGILINK_BUFFER_SIZE;
 
 // The register channel: the library, the handle of the open link, and the buffers, modes and
 // lengths that the library's calls read and write in place. Only these calls change them, and
-// only the link makes the calls (OpenLink, CloseLink, WriteKeys, ReadOnce); everyone else reads.
+// only the link (Link) makes the calls; everyone else reads.
 class RegisterChannel {
  public:
   explicit RegisterChannel(RegisterLink& library) : library_(library) {}

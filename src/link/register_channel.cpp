@@ -1,4 +1,4 @@
-#include "state/register_channel.h"
+#include "link/register_channel.h"
 
 #include <algorithm>
 #include <array>
