@@ -54,6 +54,7 @@
 #include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "core/till.h"
 #include "ecrsim_child.h"
 #include "four_functions_only.h"
 #include "gui/app/qt_host.h"
@@ -215,7 +216,8 @@ class WindowedTillview {
                    bool withJournal)
       : polled_(library),
         engine_(path == WaitPath::kPolling ? polled_ : library, host_, shop),
-        video_(engine_) {
+        till_(engine_),
+        video_(till_) {
     if (withJournal) {
       // As the program keeps it: the rows of a wake written once the panel shows them.
       journal::ShopJournal::Settings writing;
@@ -236,7 +238,7 @@ class WindowedTillview {
     engine_.started = true;  // no activation of the window starts the passes a second time
     StartUp(engine_);
     OpenLink(engine_);
-    host_.DrivePasses(engine_);
+    host_.DrivePasses(till_);
     video_.show();
   }
   ~WindowedTillview() {
@@ -263,6 +265,7 @@ class WindowedTillview {
   harness::FourFunctionsOnly polled_;
   QtHost host_;
   Engine engine_;
+  Till till_;
   VideoWindow video_;
   std::unique_ptr<Journal> journal_;
   ItemListener listener_;

@@ -2,12 +2,15 @@
 
 #include "core/engine.h"
 #include "core/journal_duties.h"
+#include "core/till.h"
 
 #include <utility>
 
 namespace tillview {
 
 PassRunner::PassRunner(Engine& engine) : engine_(engine) {}
+
+PassRunner::PassRunner(Till& till) : engine_(till.engine_) {}
 
 bool PassRunner::Receive() {
   if (!wait_) {

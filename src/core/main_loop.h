@@ -8,6 +8,7 @@
 namespace tillview {
 
 struct Engine;
+class Till;
 
 // Resets the mirror and the panel to their start values and reads the data files.
 void StartUp(Engine& engine);
@@ -24,6 +25,8 @@ void StartUp(Engine& engine);
 class PassRunner {
  public:
   explicit PassRunner(Engine& engine);
+  // The passes of the till's engine: the window's host drives them through this.
+  explicit PassRunner(Till& till);
 
   // Receives and classifies, as far as it can without waiting: true when an item is in hand,
   // false while the pass waits for the register.

@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "core/till.h"
 #include "gui/app/qt_host.h"
 #include "gui/desktop/application_look.h"
 #include "gui/panel/banner_strip.h"
@@ -72,6 +73,7 @@ struct DrivenEngine {
   ScriptedLink link;
   StillClockHost host;
   Engine engine;
+  Till till{engine};
 };
 
 class BannerAndHostTest : public QObject {
@@ -153,7 +155,7 @@ class BannerAndHostTest : public QObject {
     driven.link.Deliver("1500P");
     driven.link.NothingReady(kManyReads);
 
-    driven.host.DrivePasses(driven.engine);
+    driven.host.DrivePasses(driven.till);
     QCOMPARE(driven.entry().DisplayText(), std::string("1500"));
     QCOMPARE(shown, QStringList{"1500"});
 
@@ -168,7 +170,7 @@ class BannerAndHostTest : public QObject {
   void passesSleepUntilTheDescriptorIsReadable() {
     DrivenEngine driven(DrivenEngine::Wait::kDescriptor);
     QVERIFY(driven.engine.link.WaitDescriptor() >= 0);
-    driven.host.DrivePasses(driven.engine);
+    driven.host.DrivePasses(driven.till);
     QCoreApplication::processEvents();
     QCOMPARE(driven.link.readModes.size(), 0U);
 
@@ -181,7 +183,7 @@ class BannerAndHostTest : public QObject {
   void theProgramEndsByLeavingQtsLoop() {
     DrivenEngine driven;
     driven.link.NothingReady(kManyReads);
-    driven.host.DrivePasses(driven.engine);
+    driven.host.DrivePasses(driven.till);
     StrikePanelKey(driven.engine, "5");
     QTimer::singleShot(0, [&] {
       EndProgram(driven.engine);
@@ -208,7 +210,7 @@ class BannerAndHostTest : public QObject {
     OrderKeepingJournal journal(order);
     driven.engine.UseJournal(&journal);
     driven.host.SetPanelView({[] { return true; }, [&] { order << QStringLiteral("shown"); }});
-    driven.host.DrivePasses(driven.engine);
+    driven.host.DrivePasses(driven.till);
     order.clear();
 
     driven.host.now += 1s;  // a frame after the last showing: the item is shown in its own wake
@@ -233,7 +235,7 @@ class BannerAndHostTest : public QObject {
       driven.link.Deliver(std::to_string(item));
     }
     driven.link.NothingReady(kManyReads);
-    driven.host.DrivePasses(driven.engine);
+    driven.host.DrivePasses(driven.till);
     QCOMPARE(shown, 1);
     for (int wake = 0; wake < 10; ++wake) {
       changed = true;

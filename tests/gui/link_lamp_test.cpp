@@ -6,6 +6,7 @@
 
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "core/till.h"
 #include "gui/desktop/application_look.h"
 #include "gui/panel/link_lamp_view.h"
 #include "link/link.h"
@@ -185,7 +186,8 @@ class LinkLampTest : public QObject {
     HangsUpOnWrite link;
     FakeHost host;
     Engine engine(link, host, "/nonexistent-tillview-test-folder");
-    VideoWindow window(engine);
+    Till till(engine);
+    VideoWindow window(till);
     StartUp(engine);
     OpenLink(engine);
     StrikePanelKey(engine, "5");

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "core/till.h"
 #include "gui/panel/panel_label.h"
 #include "gui/panel/video_window.h"
 #include "test_engine.h"
@@ -18,7 +19,7 @@ namespace tillview::testing {
 // desktop activation starts the main loop behind a test's back; tests send the events they mean.
 struct PanelUnderTest {
   explicit PanelUnderTest(std::filesystem::path folder = "/nonexistent-tillview-test-folder")
-      : test(std::move(folder)), window(test.engine) {}
+      : test(std::move(folder)), till(test.engine), window(till) {}
 
   QWidget* Control(const char* name) const {
     return window.findChild<QWidget*>(QString::fromLatin1(name));
@@ -33,6 +34,7 @@ struct PanelUnderTest {
   }
 
   TestEngine test;
+  Till till;  // the window's handle on the engine the test looks into
   VideoWindow window;
 };
 

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/engine.h"
 #include "core/journal_duties.h"
-#include "core/panel_events.h"
+#include "core/till.h"
 #include "gui/desktop/panel_values.h"
 #include "gui/shop/device_error_box.h"
 #include "gui/shop/port_chooser.h"
@@ -43,14 +42,14 @@ QtHost::QtHost() {
 
 QtHost::~QtHost() = default;
 
-void QtHost::DrivePasses(Engine& engine) {
+void QtHost::DrivePasses(Till& till) {
   if (ended_ || runner_) {
     return;
   }
-  runner_.emplace(engine);
+  runner_.emplace(till);
   // A journal that writes again says so on the panel at once, not at the register's next item.
-  QObject::connect(&journalTimer_, &QTimer::timeout, [this, &engine] {
-    RetryJournal(engine);
+  QObject::connect(&journalTimer_, &QTimer::timeout, [this, &till] {
+    till.RetryJournal();
     ShowPanelAtMostOnceAFrame();
   });
   journalTimer_.start(std::chrono::milliseconds(kJournalRetryInterval));
@@ -143,11 +142,11 @@ void QtHost::TakePortChosen(const std::string& portName) {
   }
 }
 
-void QtHost::ChooseRegisterPort(Engine& engine) {
+void QtHost::ChooseRegisterPort(Till& till) {
   if (ended_) {
     return;
   }
-  const std::string portName = regilink::PortName(engine.settings.PortNumber);
+  const std::string portName = regilink::PortName(till.PortNumber());
   PortChooser chooser(portName, SystemSerialPortRoots(), messageParent_);
   if (chooser.exec() != QDialog::Accepted || ended_) {
     return;
@@ -158,7 +157,7 @@ void QtHost::ChooseRegisterPort(Engine& engine) {
   }
   // The old descriptor is closed with the link; the next wait watches the new one.
   notifier_.reset();
-  if (ReopenLink(engine)) {
+  if (till.ReopenLink()) {
     WakePasses();
   }
 }

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace tillview {
 
-struct Engine;
+class Till;
 
 // The engine's host in the Qt program, whose event loop drives the passes: a pass runs when the
 // register's descriptor is readable (a socket notifier), a key is struck, or a timed duty is due
@@ -52,10 +52,10 @@ class QtHost : public Host {
   // Register port... in the panel's menu: the port chooser, and once a port is chosen, the link
   // opened again on it between two passes. The register's lines, the journal and the shop folder
   // are kept. Before the link first opened, the choice is only written, for the opening to use.
-  void ChooseRegisterPort(Engine& engine);
+  void ChooseRegisterPort(Till& till);
 
-  // The link is open: from now on Qt's loop runs the engine's passes.
-  void DrivePasses(Engine& engine);
+  // The link is open: from now on Qt's loop runs the till's passes.
+  void DrivePasses(Till& till);
   // Whether the program has ended: no pass runs any more.
   bool Ended() const { return ended_; }
 

@@ -16,8 +16,7 @@
 #include "cli/port_override.h"
 #include "cli/shop_folder.h"
 #include "cli/shop_lock.h"
-#include "core/engine.h"
-#include "core/panel_events.h"
+#include "core/till.h"
 #include "gui/app/qt_host.h"
 #include "gui/desktop/application_look.h"
 #include "gui/desktop/end_signals.h"
@@ -101,7 +100,7 @@ struct RunningTill {
   std::unique_ptr<RegisterLink> library;
   std::unique_ptr<PortOverrideLink> overridden;
   std::optional<QtHost> host;
-  std::optional<Engine> engine;
+  std::optional<Till> mirrored;
   server::JournalSettings journalSettings;
   std::unique_ptr<journal::ShopJournal> shopJournal;
   std::optional<VideoWindow> video;
@@ -200,16 +199,16 @@ void MakeTheHost(const CommandLine& line, const std::string& libraryProblem, Run
   });
 }
 
-void MakeTheEngine(RunningTill& till) {
+void MakeTheTill(RunningTill& till) {
   RegisterLink& link = till.overridden ? *till.overridden : *till.library;
-  till.engine.emplace(link, *till.host, till.shopFolder);
+  till.mirrored.emplace(link, *till.host, till.shopFolder);
 }
 
 // Every line the register prints is kept in the shop folder's journal; its trouble shows on the
 // panel and on standard error. The rows of each wake are written once the panel shows them.
 void OpenTheJournal(const CommandLine& line, RunningTill& till) {
-  Engine& engine = *till.engine;
-  till.journalSettings = server::ReadJournalSettings(engine.workFolder, line.journal);
+  Till& mirrored = *till.mirrored;
+  till.journalSettings = server::ReadJournalSettings(mirrored.ShopFolder(), line.journal);
   for (const std::string& said : till.journalSettings.problems) {
     std::cerr << kMessagePrefix << said << '\n';
   }
@@ -217,20 +216,20 @@ void OpenTheJournal(const CommandLine& line, RunningTill& till) {
   writing.numbersElsewhere = NumbersOnTheServer(till.journalSettings);
   writing.writeAtEndOfWake = true;
   till.shopJournal = journal::OpenShopJournal(
-      engine.workFolder,
-      [&engine](const std::string& words) { engine.panel.JournalStatus = words; }, std::cerr,
+      mirrored.ShopFolder(),
+      [&mirrored](const std::string& words) { mirrored.SetJournalStatus(words); }, std::cerr,
       std::move(writing));
-  engine.UseJournal(till.shopJournal.get());
+  mirrored.UseJournal(till.shopJournal.get());
 }
 
 void MakeThePanel(RunningTill& till) {
-  till.video.emplace(*till.engine);
+  till.video.emplace(*till.mirrored);
 }
 
 // A copy of the journal each day on the folder the shop's settings name (a USB stick), which
 // Settings… may change while the panel runs.
 void StartTheDailyCopies(RunningTill& till) {
-  till.dailyCopies.emplace(till.engine->workFolder / journal::kJournalFileName,
+  till.dailyCopies.emplace(till.mirrored->ShopFolder() / journal::kJournalFileName,
                            till.journalSettings.backupFolder, till.journalSettings.backupCopies,
                            std::cerr);
 }
@@ -247,10 +246,10 @@ void OpenTheJournalAccess(RunningTill& till) {
       *till.video,
       [&till] {
         return server::OpenJournalToRead(
-            till.engine->workFolder, till.journalSettings.server,
+            till.mirrored->ShopFolder(), till.journalSettings.server,
             till.sender && till.sender->State() == server::ServerState::kForwarding);
       },
-      till.engine->workFolder);
+      till.mirrored->ShopFolder());
 }
 
 // Every entry of the panel's menu that this program has a function for. Quit ends through Qt's
@@ -258,20 +257,21 @@ void OpenTheJournalAccess(RunningTill& till) {
 void ConnectThePanelMenu(RunningTill& till) {
   using Entry = PanelMenu::Entry;
   VideoWindow& video = *till.video;
-  Engine& engine = *till.engine;
+  Till& mirrored = *till.mirrored;
   PanelMenu& menu = *new PanelMenu(video);
   menu.AddSubmenu(video.ViewSizeMenu());
   menu.Connect(Entry::kJournal, [&journal = *till.journalAccess] { journal.OpenWindow(); });
   menu.Connect(Entry::kReports, [&journal = *till.journalAccess] { journal.OpenReports(); });
   menu.Connect(Entry::kRegisterPort,
-               [&host = *till.host, &engine] { host.ChooseRegisterPort(engine); });
-  menu.Connect(Entry::kArticles, [&video, &engine] { ShowArticlesEditor(&video, engine); });
+               [&host = *till.host, &mirrored] { host.ChooseRegisterPort(mirrored); });
+  menu.Connect(Entry::kArticles, [&video, &mirrored] { ShowArticlesEditor(&video, mirrored); });
   menu.Connect(Entry::kBackUpJournal,
-               [&video, &engine] { BackUpJournalFromMenu(&video, engine.workFolder); });
+               [&video, &mirrored] { BackUpJournalFromMenu(&video, mirrored.ShopFolder()); });
   menu.Connect(Entry::kOpenJournalBackup, [&video] { OpenJournalBackupFromMenu(&video); });
-  menu.Connect(Entry::kShopFolder, [&video, &engine] { ShowShopFolder(video, engine.workFolder); });
-  menu.Connect(Entry::kSettings, [&video, &engine, &copies = *till.dailyCopies] {
-    ShowSettings(video, {engine.workFolder, copies});
+  menu.Connect(Entry::kShopFolder,
+               [&video, &mirrored] { ShowShopFolder(video, mirrored.ShopFolder()); });
+  menu.Connect(Entry::kSettings, [&video, &mirrored, &copies = *till.dailyCopies] {
+    ShowSettings(video, {mirrored.ShopFolder(), copies});
   });
   menu.Connect(Entry::kAbout, [&video] { ShowAbout(video); });
   menu.Connect(Entry::kQuit, [&video] { video.close(); });
@@ -284,7 +284,7 @@ void StartTheServerSender(RunningTill& till) {
     return;
   }
   till.sender = std::make_unique<server::ServerSender>(
-      *till.shopJournal, till.engine->workFolder / journal::kJournalFileName,
+      *till.shopJournal, till.mirrored->ShopFolder() / journal::kJournalFileName,
       *till.journalSettings.server, till.journalSettings.till,
       [&journalAccess = *till.journalAccess](const std::string& words) {
         // Told on the sender's thread: the words go to the window's thread as an event, which
@@ -302,18 +302,18 @@ void StartTheServerSender(RunningTill& till) {
 void ConnectTheHostToThePanel(RunningTill& till) {
   VideoWindow& video = *till.video;
   QtHost& host = *till.host;
-  Engine& engine = *till.engine;
+  Till& mirrored = *till.mirrored;
   host.SetPanelView({[&video] { return video.PanelChanged(); },
-                     [&video, &journalAccess = *till.journalAccess, &engine] {
+                     [&video, &journalAccess = *till.journalAccess, &mirrored] {
                        video.ApplyPanel();
-                       journalAccess.ShowStatus(engine.panel.JournalStatus);
+                       journalAccess.ShowStatus(mirrored.ShownPanel().JournalStatus);
                      }});
   host.SetMessageParent(&video);
-  video.SetStartPasses([&host, &engine] { host.DrivePasses(engine); });
+  video.SetStartPasses([&host, &mirrored] { host.DrivePasses(mirrored); });
 }
 
 void EndOnTheDesktopsSignals(RunningTill& till) {
-  till.endOnSignals.emplace([&engine = *till.engine] { EndProgram(engine); });
+  till.endOnSignals.emplace([&mirrored = *till.mirrored] { mirrored.End(); });
 }
 
 // The panel's first showing opens the link; from then on Qt's loop runs the register's passes,
@@ -321,7 +321,7 @@ void EndOnTheDesktopsSignals(RunningTill& till) {
 void ShowThePanel(RunningTill& till) {
   till.video->show();
   till.video->activateWindow();
-  ShowShopCheckBar(*till.video, till.engine->workFolder);
+  ShowShopCheckBar(*till.video, till.mirrored->ShopFolder());
 }
 
 }  // namespace
@@ -342,7 +342,7 @@ int RunTillview(const char* programName, const CommandLine& line) {
   }
   const std::string libraryProblem = LoadTheRegisterLibrary(line, till);
   MakeTheHost(line, libraryProblem, till);
-  MakeTheEngine(till);
+  MakeTheTill(till);
   OpenTheJournal(line, till);
   MakeThePanel(till);
   StartTheDailyCopies(till);

@@ -13,9 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "core/engine.h"
-#include "core/main_loop.h"
-#include "core/panel_events.h"
+#include "core/till.h"
 #include "gui/desktop/application_look.h"
 #include "gui/desktop/fit_screen.h"
 #include "gui/desktop/fonts.h"
@@ -78,7 +76,7 @@ QString KeyToolTip(const KeyLabel& key) {
 
 }  // namespace
 
-VideoWindow::VideoWindow(Engine& engine) : QWidget(nullptr), engine_(engine) {
+VideoWindow::VideoWindow(Till& till) : QWidget(nullptr), till_(till) {
   setObjectName(QStringLiteral("Video"));
   setWindowTitle(PanelText(kProgramTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -146,7 +144,7 @@ void VideoWindow::BuildControls() {
   auto* offKey =
       Placed(new ArtWidget(this, QStringLiteral("OffKey"), TwipsRect(kOffKeyArea), &PaintOnOffKey),
              kOffKeyArea);
-  offKey->SetClickHandler([this] { EndProgram(engine_); });
+  offKey->SetClickHandler([this] { till_.End(); });
   offKey->MakeKey(tr("Off"), tr("Off: closes the link to the register and ends Tillview"));
 
   // A click area over the model logo.
@@ -161,7 +159,7 @@ void VideoWindow::BuildControls() {
   dito_->setAttribute(Qt::WA_TransparentForMouseEvents);
   dito_->setAccessibleName(tr("Finger on the key used last"));
 
-  banner_ = new BannerStrip(this, engine_.panel,
+  banner_ = new BannerStrip(this, till_.ShownPanel(),
                             QRect(0, kKeyboardPictureSize.height(), kKeyboardPictureSize.width(),
                                   BannerStrip::StripHeight()));
 }
@@ -182,25 +180,24 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
   if (key.KeyText.empty()) {
     return;  // NO SALE has a finger position but does nothing when clicked
   }
-  label->SetClickHandler(
-      [this, keyText = std::string(key.KeyText)] { StrikePanelKey(engine_, keyText); });
+  label->SetClickHandler([this, keyText = std::string(key.KeyText)] { till_.StrikeKey(keyText); });
 }
 
 // The demonstration strikes its keys on whatever register the link leads to: on a real one it
 // rings up sales that are printed and counted. There it starts only once the user says so; the
 // simulated register, and stopping, need no question.
 void VideoWindow::ClickDemo() {
-  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const LinkLampData& lamp = till_.ShownPanel().LinkLamp;
   const bool realRegister =
       lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
-  if (!engine_.demo.DemoRunning() && realRegister && !DemoOnTheRealRegisterWanted()) {
+  if (!till_.DemoRunning() && realRegister && !DemoOnTheRealRegisterWanted()) {
     return;
   }
-  ClickDemoLabel(engine_);
+  till_.ClickDemoLabel();
 }
 
 bool VideoWindow::DemoOnTheRealRegisterWanted() {
-  const LinkLampData& lamp = engine_.panel.LinkLamp;
+  const LinkLampData& lamp = till_.ShownPanel().LinkLamp;
   const QString where = lamp.Device.empty() ? FromView(lamp.Port)
                                             : QStringLiteral("%1 (%2)").arg(FromView(lamp.Port),
                                                                             FromView(lamp.Device));
@@ -287,11 +284,11 @@ void VideoWindow::MoveFocus(Qt::Key arrow) {
 }
 
 bool VideoWindow::PanelChanged() const {
-  return !shownOnce_ || !(shown_ == engine_.panel);
+  return !shownOnce_ || !(shown_ == till_.ShownPanel());
 }
 
 void VideoWindow::ApplyPanel() {
-  const Panel& panel = engine_.panel;
+  const Panel& panel = till_.ShownPanel();
   if (!PanelChanged()) {
     return;
   }
@@ -366,16 +363,16 @@ void VideoWindow::showEvent(QShowEvent* event) {
 }
 
 void VideoWindow::StartOnFirstShow() {
-  const std::filesystem::path picture = engine_.workFolder / "ecrtop.bmp";
+  const std::filesystem::path picture = till_.ShopFolder() / "ecrtop.bmp";
   LoadPicture(QString::fromStdString(picture.string()));
-  if (ActivatePanel(engine_) && startPasses_) {
+  if (till_.Activate() && startPasses_) {
     startPasses_();
   }
 }
 
 void VideoWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  EndProgram(engine_);
+  till_.End();
 }
 
 // The lamp alone is easy to miss at the counter: while the register's device is away, the display

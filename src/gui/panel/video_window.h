@@ -20,7 +20,7 @@ class QLabel;
 
 namespace tillview {
 
-struct Engine;
+class Till;
 class ArtWidget;
 class BannerStrip;
 class ClickableWidget;
@@ -37,7 +37,7 @@ class VideoWindow : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(VideoWindow)
 
  public:
-  explicit VideoWindow(Engine& engine);
+  explicit VideoWindow(Till& till);
 
   // Whether the engine's panel data changed since it was last shown.
   bool PanelChanged() const;
@@ -89,7 +89,7 @@ class VideoWindow : public QWidget {
   void PlaceFinger();
   const QPixmap& DrawnKeyboard();
 
-  Engine& engine_;
+  Till& till_;
   PanelLabel* display_ = nullptr;
   PanelLabel* simbolo_ = nullptr;
   PanelLabel* scontrino_ = nullptr;

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "articles/article_file.h"
-#include "core/engine.h"
+#include "core/till.h"
 #include "panel/windows1252.h"
 
 namespace tillview {
@@ -403,11 +403,9 @@ void ArticlesEditor::Ask(const std::function<std::string()>& action) {
   }
 }
 
-void ShowArticlesEditor(QWidget* parent, Engine& engine) {
+void ShowArticlesEditor(QWidget* parent, Till& till) {
   // The table is read again from the event loop, which runs between two passes of the register.
-  auto* editor = new ArticlesEditor(parent, engine.workFolder, [&engine] {
-    ReloadArticles(engine.workFolder, engine.catalogue);
-  });
+  auto* editor = new ArticlesEditor(parent, till.ShopFolder(), [&till] { till.ReloadArticles(); });
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->show();
   editor->raise();

@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace tillview {
 
-struct Engine;
+class Till;
 
 // The editor of the shop's article table ("art"): code, description, price and department a
 // row, with sorting, search, adding, deleting, and import and export as CSV (UTF-8). Every row is
@@ -65,6 +65,6 @@ class ArticlesEditor : public QDialog {
 
 // Opens the articles editor of the running program's shop folder; a saved table is read again
 // between two passes of the register.
-void ShowArticlesEditor(QWidget* parent, Engine& engine);
+void ShowArticlesEditor(QWidget* parent, Till& till);
 
 }  // namespace tillview
