@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectCase{"AConnectTimeoutOfZero", "connect_timeout=0", nullptr, 2s, 2s},
         ConnectCase{"AConnectTimeoutFromTheEnvironment", "", "45", 2s, 45s},
         ConnectCase{"TheWordsBeforeTheEnvironment", "connect_timeout=20", "45", 2s, 20s}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // A statement the server never answers (here one that sleeps for an hour) ends after the
 // session's limit, and the connection with it.
