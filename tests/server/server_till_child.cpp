@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path journalFile =
       std::filesystem::path(argv[2]) / tillview::journal::kJournalFileName;
   tillview::server::ServerSender::Settings settings;
-  settings.longestRetry = 1s;  // the test's server is back within a second
+  settings.longestRetry = 1s;                       // the test's server is back within a second
+  settings.silence = tillview::testing::kPatience;  // it always answers, however busy the machine
   tillview::server::ServerSender sender(
       *tillview.ShopJournal(), journalFile, *server, argv[4],
       [](const std::string& words) { Say("server: " + words); }, std::cerr, settings);
