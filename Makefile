@@ -5,7 +5,7 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILLVIEW_WARNINGS_AS_ERRORS=ON
 
-.PHONY: run test test-sanitize fuzz bench build package setup format clean translations
+.PHONY: run test test-under-load test-sanitize fuzz bench build package setup format clean translations
 
 setup:
 	@scripts/setup
@@ -24,6 +24,12 @@ TEST_LOCALE = LC_ALL=C.UTF-8 LANGUAGE=
 
 test: build
 	cd $(BUILD_DIR) && $(TEST_LOCALE) ctest --output-on-failure -j $(JOBS)
+
+# `make test` three times in a row (RUNS=n for another number) beside two processes that keep
+# two cores busy, which the script starts and ends itself.
+RUNS ?= 3
+test-under-load: setup
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/test-under-load $(RUNS)
 
 # The Debian package tillview_<version>_amd64.deb, in the build folder.
 package: build

@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <utility>
@@ -29,6 +30,28 @@ std::string OneLine(std::string_view words) {
     line.pop_back();
   }
   return line;
+}
+
+// The wait for a connection under way: libpq's connect_timeout when it gives one (whole seconds,
+// at least 2, as libpq itself takes it), else `silence`. A time of 0 means no limit to libpq; here
+// no wait is unbounded, so the program's own stands.
+PgSession::Duration ConnectionWait(PGconn* connection, PgSession::Duration silence) {
+  PQconninfoOption* options = PQconninfo(connection);
+  int seconds = 0;
+  for (const PQconninfoOption* option = options; option != nullptr && option->keyword != nullptr;
+       ++option) {
+    if (std::string_view(option->keyword) == "connect_timeout" && option->val != nullptr) {
+      const std::string_view value = option->val;
+      if (std::from_chars(value.data(), value.data() + value.size(), seconds).ec != std::errc()) {
+        seconds = 0;
+      }
+    }
+  }
+  PQconninfoFree(options);
+  if (seconds <= 0) {
+    return silence;
+  }
+  return std::chrono::seconds(std::max(seconds, 2));
 }
 
 // The states of a connection under way in which the server has not been reached yet.
@@ -182,7 +205,23 @@ std::string PgResult::Problem() const {
   return OneLine(PQresultErrorMessage(result_));
 }
 
-PgSession::PgSession() : interruption_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+int WaitClock::Poll(pollfd* watched, nfds_t count, std::chrono::milliseconds limit) {
+  return poll(watched, count, static_cast<int>(limit.count()));
+}
+
+namespace {
+
+WaitClock& SystemClock() {
+  static WaitClock clock;
+  return clock;
+}
+
+}  // namespace
+
+PgSession::PgSession() : PgSession(SystemClock()) {}
+
+PgSession::PgSession(WaitClock& clock)
+    : clock_(clock), interruption_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 PgSession::~PgSession() {
   Close();
@@ -203,7 +242,7 @@ PgSession::Ready PgSession::WaitForSocket(bool forWriting, Duration silence) con
       {PQsocket(connection_), static_cast<short>(forWriting ? POLLOUT : POLLIN), 0},
       {interruption_, POLLIN, 0}};
   for (;;) {
-    const int ready = poll(watched, 2, static_cast<int>(silence.count()));
+    const int ready = clock_.Poll(watched, 2, silence);
     if (ready < 0 && errno == EINTR) {
       continue;
     }
@@ -229,6 +268,7 @@ bool PgSession::Connect(const std::string& connection, Duration silence, Connect
   // till's user; libpq would print them on standard error.
   PQsetNoticeProcessor(
       connection_, [](void* /*unused*/, const char* /*notice*/) {}, nullptr);
+  silence = ConnectionWait(connection_, silence);
   bool reached = false;
   PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
   while (PQstatus(connection_) != CONNECTION_BAD && polled != PGRES_POLLING_OK &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <chrono>
 #include <cstdint>
@@ -75,6 +76,16 @@ class PgResult {
   std::string failure_;
 };
 
+// The time a session's waits run on. The program's is the system's own: poll() waits until a
+// descriptor is ready or the limit has passed. A test gives one of its own, to see a limit run out
+// without waiting for it.
+class WaitClock {
+ public:
+  virtual ~WaitClock() = default;
+  // poll() on `watched` for at most `limit`: its result, 0 when the limit passed first.
+  virtual int Poll(pollfd* watched, nfds_t count, std::chrono::milliseconds limit);
+};
+
 // One connection to a PostgreSQL server. No wait is unbounded: connecting and every statement wait
 // on the socket at most `silence` without a word from the server, and Interrupt, from any thread,
 // ends every wait at once, for good. A connection whose statement went unanswered is closed: the
@@ -84,6 +95,8 @@ class PgSession {
   using Duration = std::chrono::milliseconds;
 
   PgSession();
+  // Waits on `clock`, which outlives the session.
+  explicit PgSession(WaitClock& clock);
   ~PgSession();
   PgSession(const PgSession&) = delete;
   PgSession& operator=(const PgSession&) = delete;
@@ -95,7 +108,9 @@ class PgSession {
   };
 
   // Connects with `connection` (a URI or key=value words), as the application "tillview" unless
-  // the words name another. False, with why, when it could not.
+  // the words name another. False, with why, when it could not. Connecting waits `silence`, or
+  // what libpq's own setting connect_timeout gives (in the words, or PGCONNECT_TIMEOUT), when it
+  // gives a time: the user's word on how long a slow server may take to answer.
   bool Connect(const std::string& connection, Duration silence, ConnectFailure& failure);
   bool IsOpen() const { return connection_ != nullptr; }
   void Close();
@@ -129,6 +144,7 @@ class PgSession {
   std::optional<PgResult> NextResult(Duration silence);
   PgResult Abandon(std::string words);
 
+  WaitClock& clock_;
   PGconn* connection_ = nullptr;
   int interruption_ = -1;  // an eventfd, readable once Interrupt was called
 };

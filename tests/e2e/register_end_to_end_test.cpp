@@ -15,6 +15,7 @@
 #include "fake_host.h"
 #include "link/library_link.h"
 #include "link/link.h"
+#include "patience.h"
 
 namespace tillview::testing {
 namespace {
@@ -25,8 +26,9 @@ using namespace std::chrono_literals;
 // pass waiting for it ends instead of waiting for ever.
 struct RegisterSilent {};
 
-// Some five seconds of reads that brought nothing.
-constexpr int kPumpsBeforeSilence = 2500;
+// Reads that brought nothing for a minute at least (each waits some 2 ms): only a register that
+// will send no more gets there.
+constexpr int kPumpsBeforeSilence = 30000;
 
 // Tillview's engine, pass by pass, on the real library, which reaches ecrsim through the
 // pseudo-terminal that REGILINK_COM2 names.
@@ -123,32 +125,33 @@ TEST_F(RegisterEndToEnd, KeysStruckOnTheRegisterReachTheMirror) {
 
   // The mirror forwarded every token, but nothing marked them to be sent: the register never
   // hears its own keys again.
-  ASSERT_TRUE(register_.LogShows("register -> PC: E03", 2s));
+  ASSERT_TRUE(register_.LogShows("register -> PC: E03", kPatience));
   EXPECT_EQ(register_.Log().find("PC -> register"), std::string::npos) << register_.Log();
 }
 
 TEST_F(RegisterEndToEnd, KeysClickedOnThePanelReachTheRegister) {
   Click("1500Q");
   ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
-  EXPECT_TRUE(register_.LogShows("PC -> register: 1500Q\n", 2s)) << register_.Log();
+  EXPECT_TRUE(register_.LogShows("PC -> register: 1500Q\n", kPatience)) << register_.Log();
   EXPECT_EQ(Shown().Simbolo.Caption, "2   ");
   EXPECT_TRUE(ReceiptShows("  DEPT 2             1.500 "));
 
   Click("X");
   ASSERT_TRUE(RunPassesUntil([&] { return ReceiptShows("THANK YOU"); })) << register_.Log();
-  EXPECT_TRUE(register_.LogShows("PC -> register: X\n", 2s)) << register_.Log();
+  EXPECT_TRUE(register_.LogShows("PC -> register: X\n", kPatience)) << register_.Log();
   EXPECT_FALSE(Receipt().SaleOpen());
 }
 
 TEST_F(RegisterEndToEnd, ScannedAndStruckCodesAreSoldWithTheArticleKeysTheMirrorSends) {
   register_.Type("scan 2001");
   ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 1500; })) << register_.Log();
-  EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"1500Q\n", 2s)) << register_.Log();
+  EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"1500Q\n", kPatience))
+      << register_.Log();
   EXPECT_TRUE(ReceiptShows("  LATTE              1.500 "));
 
   register_.Type("key 3*2001I");
   ASSERT_TRUE(RunPassesUntil([&] { return Receipt().SaleTotal() == 6000; })) << register_.Log();
-  EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"3*1500Q\n", 2s))
+  EXPECT_TRUE(register_.LogShows("PC -> register: K\"LATTE      \"3*1500Q\n", kPatience))
       << register_.Log();
   EXPECT_TRUE(ReceiptShows("  3 X 1.500 EA "));
   EXPECT_TRUE(ReceiptShows("  LATTE              4.500 "));

@@ -22,6 +22,7 @@
 #include "child_process.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
+#include "patience.h"
 #include "program_run.h"
 #include "shop_folder.h"
 
@@ -200,10 +201,10 @@ TEST(JournalKill, LinesWaitingForALockedJournalAtTheEndAreFoundAfterTheNextStart
   ASSERT_EQ(locker.Open(journalFile, SQLITE_OPEN_READWRITE), SQLITE_OK);
   ASSERT_EQ(locker.Execute("BEGIN EXCLUSIVE"), SQLITE_OK) << locker.LastError();
   ASSERT_TRUE(ecrsim.Type("flood " + std::to_string(kLines) + " R01"));
-  ASSERT_TRUE(harness::FileShowsTimes(logs / "first", "taken ", kLines, 60s))
+  ASSERT_TRUE(harness::FileShowsTimes(logs / "first", "taken ", kLines, kPatience))
       << "the program did not take every line";
   ASSERT_TRUE(program->Signal(SIGTERM));
-  ASSERT_EQ(program->Wait(20s), 0) << FileText(logs / "first");
+  ASSERT_EQ(program->Wait(kPatience), 0) << FileText(logs / "first");
   EXPECT_TRUE(ReadJournal(journalFile).lines.empty()) << "the lock let lines through";
   ASSERT_EQ(locker.Execute("COMMIT"), SQLITE_OK);
   locker.Close();
@@ -211,7 +212,7 @@ TEST(JournalKill, LinesWaitingForALockedJournalAtTheEndAreFoundAfterTheNextStart
   program = start("second");
   ASSERT_TRUE(FileShows(logs / "second", "ready\n")) << FileText(logs / "second");
   ASSERT_TRUE(program->Signal(SIGTERM));
-  ASSERT_EQ(program->Wait(20s), 0) << FileText(logs / "second");
+  ASSERT_EQ(program->Wait(kPatience), 0) << FileText(logs / "second");
 
   const JournalContent journal = ReadJournal(journalFile);
   ASSERT_EQ(journal.integrity, "ok");

@@ -8,11 +8,14 @@
 
 #include "headless_tillview.h"
 #include "panel/panel.h"
+#include "patience.h"
 #include "pty_peer.h"
 #include "sim/register_model.h"
 
 namespace tillview::harness {
 namespace {
+
+using tillview::testing::kPatience;
 
 // The register at the far end of a cable that is pulled out and plugged back: the register model
 // keeps its sale while the line is away. It answers whenever Tillview pumps its events.
@@ -94,7 +97,7 @@ class LinkFaults : public ::testing::TestWithParam<WaitPath> {
     return count;
   }
 
-  static constexpr std::chrono::seconds kLongestSleep{5};
+  static constexpr std::chrono::seconds kLongestSleep = kPatience;
 
   CabledRegister register_;
   HeadlessTillview tillview_{register_.Path().string(), {}, GetParam()};
@@ -110,8 +113,8 @@ constexpr int kPulls = 100;
 // after it went) and not find it.
 constexpr double kSecondsAway = 0.1;
 // Generous bounds for what takes a few milliseconds, so that a slow machine does not fail.
-constexpr auto kTimeForASale = 10s;
-constexpr auto kTimeToReconnect = 20s;
+constexpr auto kTimeForASale = kPatience;
+constexpr auto kTimeToReconnect = kPatience;
 
 TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndReplaysNoKey) {
   double awayCpu = 0;
@@ -134,7 +137,7 @@ TEST_P(LinkFaults, TheCablePulledAndPluggedBackAHundredTimesDuringASaleLosesAndR
     // yet the mirror would count them): the display keeps the sale's amount.
     const std::string shownBefore = tillview_.Shown().Display.Caption;
     tillview_.Click("5P");
-    tillview_.RunUntil([&] { return WallSeconds() - wallAtPull >= kSecondsAway; }, 10s);
+    tillview_.RunUntil([&] { return WallSeconds() - wallAtPull >= kSecondsAway; }, kPatience);
     EXPECT_EQ(tillview_.Shown().LinkLamp.State, LinkState::Away);
     EXPECT_EQ(tillview_.Shown().LinkLamp.Refused, static_cast<std::uint32_t>(pull));
     EXPECT_FALSE(tillview_.State().KeyQueue.KeysPending());

@@ -4,9 +4,12 @@
 
 #include "ecrsim_child.h"
 #include "headless_tillview.h"
+#include "patience.h"
 
 namespace tillview::harness {
 namespace {
+
+using tillview::testing::kPatience;
 
 using namespace std::chrono_literals;
 using tillview::harness::EcrsimChild;
@@ -42,10 +45,12 @@ TEST(Overload, ALongTastoReachesTheRegisterWholeAndInOrder) {
   ASSERT_TRUE(tillview.Start());
 
   tillview.ClickDemo();
-  EXPECT_TRUE(tillview.RunUntil([&] { return tillview.Receipt().SaleTotal() == total; }, 20s));
+  EXPECT_TRUE(
+      tillview.RunUntil([&] { return tillview.Receipt().SaleTotal() == total; }, kPatience));
 
   EXPECT_EQ(tillview.Receipt().SaleTotal(), total);
-  ASSERT_TRUE(ecrsim.LogShows("register -> PC: bDEPT 1               150\n", 2s)) << ecrsim.Log();
+  ASSERT_TRUE(ecrsim.LogShows("register -> PC: bDEPT 1               150\n", kPatience))
+      << ecrsim.Log();
   EXPECT_EQ(KeysEcrsimGot(ecrsim.Log()), keys);
 }
 

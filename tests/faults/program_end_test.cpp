@@ -16,6 +16,7 @@
 #include "ecrsim_child.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
+#include "patience.h"
 #include "shop_folder.h"
 
 namespace tillview::testing {
@@ -41,7 +42,8 @@ int LinesHolding(const std::filesystem::path& file, const std::string& text) {
 // the program has opened the line would be lost on the way.
 bool StrikeUntilJournalled(harness::EcrsimChild& register_, const std::filesystem::path& file,
                            const std::string& text) {
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < giveUp) {
     if (!register_.Type("key 1500P")) {
       return false;
     }
@@ -75,7 +77,7 @@ TEST_P(ProgramEnd, EndsThroughItsLoopWithTheJournalClosed) {
 
   ASSERT_TRUE(program.Signal(GetParam().signal));
 
-  EXPECT_EQ(program.Wait(20s), 0) << harness::FileText(shop.Path() / "program.log");
+  EXPECT_EQ(program.Wait(kPatience), 0) << harness::FileText(shop.Path() / "program.log");
   // Looked at before the journal is opened again, which makes a log of its own.
   EXPECT_FALSE(std::filesystem::exists(journal.string() + "-wal"))
       << "the journal was closed, its log taken in";

@@ -32,12 +32,30 @@ EXPECTED_KEYS = {
 }
 
 
+# How long a wait for the program goes on: each ends as soon as what it waits for comes, so only a
+# hang reaches this; a minute, as the tests run beside other builds on a few cores.
+PATIENCE_SECONDS = 60
+
+
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
 
 
-def find_application(name, seconds=20):
+def run_until(loop, happened):
+    """Runs `loop` until its event quits it, unless `happened` says the event has come already
+    (the bus may deliver it while a call to it is under way, before the loop runs); at most
+    PATIENCE_SECONDS."""
+    if happened():
+        return
+    limit = GLib.timeout_add_seconds(PATIENCE_SECONDS, loop.quit)
+    loop.run()
+    if not happened():
+        return  # the limit quit the loop, and removed itself
+    GLib.source_remove(limit)
+
+
+def find_application(name, seconds=PATIENCE_SECONDS):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = Atspi.get_desktop(0)
@@ -111,8 +129,7 @@ def main(names_to_press):
     for name in names_to_press:
         print(f"pressing {name}")
         press(keys[name])
-    GLib.timeout_add_seconds(10, loop.quit)
-    loop.run()
+    run_until(loop, lambda: bool(inserted))
     if not inserted:
         fail("the display announced no change after the keys were pressed")
     print(f"the display reads {text_of(display)!r}")
@@ -139,8 +156,7 @@ def check_menu():
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
     subprocess.run(["xdotool", "key", "Down"], check=True)
-    GLib.timeout_add_seconds(10, loop.quit)
-    loop.run()
+    run_until(loop, lambda: bool(focused))
     if not focused:
         fail("no entry of the panel's menu took the focus")
     menu = focused[0].get_parent()

@@ -33,7 +33,7 @@ bus_enabled() {
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     variant:boolean:true >/dev/null 2>&1
 }
-wait_until 10 "the accessibility bus starts" bus_enabled
+wait_until "the accessibility bus starts" bus_enabled
 
 start_ecrsim
 cp -r "$shop"/. "$work"/
@@ -47,7 +47,7 @@ wait_for_panel
   fail "the panel as the accessibility bus shows it"
 
 keys_arrived() { [ "$(keys_received)" = "7P" ]; }
-wait_until 10 "the keys pressed through the accessibility bus reach the register as 7P" keys_arrived
+wait_until "the keys pressed through the accessibility bus reach the register as 7P" keys_arrived
 
 # The panel's menu, opened from the keyboard, reads entry by entry.
 windows_shown() { xdotool search --onlyvisible --pid "$tillview_pid" 2>/dev/null | wc -l; }
@@ -57,7 +57,7 @@ menu_open() {
   sleep 0.3
   [ "$(windows_shown)" -gt "$alone" ]
 }
-wait_until 20 "Shift+F10 opens the panel's menu" menu_open
+wait_until "Shift+F10 opens the panel's menu" menu_open
 /usr/bin/python3 "$(dirname "$0")/accessibility_bus.py" --menu ||
   fail "the panel's menu as the accessibility bus shows it"
 xdotool key Escape

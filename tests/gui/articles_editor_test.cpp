@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "gui/shop/articles_editor.h"
+#include "patient_try.h"
 
 namespace tillview::testing {
 namespace {
@@ -56,7 +57,7 @@ class ArticlesEditorTest : public QObject {
     int saved = 0;
     ArticlesEditor editor(nullptr, shop.path().toStdString(), [&saved] { ++saved; });
     editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, kPatienceMilliseconds));
     QTableWidget* table = editor.Table();
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(Words(table, 0), QStringLiteral("description \"LATTE INTERO\" is printed as \"LATTE "

@@ -23,6 +23,7 @@
 #include "link/link.h"
 #include "mirror_for_test.h"
 #include "panel/panel.h"
+#include "patient_try.h"
 #include "regilink.h"
 #include "scripted_link.h"
 #include "state/journal.h"
@@ -160,7 +161,7 @@ class BannerAndHostTest : public QObject {
     QCOMPARE(shown, QStringList{"1500"});
 
     StrikePanelKey(driven.engine, "2");  // no event pump in the test: Qt's loop takes it
-    QTRY_COMPARE(driven.link.AllWritten(), std::string("2"));
+    PATIENT_TRY_COMPARE(driven.link.AllWritten(), std::string("2"));
     QVERIFY(std::count(driven.link.readModes.begin(), driven.link.readModes.end(),
                        REGILINK_MODE_KEYS_WAITING) == 1);
   }
@@ -175,7 +176,7 @@ class BannerAndHostTest : public QObject {
     QCOMPARE(driven.link.readModes.size(), 0U);
 
     driven.link.Deliver("7");
-    QTRY_COMPARE(driven.entry().DisplayText(), std::string("7"));
+    PATIENT_TRY_COMPARE(driven.entry().DisplayText(), std::string("7"));
     QCOMPARE(driven.link.readModes.size(), 1U);  // only the read that brought the item
   }
 
@@ -189,7 +190,7 @@ class BannerAndHostTest : public QObject {
       EndProgram(driven.engine);
       driven.link.Deliver("1500P");
     });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });  // a watchdog, not a measure
+    QTimer::singleShot(kPatienceMilliseconds, [] { QCoreApplication::exit(1); });  // a watchdog
 
     QCOMPARE(QCoreApplication::exec(), 0);
     for (int turn = 0; turn < 20; ++turn) {
@@ -215,7 +216,7 @@ class BannerAndHostTest : public QObject {
 
     driven.host.now += 1s;  // a frame after the last showing: the item is shown in its own wake
     driven.link.Deliver("1500P");
-    QTRY_VERIFY(order.contains(QStringLiteral("written")));
+    PATIENT_TRY_VERIFY(order.contains(QStringLiteral("written")));
     QCOMPARE(order, (QStringList{"taken 1500P", "shown", "written"}));
     driven.engine.UseJournal(nullptr);
   }
@@ -242,13 +243,13 @@ class BannerAndHostTest : public QObject {
       StrikePanelKey(driven.engine, "1");
       QCoreApplication::processEvents();
     }
-    QCOMPARE(shown, 1);      // the clock has not moved: still within the frame
-    QTRY_COMPARE(shown, 2);  // the end of the frame shows the last change
+    QCOMPARE(shown, 1);             // the clock has not moved: still within the frame
+    PATIENT_TRY_COMPARE(shown, 2);  // the end of the frame shows the last change
 
     driven.host.now += 1s;
     changed = true;
     StrikePanelKey(driven.engine, "1");
-    QTRY_COMPARE(shown, 3);  // a change after a quiet frame is shown at once
+    PATIENT_TRY_COMPARE(shown, 3);  // a change after a quiet frame is shown at once
   }
 
   void messageHasTheGivenCaptionAndOnlyAnOkButton() {

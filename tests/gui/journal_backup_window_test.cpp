@@ -13,6 +13,7 @@
 #include "gui/journal/journal_window.h"
 #include "journal/journal_backup.h"
 #include "journal_fixture.h"
+#include "patient_try.h"
 #include "shop_days.h"
 
 namespace tillview::testing {
@@ -46,8 +47,8 @@ class JournalBackupWindowTest : public QObject {
     QVERIFY(window->windowTitle().contains(QStringLiteral("read only")));
     window->ShowDay(kMonday);
     auto* receipts = window->findChild<QTreeWidget*>(QStringLiteral("Receipts"));
-    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
-    QTRY_VERIFY(!window->Reading());
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 2);
+    PATIENT_TRY_VERIFY(!window->Reading());
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

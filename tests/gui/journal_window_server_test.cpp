@@ -19,6 +19,7 @@
 #include "gui/journal/journal_reports.h"
 #include "gui/journal/journal_window.h"
 #include "journal/journal_reader.h"
+#include "patient_try.h"
 #include "server/journal_to_read.h"
 #include "server/pg_session.h"
 #include "server/server_sender.h"
@@ -53,11 +54,14 @@ QStringList FirstFigure(const QTreeWidget* figures) {
 // Forwards `till`'s journal to `server` as the till named `name`, and waits until it is there.
 bool Forward(JournalUnderTest& till, const server::ServerAddress& server, const std::string& name) {
   std::ostringstream log;
-  server::ServerSender sender(*till.journal, till.File(), server, name, nullptr, log);
+  server::ServerSender::Settings settings;
+  settings.silence = kPatience;
+  server::ServerSender sender(*till.journal, till.File(), server, name, nullptr, log, settings);
   journal::JournalReader reader;
   std::string problem;
   const std::int64_t last = reader.Open(till.File(), problem) ? reader.LastSequence() : -1;
-  for (int tries = 0; tries < 2000 && sender.Forwarded() != last; ++tries) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (sender.Forwarded() != last && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(10ms);
   }
   return sender.Forwarded() == last;
@@ -113,7 +117,7 @@ class JournalWindowServerTest : public QObject {
         front.folder);
     window.ShowDay(kMonday);
     auto* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
-    QTRY_COMPARE(receipts->topLevelItemCount(), 4);
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 4);
     QCOMPARE(receipts->columnCount(), 7);
     QCOMPARE(receipts->headerItem()->text(0), QStringLiteral("Till"));
     QCOMPARE(Column(receipts, 0), QStringList({"back", "front", "back", "front"}));
@@ -122,14 +126,14 @@ class JournalWindowServerTest : public QObject {
              QStringLiteral("2025-05-12: 4 receipts, total 11.240"));
     // The lines of the chosen till's receipt, not the other's of the same number.
     receipts->setCurrentItem(receipts->topLevelItem(1));
-    QTRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
-                    ->toPlainText()
-                    .contains(QStringLiteral("CAF\u00C9 LATTE")));
+    PATIENT_TRY_VERIFY(window.findChild<QPlainTextEdit*>(QStringLiteral("ReceiptLines"))
+                           ->toPlainText()
+                           .contains(QStringLiteral("CAF\u00C9 LATTE")));
 
     auto* tills = window.findChild<QComboBox*>(QStringLiteral("Till"));
     QCOMPARE(tills->count(), 3);  // all tills, back, front
     tills->setCurrentIndex(tills->findText(QStringLiteral("front")));
-    QTRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
+    PATIENT_TRY_COMPARE(Column(receipts, 0), QStringList({"front", "front"}));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
 
@@ -145,33 +149,35 @@ class JournalWindowServerTest : public QObject {
     window.findChild<QDateEdit*>(QStringLiteral("ReportFrom"))->setDate(QDate(2025, 5, 12));
     auto* heading = window.findChild<QLabel*>(QStringLiteral("ReportHeading"));
     auto* figures = window.findChild<QTreeWidget*>(QStringLiteral("ReportFigures"));
-    QTRY_COMPARE(heading->text(),
-                 QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (Till front)"));
-    QTRY_COMPARE(FirstFigure(figures), QStringList({"Sales paid", "2", "5.620", "1", "2.200"}));
+    PATIENT_TRY_COMPARE(heading->text(),
+                        QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (Till front)"));
+    PATIENT_TRY_COMPARE(FirstFigure(figures),
+                        QStringList({"Sales paid", "2", "5.620", "1", "2.200"}));
     tills->setCurrentIndex(tills->findData(QString()));
-    QTRY_COMPARE(heading->text(),
-                 QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (All tills)"));
-    QTRY_COMPARE(FirstFigure(figures), QStringList({"Sales paid", "4", "11.240", "2", "4.400"}));
+    PATIENT_TRY_COMPARE(heading->text(),
+                        QStringLiteral("Monday 2025-05-12, beside Sunday 2025-05-11 (All tills)"));
+    PATIENT_TRY_COMPARE(FirstFigure(figures),
+                        QStringList({"Sales paid", "4", "11.240", "2", "4.400"}));
     tabs->setCurrentIndex(0);
 
     // The server gone while the window reads it: said at its foot, and not asked again every
     // second (the window's thread runs the mirror), only once there is news of it.
     QVERIFY(postgres.Stop("fast"));
-    QTRY_VERIFY(!window.Reading());
+    PATIENT_TRY_VERIFY(!window.Reading());
     const int openedBefore = opened;
     window.RefreshIfChanged();
-    QTRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
-                    ->text()
-                    .startsWith(QStringLiteral("the journal server")));
+    PATIENT_TRY_VERIFY(window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
+                           ->text()
+                           .startsWith(QStringLiteral("the journal server")));
     window.RefreshIfChanged();
-    QTRY_VERIFY(!window.Reading());
+    PATIENT_TRY_VERIFY(!window.Reading());
     QCOMPARE(opened, openedBefore);
 
     // The sender finds it away: this till's own journal, with the till's column gone and a word
     // why.
     serverUp = false;
     window.SetJournalStatus(QString());
-    QTRY_COMPARE(receipts->columnCount(), 6);
+    PATIENT_TRY_COMPARE(receipts->columnCount(), 6);
     QCOMPARE(Column(receipts, 0), QStringList({"2", "3"}));
     QVERIFY(
         window.findChild<QLabel*>(QStringLiteral("JournalStatus"))
@@ -198,8 +204,8 @@ class JournalWindowServerTest : public QObject {
     // The test holds the lines' table: the window's read waits on the server, as a slow one does.
     server::PgSession holder;
     server::PgSession::ConnectFailure failure;
-    QVERIFY(holder.Connect(postgres.Connection("journal"), 10s, failure));
-    QVERIFY(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", 10s).Ok());
+    QVERIFY(holder.Connect(postgres.Connection("journal"), kPatience, failure));
+    QVERIFY(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", kPatience).Ok());
     auto window = std::make_unique<JournalWindow>(
         [&] { return server::OpenJournalToRead(front.folder, address, true); }, front.folder);
     window->ShowDay(kMonday);
@@ -207,11 +213,11 @@ class JournalWindowServerTest : public QObject {
       return QString::fromStdString(postgres.Query(
           "journal", "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("1"), 20000);
+    PATIENT_TRY_COMPARE(waitingOnTheLock(), QStringLiteral("1"));
 
     window.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(waitingOnTheLock(), QStringLiteral("0"), 20000);
-    QVERIFY(holder.Run("ROLLBACK", 10s).Ok());
+    PATIENT_TRY_COMPARE(waitingOnTheLock(), QStringLiteral("0"));
+    QVERIFY(holder.Run("ROLLBACK", kPatience).Ok());
   }
 };
 

@@ -39,6 +39,7 @@
 #include "journal/report_output.h"
 #include "journal_fixture.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "pdf_text.h"
 #include "shop_days.h"
 
@@ -65,7 +66,8 @@ QString WordsIn(const QWidget& window, const char* table) {
 // panel shown, the whole event loop would start the register's main loop, which in a test on a
 // scripted register never returns.
 bool AnswersDelivered(JournalWindow& window) {
-  for (int tries = 0; tries < 3000 && window.Reading(); ++tries) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (window.Reading() && std::chrono::steady_clock::now() < giveUp) {
     QCoreApplication::sendPostedEvents(&window);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -188,33 +190,33 @@ class JournalWindowTest : public QObject {
   void fitsItsScreenAndEscapeClosesIt() {
     WindowOnThreeDays shop;
     shop.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&shop.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&shop.window, kPatienceMilliseconds));
     const QRect free = shop.window.screen()->availableGeometry();
     QVERIFY(free.contains(shop.window.geometry()));
     QLineEdit* search = shop.window.findChild<QLineEdit*>();
     QVERIFY(search != nullptr);
     search->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY(!shop.window.isVisible());
+    PATIENT_TRY_VERIFY(!shop.window.isVisible());
   }
 
   void showsTheReceiptsOfADayAndTheLinesOfTheChosenOne() {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTreeWidget* receipts = shop.Receipts();
-    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 2);
     QCOMPARE(Row(receipts->topLevelItem(0)),
              QStringList({"2", "09:10:00", "09:10:00", "1.620", "1.620", "0"}));
     QCOMPARE(Row(receipts->topLevelItem(1)),
              QStringList({"3", "11:40:00", "11:40:00", "4.000", "5.000", "1.000"}));
     // The latest receipt is shown first, as the register printed it.
     QCOMPARE(receipts->currentItem(), receipts->topLevelItem(1));
-    QTRY_COMPARE(shop.LinesShown(),
-                 QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
-                                "coffee           1.500\nTOTAL            4.000\n"
-                                "CASH             5.000"));
+    PATIENT_TRY_COMPARE(shop.LinesShown(),
+                        QStringLiteral("     TILLVIEW SHOP\nBREAD, \"RYE\"     2.500\n"
+                                       "coffee           1.500\nTOTAL            4.000\n"
+                                       "CASH             5.000"));
     receipts->setCurrentItem(receipts->topLevelItem(0));
-    QTRY_VERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
+    PATIENT_TRY_VERIFY(shop.LinesShown().contains(QStringLiteral("CAF\u00C9 LATTE      1.800")));
     QCOMPARE(shop.Find<QPlainTextEdit>("ReceiptLines")->font().family(),
              QStringLiteral("Liberation Mono"));
   }
@@ -225,27 +227,27 @@ class JournalWindowTest : public QObject {
     shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("COFFEE"));
     QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
     QTreeWidget* hits = shop.Find<QTreeWidget>("SearchHits");
-    QTRY_COMPARE(hits->topLevelItemCount(), 2);
+    PATIENT_TRY_COMPARE(hits->topLevelItemCount(), 2);
     QCOMPARE(Row(hits->topLevelItem(0)),
              QStringList({"2025-05-12", "11:40:00", "3", "coffee           1.500", "1.500"}));
     QCOMPARE(Row(hits->topLevelItem(1)).mid(0, 3), QStringList({"2025-05-11", "18:30:00", "1"}));
     emit hits->itemActivated(hits->topLevelItem(1), 0);
     QCOMPARE(shop.window.Day(), kSunday);
-    QTRY_VERIFY(!shop.window.Reading());
+    PATIENT_TRY_VERIFY(!shop.window.Reading());
     QCOMPARE(shop.Receipts()->currentItem()->text(0), QStringLiteral("1"));
     QCOMPARE(shop.Find<QTabWidget>("")->currentIndex(), 0);
 
     shop.Find<QLineEdit>("SearchText")->setText(QStringLiteral("caf\u00E9"));
     QTest::keyClick(shop.Find<QLineEdit>("SearchText"), Qt::Key_Return);
-    QTRY_COMPARE(hits->topLevelItemCount(), 1);
+    PATIENT_TRY_COMPARE(hits->topLevelItemCount(), 1);
     QCOMPARE(hits->topLevelItem(0)->text(3), QStringLiteral("CAF\u00C9 LATTE      1.800"));
   }
 
   void summaryChartsTheDayByDepartmentAndHour() {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
-    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
-                 QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
+    PATIENT_TRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                        QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
     QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
     QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
@@ -258,8 +260,8 @@ class JournalWindowTest : public QObject {
     QCOMPARE(Rows(shop.Find<QTreeWidget>("HourValues")),
              QList<QStringList>({{"09", "1.620"}, {"10", "0"}, {"11", "4.000"}}));
     shop.window.ShowDay(kTuesday);
-    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
-                 QStringLiteral("2025-05-13: 0 receipts, total 0"));
+    PATIENT_TRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                        QStringLiteral("2025-05-13: 0 receipts, total 0"));
     QCOMPARE(Bars(departments), QList<qreal>());
   }
 
@@ -269,8 +271,8 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     RecordPaidOpenAndDemonstrationSales(shop.till);
     shop.window.ShowDay(kThursday);
-    QTRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
-                 QStringLiteral("2025-05-15: 1 receipts, total 1.850"));
+    PATIENT_TRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
+                        QStringLiteral("2025-05-15: 1 receipts, total 1.850"));
     QCOMPARE(Rows(shop.Find<QTreeWidget>("DepartmentValues")),
              QList<QStringList>({{"1", "1.850"}}));
     QCOMPARE(Rows(shop.Find<QTreeWidget>("HourValues")), QList<QStringList>({{"10", "1.850"}}));
@@ -290,7 +292,7 @@ class JournalWindowTest : public QObject {
     shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
     shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
     QCOMPARE(WordsIn(shop.window, "Report"), QStringLiteral("Reading\u2026"));
-    QTRY_COMPARE(WordsIn(shop.window, "Report"), QString());
+    PATIENT_TRY_COMPARE(WordsIn(shop.window, "Report"), QString());
     QVERIFY(AnswersDelivered(shop.window));
     QCOMPARE(shop.Find<QLabel>("ReportHeading")->text(),
              QStringLiteral("Thursday 2025-05-15, beside Wednesday 2025-05-14"));
@@ -336,7 +338,7 @@ class JournalWindowTest : public QObject {
     QVERIFY(!shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
     shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
     shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 15));
-    QTRY_VERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
+    PATIENT_TRY_VERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
     const QString reportFile = shop.folder.filePath(QStringLiteral("report.pdf"));
     QVERIFY(SaveThroughDialog(shop, "SaveReportPdf", reportFile));
     QCOMPARE(shop.Find<QLabel>("JournalStatus")->text(),
@@ -350,10 +352,10 @@ class JournalWindowTest : public QObject {
     QVERIFY(Holds(report, "Receipt 6 at 11:00:00 +900\n"));
 
     shop.window.ShowDay(kThursday);
-    QTRY_COMPARE(shop.Receipts()->topLevelItemCount(), 3);
+    PATIENT_TRY_COMPARE(shop.Receipts()->topLevelItemCount(), 3);
     shop.Receipts()->setCurrentItem(shop.Receipts()->topLevelItem(0));
-    QTRY_COMPARE(shop.LinesShown(),
-                 QStringLiteral("     TILLVIEW SHOP\nBREAD            1.850\nCASH"));
+    PATIENT_TRY_COMPARE(shop.LinesShown(),
+                        QStringLiteral("     TILLVIEW SHOP\nBREAD            1.850\nCASH"));
     const QString copyFile = shop.folder.filePath(QStringLiteral("copy.pdf"));
     QVERIFY(SaveThroughDialog(shop, "SaveReceiptPdf", copyFile));
     const std::string copy = PdfText(copyFile.toStdString());
@@ -403,7 +405,7 @@ class JournalWindowTest : public QObject {
       const QTreeWidgetItem* receipts = figures->topLevelItem(0);
       return receipts != nullptr ? Row(receipts->child(0)) : QStringList();
     };
-    QTRY_COMPARE(paid(), QStringList({"Sales paid", "1", "1.850", "0", "0"}));
+    PATIENT_TRY_COMPARE(paid(), QStringList({"Sales paid", "1", "1.850", "0", "0"}));
     QVERIFY(AnswersDelivered(shop.window));
 
     shop.till.now = At(kThursday, 13, 0);
@@ -421,7 +423,7 @@ class JournalWindowTest : public QObject {
                       PaymentKind::kCash,
                       false});
     shop.window.RefreshIfChanged();
-    QTRY_COMPARE(paid(), QStringList({"Sales paid", "2", "2.450", "0", "0"}));
+    PATIENT_TRY_COMPARE(paid(), QStringList({"Sales paid", "2", "2.450", "0", "0"}));
     QCOMPARE(WordsIn(shop.window, "Report"), QString());
     QVERIFY(shop.Find<QPushButton>("SaveReportPdf")->isEnabled());
   }
@@ -459,18 +461,18 @@ class JournalWindowTest : public QObject {
     WindowOnThreeDays shop;
     shop.window.ShowDay(kMonday);
     QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
-    QTRY_COMPARE(shop.window.Day(), kWednesday);
+    PATIENT_TRY_COMPARE(shop.window.Day(), kWednesday);
     QCOMPARE(shop.Find<QDateEdit>("Day")->date(), QDate(2025, 5, 14));
     QTest::mouseClick(shop.Find<QPushButton>("LaterDay"), Qt::LeftButton);
-    QTRY_VERIFY(!shop.window.Reading());
+    PATIENT_TRY_VERIFY(!shop.window.Reading());
     QCOMPARE(shop.window.Day(), kWednesday);
     QTest::mouseClick(shop.Find<QPushButton>("EarlierDay"), Qt::LeftButton);
-    QTRY_COMPARE(shop.window.Day(), kMonday);
+    PATIENT_TRY_COMPARE(shop.window.Day(), kMonday);
     shop.Find<QDateEdit>("Day")->setDate(QDate(2025, 5, 11));
     QCOMPARE(shop.window.Day(), kSunday);
-    QTRY_COMPARE(shop.Receipts()->topLevelItemCount(), 1);
+    PATIENT_TRY_COMPARE(shop.Receipts()->topLevelItemCount(), 1);
     shop.window.ShowLatestDay();  // nothing today: the last day of the journal
-    QTRY_COMPARE(shop.window.Day(), kWednesday);
+    PATIENT_TRY_COMPARE(shop.window.Day(), kWednesday);
   }
 
   void readsAgainWhenTheJournalGrows() {
@@ -478,7 +480,7 @@ class JournalWindowTest : public QObject {
     JournalWindow window(std::filesystem::path(folder.path().toStdString()) / "journal.sqlite");
     window.ShowDay(kMonday);
     const QLabel* foot = window.findChild<QLabel*>(QStringLiteral("JournalStatus"));
-    QTRY_VERIFY(foot->text().contains(QStringLiteral("there is no journal")));
+    PATIENT_TRY_VERIFY(foot->text().contains(QStringLiteral("there is no journal")));
     // Said where the receipts would be, too.
     QCOMPARE(WordsIn(window, "Receipts"),
              QStringLiteral("The journal could not be read: ") + foot->text());
@@ -487,18 +489,18 @@ class JournalWindowTest : public QObject {
     RecordThreeShopDays(till, true);
     window.RefreshIfChanged();
     QTreeWidget* receipts = window.findChild<QTreeWidget*>(QStringLiteral("Receipts"));
-    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 2);
     QVERIFY(foot->text().isEmpty());
     QCOMPARE(WordsIn(window, "Receipts"), QString());
 
     till.now = At(kMonday, 12, 5);
     till.Line('h', "     TILLVIEW SHOP");
     window.RefreshIfChanged();
-    QTRY_COMPARE(receipts->topLevelItemCount(), 3);
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 3);
 
     window.SetJournalStatus(QStringLiteral("The disk is full."));
     QCOMPARE(foot->text(), QStringLiteral("The disk is full."));
-    QTRY_VERIFY(!window.Reading());
+    PATIENT_TRY_VERIFY(!window.Reading());
     QCOMPARE(foot->text(), QStringLiteral("The disk is full."));
     QCOMPARE(receipts->topLevelItemCount(), 3);
   }
@@ -511,7 +513,7 @@ class JournalWindowTest : public QObject {
     const QString file = shop.folder.filePath(QStringLiteral("export.csv"));
     shop.window.ExportTo(file);
     const QLabel* foot = shop.Find<QLabel>("JournalStatus");
-    QTRY_COMPARE(foot->text(), QStringLiteral("Exported to %1.").arg(file));
+    PATIENT_TRY_COMPARE(foot->text(), QStringLiteral("Exported to %1.").arg(file));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     std::ostringstream expected;
@@ -520,7 +522,7 @@ class JournalWindowTest : public QObject {
     QCOMPARE(written.readAll().toStdString(), expected.str());
     const QString missing = shop.folder.filePath(QStringLiteral("missing/export.csv"));
     shop.window.ExportTo(missing);
-    QTRY_COMPARE(foot->text(), QStringLiteral("Could not write %1.").arg(missing));
+    PATIENT_TRY_COMPARE(foot->text(), QStringLiteral("Could not write %1.").arg(missing));
 
     // The journal itself, by whatever name, is never an export's file.
     const QString journal = QString::fromStdString(shop.till.File().string());
@@ -576,7 +578,7 @@ class JournalWindowTest : public QObject {
     PanelUnderTest panel;
     JournalAccess access(panel.window, till.File());
     panel.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window, kPatienceMilliseconds));
     QTest::keyClick(&panel.window, Qt::Key_F12);
     QVERIFY(access.Window() != nullptr);
     QVERIFY(access.Window()->isVisible());

@@ -23,6 +23,7 @@
 #include "gui/journal/journal_window.h"
 #include "held_journal.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "shop_days.h"
 
 namespace tillview::testing {
@@ -49,7 +50,8 @@ QStringList* WatchColumn(QTreeWidget* table, int column) {
 
 // Waits, without running the window's events, until the journal has answered `question`.
 bool JournalAnswered(const Gate& gate, const std::string& question) {
-  for (int tries = 0; tries < 3000; ++tries) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < giveUp) {
     const std::vector<std::string> answered = gate.AnsweredSoFar();
     if (std::find(answered.begin(), answered.end(), question) != answered.end()) {
       return true;
@@ -101,7 +103,7 @@ class JournalWindowThreadTest : public QObject {
     panel.test.Start();
     shop.gate->Hold();
     shop.window->ShowDay(kMonday);
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     QCOMPARE(WordsIn(*shop.window, "Receipts"), QStringLiteral("Reading\u2026"));
 
     // A print line from the register, taken by a pass that the event loop runs while the
@@ -111,13 +113,13 @@ class JournalWindowThreadTest : public QObject {
       RunPass(panel.test.engine);
       panel.window.ApplyPanel();
     });
-    QTRY_VERIFY(panel.Label("Scontrino")->Caption().contains(QStringLiteral("CAFFE")));
+    PATIENT_TRY_VERIFY(panel.Label("Scontrino")->Caption().contains(QStringLiteral("CAFFE")));
     QVERIFY(shop.gate->Holding());
     QCOMPARE(WordsIn(*shop.window, "Receipts"), QStringLiteral("Reading\u2026"));
 
     shop.gate->Release();
     auto* receipts = shop.Find<QTreeWidget>("Receipts");
-    QTRY_COMPARE(receipts->topLevelItemCount(), 2);
+    PATIENT_TRY_COMPARE(receipts->topLevelItemCount(), 2);
     QCOMPARE(WordsIn(*shop.window, "Receipts"), QString());
     QCOMPARE(shop.Find<QLabel>("DayTotals")->text(),
              QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
@@ -129,10 +131,10 @@ class JournalWindowThreadTest : public QObject {
     shop.gate->Hold();
     shop.Find<QComboBox>("ReportPeriod")->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
     shop.Find<QDateEdit>("ReportFrom")->setDate(QDate(2025, 5, 12));
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     QCOMPARE(WordsIn(*shop.window, "Report"), QStringLiteral("Reading\u2026"));
     shop.gate->Release();
-    QTRY_COMPARE(WordsIn(*shop.window, "Report"), QString());
+    PATIENT_TRY_COMPARE(WordsIn(*shop.window, "Report"), QString());
     const QTreeWidget* figures = shop.Find<QTreeWidget>("ReportFigures");
     const QTreeWidgetItem* paid = figures->topLevelItem(0)->child(0);
     QStringList texts;
@@ -148,11 +150,11 @@ class JournalWindowThreadTest : public QObject {
     shop.gate->Hold();
     const QString file = shop.folder.filePath(QStringLiteral("export.csv"));
     shop.window->ExportTo(file);
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     const auto* foot = shop.Find<QLabel>("JournalStatus");
     QCOMPARE(foot->text(), QStringLiteral("Exporting to %1\u2026").arg(file));
     shop.gate->Release();
-    QTRY_COMPARE(foot->text(), QStringLiteral("Exported to %1.").arg(file));
+    PATIENT_TRY_COMPARE(foot->text(), QStringLiteral("Exported to %1.").arg(file));
     QVERIFY(!shop.gate->AskedOnWindowThread());
   }
 
@@ -179,7 +181,7 @@ class JournalWindowThreadTest : public QObject {
     } else {
       shop.window->ShowDay(kMonday);
     }
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     if (answeredFirst) {
       shop.gate->Release();
       QVERIFY(JournalAnswered(*shop.gate, search ? "Search COFFEE" : "SummaryOf"));
@@ -190,7 +192,7 @@ class JournalWindowThreadTest : public QObject {
       shop.window->ShowDay(kSunday);
     }
     shop.gate->Release();
-    QTRY_VERIFY(!shop.window->Reading());
+    PATIENT_TRY_VERIFY(!shop.window->Reading());
     if (search) {
       QCOMPARE(*seen, QStringList({"TEA                700"}));
     } else {
@@ -202,11 +204,11 @@ class JournalWindowThreadTest : public QObject {
     HeldShop shop;
     shop.gate->Hold();
     shop.window->RefreshIfChanged();
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     shop.window->RefreshIfChanged();
     shop.window->RefreshIfChanged();
     shop.gate->Release();
-    QTRY_VERIFY(!shop.window->Reading());
+    PATIENT_TRY_VERIFY(!shop.window->Reading());
     const std::vector<std::string> asked = shop.gate->Asked();
     QCOMPARE(std::count(asked.begin(), asked.end(), "ChangeMark"), 1);
     QCOMPARE(shop.Find<QTreeWidget>("Receipts")->topLevelItemCount(), 0);  // today: none
@@ -217,7 +219,7 @@ class JournalWindowThreadTest : public QObject {
     shop.gate->Hold();
     shop.window->ShowDay(kMonday);
     shop.Search("COFFEE");
-    QTRY_VERIFY(shop.gate->Holding());
+    PATIENT_TRY_VERIFY(shop.gate->Holding());
     shop.window.reset();  // returns: the read under way is interrupted
     QVERIFY(shop.gate->Interruptions() > 0);
     QCoreApplication::processEvents();  // an answer posted meanwhile finds no window

@@ -42,13 +42,12 @@ press_f12() {
   sleep 0.3
   find_journal
 }
-wait_until 20 "F12 on the panel opens the journal window" press_f12
+wait_until "F12 on the panel opens the journal window" press_f12
 xdotool windowmove "$journal" 0 0
 xdotool windowfocus "$journal"
-sleep 0.5
 
-# The tab "Day summary", second of the tabs below the day bar.
-xdotool mousemove --window "$journal" 140 52 click 1
+# The tab "Day summary", second of the tabs below the day bar: clicked again until its charts
+# show, as a window just shown may not take the first click.
 blue_pixels() {
   screenshot
   eval "$(xdotool getwindowgeometry --shell "$journal")"
@@ -57,8 +56,11 @@ blue_pixels() {
   convert "$work/journal.png" -fuzz 12% -fill black -opaque "rgb(32,159,223)" -fill white \
     +opaque black -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
-charted() { [ "$(blue_pixels)" -gt 2000 ]; }
-wait_until 15 "the day summary shows its bar charts" charted
+charted() {
+  xdotool mousemove --window "$journal" 140 52 click 1
+  [ "$(blue_pixels)" -gt 2000 ]
+}
+wait_until "the day summary shows its bar charts" charted
 cp "$work/journal.png" "$artifacts/journal-xvfb.png"
 
 kill -0 "$tillview_pid" || fail "the program ended by itself"

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "panel/key_layout.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 
 namespace tillview::testing {
 namespace {
@@ -143,7 +144,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("Q"));
     QVERIFY(panel.Label("KeyR2")->ShownPressed());
     QVERIFY(!panel.Label("KeyR5")->ShownPressed());
-    QTRY_VERIFY(!panel.Label("KeyR2")->ShownPressed());
+    PATIENT_TRY_VERIFY(!panel.Label("KeyR2")->ShownPressed());
   }
 
   // A register's keys do not repeat: the repeats of a held key strike nothing.

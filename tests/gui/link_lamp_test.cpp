@@ -11,6 +11,7 @@
 #include "gui/panel/link_lamp_view.h"
 #include "link/link.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "regilink.h"
 
 namespace tillview::testing {
@@ -117,8 +118,8 @@ class LinkLampTest : public QObject {
     panel.window.ApplyPanel();
     QVERIFY(LampOf(panel)->Blinking());
     QCOMPARE(LampOf(panel)->ShownColor(), kRed.darker(300));
-    QTRY_COMPARE(LampOf(panel)->ShownColor(), kRed);
-    QTRY_VERIFY(!LampOf(panel)->Blinking());
+    PATIENT_TRY_COMPARE(LampOf(panel)->ShownColor(), kRed);
+    PATIENT_TRY_VERIFY(!LampOf(panel)->Blinking());
     QCOMPARE(LampOf(panel)->ShownColor(), kRed);
   }
 

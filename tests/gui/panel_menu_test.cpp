@@ -21,6 +21,7 @@
 #include "gui/shop/settings_dialog.h"
 #include "gui/shop/shop_folder_box.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "program_ending.h"
 
 namespace tillview::testing {
@@ -130,16 +131,16 @@ class PanelMenuTest : public QObject {
     menu.Connect(Entry::kJournal, [] {});
     menu.Connect(Entry::kReports, [&reports] { ++reports; });
     panel.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window, kPatienceMilliseconds));
     panel.window.activateWindow();
-    QTRY_VERIFY(panel.window.isActiveWindow());
+    PATIENT_TRY_VERIFY(panel.window.isActiveWindow());
     panel.Control("Key7")->setFocus();
 
     PressKeys(panel.Control("Key7"), keys);
-    QTRY_VERIFY(menu.Menu()->isVisible());
+    PATIENT_TRY_VERIFY(menu.Menu()->isVisible());
     QCOMPARE(menu.Menu()->activeAction(), menu.Action(Entry::kJournal));
     QTest::keyClick(menu.Menu(), Qt::Key_R);
-    QTRY_VERIFY(!menu.Menu()->isVisible());
+    PATIENT_TRY_VERIFY(!menu.Menu()->isVisible());
     QCOMPARE(reports, 1);
     QVERIFY(!panel.test.state.KeyQueue.KeysPending());
   }
@@ -172,7 +173,7 @@ class PanelMenuTest : public QObject {
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("7"));
     const QPointer<QMessageBox> closed(shopFolder);
     shopFolder->close();
-    QTRY_VERIFY(closed.isNull());
+    PATIENT_TRY_VERIFY(closed.isNull());
 
     ShowAbout(panel.window);
     auto* about = panel.window.findChild<QMessageBox*>(QStringLiteral("AboutBox"));

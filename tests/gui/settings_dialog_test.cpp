@@ -23,6 +23,7 @@
 #include "gui/shop/settings_dialog.h"
 #include "journal_fixture.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "server/journal_settings.h"
 #include "shop_days.h"
 
@@ -105,7 +106,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(settings.folder->text(), stick_.path());
     settings.copies->setValue(3);
     settings.Save();
-    QTRY_VERIFY(settings.dialog.isNull());
+    PATIENT_TRY_VERIFY(settings.dialog.isNull());
 
     QCOMPARE(Contents(shop_.filePath(kSettingsFile)),
              before + "backup folder = " + stick_.path().toUtf8() + "\nbackup copies = 3\n");
@@ -116,7 +117,7 @@ class SettingsDialogTest : public QObject {
         server::ReadJournalSettings(shop_.path().toStdString(), std::nullopt);
     QCOMPARE(QString::fromStdString(read.backupFolder.string()), stick_.path());
     QCOMPARE(read.backupCopies, std::size_t{3});
-    QTRY_COMPARE(DailyCopiesIn(stick_.path()).size(), qsizetype{1});
+    PATIENT_TRY_COMPARE(DailyCopiesIn(stick_.path()).size(), qsizetype{1});
     QVERIFY(Contents(stick_.filePath(DailyCopiesIn(stick_.path()).front()))
                 .startsWith("SQLite format 3"));
     QCOMPARE(QString::fromStdString(log.str()), QString());
@@ -137,7 +138,7 @@ class SettingsDialogTest : public QObject {
     QCOMPARE(settings.copies->value(), 3);
     settings.on->setChecked(false);
     settings.Save();
-    QTRY_VERIFY(settings.dialog.isNull());
+    PATIENT_TRY_VERIFY(settings.dialog.isNull());
     QCOMPARE(Contents(shop_.filePath(kSettingsFile)),
              QByteArray("backup copies = 3\ntill = front desk\n"));
     QVERIFY(copies.Folder().empty());
@@ -157,8 +158,8 @@ class SettingsDialogTest : public QObject {
     settings.folder->setText(stick_.path());
     settings.Save();
     QMessageBox* problem = nullptr;
-    QTRY_VERIFY((problem = settings.dialog->findChild<QMessageBox*>(
-                     QStringLiteral("DailyCopyProblem"))) != nullptr);
+    PATIENT_TRY_VERIFY((problem = settings.dialog->findChild<QMessageBox*>(
+                            QStringLiteral("DailyCopyProblem"))) != nullptr);
     QVERIFY(problem->text().contains(QStringLiteral("not a regular file")));
     QVERIFY(settings.dialog->isVisible());
     QVERIFY(copies.Folder().empty());

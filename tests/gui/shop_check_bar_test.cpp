@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "gui/shop/shop_check_bar.h"
+#include "patient_try.h"
 
 namespace tillview::testing {
 namespace {
@@ -35,7 +36,7 @@ class ShopCheckBarTest : public QObject {
     QWidget panel;
     panel.resize(760, 520);
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel, kPatienceMilliseconds));
     ShowShopCheckBar(panel, shop.path().toStdString());
 
     QPointer<ShopCheckBar> bar = panel.findChild<ShopCheckBar*>(QStringLiteral("ShopCheckBar"));
@@ -57,7 +58,7 @@ class ShopCheckBarTest : public QObject {
 
     QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("DismissShopCheck")),
                       Qt::LeftButton);
-    QTRY_VERIFY(bar.isNull());
+    PATIENT_TRY_VERIFY(bar.isNull());
   }
 
   void aShopWithoutProblemsShowsNoBar() {

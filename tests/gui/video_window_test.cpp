@@ -20,6 +20,7 @@
 #include "panel/key_layout.h"
 #include "panel/panel_layout.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 #include "program_ending.h"
 
 namespace tillview::testing {
@@ -448,7 +449,7 @@ class VideoWindowTest : public QObject {
     QShowEvent first;
     QCoreApplication::sendEvent(&panel.window, &first);
     QCOMPARE(test.link.openedPorts.size(), 0U);  // from the event loop, not inside the event
-    QTRY_COMPARE(passesStarted, 1);
+    PATIENT_TRY_COMPARE(passesStarted, 1);
     QCOMPARE(test.link.openedPorts.size(), 1U);
 
     // The passes run; showing the panel again, such as coming back from the banner or from an

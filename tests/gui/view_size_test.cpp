@@ -7,6 +7,7 @@
 #include "gui/desktop/fit_screen.h"
 #include "gui/panel/view_size.h"
 #include "panel_under_test.h"
+#include "patient_try.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -112,7 +113,7 @@ class ViewSizeTest : public QObject {
     QVERIFY(under.window.ChooseViewSize(100));
     under.window.show();
     under.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&under.window));
+    QVERIFY(QTest::qWaitForWindowActive(&under.window, kPatienceMilliseconds));
     struct Step {
       Qt::Key key;
       int percent;

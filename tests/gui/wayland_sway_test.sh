@@ -66,13 +66,17 @@ assign [app_id="org.tillview.Tillview"] workspace 9
 CONF
 sway -c "$work/sway.conf" >"$artifacts/sway.log" 2>&1 &
 sway_pid=$!
-socket_made() { ls "$XDG_RUNTIME_DIR"/wayland-* >/dev/null 2>&1; }
-for _ in $(seq 100); do
-  socket_made && break
-  kill -0 "$sway_pid" 2>/dev/null || break
-  sleep 0.1
-done
-socket_made || skip "sway cannot run headless here: $(grep -m1 -i 'error' "$artifacts/sway.log" || tail -n1 "$artifacts/sway.log")"
+# Sway is ready once it answers on its socket, with its Wayland socket made; or it has ended, as
+# it does where it cannot run headless.
+sway_answers() {
+  local ipc
+  ipc=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n 1) && [ -n "$ipc" ] &&
+    SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1 &&
+    ls "$XDG_RUNTIME_DIR"/wayland-* >/dev/null 2>&1
+}
+sway_ready_or_ended() { sway_answers || ! kill -0 "$sway_pid" 2>/dev/null; }
+wait_until "sway answers on its socket" sway_ready_or_ended
+sway_answers || skip "sway cannot run headless here: $(grep -m1 -i 'error' "$artifacts/sway.log" || tail -n1 "$artifacts/sway.log")"
 WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-* | grep -v lock | head -n 1)")
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
 export WAYLAND_DISPLAY SWAYSOCK
@@ -86,7 +90,7 @@ rm -f "$work/shop"/journal.sqlite*
 tillview_pid=$!
 
 on_workspace_9() { swaymsg -t get_tree | grep -q '"app_id": "org.tillview.Tillview"'; }
-wait_until 20 "the panel maps under sway" on_workspace_9
+wait_until "the panel maps under sway" on_workspace_9
 # The panel's window as sway has it: "x,y widthxheight", grim's way of naming a region.
 panel_region() {
   swaymsg -r -t get_tree | python3 -c '
@@ -110,11 +114,22 @@ focused_workspace() {
 }
 [ "$(focused_workspace)" != 9 ] || fail "the panel's workspace has the focus: the case is not tested"
 register_open() { fuser "$(readlink "$work/register")" 2>/dev/null | grep -qw "$tillview_pid"; }
-wait_until 20 "the register opens while the panel's workspace has not the focus" register_open
+wait_until "the register opens while the panel's workspace has not the focus" register_open
 
+# The panel's window has the focus, as sway tells: keys typed next go to it.
+panel_focused() {
+  swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def windows(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from windows(child)
+sys.exit(0 if any(w.get("focused") and w.get("pid") == int(sys.argv[1])
+                  for w in windows(json.load(sys.stdin))) else 1)' "$tillview_pid"
+}
 swaymsg workspace 9 >/dev/null
 swaymsg '[app_id="org.tillview.Tillview"] focus' >/dev/null
-sleep 0.5
+wait_until "the panel's window takes the focus" panel_focused
 # Tab visits the 34 keys and then the logo; Space strikes it.
 tabs=()
 for _ in $(seq 35); do tabs+=(-k Tab); done
@@ -124,17 +139,17 @@ wtype -k Control_L -s 200 -d 20 "${tabs[@]}" -k space
 # ecrsim on a pseudo-terminal is no simulated register inside the program: the demonstration
 # asks first, as it strikes real keys, and Alt+S starts it.
 asked() { swaymsg -t get_tree | grep -q '"name": "Demonstration on the Register"'; }
-wait_until 20 "the demonstration asks before it strikes keys on the register" asked
+wait_until "the demonstration asks before it strikes keys on the register" asked
 [ -z "$(keys_received)" ] || fail "the demonstration struck keys before the answer"
 wtype -k Control_L -s 200 -M alt -k s -m alt
 demo_keys() { [[ "$(keys_received)" == *K* ]]; }
-wait_until 20 "the demonstration starts and sends its first key" demo_keys
+wait_until "the demonstration starts and sends its first key" demo_keys
 # Typed while the banner is up: the register gets them.
 wtype -k Control_L -s 200 -k 9
 typed_received() { [[ "$(keys_received)" == *K*9* ]]; }
-wait_until 10 "keys typed while the banner is up reach the register" typed_received
-sleep 0.5
-grim "$artifacts/panel-wayland.png"
+wait_until "keys typed while the banner is up reach the register" typed_received
+screen_by_grim() { grim "$1"; }
+wait_until "the panel is drawn" settled screen_by_grim "$artifacts/panel-wayland.png"
 [ "$(swaymsg -t get_tree | grep -c '"pid": '"$tillview_pid")" -eq 1 ] ||
   fail "the banner opened a window of its own"
 
@@ -142,7 +157,7 @@ grim "$artifacts/panel-wayland.png"
 kill "$tillview_pid"
 wait "$tillview_pid" 2>/dev/null || true
 gone() { ! swaymsg -t get_tree | grep -q '"app_id": "org.tillview.Tillview"'; }
-wait_until 10 "the panel's window goes with its program" gone
+wait_until "the panel's window goes with its program" gone
 swaymsg output HEADLESS-1 resolution 1920x1200 >/dev/null
 rm -rf "$HOME/.config/Tillview"
 mkdir -p "$HOME/.config/Tillview"
@@ -151,23 +166,24 @@ printf '[panel]\nviewSize=200\n' >"$HOME/.config/Tillview/Tillview.conf"
   QT_QPA_PLATFORM=wayland REGILINK_COM2="$work/register" "$program") \
   >"$artifacts/tillview-wayland-it-200.log" 2>&1 &
 tillview_pid=$!
-wait_until 20 "the Italian panel maps under sway" on_workspace_9
+wait_until "the Italian panel maps under sway" on_workspace_9
 IFS=x read -r width_at_100 height_at_100 <<<"$size_at_100"
 size_at_200="$((2 * width_at_100))x$((2 * height_at_100))"
 at_200() { [ "$(panel_region | cut -d' ' -f2)" = "$size_at_200" ]; }
-wait_until 20 "the panel is drawn at 200 %: $size_at_200, twice $size_at_100" at_200
-wait_until 20 "the Italian panel opens the register" register_open
+wait_until "the panel is drawn at 200 %: $size_at_200, twice $size_at_100" at_200
+wait_until "the Italian panel opens the register" register_open
 swaymsg '[app_id="org.tillview.Tillview"] focus' >/dev/null
-sleep 0.5
-grim -g "$(panel_region)" "$artifacts/panel-wayland-200.png"
+wait_until "the Italian panel's window takes the focus" panel_focused
+panel_by_grim() { grim -g "$(panel_region)" "$1"; }
+wait_until "the panel at 200 % is drawn" settled panel_by_grim "$artifacts/panel-wayland-200.png"
 # The logo at 200 % asks its question in Italian; Escape answers no, and no key is struck.
 keys_before=$(keys_received)
 wtype -k Control_L -s 200 -d 20 "${tabs[@]}" -k space
 asked_in_italian() { swaymsg -t get_tree | grep -q '"name": "Dimostrazione sul registratore"'; }
-wait_until 20 "the demonstration asks in Italian" asked_in_italian
+wait_until "the demonstration asks in Italian" asked_in_italian
 wtype -k Control_L -s 200 -k Escape
 not_asked() { ! asked_in_italian; }
-wait_until 10 "Escape closes the Italian question" not_asked
+wait_until "Escape closes the Italian question" not_asked
 [ "$(keys_received)" = "$keys_before" ] || fail "the demonstration struck keys after Escape"
 echo "PASS: the panel under sway, in English at 100 % and in Italian at 200 %; grim's" \
   "screenshots kept as panel-wayland.png and panel-wayland-200.png"

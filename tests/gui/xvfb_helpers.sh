@@ -40,6 +40,17 @@ fail() {
 source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 
 screenshot() { import -window root "$work/now.png"; }
+screen_picture() { import -window root "$1"; }
+# keep_drawn WINDOW FILE: FILE gets a picture of the window once it has been drawn and holds still,
+# however long the drawing takes on a busy machine.
+keep_drawn() {
+  drawn_window=$1
+  wait_until "the window is drawn for $(basename "$2")" settled window_picture "$2"
+}
+window_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$drawn_window")" &&
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$1"
+}
 # Dark pixels in a rectangle of the latest screenshot.
 dark_pixels() {
   convert "$work/now.png" -crop "$3x$4+$((window_x + $1))+$((window_y + $2))" +repage \
@@ -62,13 +73,13 @@ click() {
 # here), which activates it.
 find_window() { window=$(xdotool search --onlyvisible --name "ARCO" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
 wait_for_panel() {
-  wait_until 20 "the panel window appears" find_window
+  wait_until "the panel window appears" find_window
   eval "$(xdotool getwindowgeometry --shell "$window")"
   window_x=$X
   window_y=$Y
   xdotool windowfocus "$window"
   started() { screenshot && [ "$(pixel 300 110)" = "192 192 192" ]; }
-  wait_until 20 "the start-up paints the display light grey" started
+  wait_until "the start-up paints the display light grey" started
 }
 
 # ecrsim on a new pseudo-terminal, its commands read from a pipe and its log kept in
@@ -84,7 +95,7 @@ start_ecrsim() {
   ecrsim_pid=$!
   exec 7>"$work/ecrsim-commands"
   announced() { grep -q '^ecrsim: register on ' "$ecrsim_log"; }
-  wait_until 10 "ecrsim makes its pseudo-terminal" announced
+  wait_until "ecrsim makes its pseudo-terminal" announced
   ln -sfn "$(sed -n 's/^ecrsim: register on //p' "$ecrsim_log")" "$work/register"
 }
 # Quits ecrsim: its pseudo-terminal goes, as an adapter pulled out, and the stable name with it

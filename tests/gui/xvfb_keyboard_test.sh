@@ -44,7 +44,7 @@ lamp_is() {
   esac
 }
 lamp_shows() { screenshot && lamp_is "$1"; }
-wait_until 10 "the lamp is green once the link is open" lamp_shows green
+wait_until "the lamp is green once the link is open" lamp_shows green
 
 # Typed faster than anybody types (a key every 15 ms): all reach the register, in order. (A key
 # pressed again in the very millisecond it was released looks to the toolkit like a held key
@@ -52,49 +52,47 @@ wait_until 10 "the lamp is green once the link is open" lamp_shows green
 xdotool type --delay 15 1500
 xdotool key F2 Return
 sale_received() { [ "$(keys_received)" = "1500QX" ]; }
-wait_until 10 "typed 1500, F2 and Enter reach the register as 1500QX" \
+wait_until "typed 1500, F2 and Enter reach the register as 1500QX" \
   sale_received
 printed() { screenshot && [ "$(dark_pixels 6 120 216 100)" -gt 100 ]; }
-wait_until 10 "the register's receipt reaches the receipt window" printed
+wait_until "the register's receipt reaches the receipt window" printed
 
 # The focus frame: deep blue just inside the key's edge. Tab moves onto the first key, ".", at
 # (304, 200); Down then Right onto 8 at (360, 256).
 frame_on() { [ "$(pixel $(($1 + 1)) $(($2 + 12)))" = "0 70 210" ]; }
 xdotool key Tab
 frame_on_point() { screenshot && frame_on 304 200; }
-wait_until 10 "Tab puts the focus frame on the point key" frame_on_point
+wait_until "Tab puts the focus frame on the point key" frame_on_point
 xdotool key Down Right
 frame_on_eight() { screenshot && frame_on 360 256 && ! frame_on 304 200; }
-wait_until 10 "the arrow keys move the focus frame onto 8" frame_on_eight
+wait_until "the arrow keys move the focus frame onto 8" frame_on_eight
 save_panel "$artifacts/panel-focus-xvfb.png"
 xdotool key space
 eight_received() { [ "$(keys_received)" = "1500QX8" ]; }
-wait_until 10 "Space strikes the focused key 8" eight_received
+wait_until "Space strikes the focused key 8" eight_received
 xdotool key Escape
 
 # The register's pseudo-terminal goes away: the lamp turns red, and a key typed meanwhile is
 # refused, with a blink, instead of showing on the display as if the register had it.
 stop_ecrsim
-wait_until 10 "the lamp turns red when the register goes away" lamp_shows red
+wait_until "the lamp turns red when the register goes away" lamp_shows red
 display_before=$(dark_pixels 288 104 289 41)
-# A blink lasts a little over a second: a key is typed again if the screenshots missed its dark
-# phases.
+# A blink lasts a little over a second: a key is typed again, and refused again, until a
+# screenshot catches one of its dark phases (a slow screenshot may miss them).
 blinked() { screenshot && lamp_is dark; }
 refused_with_a_blink() {
-  local keys_typed=0
-  while [ "$keys_typed" -lt 3 ]; do
-    xdotool key 5
-    keys_typed=$((keys_typed + 1))
-    local deadline=$((SECONDS + 2))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-      blinked && return 0
-    done
+  xdotool key 5
+  local look_until=$((SECONDS + 2))
+  while [ "$SECONDS" -lt "$look_until" ]; do
+    blinked && return 0
   done
   return 1
 }
-refused_with_a_blink || fail "a key typed while the register is away makes the lamp blink"
-sleep 1.5 # the blink is over
-wait_until 5 "the lamp is red again after the blink" lamp_shows red
+wait_until "a key typed while the register is away makes the lamp blink" refused_with_a_blink
+# The blink's own length, which the program's timer keeps: a lamp caught in a red phase of a
+# longer one below changes nothing that is checked.
+sleep 1.5
+wait_until "the lamp is red again after the blink" lamp_shows red
 [ "$(dark_pixels 288 104 289 41)" = "$display_before" ] ||
   fail "a key typed while the register is away changed the display"
 
@@ -107,15 +105,15 @@ tooltip_pixels() {
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 tooltip_shown() { screenshot && [ "$(tooltip_pixels)" -gt 2000 ]; }
-wait_until 10 "the lamp's tooltip appears" tooltip_shown
+wait_until "the lamp's tooltip appears" tooltip_shown
 save_panel "$artifacts/panel-lamp-red.png"
 xdotool mousemove --window "$window" 600 20
 
 start_ecrsim
-wait_until 10 "the lamp turns green when the register is back" lamp_shows green
+wait_until "the lamp turns green when the register is back" lamp_shows green
 xdotool key 2 F1
 back_received() { [ "$(keys_received)" = "2P" ]; }
-wait_until 10 "keys typed after the return reach the register as 2P" \
+wait_until "keys typed after the return reach the register as 2P" \
   back_received
 
 kill -0 "$tillview_pid" || fail "the program ended by itself"

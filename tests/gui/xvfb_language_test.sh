@@ -67,10 +67,9 @@ box_shown() {
   return 1
 }
 # A window's own picture, cut from the screen.
-keep() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$2"
-}
+keep() { keep_drawn "$1" "$2"; }
+windows_shown() { xdotool search --onlyvisible --pid "$tillview_pid" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(windows_shown)" -gt "$1" ]; }
 
 # language | usage mistake | journal window | port chooser | the chooser's button in the box
 cases=(
@@ -93,11 +92,16 @@ for case in "${cases[@]}"; do
   wait_for_panel
   if [ "$language" = it ]; then
     # The panel's menu, with its View size open, for the README.
+    alone=$(windows_shown)
     xdotool mousemove --window "$window" 240 40 click 3
-    sleep 0.5
-    xdotool key Down key Down key Right
-    sleep 0.5
-    screenshot
+    wait_until "$language: a right click opens the panel's menu" more_windows_than "$alone"
+    # Keys go to the menu once it has taken the keyboard, which it has by the time it is drawn.
+    # View size by its letter: the entries above it come and go with the program's tasks.
+    wait_until "$language: the menu is drawn" settled screen_picture "$work/now.png"
+    xdotool key d
+    wait_until "$language: D opens View size (Dimensione della vista)" more_windows_than \
+      "$((alone + 1))"
+    wait_until "$language: the menu is drawn" settled screen_picture "$work/now.png"
     save_panel "$artifacts/panel-menu-it.png"
     xdotool key Escape key Escape
   fi
@@ -106,11 +110,10 @@ for case in "${cases[@]}"; do
     sleep 0.3
     window_named "$journal_title"
   }
-  wait_until 20 "$language: F12 opens the journal window named \"$journal_title\"" press_f12
+  wait_until "$language: F12 opens the journal window named \"$journal_title\"" press_f12
   journal=$found
   if [ "$language" = it ]; then
     xdotool windowmove "$journal" 0 0
-    sleep 0.5
     keep "$journal" "$artifacts/journal-it.png"
   fi
   stop_tillview
@@ -120,9 +123,8 @@ for case in "${cases[@]}"; do
   (cd "$work/no-port" && exec env "${environment[@]}" REGILINK_COM7=/dev/tillview-missing-device \
     XDG_CONFIG_HOME="$work/config" "$program") >>"$tillview_log" 2>&1 &
   tillview_pid=$!
-  wait_until 40 "$language: the device-error box appears" box_shown
+  wait_until "$language: the device-error box appears" box_shown
   if [ "$language" = it ]; then
-    sleep 0.5
     keep "$box" "$artifacts/device-error-it.png"
   fi
   open_chooser() {
@@ -130,7 +132,7 @@ for case in "${cases[@]}"; do
     sleep 0.3
     window_named "$chooser_title"
   }
-  wait_until 20 "$language: the box's button opens the port chooser named \"$chooser_title\"" \
+  wait_until "$language: the box's button opens the port chooser named \"$chooser_title\"" \
     open_chooser
   stop_tillview
 done

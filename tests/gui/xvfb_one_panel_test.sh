@@ -38,7 +38,7 @@ start_on() { "$program" --shop "$work/$1" >>"$artifacts/one-panel-$1.log" 2>&1 &
 
 start_on first
 tillview_pid=$!
-wait_until 20 "the first shop's panel appears" panels_are 1
+wait_until "the first shop's panel appears" panels_are 1
 
 # The same shop again, by another spelling of its path: the running panel answers, the new start
 # ends with 0 and says why, and no second panel appears.
@@ -54,10 +54,10 @@ kill -0 "$tillview_pid" || fail "the running panel ended"
 # Another shop is another panel.
 start_on second
 other_pid=$!
-wait_until 20 "the second shop's panel appears beside the first" panels_are 2
+wait_until "the second shop's panel appears beside the first" panels_are 2
 kill "$other_pid"
 wait "$other_pid" 2>/dev/null || true
-wait_until 10 "the second shop's panel closes" panels_are 1
+wait_until "the second shop's panel closes" panels_are 1
 
 # A panel killed outright cannot answer; its socket stays behind and must not stop the next start.
 kill -9 "$tillview_pid"
@@ -66,7 +66,7 @@ tillview_pid=
 [ -n "$(ls -A "$work/runtime")" ] || fail "the killed panel left no socket: the case is not tested"
 start_on first
 tillview_pid=$!
-wait_until 20 "a start after a killed panel opens its panel" panels_are 1
+wait_until "a start after a killed panel opens its panel" panels_are 1
 
 # Two shops on one port: the second start finds the port held by the first Tillview, says so
 # by its process, and brings it to the front instead of naming it as a program to close. The
@@ -83,16 +83,16 @@ python3 -c "$hold_a_port" <"$work/port-commands" >"$work/port.log" 2>&1 &
 port_pid=$!
 exec 9>"$work/port-commands"  # held open, so that the pseudo-terminal lives until the end
 port_named() { [ -s "$work/port.log" ]; }
-wait_until 10 "a pseudo-terminal stands for the register's port" port_named
+wait_until "a pseudo-terminal stands for the register's port" port_named
 port=$(head -n 1 "$work/port.log")
 kill "$tillview_pid"
 wait "$tillview_pid" 2>/dev/null || true
-wait_until 10 "the first shop's panel closes" panels_are 0
+wait_until "the first shop's panel closes" panels_are 0
 (REGILINK_COM2=$port exec "$program" --shop "$work/first" 9>&-) >>"$artifacts/one-panel-first.log" 2>&1 &
 tillview_pid=$!
-wait_until 20 "the first shop's panel opens on the port" panels_are 1
+wait_until "the first shop's panel opens on the port" panels_are 1
 port_held() { fuser "$port" 2>/dev/null | grep -qw "$tillview_pid"; }
-wait_until 20 "the first shop's Tillview opens the port" port_held
+wait_until "the first shop's Tillview opens the port" port_held
 (REGILINK_COM2=$port exec "$program" --shop "$work/second" 9>&-) >"$work/second-on-port.log" 2>&1 &
 second_pid=$!
 box_shown() { window=$(xdotool search --onlyvisible --name "Registratore di Cassa" 2>/dev/null |
@@ -100,17 +100,15 @@ box_shown() { window=$(xdotool search --onlyvisible --name "Registratore di Cass
     [ "$(xdotool getwindowgeometry "$candidate" | sed -n 's/^ *Geometry: //p')" != 640x472 ] &&
       echo "$candidate"
   done | head -n 1) && [ -n "$window" ]; }
-wait_until 20 "the second shop's device-error box appears" box_shown
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$artifacts/device-error-tillview-xvfb.png"
+wait_until "the second shop's device-error box appears" box_shown
+keep_drawn "$window" "$artifacts/device-error-tillview-xvfb.png"
 brought() {
   if box_shown; then xdotool windowfocus "$window" key alt+b 2>/dev/null; fi
   sleep 0.3
   grep -q "tillview: the Tillview of process $tillview_pid on $work/first is brought to the front" \
     "$work/second-on-port.log"
 }
-wait_until 20 "Bring It to the Front raises the first shop's panel" brought
+wait_until "Bring It to the Front raises the first shop's panel" brought
 status=0
 wait "$second_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with $status: $(cat "$work/second-on-port.log")"

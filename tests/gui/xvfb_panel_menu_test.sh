@@ -50,7 +50,7 @@ mkfifo "$work/second-commands"
 second_pid=$!
 exec 8>"$work/second-commands"
 second_named() { grep -q '^ecrsim: register on ' "$work/second.log"; }
-wait_until 10 "the second ecrsim makes its pseudo-terminal" second_named
+wait_until "the second ecrsim makes its pseudo-terminal" second_named
 mkdir -p "$work/by-id" "$work/config"
 ln -s "$(sed -n 's/^ecrsim: register on //p' "$work/second.log")" \
   "$work/by-id/usb-Tillview_Second_Register-if00-port0"
@@ -65,7 +65,7 @@ wait_for_panel
 
 xdotool key 7 F1
 first_got() { [ "$(keys_received)" = "7P" ]; }
-wait_until 10 "7 and F1 reach the first register" first_got
+wait_until "7 and F1 reach the first register" first_got
 
 # The journal's trouble in words: another program holds the journal with a write lock; the keys
 # typed meanwhile cannot be written, and the top of the receipt window says why and what to do.
@@ -83,7 +83,7 @@ python3 -c "$lock_until_told" "$work/shop/journal.sqlite" <"$work/locker-command
 locker_pid=$!
 exec 9>"$work/locker-commands"
 locked() { grep -q '^locked' "$work/locker.log"; }
-wait_until 10 "another program locks the journal" locked
+wait_until "another program locks the journal" locked
 # The notice's pale amber over the top of the receipt window.
 notice_pixels() {
   convert "$work/now.png" -crop "220x110+$((window_x + 4))+$((window_y + 17))" +repage \
@@ -94,7 +94,7 @@ said_on_the_panel() {
   xdotool key 5
   screenshot && [ "$(notice_pixels)" -gt 8000 ]
 }
-wait_until 20 "the panel says in words that the journal cannot be written" said_on_the_panel
+wait_until "the panel says in words that the journal cannot be written" said_on_the_panel
 save_panel "$artifacts/panel-journal-trouble-xvfb.png"
 grep -q "tillview: journal: The journal is locked by another program" "$log" ||
   fail "the journal's trouble is not told: $(cat "$log")"
@@ -102,7 +102,7 @@ exec 9>&-
 wait "$locker_pid"
 locker_pid=
 words_gone() { screenshot && [ "$(notice_pixels)" -lt 100 ]; }
-wait_until 20 "the words go once the journal writes again" words_gone
+wait_until "the words go once the journal writes again" words_gone
 
 # The menu from the keyboard, then Register port... by its letter.
 menu_windows() { xdotool search --onlyvisible --pid "$tillview_pid" 2>/dev/null | wc -l; }
@@ -112,19 +112,16 @@ menu_open() {
   sleep 0.3
   [ "$(menu_windows)" -gt "$alone" ]
 }
-wait_until 20 "Shift+F10 opens the panel's menu" menu_open
-sleep 0.3
-import -window root "$artifacts/panel-menu-xvfb.png"
+wait_until "Shift+F10 opens the panel's menu" menu_open
+wait_until "the menu is drawn" settled screen_picture "$artifacts/panel-menu-xvfb.png"
 chooser_open() {
   xdotool key p
   sleep 0.3
   xdotool search --onlyvisible --name "the Register's Port" >/dev/null 2>&1
 }
-wait_until 20 "Register port... opens the port chooser" chooser_open
+wait_until "Register port... opens the port chooser" chooser_open
 chooser=$(xdotool search --onlyvisible --name "the Register's Port" | head -n 1)
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$chooser")"
-import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$artifacts/port-chooser-from-menu-xvfb.png"
+keep_drawn "$chooser" "$artifacts/port-chooser-from-menu-xvfb.png"
 
 # The second register is free, so it is the port chosen for the user: Return takes it.
 written() {
@@ -138,9 +135,9 @@ take_it() {
   sleep 0.3
   written
 }
-wait_until 20 "the choice is written to the settings file" take_it
+wait_until "the choice is written to the settings file" take_it
 opening() { grep -q "COM2 is set; opening the register on it" "$log"; }
-wait_until 10 "the same program opens the register on the chosen port" opening
+wait_until "the same program opens the register on the chosen port" opening
 
 second_got() { sed -n 's/^PC -> register: //p' "$work/second.log" | tr -d '\n' | grep -q "8Q"; }
 type_on_the_second() {
@@ -149,7 +146,7 @@ type_on_the_second() {
   sleep 0.5
   second_got
 }
-wait_until 20 "keys typed next reach the second register" type_on_the_second
+wait_until "keys typed next reach the second register" type_on_the_second
 [[ "$(keys_received)" != *8Q* ]] || fail "the first register got keys after the choice"
 
 # Quit, by its letter, ends the program as closing the panel does.
@@ -160,7 +157,7 @@ quit() {
   sleep 0.3
   ! kill -0 "$tillview_pid" 2>/dev/null
 }
-wait_until 20 "Quit ends the program" quit
+wait_until "Quit ends the program" quit
 status=0
 wait "$tillview_pid" || status=$?
 tillview_pid=

@@ -48,7 +48,7 @@ mkfifo "$work/ecrsim-in"
 ecrsim_pid=$!
 exec 3>"$work/ecrsim-in"
 has_device() { grep -q "^ecrsim: register on " "$work/ecrsim.log"; }
-wait_until 10 "ecrsim names its pseudo-terminal" has_device
+wait_until "ecrsim names its pseudo-terminal" has_device
 device=$(sed -n 's/^ecrsim: register on //p' "$work/ecrsim.log")
 mkdir -p "$work/by-id" "$work/shop" "$work/config"
 by_id="$work/by-id/usb-Tillview_Test_Register_0001-if00-port0"
@@ -60,7 +60,7 @@ window_named() { window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null |
 # Tillview ends with 1, having made nothing.
 "$program" --shop "$work/no-shop" >"$work/no-shop.log" 2>&1 &
 tillview_pid=$!
-wait_until 20 "the message box of a missing shop folder appears" window_named "^Tillview$"
+wait_until "the message box of a missing shop folder appears" window_named "^Tillview$"
 xdotool windowfocus "$window" key Return
 status=0
 wait "$tillview_pid" || status=$?
@@ -93,9 +93,14 @@ box_shown() {
   return 1
 }
 # The window's own picture, cut from the screen.
+# The window's picture, once it has been drawn and holds still.
 keep() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$artifacts/$1"
+  kept=$window
+  wait_until "the window is drawn for $1" settled picture_of_kept "$artifacts/$1"
+}
+picture_of_kept() {
+  eval "$(xdotool getwindowgeometry --shell "$kept")" &&
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$1"
 }
 
 panel_window() {
@@ -107,8 +112,7 @@ panel_window() {
   done
 }
 
-wait_until 20 "the device-error box appears" box_shown
-sleep 0.5
+wait_until "the device-error box appears" box_shown
 keep device-error-xvfb.png
 # On a busy machine a window may not take keys the moment it is shown: each key is struck again
 # until what it does is seen.
@@ -117,8 +121,7 @@ open_chooser() {
   sleep 0.3
   window_named "the Register's Port"
 }
-wait_until 20 "the port chooser appears" open_chooser
-sleep 0.5
+wait_until "the port chooser appears" open_chooser
 keep port-chooser-xvfb.png
 
 # ecrsim holds the pseudo-terminal's other end, as the register holds its line: that is no holder,
@@ -131,13 +134,13 @@ choose_the_first_port() {
   sleep 0.3
   written
 }
-wait_until 20 "the choice is written to the settings file" choose_the_first_port
+wait_until "the choice is written to the settings file" choose_the_first_port
 
 # The same program goes on: its panel, never closed, reaches the register on the chosen port.
 opening() { grep -q "COM7 is set; opening the register on it" "$artifacts/port-chooser-xvfb.log"; }
-wait_until 10 "Tillview opens the register on the chosen port" opening
+wait_until "Tillview opens the register on the chosen port" opening
 panel_shown() { window=$(panel_window) && [ -n "$window" ] && ! box_shown; }
-wait_until 20 "the panel is alone again" panel_shown
+wait_until "the panel is alone again" panel_shown
 reached() {
   kill -0 "$tillview_pid" || fail "the program ended instead of opening the chosen port"
   window=$(panel_window)
@@ -145,6 +148,6 @@ reached() {
   sleep 0.5
   grep -q "PC -> register: 7" "$work/ecrsim.log"
 }
-wait_until 20 "a click on 7 reaches the register on the chosen port" reached
+wait_until "a click on 7 reaches the register on the chosen port" reached
 
 echo "PASS: the box, the chooser, the settings file and the chosen port opened in the same run"

@@ -56,21 +56,21 @@ seven_shown() {
   screenshot && seven=$(last_digit) && [ "$seven" -gt 20 ] && [ "$seven" -lt $((zero * 3 / 4)) ] &&
     finger_at 304 269
 }
-wait_until 10 "a click on 7 shows 7 on the display and the finger on the key" seven_shown
+wait_until "a click on 7 shows 7 on the display and the finger on the key" seven_shown
 
 click 324 268
 sevens_shown() { screenshot && [ "$(second_digit)" -gt 20 ] && [ "$(last_digit)" -lt $((zero * 3 / 4)) ]; }
-wait_until 10 "a second click on 7 shows 77" sevens_shown
+wait_until "a second click on 7 shows 77" sevens_shown
 
 # DEP1 at (472, 424): the register rings up 77 and prints the receipt, which scrolls into the
 # receipt window: the click reached the register and its answer came back.
 click 492 436
 printed() { screenshot && [ "$(dark_pixels 6 120 216 100)" -gt 100 ] && finger_at 472 437; }
-wait_until 10 "the register's print lines reach the receipt window after DEP1" printed
+wait_until "the register's print lines reach the receipt window after DEP1" printed
 save_panel "$artifacts/panel-xvfb.png"
 
 finger_gone() { screenshot && ! finger_at 472 437; }
-wait_until 30 "the finger hides after a long wait" finger_gone
+wait_until "the finger hides after a long wait" finger_gone
 
 # Three steps of Ctrl+plus: 125, 150, then 200 %. Key 7's top and the display, drawn at twice
 # their places, lie where the panel at 100 % has no pixel.
@@ -80,7 +80,7 @@ at_200() {
     [ "$HEIGHT" -eq 944 ] && screenshot && [ "$(pixel 614 518)" = "192 192 192" ] &&
     [ "$(pixel 600 220)" = "192 192 192" ]
 }
-wait_until 10 "Ctrl+plus three times shows the panel at 200 %" at_200
+wait_until "Ctrl+plus three times shows the panel at 200 %" at_200
 convert "$work/now.png" -crop "1280x944+$window_x+$window_y" +repage "$artifacts/panel-xvfb-200.png"
 grep -qx "viewSize=200" "$XDG_CONFIG_HOME/Tillview/Tillview.conf" ||
   fail "the view size is not kept in the user's settings"

@@ -19,6 +19,7 @@
 #include "journal/recovery_file.h"
 #include "journal/sqlite_connection.h"
 #include "journal_fixture.h"
+#include "patience.h"
 #include "shop_days.h"
 #include "shop_folder.h"
 
@@ -29,6 +30,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// How long the end waits for a journal that another program holds locked: it runs out.
 constexpr std::chrono::milliseconds kTestBound{20};
 
 // Holds the journal's write lock from a connection of its own, as another program would.
@@ -99,7 +101,7 @@ TEST_F(JournalEnd, FreedLockAtTheEndWritesTheRowsAndEmptiesTheLog) {
   till.Line('e', "TOTALE 1.500");
   locker.Free();  // freed, but the next try is not due yet
 
-  till.journal->KeepEverythingAtEnd(kTestBound);
+  till.journal->KeepEverythingAtEnd(kPatience);
   EXPECT_EQ(till.journal->Waiting(), 0U);
   EXPECT_FALSE(std::filesystem::exists(RecoveryFile()));
   const std::filesystem::path log = till.File().string() + "-wal";

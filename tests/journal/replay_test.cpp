@@ -13,6 +13,7 @@
 #include "ecrsim_child.h"
 #include "headless_tillview.h"
 #include "journal_fixture.h"
+#include "patience.h"
 #include "program_run.h"
 #include "shop_folder.h"
 
@@ -90,7 +91,7 @@ TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
 
   harness::EcrsimChild ecrsim({"--replay", till.File().string(), "--speed", "8"});
   ASSERT_FALSE(ecrsim.Device().empty()) << ecrsim.Log();
-  ASSERT_TRUE(ecrsim.LogShows("replaying 4 items", 5s)) << ecrsim.Log();
+  ASSERT_TRUE(ecrsim.LogShows("replaying 4 items", kPatience)) << ecrsim.Log();
   PcEnd pc(ecrsim.Device());
   ASSERT_TRUE(pc.IsOpen());
 
@@ -98,7 +99,7 @@ TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
   std::vector<Clock::time_point> times;
   for (int i = 0; i < 4; ++i) {
     Clock::time_point at;
-    items.push_back(pc.NextItem(10s, at));
+    items.push_back(pc.NextItem(kPatience, at));
     times.push_back(at);
   }
   EXPECT_EQ(items, (std::vector<std::string>{"1500P", "h     TILLVIEW SHOP",
@@ -107,7 +108,7 @@ TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
   const auto pause = times[3] - times[2];
   EXPECT_GE(pause, 1660ms / 8 - 10ms);
   EXPECT_LT(pause, 1660ms) << "played faster than it was recorded";
-  EXPECT_TRUE(ecrsim.LogShows("ecrsim: replay done", 5s)) << ecrsim.Log();
+  EXPECT_TRUE(ecrsim.LogShows("ecrsim: replay done", kPatience)) << ecrsim.Log();
 }
 
 TEST(Replay, RefusesWhatItCannotPlay) {
@@ -150,7 +151,7 @@ std::vector<journal::RegisterItem> RegisterSide(const std::filesystem::path& fol
 }
 
 // Runs passes until the journal in the tillview's folder holds `items` items from the register;
-// false when the register is quiet for five seconds before. Tillview sleeps while the register is
+// false when the register is quiet for kPatience before. Tillview sleeps while the register is
 // quiet, so quiet is measured in time, not in event pumps.
 bool RunUntilJournalled(harness::HeadlessTillview& tillview, std::size_t items) {
   std::size_t journalled = RegisterSide(tillview.Folder()).size();
@@ -161,7 +162,7 @@ bool RunUntilJournalled(harness::HeadlessTillview& tillview, std::size_t items) 
           journalled = RegisterSide(tillview.Folder()).size();
           return journalled > before;
         },
-        std::chrono::seconds(5));
+        kPatience);
     if (!more) {
       return false;
     }
@@ -210,11 +211,11 @@ TEST(Replay, ACapturedSalePlayedIntoAFreshShopGivesTheSameJournal) {
                                 "error 03", "key 12", "key K", "key 2000Q", "key X"}) {
       ecrsim.Type(command);
     }
-    ASSERT_TRUE(ecrsim.LogShows("register -> PC: 2000Q\n", 5s)) << ecrsim.Log();
+    ASSERT_TRUE(ecrsim.LogShows("register -> PC: 2000Q\n", kPatience)) << ecrsim.Log();
     ASSERT_TRUE(
         ecrsim.LogShows("register -> PC: dCASH               2.000\n"
                         "register -> PC: a       THANK YOU\n",
-                        5s))
+                        kPatience))
         << ecrsim.Log();
     const std::string log = ecrsim.Log();
     for (std::size_t at = log.find("register -> PC: "); at != std::string::npos;

@@ -10,6 +10,7 @@
 
 #include "journal/sqlite_connection.h"
 #include "journal_fixture.h"
+#include "patience.h"
 #include "shop_folder.h"
 
 namespace tillview::testing {
@@ -107,7 +108,7 @@ TEST(ShopJournal, HeldRowsAreWrittenAtTheEndOfTheWakeWithTheirOwnTimes) {
   EXPECT_EQ(AllRows(till.File()).size(), 6U);
 
   till.Traffic(TrafficDirection::kToRegister, "3*K");
-  till.journal->KeepEverythingAtEnd(std::chrono::milliseconds(100));
+  till.journal->KeepEverythingAtEnd(kPatience);
   const std::vector<std::string> rows = AllRows(till.File());
   ASSERT_EQ(rows.size(), 7U);
   EXPECT_EQ(rows.back(), "out 3*K");
@@ -267,7 +268,8 @@ TEST(ShopJournal, CopiesALongLogIntoTheDatabaseOnItsOwn) {
   }
   const std::filesystem::path file = till.File();
   std::uintmax_t size = 0;
-  for (int tries = 0; tries < 1000 && size < 256 * 1024; ++tries) {
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (size < 256 * 1024 && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     size = std::filesystem::file_size(file);
   }

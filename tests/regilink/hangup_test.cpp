@@ -7,11 +7,14 @@
 #include <string>
 
 #include "link_test_support.h"
+#include "patience.h"
 #include "pty_register.h"
 #include "regilink.h"
 
 namespace regilink::testing {
 namespace {
+
+using tillview::testing::kPatience;
 
 using namespace std::chrono_literals;
 
@@ -77,7 +80,7 @@ TEST_F(HangUpTest, ALostDeviceIsWaitedForWithoutSpinningAndReopenedWithoutReplay
   name.PointAt(second->DevicePath());
   int reads = 0;
   received = Received{REGILINK_EHANGUP, 160, ""};
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (received.status != REGILINK_OK && std::chrono::steady_clock::now() < deadline) {
     received = ReadOnce(handle, 160);
     ++reads;
@@ -91,7 +94,7 @@ TEST_F(HangUpTest, ALostDeviceIsWaitedForWithoutSpinningAndReopenedWithoutReplay
   // The keys written while it was away never arrive: the first thing it gets is what is
   // written now.
   EXPECT_EQ(WriteKeys(handle, "X"), REGILINK_OK);
-  EXPECT_EQ(second->Receive(1, 2s), "X");
+  EXPECT_EQ(second->Receive(1, kPatience), "X");
   second->Send("bBACK AGAIN\r");
   EXPECT_EQ(ReadItem(handle), "bBACK AGAIN");
 }
@@ -108,7 +111,7 @@ TEST_F(HangUpTest, AnItemCutOffByTheHangUpIsNotDeliveredHalf) {
   first->HangUp();
   auto second = std::make_unique<PtyRegister>();
   name.PointAt(second->DevicePath());
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   Received received{REGILINK_EHANGUP, 160, ""};
   while (received.status != REGILINK_OK && std::chrono::steady_clock::now() < deadline) {
     received = ReadOnce(handle, 160);
@@ -138,14 +141,14 @@ TEST_F(HangUpTest, TheWaitDescriptorWakesForTheHangUpAndEachAttemptToReopen) {
   ::testing::internal::CaptureStderr();
   name.Remove();
   first->HangUp();
-  ASSERT_TRUE(Readable(descriptor, 2s));
+  ASSERT_TRUE(Readable(descriptor, kPatience));
   auto readAt = std::chrono::steady_clock::now();
   EXPECT_EQ(ReadOnce(handle).status, REGILINK_EHANGUP);
   EXPECT_TRUE(quietUntilDue(readAt, 50ms));
 
   // The first attempts, some 50, 100 and 200 ms apart, while the register is still away.
   for (const auto nextAttempt : {100ms, 200ms, 400ms}) {
-    ASSERT_TRUE(Readable(descriptor, 3s));
+    ASSERT_TRUE(Readable(descriptor, kPatience));
     readAt = std::chrono::steady_clock::now();
     const Received attempt = ReadOnce(handle);
     EXPECT_EQ(attempt.status, REGILINK_EHANGUP);
@@ -155,14 +158,14 @@ TEST_F(HangUpTest, TheWaitDescriptorWakesForTheHangUpAndEachAttemptToReopen) {
 
   auto second = std::make_unique<PtyRegister>();
   name.PointAt(second->DevicePath());
-  ASSERT_TRUE(Readable(descriptor, 3s));
+  ASSERT_TRUE(Readable(descriptor, kPatience));
   EXPECT_EQ(ReadOnce(handle).status, REGILINK_OK);  // back, and quiet until it sends
   EXPECT_FALSE(Readable(descriptor));
   std::int32_t same = -1;
   EXPECT_EQ(EcrWaitDescriptor(handle, &same), REGILINK_OK);
   EXPECT_EQ(same, descriptor);
   second->Send("bBACK AGAIN\r");
-  ASSERT_TRUE(Readable(descriptor, 2s));
+  ASSERT_TRUE(Readable(descriptor, kPatience));
   EXPECT_EQ(ReadOnce(handle).text, "bBACK AGAIN");
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("is back"), std::string::npos) << said;

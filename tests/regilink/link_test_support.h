@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "patience.h"
+
 namespace regilink::testing {
 
 // What one EcrOpen did.
@@ -33,7 +35,7 @@ Received ReadOnce(std::int32_t handle, std::int32_t mode = 160, std::int32_t cap
 
 // Reads until the wait ends, for at most `limit`; nothing when it did not end.
 std::optional<std::string> ReadItem(std::int32_t handle,
-                                    std::chrono::milliseconds limit = std::chrono::seconds(2));
+                                    std::chrono::milliseconds limit = tillview::testing::kPatience);
 
 std::int32_t WriteKeys(std::int32_t handle, std::string_view keys);
 

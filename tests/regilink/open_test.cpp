@@ -8,11 +8,14 @@
 #include <string>
 
 #include "link_test_support.h"
+#include "patience.h"
 #include "pty_register.h"
 #include "regilink.h"
 
 namespace regilink::testing {
 namespace {
+
+using tillview::testing::kPatience;
 
 using OpenTest = LinkTest;
 using namespace std::chrono_literals;
@@ -157,8 +160,8 @@ TEST_F(OpenTest, SeveralLinksAtOnceAndHandlesNeverReusedWhileOpen) {
 
   EXPECT_EQ(WriteKeys(one, "1P"), REGILINK_OK);
   EXPECT_EQ(WriteKeys(two, "2Q"), REGILINK_OK);
-  EXPECT_EQ(first.Receive(2, 2s), "1P");
-  EXPECT_EQ(second.Receive(2, 2s), "2Q");
+  EXPECT_EQ(first.Receive(2, kPatience), "1P");
+  EXPECT_EQ(second.Receive(2, kPatience), "2Q");
 
   EXPECT_EQ(EcrClose(two), REGILINK_OK);
   EXPECT_EQ(EcrClose(two), REGILINK_EBADHANDLE);

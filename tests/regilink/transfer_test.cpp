@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "link_test_support.h"
+#include "patience.h"
 #include "pty_register.h"
 #include "regilink.h"
 
 namespace regilink::testing {
 namespace {
+
+using tillview::testing::kPatience;
 
 using namespace std::chrono_literals;
 
@@ -94,7 +97,7 @@ TEST_F(TransferTest, AnItemLongerThanTheBufferComesInPieces) {
 TEST_F(TransferTest, ASmallerBufferTakesSmallerPieces) {
   peer_.Send("bTOTAL 4.500\r");
   std::string pieces;
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (pieces.size() < 12 && std::chrono::steady_clock::now() < deadline) {
     const Received received = ReadOnce(handle_, 160, 5);
     EXPECT_LE(received.text.size(), 5u);
@@ -113,7 +116,7 @@ TEST_F(TransferTest, TheTwoModes) {
 
   peer_.Send("5X\r");
   std::string delivered;
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (delivered.empty() && std::chrono::steady_clock::now() < deadline) {
     delivered = ReadOnce(handle_, 176).text;  // an item that has come is delivered in mode 176
   }
@@ -123,7 +126,7 @@ TEST_F(TransferTest, TheTwoModes) {
 TEST_F(TransferTest, WritesEveryKeyAsItIs) {
   const std::string keys = "K\"LATTE      \"3*1500Q";
   EXPECT_EQ(WriteKeys(handle_, keys), REGILINK_OK);
-  EXPECT_EQ(peer_.Receive(keys.size(), 2s), keys);
+  EXPECT_EQ(peer_.Receive(keys.size(), kPatience), keys);
 
   char buffer[REGILINK_BUFFER_SIZE] = "1500P";
   std::int32_t status = 99;
@@ -134,7 +137,7 @@ TEST_F(TransferTest, WritesEveryKeyAsItIs) {
   EXPECT_EQ(EcrWrite(&status, &handle_, -1, buffer), REGILINK_EINVAL);
   EXPECT_EQ(EcrWrite(&status, &handle_, 5, nullptr), REGILINK_EINVAL);
   EXPECT_EQ(EcrWrite(nullptr, &handle_, 5, buffer), REGILINK_OK);
-  EXPECT_EQ(peer_.Receive(5, 2s), "1500P");
+  EXPECT_EQ(peer_.Receive(5, kPatience), "1500P");
 }
 
 // Blocks of 100 characters, each of one letter, so that the order of what arrived shows.
@@ -156,7 +159,7 @@ TEST_F(TransferTest, AWriteTheDeviceCannotTakeFailsAndOneThatMustWaitForRoomComp
   // all of it arrives after everything written before it.
   const std::string last(100, '#');
   std::string arrived;
-  std::thread reader([&] { arrived = peer_.ReceiveUntil(last, 10s); });
+  std::thread reader([&] { arrived = peer_.ReceiveUntil(last, kPatience); });
   EXPECT_EQ(WriteKeys(handle_, last), REGILINK_OK);
   reader.join();
 

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "link_test_support.h"
+#include "patience.h"
 #include "pty_register.h"
 #include "regilink.h"
 
 namespace regilink::testing {
 namespace {
+
+using tillview::testing::kPatience;
 
 using namespace std::chrono_literals;
 
@@ -33,14 +36,14 @@ TEST_F(WaitDescriptorTest, IsReadableExactlyWhileAnItemWaitsToBeRead) {
   peer.Send("15");
   EXPECT_FALSE(Readable(descriptor, 50ms));
   peer.Send("00P\r");
-  ASSERT_TRUE(Readable(descriptor, 2s));
+  ASSERT_TRUE(Readable(descriptor, kPatience));
   EXPECT_EQ(ReadOnce(handle).text, "1500P");
   EXPECT_FALSE(Readable(descriptor));
 
   // Several items at once: readable until the last one is delivered.
   peer.Send("1P\r2Q\r3R\r");
   for (const char* item : {"1P", "2Q", "3R"}) {
-    ASSERT_TRUE(Readable(descriptor, 2s)) << item;
+    ASSERT_TRUE(Readable(descriptor, kPatience)) << item;
     EXPECT_EQ(ReadOnce(handle).text, item);
   }
   EXPECT_FALSE(Readable(descriptor));
@@ -56,7 +59,7 @@ TEST_F(WaitDescriptorTest, StaysReadableForThePiecesOfALongItemTheLibraryHolds) 
   peer.Send(item + "\r");
   std::string delivered;
   for (int piece = 0; piece < 3; ++piece) {
-    ASSERT_TRUE(Readable(descriptor, 2s)) << "piece " << piece;
+    ASSERT_TRUE(Readable(descriptor, kPatience)) << "piece " << piece;
     const Received received = ReadOnce(handle);
     EXPECT_EQ(received.mode, REGILINK_WAIT_OVER);
     delivered += received.text;

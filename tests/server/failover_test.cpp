@@ -23,9 +23,9 @@ TEST_F(Failover, EveryTillsLinesReachThePromotedStandbyOnceInOrderTheirChainsWho
   ASSERT_EQ(setup.status, 0) << setup.errors;
   TestPostgres standby(postgres_, TestPostgres::StandbyOf{});
   ASSERT_EQ(standby.Failure(), "");
-  const std::string bothServers = "host=" + postgres_.Folder().string() + "," +
-                                  standby.Folder().string() +
-                                  " dbname=journal user=postgres target_session_attrs=read-write";
+  const std::string bothServers =
+      "host=" + postgres_.Folder().string() + "," + standby.Folder().string() +
+      " dbname=journal user=postgres target_session_attrs=read-write " + PatientConnecting();
   std::string problem;
   const std::optional<server::ServerAddress> address =
       server::ParseServerAddress(bothServers, problem);
@@ -67,9 +67,9 @@ TEST_F(Failover, EveryTillsLinesReachThePromotedStandbyOnceInOrderTheirChainsWho
 
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
-  ASSERT_TRUE(session.Connect(standby.Connection("journal"), 10s, failure)) << failure.words;
+  ASSERT_TRUE(session.Connect(standby.Connection("journal"), kPatience, failure)) << failure.words;
   std::vector<server::TillChain> chains;
-  ASSERT_TRUE(server::VerifyServerChains(session, "", 30s, chains, problem)) << problem;
+  ASSERT_TRUE(server::VerifyServerChains(session, "", kPatience, chains, problem)) << problem;
   ASSERT_EQ(chains.size(), 3U);
   for (const server::TillChain& chain : chains) {
     EXPECT_EQ(chain.report.faults, std::vector<std::string>{}) << chain.till;

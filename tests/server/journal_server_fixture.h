@@ -15,6 +15,7 @@
 
 #include "journal/journal_reader.h"
 #include "journal_fixture.h"
+#include "patience.h"
 #include "program_run.h"
 #include "server/server_address.h"
 #include "server/server_sender.h"
@@ -27,24 +28,27 @@ using namespace std::chrono_literals;
 using server::SendStep;
 using server::ServerState;
 
-// Waits up to twenty seconds for `holds`.
+// Waits until `holds`, looking every 10 ms; false only after kPatience.
 inline bool Eventually(const std::function<bool()>& holds) {
-  for (int tries = 0; tries < 2000; ++tries) {
-    if (holds()) {
-      return true;
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      return false;
     }
     std::this_thread::sleep_for(10ms);
   }
-  return holds();
+  return true;
 }
 
+// A sender that tries again at once, and waits for the server's answers as long as a loaded
+// machine may need: the server the test starts itself always answers.
 inline server::ServerSender::Settings Quick() {
   server::ServerSender::Settings settings;
   settings.firstRetry = 20ms;
   settings.longestRetry = 200ms;
   settings.gather = 5ms;
   settings.idleCheck = 1s;
-  settings.silence = 5s;
+  settings.silence = kPatience;
   return settings;
 }
 

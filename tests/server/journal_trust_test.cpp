@@ -138,10 +138,11 @@ TEST_F(JournalServer, ATillRoleCannotWriteAsAnotherTillNorChangeARow) {
   // The back till's role, as the back till, by hand.
   server::PgSession back;
   server::PgSession::ConnectFailure failure;
-  ASSERT_TRUE(back.Connect(postgres_.Connection("journal", "till_back"), 5s, failure));
-  EXPECT_TRUE(back.Run("INSERT INTO tillview.till (name) VALUES ('back')", 5s).Ok());
-  EXPECT_EQ(back.Run("SELECT count(*) FROM tillview.line WHERE till = 'front'", 5s).Text(0, 0),
-            "6");
+  ASSERT_TRUE(back.Connect(postgres_.Connection("journal", "till_back"), kPatience, failure));
+  EXPECT_TRUE(back.Run("INSERT INTO tillview.till (name) VALUES ('back')", kPatience).Ok());
+  EXPECT_EQ(
+      back.Run("SELECT count(*) FROM tillview.line WHERE till = 'front'", kPatience).Text(0, 0),
+      "6");
   ASSERT_EQ(postgres_.Run("journal",
                           "GRANT UPDATE, DELETE ON ALL TABLES IN SCHEMA tillview "
                           "TO till_back"),
@@ -160,7 +161,7 @@ TEST_F(JournalServer, ATillRoleCannotWriteAsAnotherTillNorChangeARow) {
       {"emptied figures", "TRUNCATE tillview.receipt_figures"},
   };
   for (const auto& [what, sql] : forgeries) {
-    EXPECT_EQ(back.Run(sql, 5s).SqlState(), "42501") << what;
+    EXPECT_EQ(back.Run(sql, kPatience).SqlState(), "42501") << what;
   }
   EXPECT_EQ(ServerRows("front"), frontRows);
   EXPECT_EQ(postgres_.Query("journal", figures), frontFigures);
@@ -209,7 +210,7 @@ TEST_P(Encodings, AreServedOrRefusedWithTheFix) {
   till.Sell(2);
   till.Forward(*address, Quick());
   ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); })) << till.sender->Words();
-  server::ServerJournalReader reader(*address);
+  server::ServerJournalReader reader(*address, kPatience);
   ASSERT_TRUE(reader.Open(problem)) << problem;
   EXPECT_EQ(reader.Tills(), std::vector<std::string>{"front \xC3\x88"});
   EXPECT_EQ(reader.Search("caff\xE8", 100).size(), 2U);
@@ -239,7 +240,7 @@ TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
   ASSERT_TRUE(Eventually([&] { return till.AllForwarded(); }));
   ASSERT_EQ(postgres_.Run("journal", "ALTER DATABASE journal SET enable_seqscan = off"), "");
   {
-    server::ServerJournalReader reader(Address());
+    server::ServerJournalReader reader(Address(), kPatience);
     std::string problem;
     ASSERT_TRUE(reader.Open(problem)) << problem;
     EXPECT_EQ(reader.Search("caff\xE8", 100).size(), 3U);
@@ -254,16 +255,18 @@ TEST_F(JournalServer, TheSearchIsAnsweredByAnIndex) {
 }
 
 // A search the window abandons is cancelled on the server, not left to run to its end: here one
-// that waits for a lock the test holds, which would wait as long as the lock is held.
-TEST_F(JournalServer, AnAbandonedSearchIsNoLongerRunningOnTheServerASecondLater) {
+// that waits for a lock the test holds, which would wait as long as the lock is held. It ends
+// while the lock is still held.
+TEST_F(JournalServer, AnAbandonedSearchIsCancelledOnTheServer) {
   const ProgramRun setup = JournalSetup();
   ASSERT_EQ(setup.status, 0) << setup.errors;
   server::PgSession holder;
   server::PgSession::ConnectFailure failure;
-  ASSERT_TRUE(holder.Connect(postgres_.Connection("journal"), 5s, failure)) << failure.words;
-  ASSERT_TRUE(holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", 5s).Ok());
+  ASSERT_TRUE(holder.Connect(postgres_.Connection("journal"), kPatience, failure)) << failure.words;
+  ASSERT_TRUE(
+      holder.Run("BEGIN; LOCK TABLE tillview.line IN ACCESS EXCLUSIVE MODE", kPatience).Ok());
 
-  server::ServerJournalReader reader(Address(), 60s);
+  server::ServerJournalReader reader(Address(), kPatience);
   std::string problem;
   ASSERT_TRUE(reader.Open(problem)) << problem;
   std::thread searching([&] { reader.Search("coffee", 100); });
@@ -276,13 +279,8 @@ TEST_F(JournalServer, AnAbandonedSearchIsNoLongerRunningOnTheServerASecondLater)
   reader.Interrupt();
   searching.join();
   ASSERT_TRUE(started) << searchesRunning();
-  const auto deadline = std::chrono::steady_clock::now() + 1s;
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    ended = searchesRunning() == "0";
-  }
-  EXPECT_TRUE(ended) << searchesRunning();
-  holder.Run("ROLLBACK", 5s);
+  EXPECT_TRUE(Eventually([&] { return searchesRunning() == "0"; })) << searchesRunning();
+  holder.Run("ROLLBACK", kPatience);
 }
 
 // A server of layout 1, made by an older Tillview and holding rows, is brought up to date by the

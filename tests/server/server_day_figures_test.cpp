@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "journal/period_report.h"
+#include "patience.h"
 #include "report_day_fixture.h"
 #include "server/server_reader.h"
 #include "server/server_sender.h"
@@ -42,11 +43,12 @@ class ServerDayFigures : public ReportOfADay {
     settings.longestRetry = 200ms;
     settings.gather = 5ms;
     settings.mostPerBatch = 4;
+    settings.silence = kPatience;
     sender_ = std::make_unique<server::ServerSender>(*till_->journal, till_->File(),
                                                      postgres_.Address("journal"), "front", nullptr,
                                                      senderLog_, settings);
   }
-  // Waits up to twenty seconds for the server to hold every row of the till's journal.
+  // Waits until the server holds every row of the till's journal; false only after kPatience.
   bool AllForwarded() {
     journal::JournalReader local;
     std::string problem;
@@ -54,7 +56,8 @@ class ServerDayFigures : public ReportOfADay {
       return false;
     }
     const std::int64_t last = local.LastSequence();
-    for (int tries = 0; tries < 2000 && sender_->Forwarded() != last; ++tries) {
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (sender_->Forwarded() != last && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(10ms);
     }
     return sender_->Forwarded() == last;
@@ -68,7 +71,7 @@ class ServerDayFigures : public ReportOfADay {
     std::string local;
   };
   ThreeReports ReportsOf(journal::LocalDate from, journal::LocalDate to) {
-    server::ServerJournalReader reader(postgres_.Address("journal"));
+    server::ServerJournalReader reader(postgres_.Address("journal"), kPatience);
     std::string problem;
     EXPECT_TRUE(reader.Open(problem)) << problem;
     const std::optional<journal::KeptFigures> kept = reader.KeptFiguresOf(from, to);
@@ -135,7 +138,7 @@ TEST_F(ServerDayFigures, KeptByAnotherZonesDaysLeaveTheReportToTheLines) {
   ASSERT_TRUE(AllForwarded());
   setenv("TZ", "Europe/Rome", 1);
   tzset();
-  server::ServerJournalReader reader(postgres_.Address("journal"));
+  server::ServerJournalReader reader(postgres_.Address("journal"), kPatience);
   std::string problem;
   ASSERT_TRUE(reader.Open(problem)) << problem;
   EXPECT_FALSE(reader.KeptFiguresOf(kMonday, kMonday).has_value());

@@ -56,7 +56,7 @@ TEST_F(JournalServer, ForwardsEveryTillsRowsOnceAndReadsThemBackByTill) {
   EXPECT_EQ(front.sender->State(), ServerState::kForwarding);
   EXPECT_NE(front.sender->Words().find("connected"), std::string::npos);
 
-  server::ServerJournalReader reader(Address());
+  server::ServerJournalReader reader(Address(), kPatience);
   std::string problem;
   ASSERT_TRUE(reader.Open(problem)) << problem;
   EXPECT_EQ(reader.Tills(), (std::vector<std::string>{"back", "front"}));
@@ -234,7 +234,7 @@ TEST_F(JournalServer, ANewerLayoutIsLeftAloneAndTold) {
   EXPECT_EQ(postgres_.Query("journal", "SELECT version FROM tillview.schema_version"), "99");
   EXPECT_EQ(postgres_.Query("journal", "SELECT count(*) FROM tillview.line"), "6");
 
-  server::ServerJournalReader reader(Address());
+  server::ServerJournalReader reader(Address(), kPatience);
   std::string problem;
   EXPECT_FALSE(reader.Open(problem));
   EXPECT_NE(problem.find("newer Tillview"), std::string::npos) << problem;
@@ -259,11 +259,12 @@ TEST_F(JournalServer, ARoleThatMayOnlyInsertAndReadForwardsOnceTheOwnerMadeTheTa
   // What it may not do: change or remove a row.
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
-  ASSERT_TRUE(session.Connect(postgres_.Connection("journal", "till"), 5s, failure));
-  EXPECT_EQ(session.Run("DELETE FROM tillview.line", 5s).SqlState(), "42501");
-  EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", 5s).SqlState(), "42501");
-  EXPECT_EQ(session.Run("UPDATE tillview.receipt_figures SET total = 0", 5s).SqlState(), "42501");
-  EXPECT_EQ(session.Run("TRUNCATE tillview.traffic", 5s).SqlState(), "42501");
+  ASSERT_TRUE(session.Connect(postgres_.Connection("journal", "till"), kPatience, failure));
+  EXPECT_EQ(session.Run("DELETE FROM tillview.line", kPatience).SqlState(), "42501");
+  EXPECT_EQ(session.Run("UPDATE tillview.line SET amount = 0", kPatience).SqlState(), "42501");
+  EXPECT_EQ(session.Run("UPDATE tillview.receipt_figures SET total = 0", kPatience).SqlState(),
+            "42501");
+  EXPECT_EQ(session.Run("TRUNCATE tillview.traffic", kPatience).SqlState(), "42501");
 
   // On a server without the tables, such a role is told it may not make them.
   ASSERT_TRUE(postgres_.MakeDatabase("empty"));
@@ -318,7 +319,7 @@ TEST_F(JournalServer, AJournalBegunAfterAnUnreadableOneGoesOnAfterTheServersNumb
   settings.numbersElsewhere = [this] {
     std::string problem;
     const std::optional<journal::NumbersGiven> numbers =
-        server::NumbersOnServer(Address(), "front", 5s, problem);
+        server::NumbersOnServer(Address(), "front", kPatience, problem);
     EXPECT_TRUE(numbers) << problem;
     return numbers.value_or(journal::NumbersGiven{});
   };

@@ -17,6 +17,7 @@
 #include "headless_tillview.h"
 #include "journal/journal_reader.h"
 #include "journal/journal_schema.h"
+#include "patience.h"
 #include "server/server_sender.h"
 
 namespace {
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path journalFile =
       std::filesystem::path(argv[2]) / tillview::journal::kJournalFileName;
   tillview::server::ServerSender::Settings settings;
-  settings.longestRetry = 1s;  // the test's server is back within a second
+  settings.longestRetry = 1s;                       // the test's server is back within a second
+  settings.silence = tillview::testing::kPatience;  // it always answers, however busy the machine
   tillview::server::ServerSender sender(
       *tillview.ShopJournal(), journalFile, *server, argv[4],
       [](const std::string& words) { Say("server: " + words); }, std::cerr, settings);
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "server_till_child: no stop within five minutes\n");
   }
   const std::int64_t last = LastRowOf(journalFile);
-  for (int waited = 0; sender.Forwarded() < last && waited < 450; ++waited) {
+  const auto giveUp = std::chrono::steady_clock::now() + tillview::testing::kPatience;
+  while (sender.Forwarded() < last && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(100ms);
   }
   std::cout << "forwarded " << sender.Forwarded() << " of " << last << "; " << sender.Words()

@@ -12,7 +12,9 @@
 namespace tillview::testing {
 namespace {
 
-constexpr auto kSilence = std::chrono::seconds(10);
+constexpr auto kSilence = kPatience;
+// pg_ctl -w waits until the server says it is ready (or stopped, or promoted), up to this.
+const std::string kPgCtlWait = std::to_string(kPatience.count());
 
 }  // namespace
 
@@ -90,7 +92,8 @@ bool TestPostgres::MakeFolder() {
 }
 
 bool TestPostgres::Promote() {
-  return RunServerProgram("pg_ctl", {"-D", (folder_ / "data").string(), "-w", "promote"});
+  return RunServerProgram("pg_ctl",
+                          {"-D", (folder_ / "data").string(), "-w", "-t", kPgCtlWait, "promote"});
 }
 
 TestPostgres::~TestPostgres() {
@@ -110,22 +113,23 @@ bool TestPostgres::RunServerProgram(const std::string& program,
 }
 
 bool TestPostgres::Start() {
-  running_ =
-      RunServerProgram("pg_ctl", {"-D", (folder_ / "data").string(), "-l",
-                                  (folder_ / "server.log").string(), "-w", "-t", "60", "start"});
+  running_ = RunServerProgram(
+      "pg_ctl", {"-D", (folder_ / "data").string(), "-l", (folder_ / "server.log").string(), "-w",
+                 "-t", kPgCtlWait, "start"});
   return running_;
 }
 
 bool TestPostgres::Stop(std::string_view mode) {
   const bool stopped = RunServerProgram(
-      "pg_ctl", {"-D", (folder_ / "data").string(), "-m", std::string(mode), "-w", "stop"});
+      "pg_ctl",
+      {"-D", (folder_ / "data").string(), "-m", std::string(mode), "-w", "-t", kPgCtlWait, "stop"});
   running_ = running_ && !stopped;
   return stopped;
 }
 
 std::string TestPostgres::Connection(std::string_view database, std::string_view user) const {
   return "host=" + folder_.string() + " dbname=" + std::string(database) +
-         " user=" + std::string(user);
+         " user=" + std::string(user) + " " + PatientConnecting();
 }
 
 server::ServerAddress TestPostgres::Address(std::string_view database, std::string_view user,

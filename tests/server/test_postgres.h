@@ -4,10 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "patience.h"
 #include "server/pg_session.h"
 #include "server/server_address.h"
 
 namespace tillview::testing {
+
+// libpq's setting of how long connecting may wait, in the words a shop's settings give it: the
+// tests' patience, where the program's own limit is a few seconds.
+inline std::string PatientConnecting() {
+  return "connect_timeout=" + std::to_string(kPatience.count());
+}
 
 // A PostgreSQL server of the test's own: a fresh cluster (initdb) in a temporary folder that
 // listens on a Unix socket in that folder alone (no TCP port), removed at the end. Run as root,
@@ -31,7 +38,8 @@ class TestPostgres {
   const std::string& Failure() const { return failure_; }
   bool Running() const { return running_; }
 
-  // A connection string for the database `database` (made by MakeDatabase) as `user`.
+  // A connection string for the database `database` (made by MakeDatabase) as `user`, which waits
+  // PatientConnecting() for the server.
   std::string Connection(std::string_view database, std::string_view user = "postgres") const;
   // The same as a shop's settings give a journal server, with `more` of the connection string
   // after it; an empty address (which connects nowhere) when it does not read as one.

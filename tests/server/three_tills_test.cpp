@@ -16,6 +16,7 @@
 #include "ecrsim_child.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
+#include "patience.h"
 #include "program_run.h"
 #include "shop_folder.h"
 #include "test_postgres.h"
@@ -42,7 +43,7 @@ std::string LocalRows(const std::filesystem::path& file) {
 // has sent is on its way through the pseudo-terminal and the till's passes: on a busy machine it
 // may take a while to be journalled.
 bool LocalJournalSoonHolds(const std::filesystem::path& file, const std::string& text) {
-  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
   while (LocalRows(file).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > giveUp) {
       return false;
@@ -102,7 +103,7 @@ TEST(ThreeTills, TheServerHoldsEachTillsRowsOnceInOrderAfterTwoOutagesMidSale) {
     std::snprintf(last, sizeof last, "%07d", lines);
     for (RunningTill& till : tills) {
       EXPECT_TRUE(till.ecrsim->LogShows(
-          "register -> PC: b" + till.name + "-" + std::to_string(part) + " " + last, 30s))
+          "register -> PC: b" + till.name + "-" + std::to_string(part) + " " + last, kPatience))
           << till.name << ": part " << part << " was not printed";
     }
   };
@@ -138,7 +139,7 @@ TEST(ThreeTills, TheServerHoldsEachTillsRowsOnceInOrderAfterTwoOutagesMidSale) {
   }
   for (RunningTill& till : tills) {
     SCOPED_TRACE(till.name);
-    EXPECT_EQ(till.program->Wait(60s), 0) << harness::FileText(till.output);
+    EXPECT_EQ(till.program->Wait(kPatience), 0) << harness::FileText(till.output);
     const std::string local = LocalRows(till.folder / journal::kJournalFileName);
     EXPECT_NE(local.find(till.name + "-" + std::to_string(part) + " 0000500"), std::string::npos)
         << "the till did not take the whole sale";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "patience.h"
+
 namespace tillview::harness {
 
 // A child process whose standard output goes to a file, and whose standard input is a pipe the
@@ -37,10 +39,10 @@ class ChildProcess {
 std::string FileText(const std::filesystem::path& file);
 // Waits until `file` holds `text`; false after `limit`.
 bool FileShows(const std::filesystem::path& file, const std::string& text,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+               std::chrono::milliseconds limit = testing::kPatience);
 
 // Waits until `file` holds `text` at least `times` times; false after `limit`.
 bool FileShowsTimes(const std::filesystem::path& file, const std::string& text, std::size_t times,
-                    std::chrono::milliseconds limit = std::chrono::seconds(10));
+                    std::chrono::milliseconds limit = testing::kPatience);
 
 }  // namespace tillview::harness

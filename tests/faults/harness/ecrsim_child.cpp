@@ -1,4 +1,5 @@
 #include "ecrsim_child.h"
+#include "patience.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,8 @@ extern char** environ;
 
 namespace tillview::harness {
 namespace {
+
+using tillview::testing::kPatience;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -60,7 +63,7 @@ EcrsimChild::EcrsimChild(const std::vector<std::string>& arguments) {
     return;
   }
   const std::string announcement = "ecrsim: register on ";
-  const std::optional<std::string> first = ReadLine(5s);
+  const std::optional<std::string> first = ReadLine(kPatience);
   if (first && first->starts_with(announcement)) {
     device_ = first->substr(announcement.size());
   }
@@ -72,7 +75,7 @@ EcrsimChild::~EcrsimChild() {
     close(commands_);
   }
   if (pid_ > 0) {
-    const Clock::time_point deadline = Clock::now() + 3s;
+    const Clock::time_point deadline = Clock::now() + kPatience;
     while (waitpid(pid_, nullptr, WNOHANG) == 0) {
       if (Clock::now() >= deadline) {
         kill(pid_, SIGKILL);

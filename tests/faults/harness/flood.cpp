@@ -1,4 +1,5 @@
 #include "flood.h"
+#include "patience.h"
 
 #include <time.h>
 
@@ -46,8 +47,9 @@ double ThreadCpuSeconds() {
 struct SilentRegister {};
 
 // How long the register may stay silent after its last item before the items still missing
-// count as lost; a sleeping engine looks at least this often.
-constexpr auto kSilence = std::chrono::seconds(2);
+// count as lost (a flood whose items all came ends at once); a sleeping engine looks at least
+// this often.
+constexpr auto kSilence = testing::kPatience;
 constexpr auto kLongestSleepDuringAFlood = std::chrono::milliseconds(250);
 // Items written at once when there is no pace to keep.
 constexpr std::uint64_t kBatch = 256;
