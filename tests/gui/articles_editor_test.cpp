@@ -120,7 +120,7 @@ class ArticlesEditorTest : public QObject {
     QTemporaryDir shop;
     ArticlesEditor editor(nullptr, shop.path().toStdString(), nullptr);
     editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&editor, kPatienceMilliseconds));
     editor.AddRow();
     Type(editor.Table(), 0,
          {QStringLiteral("2001"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1")});
@@ -142,7 +142,7 @@ class ArticlesEditorTest : public QObject {
 
     ArticlesEditor again(nullptr, shop.path().toStdString(), nullptr);
     again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY(QTest::qWaitForWindowExposed(&again, kPatienceMilliseconds));
     again.Table()->item(0, kPrice)->setText(QStringLiteral("2"));
     QTimer::singleShot(0, [] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
