@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,18 +81,22 @@ class PcEnd {
 TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
   ShopFolder shop;
   JournalUnderTest till(shop.Path());
+  const auto firstAt = till.now;
   till.Traffic(TrafficDirection::kFromRegister, "1500P");
   till.now += 200;
   till.Line('h', "     TILLVIEW SHOP");
   till.Line('b', "DEPT 1 \xC9          1.500", AmountUse::kSale, 1500, 1, 1500);
   till.Traffic(TrafficDirection::kToRegister, "X");  // the PC's: not played
   till.now += 1600;
+  const auto errorAt = till.now;
   till.Traffic(TrafficDirection::kFromRegister, "E03 ");
   till.Close();
 
   harness::EcrsimChild ecrsim({"--replay", till.File().string(), "--speed", "8"});
   ASSERT_FALSE(ecrsim.Device().empty()) << ecrsim.Log();
   ASSERT_TRUE(ecrsim.LogShows("replaying 4 items", kPatience)) << ecrsim.Log();
+  // The replay's clock starts once the PC has opened the line, so never before this.
+  const Clock::time_point beforeTheStart = Clock::now();
   PcEnd pc(ecrsim.Device());
   ASSERT_TRUE(pc.IsOpen());
 
@@ -104,10 +109,13 @@ TEST(Replay, PlaysWhatTheRegisterSentInOrderWithItsPauses) {
   }
   EXPECT_EQ(items, (std::vector<std::string>{"1500P", "h     TILLVIEW SHOP",
                                              "bDEPT 1 \xC9          1.500", "E03 "}));
-  // 1.66 s of the day at eight times its pace: about 0.2 s before the error, never less.
-  const auto pause = times[3] - times[2];
-  EXPECT_GE(pause, 1660ms / 8 - 10ms);
-  EXPECT_LT(pause, 1660ms) << "played faster than it was recorded";
+  // At eight times the day's pace the error is played an eighth of its time into the traffic after
+  // the replay's start, never sooner. Measured from a moment before that start, so that a reader
+  // or a player slowed down by a busy machine can only make the wait look longer.
+  const std::chrono::milliseconds errorOffset(static_cast<std::int64_t>(errorAt - firstAt) / 8);
+  EXPECT_GE(times[3] - beforeTheStart, errorOffset);
+  // 1.66 s between the item and the error: played at eight times its pace, not at its own.
+  EXPECT_LT(times[3] - times[2], 1660ms) << "played at the pace it was recorded";
   EXPECT_TRUE(ecrsim.LogShows("ecrsim: replay done", kPatience)) << ecrsim.Log();
 }
 
