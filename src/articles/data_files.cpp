@@ -255,8 +255,8 @@ class RecordJudge {
 
 ShopSettings ReadDataFileSettings(const std::filesystem::path& folder) {
   ShopSettings settings;
-  settings.PortNumber = ReadSettingFile(folder / "porta", "2");
-  settings.SubtotalLabel = ReadSettingFile(folder / "subtot", "SUBTOT");
+  settings.PortNumber = ReadSettingFile(folder / kPortFileName, "2");
+  settings.SubtotalLabel = ReadSettingFile(folder / kSubtotalFileName, "SUBTOT");
   return settings;
 }
 

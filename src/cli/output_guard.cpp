@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "articles/article_file.h"
+#include "cli/shop_check.h"
 #include "cli/shop_lock.h"
+#include "demo/demo_script.h"
 #include "journal/journal_schema.h"
 #include "journal/recovery_file.h"
+#include "readers/field_reader.h"
 #include "readers/file_holders.h"
 #include "server/journal_settings.h"
 #include "words/own_words.h"
@@ -37,10 +40,10 @@ std::vector<GuardedFile> GuardedFilesOf(const fs::path& shop) {
       {journal::RecoveryFallbacksFor(journal).front(),
        OWN_WORDS("output guard", "the journal's recovery file")},
       {shop / kArticleFileName, OWN_WORDS("output guard", "a data file of the shop")},
-      {shop / "porta", OWN_WORDS("output guard", "a data file of the shop")},
-      {shop / "subtot", OWN_WORDS("output guard", "a data file of the shop")},
-      {shop / "Demo", OWN_WORDS("output guard", "a data file of the shop")},
-      {shop / "ecrtop.bmp", OWN_WORDS("output guard", "a data file of the shop")},
+      {shop / kPortFileName, OWN_WORDS("output guard", "a data file of the shop")},
+      {shop / kSubtotalFileName, OWN_WORDS("output guard", "a data file of the shop")},
+      {shop / kDemoFileName, OWN_WORDS("output guard", "a data file of the shop")},
+      {shop / kPictureFileName, OWN_WORDS("output guard", "a data file of the shop")},
       {shop / server::kShopSettingsFile, OWN_WORDS("output guard", "the shop's settings")},
       {shop / kShopLockFileName, OWN_WORDS("output guard", "the shop's lock file")},
   };

@@ -30,7 +30,7 @@ void Tell(ShopProblems& problems, std::string_view file, std::size_t line, std::
 
 // The port is named by the number in "porta"; a value that makes no port name cannot open.
 void CheckPort(const std::filesystem::path& folder, ShopProblems& problems) {
-  const std::string port = ReadSettingFile(folder / "porta", "2", &problems);
+  const std::string port = ReadSettingFile(folder / kPortFileName, "2", &problems);
   if (!regilink::PortNumberOf(regilink::PortName(port))) {
     Tell(problems, "porta", 1,
          FillIn(OwnWords("shop check",
@@ -43,7 +43,7 @@ void CheckPort(const std::filesystem::path& folder, ShopProblems& problems) {
 // The register begins its subtotal line with the label; a blank one matches every line, so the
 // totals would never show.
 void CheckSubtotal(const std::filesystem::path& folder, ShopProblems& problems) {
-  const std::string label = ReadSettingFile(folder / "subtot", "SUBTOT", &problems);
+  const std::string label = ReadSettingFile(folder / kSubtotalFileName, "SUBTOT", &problems);
   if (label.empty()) {
     Tell(problems, "subtot", 1,
          OwnWords("shop check",

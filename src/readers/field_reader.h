@@ -28,6 +28,11 @@ bool AtEndOfData(std::istream& input);
 // The text without the blanks (spaces only) at both of its ends.
 std::string_view TrimBlanks(std::string_view text);
 
+// The shop folder's files of one setting each: the register's port number, and the text the
+// register begins its subtotal line with.
+inline constexpr std::string_view kPortFileName = "porta";
+inline constexpr std::string_view kSubtotalFileName = "subtot";
+
 // A setting of the shop folder kept in a file of its own ("porta", "subtot"): the first field of
 // the file, without blanks at its ends; it may be empty. A file that is missing or holds no field
 // gives `defaultValue`. When `problems` is given, it is told a file that was refused and the

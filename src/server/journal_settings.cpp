@@ -159,7 +159,7 @@ std::string DefaultTillName(const std::filesystem::path& shopFolder) {
   if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
     std::snprintf(host, sizeof host, "till");
   }
-  std::string name = std::string(host) + ":COM" + ReadSettingFile(shopFolder / "porta", "2");
+  std::string name = std::string(host) + ":COM" + ReadSettingFile(shopFolder / kPortFileName, "2");
   if (!IsTillName(name)) {
     name = "till:COM2";
   }
