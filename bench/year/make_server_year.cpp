@@ -329,33 +329,32 @@ using Put = std::function<void(std::string&)>;
 
 // Each line as LinesParameters sends it.
 void CopyLines(CopyConnection& server, journal::Connection& journal, const std::string& till) {
-  server.Copy(
-      "COPY tillview.line (till, " + journal::LineColumnList() + ", " +
-          std::string(journal::kChainColumns) + ") FROM STDIN",
-      [&](const Put& put) {
-        CopyRows rows;
-        EachRow(journal, std::string(journal::kLineColumns) + "ORDER BY seq",
-                [&](const journal::Statement& row) {
-                  const journal::LineRow line = journal::LineRowOf(row);
-                  const std::optional<std::string_view> use = journal::UseName(line.use);
-                  rows.Word(till)
-                      .Int(line.sequence)
-                      .Word(journal::FormatUtc(line.at))
-                      .Bytes(std::string_view(&line.typeLetter, 1))
-                      .Bytes(line.text)
-                      .Int(line.receipt)
-                      .Int(use ? std::optional<std::int64_t>(line.amount) : std::nullopt)
-                      .WordOrNull(use)
-                      .Int(line.department)
-                      .Int(line.saleTotal)
-                      .WordOrNull(journal::OperationName(line.operation))
-                      .WordOrNull(journal::PaymentName(line.payment))
-                      .Boolean(line.demonstration)
-                      .Hashes(line.previousHash, line.hash)
-                      .EndRow(put);
-                });
-        rows.Flush(put);
-      });
+  server.Copy("COPY tillview.line (till, " + journal::LineColumnList() + ", " +
+                  std::string(journal::kChainColumns) + ") FROM STDIN",
+              [&](const Put& put) {
+                CopyRows rows;
+                EachRow(journal, std::string(journal::kLineColumns) + "ORDER BY seq",
+                        [&](const journal::Statement& row) {
+                          const journal::LineRow line = journal::LineRowOf(row);
+                          const std::optional<std::string_view> use = journal::UseName(line.use);
+                          rows.Word(till)
+                              .Int(line.sequence)
+                              .Word(journal::FormatUtc(line.at))
+                              .Bytes(std::string_view(&line.typeLetter, 1))
+                              .Bytes(line.text)
+                              .Int(line.receipt)
+                              .Int(use ? std::optional<std::int64_t>(line.amount) : std::nullopt)
+                              .WordOrNull(use)
+                              .Int(line.department)
+                              .Int(line.saleTotal)
+                              .WordOrNull(journal::OperationName(line.operation))
+                              .WordOrNull(journal::PaymentName(line.payment))
+                              .Boolean(line.demonstration)
+                              .Hashes(line.previousHash, line.hash)
+                              .EndRow(put);
+                        });
+                rows.Flush(put);
+              });
 }
 
 // Each item of traffic as TrafficParameters sends it.
