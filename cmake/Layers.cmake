@@ -50,7 +50,7 @@ set(may_include_tools regilink sim journal)
 # port that would not open; both read the library's port settings. The window also edits the
 # article table through the articles' own reader.
 set(may_include_cli state link ports journal server regilink articles demo readers panel words)
-set(may_include_ports regilink words)
+set(may_include_ports regilink readers words)
 # Headers that only their own folder includes: the writers of a part's fields, which the
 # compiler leaves to anyone who can name them.
 set(own_folder_headers mirror/receipt_writer.h mirror/number_entry_writer.h mirror/mirror_parts.h)

@@ -10,16 +10,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "readers/file_holders.h"
 #include "words/own_words.h"
 
 namespace tillview {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsProcessNumber(std::string_view name) {
-  return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 bool HasDescriptorOn(const fs::path& process, dev_t device) {
   std::error_code error;
@@ -86,9 +83,7 @@ bool HoldsMasterOf(const fs::path& process, unsigned number) {
 }
 
 std::string ProgramName(int pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
+  const std::string name = ProgramNameOf(fs::path("/proc") / std::to_string(pid));
   return name.empty() ? OwnWords("ports", "a program") : name;
 }
 

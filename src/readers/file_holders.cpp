@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsProcessNumber(std::string_view name) {
-  return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 bool HasDescriptorOn(const fs::path& process, const struct stat& file) {
   std::error_code error;
   for (fs::directory_iterator descriptor(process / "fd", error), end; !error && descriptor != end;
@@ -30,14 +26,18 @@ bool HasDescriptorOn(const fs::path& process, const struct stat& file) {
   return false;
 }
 
-std::string ProgramName(const fs::path& process) {
+}  // namespace
+
+bool IsProcessNumber(std::string_view name) {
+  return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string ProgramNameOf(const fs::path& process) {
   std::ifstream comm(process / "comm");
   std::string name;
   std::getline(comm, name);
   return name;
 }
-
-}  // namespace
 
 std::vector<FileHolder> FindFileHolders(const fs::path& file) {
   struct stat node {};
@@ -51,7 +51,7 @@ std::vector<FileHolder> FindFileHolders(const fs::path& file) {
        process.increment(error)) {
     const std::string name = process->path().filename().string();
     if (IsProcessNumber(name) && name != self && HasDescriptorOn(process->path(), node)) {
-      holders.push_back({std::stoi(name), ProgramName(process->path())});
+      holders.push_back({std::stoi(name), ProgramNameOf(process->path())});
     }
   }
   std::sort(holders.begin(), holders.end(),
