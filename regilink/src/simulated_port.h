@@ -23,7 +23,9 @@ class SimulatedPort : public Port {
  private:
   void KeepWaitDescriptorInStep();
 
-  tillview::sim::RegisterModel model_;
+  // Numbered on from the last run of this user's simulated register.
+  tillview::sim::RegisterModel model_{
+      tillview::sim::ReceiptCounter(tillview::sim::UsersReceiptCounterFile())};
   ItemFramer framer_;
   std::unique_ptr<WaitDescriptor> wait_;  // made when a program first asks for it
 };

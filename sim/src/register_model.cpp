@@ -375,9 +375,8 @@ void RegisterModel::VoidLastItem() {
 }
 
 void RegisterModel::OpenReceipt() {
-  receiptNumber_ = receiptNumber_ % 9999 + 1;
   char number[8];
-  std::snprintf(number, sizeof number, "%04d", receiptNumber_);
+  std::snprintf(number, sizeof number, "%04d", receipts_.Next());
   Print('h', Centred("TILLVIEW SHOP"));
   Print('h', Centred("1 MARKET STREET"));
   Print('h', std::string("RECEIPT ") + number);

@@ -3,6 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -175,7 +178,36 @@ TEST_F(TransferTest, AWriteTheDeviceCannotTakeFailsAndOneThatMustWaitForRoomComp
   EXPECT_EQ(middle, Block(taken).substr(0, middle.size()));  // the part of the failed write
 }
 
-class SimulatedRegisterTest : public LinkTest {};
+// The simulated register keeps its receipt number in the user's state folder: each test gives it
+// a fresh one.
+class SimulatedRegisterTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    state_ =
+        std::filesystem::temp_directory_path() / ("tillview-sim-state-" + std::to_string(getpid()));
+    std::filesystem::remove_all(state_);
+    setenv("XDG_STATE_HOME", state_.c_str(), 1);
+  }
+  void TearDown() override {
+    LinkTest::TearDown();
+    unsetenv("XDG_STATE_HOME");
+    std::filesystem::remove_all(state_);
+  }
+
+  // A sale of one item on a link opened afresh, closed again; the receipt's number line.
+  std::string NumberOfASale() {
+    const std::int32_t handle = OpenOn(2, "sim");
+    EXPECT_EQ(WriteKeys(handle, "1500QX"), REGILINK_OK);
+    std::string numberLine;
+    for (int item = 0; item < 3; ++item) {
+      numberLine = ReadItem(handle).value_or("(nothing)");
+    }
+    EcrClose(0);
+    return numberLine;
+  }
+
+  std::filesystem::path state_;
+};
 
 TEST_F(SimulatedRegisterTest, AnswersTheKeysWrittenToItWithoutEchoingThem) {
   const std::int32_t handle = OpenOn(2, "sim");
@@ -187,6 +219,17 @@ TEST_F(SimulatedRegisterTest, AnswersTheKeysWrittenToItWithoutEchoingThem) {
     EXPECT_EQ(ReadItem(handle), item);
   }
   EXPECT_EQ(ReadOnce(handle, 160).mode, 160);
+}
+
+// As a real register through a power cut: the next run goes on from the last receipt, kept in
+// $XDG_STATE_HOME/tillview.
+TEST_F(SimulatedRegisterTest, NumbersItsReceiptsOnFromTheLastRun) {
+  EXPECT_EQ(NumberOfASale(), "hRECEIPT 0001");
+  EXPECT_EQ(NumberOfASale(), "hRECEIPT 0002");
+  std::ifstream kept(state_ / "tillview" / "simulated-register-receipt");
+  int number = 0;
+  EXPECT_TRUE(kept >> number);
+  EXPECT_EQ(number, 2);
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ class Simulator {
   }
 
   RegisterLine& line_;
-  tillview::sim::RegisterModel model_;
+  // Numbered on from the last run of this user's simulated register.
+  tillview::sim::RegisterModel model_{
+      tillview::sim::ReceiptCounter(tillview::sim::UsersReceiptCounterFile())};
   std::string typed_;
   Flood flood_;
   std::uint64_t floodSent_ = 0;

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "sim/receipt_counter.h"
 #include "sim/typed_number.h"
 
 namespace tillview::sim {
@@ -30,6 +32,10 @@ enum class RegisterError {
 // Keys written by the PC are acted on like keys struck on the keyboard, but not echoed.
 class RegisterModel {
  public:
+  // Receipts numbered from 1 in each run; with a counter, on from where the last run stopped.
+  RegisterModel() = default;
+  explicit RegisterModel(ReceiptCounter receipts) : receipts_(std::move(receipts)) {}
+
   // Keys written by the PC. A double quote opens a description that runs to the next double
   // quote; the next item prints it instead of its own name.
   void TakeKeysFromPc(std::string_view keys);
@@ -101,7 +107,7 @@ class RegisterModel {
   bool receiptOpen_ = false;
   bool paying_ = false;
   bool afterSubtotal_ = false;
-  int receiptNumber_ = 0;
+  ReceiptCounter receipts_;
   std::int64_t total_ = 0;
   std::int64_t paid_ = 0;
   std::int64_t lastTender_ = 0;
