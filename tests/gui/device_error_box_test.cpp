@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -93,11 +94,10 @@ class DeviceErrorBoxTest : public QObject {
   }
   void cleanup() { fs::remove_all(folder_); }
 
-  void okIsTheDefaultAndEndsTheProgram() {
+  void escapeClosesTheBoxAndEndsTheProgram() {
     QString caption;
     QString text;
     QString reason;
-    bool okIsDefault = false;
     ModalScript script({[&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       if (box == nullptr) {
@@ -106,9 +106,7 @@ class DeviceErrorBoxTest : public QObject {
       caption = box->windowTitle();
       text = box->text();
       reason = box->informativeText();
-      okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok) &&
-                    ButtonNamed(box, "choosePort") != nullptr;
-      QTest::keyClick(box, Qt::Key_Return);
+      QTest::keyClick(box, Qt::Key_Escape);
       return true;
     }});
     const DeviceErrorChoice choice = Show(REGILINK_ENODEV);
@@ -116,12 +114,65 @@ class DeviceErrorBoxTest : public QObject {
     QCOMPARE(choice, DeviceErrorChoice::kEnd);
     QCOMPARE(caption, QStringLiteral("    ARCO  :  il piccolo grande Registratore di Cassa"));
     QCOMPARE(text, QStringLiteral("COM2Device Error !"));
-    QVERIFY(okIsDefault);
     QCOMPARE(reason, QStringLiteral("COM2 is /dev/ttyS1 (its default), but there is no such serial "
                                     "device. The serial ports on this computer are:\n%1")
                          .arg(QString::fromStdString(
                              (roots_.byIdFolder / "usb-Tillview_Register-if00-port0").string())));
     QVERIFY(!fs::exists(folder_ / "config"));
+  }
+
+  // Enter and Escape on the box: Enter opens the port chooser where one can help, Escape ends as
+  // OK does; without the library no port can help, and Enter is OK.
+  void theBoxsKeys_data() {
+    QTest::addColumn<QString>("libraryProblem");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("chooserOpens");
+    QTest::newRow("Enter chooses the port") << QString() << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter chooses the port") << QString() << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape closes") << QString() << int(Qt::Key_Escape) << false;
+    QTest::newRow("no library: Enter is OK")
+        << QStringLiteral("cannot find libregilink.so.1") << int(Qt::Key_Return) << false;
+    QTest::newRow("no library: Escape closes")
+        << QStringLiteral("cannot find libregilink.so.1") << int(Qt::Key_Escape) << false;
+  }
+  void theBoxsKeys() {
+    QFETCH(QString, libraryProblem);
+    QFETCH(int, key);
+    QFETCH(bool, chooserOpens);
+    bool chooserShown = false;
+    std::deque<ModalScript::Step> steps{[key](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box != nullptr) {
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+      }
+      return box != nullptr;
+    }};
+    if (chooserOpens) {
+      steps.push_back([&](QWidget* modal) {
+        chooserShown = dynamic_cast<PortChooser*>(modal) != nullptr;
+        return chooserShown && ClickIn<PortChooser>(modal, "useThisPort");
+      });
+    }
+    ModalScript script(std::move(steps));
+    // A box that takes no notice of the key would stay for ever: it is closed after a while, and
+    // the test fails.
+    bool keyIgnored = false;
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, [&keyIgnored] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        keyIgnored = true;
+        dialog->reject();
+      }
+    });
+    patience.start(5000);
+    const DeviceErrorChoice choice = ShowDeviceErrorBox(
+        nullptr, QStringLiteral("Tillview"), QStringLiteral("COM2Device Error !"),
+        {"COM2", REGILINK_ENODEV, libraryProblem.toStdString()}, roots_);
+    QVERIFY(!keyIgnored);
+    QVERIFY(script.Done());
+    QCOMPARE(chooserShown, chooserOpens);
+    QCOMPARE(choice, chooserOpens ? DeviceErrorChoice::kStartOnNewPort : DeviceErrorChoice::kEnd);
   }
 
   void theChooserWritesTheChoiceToTheSettingsFile() {

@@ -41,7 +41,13 @@ DeviceErrorChoice ShowDeviceErrorBox(QWidget* parent, const QString& caption, co
                         QMessageBox::ActionRole);
       bringToFront->setObjectName(QStringLiteral("bringToFront"));
     }
-    box.setDefaultButton(QMessageBox::Ok);
+    // Enter takes the way out that helps (another port); Escape closes the box as OK does.
+    if (choose != nullptr) {
+      box.setDefaultButton(choose);
+    } else {
+      box.setDefaultButton(QMessageBox::Ok);
+    }
+    box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (bringToFront != nullptr && box.clickedButton() == bringToFront) {
       if (OnePanelPerShop::RaiseRunningPanel(*itsShop)) {
