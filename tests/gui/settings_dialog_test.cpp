@@ -19,9 +19,11 @@
 #include <sstream>
 
 #include "gui/desktop/application_look.h"
+#include "gui/desktop/program_language.h"
 #include "gui/shop/daily_journal_copies.h"
 #include "gui/shop/settings_dialog.h"
 #include "journal_fixture.h"
+#include "label_markup.h"
 #include "panel_under_test.h"
 #include "patient_try.h"
 #include "server/journal_settings.h"
@@ -73,10 +75,26 @@ class SettingsDialogTest : public QObject {
 
  private slots:
   void initTestCase() {
+    // The desktop's language: English under the tests' C locale, Italian where the test is run
+    // again in it.
+    LoadProgramLanguage();
+    InstallProgramLanguage();
     ApplyApplicationLook(*qApp);
     QVERIFY(shop_.isValid() && stick_.isValid());
     JournalUnderTest till(shop_.path().toStdString());
     RecordThreeShopDays(till, true);
+  }
+
+  // Every label's "&" marks the letter that takes the keyboard to its field, in either language;
+  // none is drawn as a character.
+  void noLabelShowsItsAmpersand() {
+    PanelUnderTest panel;
+    std::ostringstream log;
+    DailyJournalCopies copies(shop_.filePath(QStringLiteral("journal.sqlite")).toStdString(), {}, 7,
+                              log);
+    SettingsUnderTest settings(panel.window, shop_.path(), copies);
+    QCOMPARE(LabelsShowingAmpersands(*settings.dialog), QStringList());
+    settings.dialog->reject();
   }
 
   // A folder from the chooser and 3 copies: the file holds the two lines after its own, and the

@@ -72,7 +72,12 @@ DailyCopyFields AddDailyCopyFields(QDialog& dialog, QFormLayout& form,
   folderRow->addWidget(fields.folder, 1);
   folderRow->addWidget(choose);
   form.addRow(fields.on);
-  form.addRow(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Copies &folder:")), folderRow);
+  // A row whose field is a layout gets no buddy from the form: without one, the label would show
+  // its "&" instead of underlining the letter Alt takes to the field.
+  auto* folderLabel =
+      new QLabel(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Copies &folder:")), &dialog);
+  folderLabel->setBuddy(fields.folder);
+  form.addRow(folderLabel, folderRow);
   form.addRow(Translated(QT_TRANSLATE_NOOP("SettingsDialog", "Copies &kept:")), fields.copies);
   auto* note = new QLabel(
       Translated(QT_TRANSLATE_NOOP(
