@@ -309,6 +309,10 @@
         <source>Verified %1: %2.</source>
         <translation>Verificato %1: %2.</translation>
     </message>
+    <message>
+        <source>the chain is whole</source>
+        <translation>la catena è intatta</translation>
+    </message>
 </context>
 <context>
     <name>JournalWindow</name>

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
@@ -568,6 +569,36 @@ class JournalWindowTest : public QObject {
     QVERIFY2(said.startsWith(QStringLiteral("Last verified ")) &&
                  said.endsWith(QStringLiteral(": 1 fault.")),
              qPrintable(said));
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  // A verification kept while the program spoke Italian is told in English by a window opened in
+  // English, and the other way round: the settings keep what was found, not its words.
+  void aKeptVerificationIsToldInTheLanguageOfTheWindow() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QTranslator italian;
+    QVERIFY(italian.load(QStringLiteral("tillview_it"),
+                         QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/../share/tillview/translations")));
+    QString toldInItalian;
+    {
+      WindowOnThreeDays shop;
+      QCoreApplication::installTranslator(&italian);
+      QTest::mouseClick(shop.Find<QPushButton>("VerifyChain"), Qt::LeftButton);
+      QVERIFY(AnswersDelivered(shop.window));
+      JournalWindow later(shop.till.File());
+      toldInItalian = later.findChild<QLabel*>(QStringLiteral("ChainVerified"))->text();
+      QCoreApplication::removeTranslator(&italian);
+      JournalWindow inEnglish(shop.till.File());
+      const QString said = inEnglish.findChild<QLabel*>(QStringLiteral("ChainVerified"))->text();
+      QVERIFY2(said.startsWith(QStringLiteral("Last verified ")) &&
+                   said.endsWith(QStringLiteral(": the chain is whole.")),
+               qPrintable(said));
+    }
+    QVERIFY2(!toldInItalian.startsWith(QStringLiteral("Last verified ")) &&
+                 !toldInItalian.contains(QStringLiteral("whole")),
+             qPrintable(toldInItalian));
     qunsetenv("XDG_CONFIG_HOME");
   }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <utility>
 
 #include "gui/desktop/application_look.h"
@@ -24,7 +25,24 @@ QSettings UserSettings() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, name, name);
 }
 
-// What a verification found, in one line for the tab and the settings.
+// When a verification walked the chain and how many faults it found, kept as numbers and worded
+// when shown: a result saved in one language is read in the language of the day it is shown.
+struct KeptVerification {
+  journal::UtcMillis at = 0;
+  qulonglong faults = 0;
+};
+
+QString WhenWords(journal::UtcMillis at) {
+  return Text(journal::FormatLocalDate(journal::LocalDateOf(at)) + " " +
+              journal::FormatLocalClock(at));
+}
+
+QString FaultWords(qulonglong faults) {
+  return faults == 1 ? JournalVerification::tr("1 fault")
+                     : JournalVerification::tr("%1 faults").arg(faults);
+}
+
+// What a verification found, in one line for the tab.
 QString Outcome(const journal::ChainCheck& check) {
   if (!check.walked) {
     return JournalVerification::tr("could not be read: %1").arg(Text(check.problem));
@@ -32,9 +50,11 @@ QString Outcome(const journal::ChainCheck& check) {
   if (check.faults.empty()) {
     return JournalVerification::tr("the chain is whole (%1)").arg(Text(check.summary));
   }
-  return check.faults.size() == 1 ? JournalVerification::tr("1 fault")
-                                  : JournalVerification::tr("%1 faults")
-                                        .arg(static_cast<qulonglong>(check.faults.size()));
+  return FaultWords(check.faults.size());
+}
+
+QString KeptOutcome(const KeptVerification& kept) {
+  return kept.faults == 0 ? JournalVerification::tr("the chain is whole") : FaultWords(kept.faults);
 }
 
 }  // namespace
@@ -45,8 +65,8 @@ JournalVerification::JournalVerification(JournalWorker& worker, QString shop,
                                          QWidget* parent)
     : QWidget(parent),
       worker_(worker),
-      // One key a shop folder; the folder's path, made safe for a key, names it.
-      settingsKey_(QStringLiteral("journal/verified-") +
+      // One group of keys a shop folder; the folder's path, made safe for a key, names it.
+      settingsKey_(QStringLiteral("journal/verification-") +
                    QString::fromLatin1(shop.toUtf8().toBase64(QByteArray::Base64UrlEncoding))),
       till_(std::move(till)),
       taken_(std::move(taken)) {
@@ -76,9 +96,16 @@ JournalVerification::JournalVerification(JournalWorker& worker, QString shop,
 }
 
 void JournalVerification::ShowLast() {
-  const QString last = UserSettings().value(settingsKey_).toString();
-  last_->setText(last.isEmpty() ? tr("The chain has not been verified here yet.")
-                                : tr("Last verified %1.").arg(last));
+  QSettings settings = UserSettings();
+  const QVariant at = settings.value(settingsKey_ + QStringLiteral("/at"));
+  if (!at.isValid()) {
+    last_->setText(tr("The chain has not been verified here yet."));
+    return;
+  }
+  const KeptVerification kept{
+      at.toLongLong(), settings.value(settingsKey_ + QStringLiteral("/faults")).toULongLong()};
+  last_->setText(
+      tr("Last verified %1.").arg(WhenWords(kept.at) + QStringLiteral(": ") + KeptOutcome(kept)));
 }
 
 void JournalVerification::Verify() {
@@ -99,14 +126,14 @@ void JournalVerification::ShowCheck(const journal::ChainCheck& check, const Jour
   if (!facts.readable && !shown.walked && shown.problem.empty()) {
     shown.problem = facts.problem;
   }
-  const QString when =
-      Text(journal::FormatLocalDate(journal::LocalDateOf(journal::NowUtcMillis())) + " " +
-           journal::FormatLocalClock(journal::NowUtcMillis()));
-  const QString outcome = Outcome(shown);
+  const journal::UtcMillis now = journal::NowUtcMillis();
   if (shown.walked) {
-    UserSettings().setValue(settingsKey_, when + QStringLiteral(": ") + outcome);
+    QSettings settings = UserSettings();
+    settings.setValue(settingsKey_ + QStringLiteral("/at"), QVariant::fromValue(now));
+    settings.setValue(settingsKey_ + QStringLiteral("/faults"),
+                      QVariant::fromValue(static_cast<qulonglong>(shown.faults.size())));
   }
-  last_->setText(tr("Verified %1: %2.").arg(when, outcome));
+  last_->setText(tr("Verified %1: %2.").arg(WhenWords(now), Outcome(shown)));
   QStringList faults;
   for (const std::string& fault : shown.faults) {
     faults.append(Text(fault));

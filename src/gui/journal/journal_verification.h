@@ -15,7 +15,8 @@ namespace tillview {
 
 // The journal window's Verify tab: when the journal's chain of hashes was last verified and how
 // it stood, and Verify, which walks it on the window's reading thread. The last verification is
-// kept in the user's settings, one for each shop folder, so that the tab says it after a restart.
+// kept in the user's settings, one for each shop folder, so that the tab says it after a restart:
+// as its time and number of faults, worded when shown, in the language of the day.
 class JournalVerification : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(JournalVerification)
 
