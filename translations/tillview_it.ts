@@ -716,6 +716,10 @@ keys struck on the panel meanwhile are refused.</source>
         <translation>La libreria cerca di nuovo il dispositivo;
 i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
     </message>
+    <message>
+        <source>the simulated register</source>
+        <translation>il registratore simulato</translation>
+    </message>
 </context>
 <context>
     <name>PanelMenu</name>
@@ -1438,6 +1442,10 @@ altro dispositivo o sim.
         <source>The journal server %1 %2.</source>
         <translation>Il server del giornale %1 %2.</translation>
     </message>
+    <message>
+        <source>--format pdf writes a file: give --output FILE</source>
+        <translation>--format pdf scrive un file: indica --output FILE</translation>
+    </message>
 </context>
 <context>
     <name>journal</name>
@@ -1620,6 +1628,10 @@ altro dispositivo o sim.
     <message>
         <source> (the places before it could not be used: %1)</source>
         <translation> (i posti precedenti non erano utilizzabili: %1)</translation>
+    </message>
+    <message>
+        <source>the damaged journal is kept as %1; %2</source>
+        <translation>il giornale danneggiato è conservato come %1; %2</translation>
     </message>
 </context>
 <context>
@@ -1870,6 +1882,14 @@ altro dispositivo o sim.
     <message>
         <source>The journal server %1 %2: this till&apos;s lines are kept here.</source>
         <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui.</translation>
+    </message>
+    <message>
+        <source>a connection string that libpq cannot read</source>
+        <translation>una stringa di connessione che libpq non sa leggere</translation>
+    </message>
+    <message>
+        <source>the journal server %1: %2</source>
+        <translation>il server del giornale %1: %2</translation>
     </message>
 </context>
 <context>

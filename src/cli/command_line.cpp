@@ -369,7 +369,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         OwnWords("command line", "--format and --output choose how --report is written"));
   }
   if (!Answered(line) && line.format == "pdf" && !line.output) {
-    return Mistake("--format pdf writes a file: give --output FILE");
+    return Mistake(OwnWords("command line", "--format pdf writes a file: give --output FILE"));
   }
   if (line.from && line.to && *line.to < *line.from) {
     return Mistake(

@@ -141,7 +141,8 @@ bool ShopJournal::BeginAfresh(UtcMillis now, const StoreOutcome& damage) {
   JournalTail tail;
   const StoreOutcome opened = store_->Open(tail);
   if (!opened.Ok()) {
-    Fail(now, {opened.trouble, "the damaged journal is kept as " + keptAs + "; " + opened.detail});
+    Fail(now, {opened.trouble, FillIn(OwnWords("journal", "the damaged journal is kept as %1; %2"),
+                                      {keptAs, opened.detail})});
     return false;
   }
   Adopt(tail);

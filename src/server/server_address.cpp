@@ -71,7 +71,8 @@ bool NamesThePlace(std::string_view keyword) {
   return false;
 }
 
-constexpr const char* kUnreadable = "a connection string that libpq cannot read";
+constexpr const char* kUnreadable =
+    OWN_WORDS("journal server", "a connection string that libpq cannot read");
 
 }  // namespace
 
@@ -114,7 +115,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text, std::stri
 std::string WithoutCredentials(std::string_view text) {
   const ParsedOptions parsed(text);
   if (!parsed.options) {
-    return std::string("(") + kUnreadable + ")";
+    return "(" + OwnWords("journal server", kUnreadable) + ")";
   }
   return Words(parsed.options.get(), AnyOption);
 }

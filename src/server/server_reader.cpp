@@ -141,9 +141,13 @@ bool ServerJournalReader::Open(std::string& problem) {
   return true;
 }
 
+std::string ServerJournalReader::ServerProblem(const std::string& problem) const {
+  return FillIn(OwnWords("journal server", "the journal server %1: %2"), {server_.shown, problem});
+}
+
 PgResult ServerJournalReader::Ask(const std::string& sql, const PgParams& params) {
   PgResult answer = session_.Run(sql, params, silence_);
-  problem_ = answer.Ok() ? "" : "the journal server " + server_.shown + ": " + answer.Problem();
+  problem_ = answer.Ok() ? "" : ServerProblem(answer.Problem());
   return answer;
 }
 
@@ -196,7 +200,7 @@ void ServerJournalReader::ForEachLine(UtcMillis from, UtcMillis to,
           " ORDER BY till, seq",
       WithTill(PgParams().Text(journal::FormatUtcBound(from)).Text(journal::FormatUtcBound(to))),
       silence_, [&take](const PgResult& row) { take(LineOf(row, 0)); });
-  problem_ = outcome.Ok() ? "" : "the journal server " + server_.shown + ": " + outcome.Problem();
+  problem_ = outcome.Ok() ? "" : ServerProblem(outcome.Problem());
 }
 
 std::vector<LineRow> ServerJournalReader::Search(std::string_view typed, std::size_t most) {

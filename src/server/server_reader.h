@@ -56,6 +56,8 @@ class ServerJournalReader : public journal::JournalSource {
 
  private:
   PgResult Ask(const std::string& sql, const PgParams& params);
+  // "the journal server HOST: problem", in the user's language.
+  std::string ServerProblem(const std::string& problem) const;
   // The query's parameters: those given, then the till chosen.
   PgParams WithTill(PgParams params) const;
   std::optional<journal::LocalDate> DayOf(const std::string& sql, journal::UtcMillis bound);

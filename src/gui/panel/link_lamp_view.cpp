@@ -88,7 +88,10 @@ QString LinkLampView::ToolTipText() const {
     text += "\n" + tr("Port: %1").arg(PanelText(shown_.Port));
   }
   if (!shown_.Device.empty()) {
-    text += "\n" + tr("Device: %1").arg(PanelText(shown_.Device));
+    // The library names its simulated register in English; a device path needs no words.
+    const QString device = shown_.Device == "simulated register" ? tr("the simulated register")
+                                                                 : PanelText(shown_.Device);
+    text += "\n" + tr("Device: %1").arg(device);
   }
   if (shown_.State == LinkState::Away) {
     text += "\n" + tr("The library looks for the device again;\n"
