@@ -862,14 +862,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>&amp;Scegli la porta…</translation>
     </message>
     <message>
-        <source>you may open it</source>
-        <translation>puoi aprirla</translation>
-    </message>
-    <message>
-        <source>you may not open it (group %1)</source>
-        <translation>non puoi aprirla (gruppo %1)</translation>
-    </message>
-    <message>
         <source>free</source>
         <translation>libera</translation>
     </message>
@@ -2079,6 +2071,18 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>Tillview is already open on this port (process %1): %2. Use that Tillview, or close it and choose this port again.</source>
         <translation>Tillview è già aperto su questa porta (processo %1): %2. Usare quel Tillview, o chiuderlo e scegliere di nuovo questa porta.</translation>
+    </message>
+    <message>
+        <source>you may open it</source>
+        <translation>puoi aprirla</translation>
+    </message>
+    <message>
+        <source>you may not open it yet: your user account must be added to the group %1 (choose it to see how)</source>
+        <translation>non puoi ancora aprirla: il tuo account utente va aggiunto al gruppo %1 (sceglila per vedere come)</translation>
+    </message>
+    <message>
+        <source>you may not open it: only the computer&apos;s administrator can allow it (choose it to see how)</source>
+        <translation>non puoi aprirla: solo l&apos;amministratore del computer può permetterlo (sceglila per vedere come)</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,25 @@ std::string NoSuchDevice(const regilink::PortSetting& setting, const OpenFailure
 
 }  // namespace
 
+std::string PortRightsInWords(const SerialPort& port) {
+  if (port.mayOpen) {
+    return OwnWords("ports", "you may open it");
+  }
+  switch (AdviceFor({port.group, port.mode, false})) {
+    case RightsAdvice::kJoinTheGroup:
+    case RightsAdvice::kLogInAgain:
+      return FillIn(OwnWords("ports",
+                             "you may not open it yet: your user account must be added to the "
+                             "group %1 (choose it to see how)"),
+                    {port.group});
+    case RightsAdvice::kAskTheAdministrator:
+      break;
+  }
+  return OwnWords("ports",
+                  "you may not open it: only the computer's administrator can allow it (choose "
+                  "it to see how)");
+}
+
 RightsAdvice AdviceFor(const DeviceRights& rights) {
   constexpr unsigned kGroupReadsAndWrites = S_IRGRP | S_IWGRP;
   const bool administrators = std::find(kAdministratorGroups.begin(), kAdministratorGroups.end(),

@@ -36,6 +36,11 @@ enum class RightsAdvice {
 // that makes its members administrators (root, sudo, wheel, adm, admin).
 RightsAdvice AdviceFor(const DeviceRights& rights);
 
+// Whether the user may use the port, in words a shop owner reads beside it in a list of ports:
+// "you may open it", or why not and who can change that (no group named, which means nothing
+// to most shop owners, except the one they can join).
+std::string PortRightsInWords(const SerialPort& port);
+
 // The udev rule that gives the device to the group dialout, read and write: by the USB adapter's
 // vendor and product when the kernel's terminals (roots.ttyClassFolder) name them, else by the
 // device's kernel name.

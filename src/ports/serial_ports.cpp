@@ -60,6 +60,7 @@ std::optional<SerialPort> PortOn(const fs::path& name, const fs::path& device) {
   port.device = device;
   port.mayOpen = faccessat(AT_FDCWD, device.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
   port.group = GroupName(node.st_gid);
+  port.mode = node.st_mode & 07777U;
   port.holders = FindDeviceHolders(device);
   return port;
 }

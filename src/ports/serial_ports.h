@@ -29,6 +29,7 @@ struct SerialPort {
   bool mayOpen = false;          // this user may read and write the device
   std::string group;             // the device's group ("dialout")
   std::vector<DeviceHolder> holders;
+  unsigned mode = 0;  // the device's permission bits (0660)
 };
 
 // The by-id names first, sorted, each leading to a character device; then the kernel's other

@@ -109,6 +109,41 @@ TEST(RightsAdvice, JoinAGroupOnlyWhereThatGivesTheRightAndNoMore) {
   }
 }
 
+// Beside a port in the list, whether the user may use it says what to do, never a bare group such
+// as "root": the group only where joining it is the remedy.
+TEST(PortRightsInWords, SayWhoCanAllowThePort) {
+  struct Case {
+    bool mayOpen;
+    const char* group;
+    unsigned mode;
+    const char* words;
+  };
+  const Case cases[] = {
+      {true, "dialout", 0660, "you may open it"},
+      {true, "root", 0600, "you may open it"},
+      {false, "dialout", 0660,
+       "you may not open it yet: your user account must be added to the group dialout (choose it "
+       "to see how)"},
+      {false, "root", 0600,
+       "you may not open it: only the computer's administrator can allow it (choose it to see "
+       "how)"},
+      {false, "root", 0660,
+       "you may not open it: only the computer's administrator can allow it (choose it to see "
+       "how)"},
+      {false, "tty", 0620,
+       "you may not open it: only the computer's administrator can allow it (choose it to see "
+       "how)"},
+  };
+  for (const Case& c : cases) {
+    SerialPort port;
+    port.mayOpen = c.mayOpen;
+    port.group = c.group;
+    port.mode = c.mode;
+    EXPECT_EQ(PortRightsInWords(port), c.words) << c.group << " " << std::oct << c.mode;
+    EXPECT_EQ(PortRightsInWords(port).find("(group"), std::string::npos);
+  }
+}
+
 // The rule names the USB adapter by its vendor and product where the kernel's terminal leads to
 // them, else the device by its kernel name.
 TEST_F(OpenFailureWords, TheUdevRuleNamesTheAdapter) {

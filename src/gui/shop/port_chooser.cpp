@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ports/open_failure.h"
 #include "settings_file.h"
 
 namespace tillview {
@@ -28,8 +29,7 @@ QString Describe(const SerialPort& port) {
   if (port.name != port.device) {
     facts << Text(port.device.string());
   }
-  facts << (port.mayOpen ? PortChooser::tr("you may open it")
-                         : PortChooser::tr("you may not open it (group %1)").arg(Text(port.group)));
+  facts << Text(PortRightsInWords(port));
   if (const DeviceHolder* tillview = TillviewAmong(port.holders)) {
     facts
         << PortChooser::tr("Tillview is already open on this port (process %1)").arg(tillview->pid);
