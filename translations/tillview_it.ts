@@ -2358,6 +2358,14 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
         <source>the price %1 of article %2 rings as %3: write it in digits alone, in the register&apos;s smallest unit (150 for 1.50 when it counts cents)</source>
         <translation>il prezzo %1 dell&apos;articolo %2 viene battuto come %3: scrivilo solo in cifre, nell&apos;unità più piccola del registratore (150 per 1,50 se conta i centesimi)</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is written in UTF-8, but the shop&apos;s files are read as Windows-1252, where it is &quot;%2&quot;: save %3 in Windows-1252 (ANSI, Western European)</source>
+        <translation>&quot;%1&quot; è scritto in UTF-8, ma i file del negozio si leggono come Windows-1252, dove diventa &quot;%2&quot;: salva %3 in Windows-1252 (ANSI, Europa occidentale)</translation>
+    </message>
+    <message>
+        <source>; %1 more line(s) have such letters</source>
+        <translation>; altre %1 righe hanno lettere così</translation>
+    </message>
 </context>
 <context>
     <name>shop files</name>

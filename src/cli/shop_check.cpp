@@ -52,6 +52,68 @@ void CheckSubtotal(const std::filesystem::path& folder, ShopProblems& problems) 
   }
 }
 
+// The bytes of the first letter written in UTF-8 (a lead byte and its continuation bytes) at or
+// after `from`, or an empty view. In Windows-1252 text such a pair ("Ã" and "ˆ") is all but
+// unheard of, so a match tells a file saved in UTF-8.
+std::string_view FirstUtf8Letter(std::string_view bytes, std::size_t from = 0) {
+  for (std::size_t at = from; at < bytes.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t continuing = lead >= 0xC2 && lead <= 0xDF   ? 1
+                                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                                  : 0;
+    if (continuing == 0 || at + continuing >= bytes.size()) {
+      continue;
+    }
+    bool whole = true;
+    for (std::size_t next = 1; next <= continuing && whole; ++next) {
+      whole = (static_cast<unsigned char>(bytes[at + next]) & 0xC0U) == 0x80U;
+    }
+    if (whole) {
+      return bytes.substr(at, continuing + 1);
+    }
+  }
+  return {};
+}
+
+// The shop's files are Windows-1252, as the register's program wrote them; a file saved in UTF-8
+// shows each accented letter as two or three others, in the panel, on the register and in these
+// notes. One note at the first such line, counting the others.
+void CheckEncoding(std::string_view file, std::string_view bytes, ShopProblems& problems) {
+  const std::string_view first = FirstUtf8Letter(bytes);
+  if (first.empty()) {
+    return;
+  }
+  LineNumbers lines(bytes);
+  const std::size_t firstAt = static_cast<std::size_t>(first.data() - bytes.data());
+  const std::size_t firstLine = lines.LineOf(firstAt);
+  std::size_t otherLines = 0;
+  std::size_t lastLine = firstLine;
+  for (std::string_view letter = FirstUtf8Letter(bytes, firstAt + first.size()); !letter.empty();
+       letter = FirstUtf8Letter(
+           bytes, static_cast<std::size_t>(letter.data() - bytes.data()) + letter.size())) {
+    const std::size_t line = lines.LineOf(static_cast<std::size_t>(letter.data() - bytes.data()));
+    otherLines += line != lastLine ? 1 : 0;
+    lastLine = line;
+  }
+  std::string words =
+      FillIn(OwnWords("shop check",
+                      "\"%1\" is written in UTF-8, but the shop's files are read as "
+                      "Windows-1252, where it is \"%2\": save %3 in Windows-1252 (ANSI, Western "
+                      "European)"),
+             {first, Utf8From1252(first), file});
+  if (otherLines > 0) {
+    words += FillIn(OwnWords("shop check", "; %1 more line(s) have such letters"),
+                    {std::to_string(otherLines)});
+  }
+  Tell(problems, file, firstLine, std::move(words), ProblemWeight::kNote);
+}
+
+void CheckArticleEncoding(const std::filesystem::path& folder, ShopProblems& problems) {
+  const ShopFileText text = ReadShopFile(folder / kArticleFileName, kLargestDataFile);
+  CheckEncoding(kArticleFileName, text.bytes.value_or(""), problems);
+}
+
 void CheckDemo(const std::filesystem::path& folder, ShopProblems& problems) {
   const ShopFileText script = ReadShopFile(folder / kDemoFileName, kLargestDemo);
   if (!script.why.empty()) {
@@ -60,6 +122,7 @@ void CheckDemo(const std::filesystem::path& folder, ShopProblems& problems) {
     return;
   }
   CheckDemoScript(script.bytes.value_or(""), problems);
+  CheckEncoding(kDemoFileName, script.bytes.value_or(""), problems);
 }
 
 std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t width) {
@@ -117,6 +180,7 @@ ShopProblems CheckShopFolder(const std::filesystem::path& folder,
   ShopProblems problems;
   ArticleTable table;
   ReadArticleFile(folder, table, &problems);
+  CheckArticleEncoding(folder, problems);
   CheckPort(folder, problems);
   CheckSubtotal(folder, problems);
   CheckDemo(folder, problems);

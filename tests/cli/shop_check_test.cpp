@@ -50,6 +50,20 @@ const CheckCase kCheckCases[] = {
      {"art:2: not code, description, price and department: 2003 \"JAMÓN, 100 G\" 4200 3 (a "
       "comma ends a record unless the whole line stands in double quotes: \"2003 JAMÓN, 100 G "
       "4200 3\"); the article table ends here, and the 2 lines after it are ignored"}},
+    {"an article file saved in UTF-8 gets a hint at its first accented letter",
+     "art",
+     "2001 LATTE 1500 2\n2002 CAFF\xc3\x88 120 1\n2003 T\xc3\x88 150 1\n2004 PANE 800 1\n"
+     "2005 G\xc3\x9c\xc3\x9cN 9 1\n"s,
+     {"art:2: \"\xc3\x88\" is written in UTF-8, but the shop's files are read as Windows-1252, "
+      "where it is \"\xc3\x83\xcb\x86\": save art in Windows-1252 (ANSI, Western European); 2 "
+      "more line(s) have such letters"}},
+    {"a Windows-1252 accented letter needs no hint", "art", "2001 CAFF\xc8 120 1\n"s, {}},
+    {"a demonstration saved in UTF-8",
+     "Demo",
+     "mess Caff\xc3\xa8 del giorno\npausa 3\n"s,
+     {"Demo:1: \"\xc3\xa8\" is written in UTF-8, but the shop's files are read as "
+      "Windows-1252, where it is \"\xc3\x83\xc2\xa8\": save Demo in Windows-1252 (ANSI, "
+      "Western European)"}},
     {"a line without price or department",
      "art",
      "2001 LATTE\n",
