@@ -1152,6 +1152,14 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <source>Journal trouble</source>
         <translation>Problema del giornale</translation>
     </message>
+    <message>
+        <source>No Demonstration</source>
+        <translation>Nessuna dimostrazione</translation>
+    </message>
+    <message>
+        <source>This shop has no demonstration: its script, a text file named Demo, is not in the shop folder %1.</source>
+        <translation>Questo negozio non ha una dimostrazione: il suo copione, un file di testo chiamato Demo, non è nella cartella del negozio %1.</translation>
+    </message>
 </context>
 <context>
     <name>ViewSizeChoice</name>

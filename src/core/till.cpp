@@ -1,5 +1,6 @@
 #include "core/till.h"
 
+#include <system_error>
 #include <utility>
 
 #include "articles/article_file.h"
@@ -7,6 +8,7 @@
 #include "core/journal_duties.h"
 #include "core/main_loop.h"
 #include "core/panel_events.h"
+#include "demo/demo_script.h"
 
 namespace tillview {
 
@@ -32,6 +34,11 @@ const std::string& Till::PortNumber() const {
 
 bool Till::DemoRunning() const {
   return engine_.demo.DemoRunning();
+}
+
+bool Till::HasDemoScript() const {
+  std::error_code error;
+  return std::filesystem::exists(engine_.workFolder / kDemoFileName, error);
 }
 
 bool Till::Activate() {

@@ -34,6 +34,8 @@ class Till {
   // The number of the register's port, as "porta" gives it ("2" for COM2).
   const std::string& PortNumber() const;
   bool DemoRunning() const;
+  // The shop folder holds a demonstration script to play (or something by its name).
+  bool HasDemoScript() const;
 
   // The panel is shown: the first time, the start-up and the link's opening. False when the
   // program is ending (the link would not open).

@@ -288,6 +288,40 @@ class VideoWindowTest : public QObject {
     QVERIFY(!panel.test.engine.demo.DemoRunning());
   }
 
+  // A shop without a script: the click says there is no demonstration, on any register, and
+  // asks nothing; nothing starts.
+  void aShopWithoutAScriptSaysThereIsNone_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("USB adapter") << int(LinkState::Present) << "/dev/ttyUSB0";
+    QTest::newRow("simulated register") << int(LinkState::Present) << "simulated register";
+    QTest::newRow("no link yet") << int(LinkState::NotOpened) << "";
+  }
+  void aShopWithoutAScriptSaysThereIsNone() {
+    QFETCH(int, state);
+    QFETCH(QString, device);
+    QTemporaryDir folder;
+    PanelUnderTest panel(folder.path().toStdString());
+    panel.test.panel.LinkLamp = {static_cast<LinkState>(state), "COM2", device.toStdString()};
+    QStringList shown;
+    // Closes the box in front, whichever it is, and keeps its name and text.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown << box->objectName() + QStringLiteral(": ") + box->text();
+        box->reject();
+      }
+    });
+    answer.start(10);
+    panel.Click("Demo");
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("NoDemoScript: This shop has no demonstration")),
+             qPrintable(shown[0]));
+    QVERIFY(shown[0].contains(folder.path()));
+    QVERIFY(!panel.test.engine.demo.DemoRunning());
+    QVERIFY(!panel.test.panel.BannerVisible);
+  }
+
   // Wherever the finger points, on the lowest row and the rightmost column too, the window shows
   // it whole.
   void fingerShowsWholeOnEveryKey() {

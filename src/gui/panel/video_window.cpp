@@ -187,6 +187,9 @@ void VideoWindow::AddKeyLabel(const KeyLabel& key) {
 // rings up sales that are printed and counted. There it starts only once the user says so; the
 // simulated register, and stopping, need no question.
 void VideoWindow::ClickDemo() {
+  if (!till_.DemoRunning() && !DemoScriptInTheShop()) {
+    return;
+  }
   const LinkLampData& lamp = till_.ShownPanel().LinkLamp;
   const bool realRegister =
       lamp.State != LinkState::NotOpened && lamp.Device != kSimulatedRegisterDevice;
@@ -194,6 +197,24 @@ void VideoWindow::ClickDemo() {
     return;
   }
   till_.ClickDemoLabel();
+}
+
+// A shop without a script has no demonstration to start: the user is told so, rather than asked
+// whether to start one or left with a click that does nothing.
+bool VideoWindow::DemoScriptInTheShop() {
+  if (till_.HasDemoScript()) {
+    return true;
+  }
+  QMessageBox none(
+      QMessageBox::Information, QCoreApplication::translate("VideoWindow", "No Demonstration"),
+      QCoreApplication::translate("VideoWindow",
+                                  "This shop has no demonstration: its script, a text file "
+                                  "named Demo, is not in the shop folder %1.")
+          .arg(QString::fromStdString(till_.ShopFolder().string())),
+      QMessageBox::Ok, this);
+  none.setObjectName(QStringLiteral("NoDemoScript"));
+  none.exec();
+  return false;
 }
 
 bool VideoWindow::DemoOnTheRealRegisterWanted() {

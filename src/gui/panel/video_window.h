@@ -74,6 +74,7 @@ class VideoWindow : public QWidget {
   void ChainKeysForTheKeyboard();
   void StrikeKey(std::string_view name);
   void ClickDemo();
+  bool DemoScriptInTheShop();
   bool DemoOnTheRealRegisterWanted();
   void MoveFocus(Qt::Key arrow);
   void StartOnFirstShow();
