@@ -1049,8 +1049,12 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Apri la cartella del negozio</translation>
     </message>
     <message>
-        <source>Dismiss</source>
-        <translation>Chiudi</translation>
+        <source>Dismiss (Esc)</source>
+        <translation>Chiudi (Esc)</translation>
+    </message>
+    <message>
+        <source>Hides these notes for good; a new one brings the bar back. tillview --check-shop still lists them all.</source>
+        <translation>Nasconde queste note per sempre; una nota nuova fa tornare la barra. tillview --check-shop le elenca comunque tutte.</translation>
     </message>
 </context>
 <context>
