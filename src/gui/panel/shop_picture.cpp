@@ -1,6 +1,5 @@
 #include "gui/panel/shop_picture.h"
 
-
 #include "readers/shop_file.h"
 #include "words/own_words.h"
 
