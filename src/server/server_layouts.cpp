@@ -428,9 +428,107 @@ REVOKE EXECUTE ON FUNCTION tillview.count_every_sale() FROM PUBLIC;
 SELECT tillview.count_every_sale();
 )sql";
 
+// Layout 6. A receipt's figures are the server's to work out, from the lines it holds: a till's
+// role may insert its lines and traffic (and its name), never figures. Whenever a till's lines
+// arrive, a trigger that runs as the tables' owner writes the figures of each receipt they belong
+// to as its lines on the server stand (their first and last line, the sums of their amounts, paid
+// once a line of its payment left nothing due, the demonstration's when any line was), so the day
+// figures follow from them as before. A figure row for a receipt already counted up to that row or
+// beyond is refused, whoever writes it: nothing counts a receipt again. The change a register
+// shows is not in the printed lines (it is what the display showed once the tender was keyed):
+// the till sends it with the line that closed the sale, in the line's column "change".
+constexpr const char* kLayout6 = R"sql(
+ALTER TABLE tillview.line ADD COLUMN change bigint;
+REVOKE INSERT ON tillview.receipt_figures FROM PUBLIC;
+CREATE FUNCTION tillview.counted_once() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    counted bigint;
+  BEGIN
+    SELECT max(last_seq) INTO counted FROM tillview.receipt_figures
+      WHERE till = NEW.till AND number = NEW.number;
+    IF counted >= NEW.last_seq THEN
+      RAISE EXCEPTION 'receipt % of till "%" is counted already up to seq %: its figures are the '
+        'server''s, from its lines', NEW.number, NEW.till, counted USING ERRCODE = 'TVC02';
+    END IF;
+    RETURN NEW;
+  END
+$$;
+CREATE TRIGGER counted_once BEFORE INSERT ON tillview.receipt_figures
+  FOR EACH ROW EXECUTE FUNCTION tillview.counted_once();
+-- The figures of one receipt as its lines on the server say, up to its last line there. Once the
+-- change was shown, what was tendered is the total and the change, and what was tendered after.
+CREATE FUNCTION tillview.count_receipt(sale_till text, sale_number bigint) RETURNS void
+  LANGUAGE plpgsql AS $$
+  DECLARE
+    lines record;
+    shown record;
+    counted bigint;
+    change_seq bigint;
+    change_amount bigint := 0;
+    tendered bigint;
+  BEGIN
+    SELECT min(seq) AS first_seq, max(seq) AS last_seq,
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'sale'), 0) AS total,
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'tender'), 0) AS tendered,
+           bool_or(operation = 'payment' AND sale_total <= 0) AS closed,
+           bool_or(demonstration) AS demonstration
+      INTO lines FROM tillview.line WHERE till = sale_till AND receipt = sale_number;
+    SELECT max(last_seq) INTO counted FROM tillview.receipt_figures
+      WHERE till = sale_till AND number = sale_number;
+    IF lines.last_seq IS NULL OR counted >= lines.last_seq THEN
+      RETURN;
+    END IF;
+    SELECT seq, change INTO shown FROM tillview.line
+      WHERE till = sale_till AND receipt = sale_number AND change IS NOT NULL
+      ORDER BY seq DESC LIMIT 1;
+    IF shown.seq IS NOT NULL THEN
+      change_seq := shown.seq;
+      change_amount := shown.change;
+    ELSIF counted IS NOT NULL THEN
+      -- Figures a till sent before the server worked them out keep the change they said.
+      SELECT change INTO change_amount FROM tillview.receipt_figures
+        WHERE till = sale_till AND number = sale_number AND last_seq = counted;
+      change_seq := counted;
+    END IF;
+    tendered := lines.tendered;
+    IF change_amount <> 0 THEN
+      SELECT coalesce(sum(amount) FILTER (WHERE amount_use = 'sale' AND seq <= change_seq), 0)
+               + change_amount
+               + coalesce(sum(amount) FILTER (WHERE amount_use = 'tender' AND seq > change_seq), 0)
+        INTO tendered FROM tillview.line WHERE till = sale_till AND receipt = sale_number;
+    END IF;
+    INSERT INTO tillview.receipt_figures (till, number, started_at, ended_at, total, tendered,
+                                          change, last_seq, paid, demonstration)
+      SELECT sale_till, sale_number, first_line.at, last_line.at, lines.total, tendered,
+             change_amount, lines.last_seq,
+             coalesce(lines.closed, false) OR change_amount <> 0,
+             coalesce(lines.demonstration, false)
+      FROM tillview.line AS first_line, tillview.line AS last_line
+      WHERE first_line.till = sale_till AND first_line.seq = lines.first_seq
+        AND last_line.till = sale_till AND last_line.seq = lines.last_seq;
+  END
+$$;
+REVOKE EXECUTE ON FUNCTION tillview.count_receipt(text, bigint) FROM PUBLIC;
+CREATE FUNCTION tillview.count_receipts_of_lines() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  DECLARE
+    touched record;
+  BEGIN
+    FOR touched IN SELECT DISTINCT till, receipt FROM added WHERE receipt IS NOT NULL
+                   ORDER BY till, receipt LOOP
+      PERFORM tillview.count_receipt(touched.till, touched.receipt);
+    END LOOP;
+    RETURN NULL;
+  END
+$$;
+CREATE TRIGGER count_receipts_of_lines AFTER INSERT ON tillview.line
+  REFERENCING NEW TABLE AS added FOR EACH STATEMENT
+  EXECUTE FUNCTION tillview.count_receipts_of_lines();
+)sql";
+
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
-                                                                  kLayout4, kLayout5};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {
+    kLayout1, kLayout2, kLayout3, kLayout4, kLayout5, kLayout6};
 
 }  // namespace
 
