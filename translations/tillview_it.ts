@@ -2120,6 +2120,10 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
         <translation>PLU %1</translation>
     </message>
     <message>
+        <source>Items as rung (gross)</source>
+        <translation>Articoli battuti (lordo)</translation>
+    </message>
+    <message>
         <source>Negative items</source>
         <translation>Articoli negativi</translation>
     </message>

@@ -94,6 +94,7 @@ class ServerDayFigures : public ReportOfADay {
 TEST_F(ServerDayFigures, GiveWhatTheLinesAndTheTillsOwnJournalGive) {
   RingTheDay();
   RingAcrossMidnight();
+  RingWhatIsTakenBack();
   Forward();
   ASSERT_TRUE(AllForwarded());
   for (const auto& [from, to] : kPeriods) {
@@ -159,7 +160,8 @@ TEST_F(ServerDayFigures, AreCountedForReceiptsThatCameBefore) {
                           "DROP TRIGGER count_receipts_of_lines ON tillview.line; "
                           "DROP TRIGGER counted_once ON tillview.receipt_figures; "
                           "DROP FUNCTION tillview.count_receipts_of_lines, tillview.count_receipt, "
-                          "tillview.counted_once CASCADE; "
+                          "tillview.counted_once, tillview.figures_of_sale_lines, "
+                          "tillview.share_in_proportion CASCADE; "
                           "ALTER TABLE tillview.line DROP COLUMN change; "
                           "GRANT INSERT ON tillview.receipt_figures TO PUBLIC; "
                           "DROP TABLE tillview.day_figure, tillview.figure_day; "
