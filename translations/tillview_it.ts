@@ -1736,10 +1736,6 @@ altro dispositivo o sim.
         <translation>ha rifiutato le righe di questa cassa</translation>
     </message>
     <message>
-        <source>refused this till&apos;s receipts</source>
-        <translation>ha rifiutato gli scontrini di questa cassa</translation>
-    </message>
-    <message>
         <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
         <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
     </message>
@@ -2162,6 +2158,10 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>PLU %1</source>
         <translation>PLU %1</translation>
+    </message>
+    <message>
+        <source>Items as rung (gross)</source>
+        <translation>Articoli battuti (lordo)</translation>
     </message>
     <message>
         <source>Negative items</source>

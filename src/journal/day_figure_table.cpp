@@ -10,10 +10,11 @@
 namespace tillview::journal {
 namespace {
 
-// The lines of a sale that its figures count: those that added to it, and the tender lines.
+// The lines of a sale that its figures count: those that added to it, the tender lines, and the
+// adjustment lines the mirror passed over, which mark an adjustment of the subtotal.
 std::string LinesOfTheFigures() {
   return " AND (amount_use = '" + std::string(kUseSale) + "' OR type = '" +
-         std::string(1, kTenderLetter) + "')";
+         std::string(1, kTenderLetter) + "' OR operation = 'adjustment')";
 }
 
 // The bounds of a day, to be the same whenever figures are added to it: a day written under two
@@ -33,7 +34,7 @@ int StepOnce(Statement& statement) {
 int DayFigureKeeper::Prepare(sqlite3* database) {
   receipt_ = Statement(database, std::string(kReceiptColumns) + "WHERE number = ?1");
   lines_ = Statement(database, std::string(kLineColumnsWithoutHashes) + "WHERE receipt = ?1" +
-                                   LinesOfTheFigures());
+                                   LinesOfTheFigures() + " ORDER BY seq");
   addFigure_ = Statement(
       database,
       "INSERT INTO day_figure (sale_day, line_day, kind, key, count, amount) VALUES (?1, ?2, ?3, "
@@ -182,7 +183,7 @@ std::optional<std::vector<KeptFigure>> ReadKeptFigures(sqlite3* database, LocalD
   sums.Bind(2, DayNumber(to));
   while ((code = sums.Step()) == SQLITE_ROW) {
     const Figure figure{sums.Int(2), sums.Int(3)};
-    if (figure.count != 0) {  // lines taken away as often as they were added
+    if (!figure.IsZero()) {  // lines taken away as often as they were added
       figures.push_back({static_cast<FigureKind>(sums.Int(0)), sums.Int(1), figure, ""});
     }
   }

@@ -1,5 +1,8 @@
 #include "journal/day_figures.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "journal/register_amount.h"
 
 namespace tillview::journal {
@@ -13,22 +16,126 @@ LocalDate DateOfDayNumber(std::int64_t number) {
           static_cast<int>(number % 100)};
 }
 
-SaleLineFigures FiguresOfSaleLine(const LineRow& line) {
-  LineOperation operation = line.operation;
-  if (operation != LineOperation::kAdjustment && operation != LineOperation::kCorrection) {
-    operation = line.department ? LineOperation::kItem : LineOperation::kAdjustment;
+namespace {
+
+LineOperation CountedAs(const LineRow& line) {
+  if (line.operation == LineOperation::kAdjustment ||
+      line.operation == LineOperation::kCorrection) {
+    return line.operation;
   }
-  if (operation == LineOperation::kCorrection) {
-    return {1, {{{FigureKind::kCorrections, 0}}}};
+  return line.department ? LineOperation::kItem : LineOperation::kAdjustment;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::int64_t, std::int64_t>> ShareInProportion(
+    std::int64_t amount, const std::vector<std::pair<std::int64_t, std::int64_t>>& weights) {
+  std::int64_t whole = 0;
+  for (const auto& [key, weight] : weights) {
+    whole += weight;
   }
-  if (operation == LineOperation::kAdjustment) {
-    return {1, {{{FigureKind::kAdjustments, 0}}}};
+  if (whole <= 0) {
+    return {};
   }
-  SaleLineFigures figures{1, {{{FigureKind::kDepartment, line.department.value_or(0)}}}};
-  if (line.amount < 0) {
-    figures.figures[figures.size++] = {FigureKind::kNegativeItems, 0};
+  struct Share {
+    std::int64_t key;
+    std::int64_t amount;
+    std::int64_t cut;  // what the cut left, times the whole
+  };
+  std::vector<Share> shares;
+  std::int64_t given = 0;
+  for (const auto& [key, weight] : weights) {
+    const std::int64_t exact = amount * weight;
+    const std::int64_t share = exact / whole;  // towards zero
+    shares.push_back({key, share, std::abs(exact - share * whole)});
+    given += share;
   }
-  return figures;
+  std::vector<Share> byCut = shares;
+  std::stable_sort(byCut.begin(), byCut.end(), [](const Share& one, const Share& other) {
+    return one.cut != other.cut ? one.cut > other.cut : one.key < other.key;
+  });
+  const std::int64_t unit = amount < 0 ? -1 : 1;
+  std::map<std::int64_t, std::int64_t> extra;
+  for (std::size_t i = 0; i < byCut.size() && given != amount; ++i) {
+    extra[byCut[i].key] += unit;
+    given += unit;
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> result;
+  for (const Share& share : shares) {
+    result.emplace_back(share.key, share.amount + extra[share.key]);
+  }
+  return result;
+}
+
+std::vector<CountedFigure> SaleLineCounter::Take(const LineRow& line) {
+  std::vector<CountedFigure> counted;
+  if (line.use != AmountUse::kSale) {
+    if (line.operation == LineOperation::kAdjustment) {
+      ofSubtotal_ = true;  // the line the mirror passes over after SUBT and "+" or "-"
+      lastItem_.reset();
+    } else if (line.operation == LineOperation::kPayment || line.use == AmountUse::kTender) {
+      lastItem_.reset();
+    }
+    return counted;
+  }
+  switch (CountedAs(line)) {
+    case LineOperation::kItem:
+      TakeItem(line.department.value_or(0), line.amount, counted);
+      break;
+    case LineOperation::kCorrection:
+      counted.push_back({FigureKind::kCorrections, 0, 1, line.amount});
+      TakeBack(1, line.amount, counted);
+      break;
+    default:
+      counted.push_back({FigureKind::kAdjustments, 0, 1, line.amount});
+      if (ofSubtotal_) {
+        ShareOverDepartments(line.amount, counted);
+      } else {
+        TakeBack(0, line.amount, counted);
+      }
+      break;
+  }
+  return counted;
+}
+
+void SaleLineCounter::TakeItem(std::int64_t department, std::int64_t amount,
+                               std::vector<CountedFigure>& counted) {
+  counted.push_back({FigureKind::kDepartment, department, 1, amount});
+  counted.push_back({FigureKind::kGrossItems, 0, 1, amount});
+  if (amount < 0) {
+    counted.push_back({FigureKind::kNegativeItems, 0, 1, amount});
+  }
+  held_[department] += amount;
+  lastItem_ = department;
+  ofSubtotal_ = false;
+}
+
+// A correction (`items` 1) or an adjustment (0) of the last item rung, which then is no longer
+// there to take back.
+void SaleLineCounter::TakeBack(std::int64_t items, std::int64_t amount,
+                               std::vector<CountedFigure>& counted) {
+  if (!lastItem_) {
+    return;
+  }
+  counted.push_back({FigureKind::kDepartment, *lastItem_, -items, amount});
+  held_[*lastItem_] += amount;
+  lastItem_.reset();
+}
+
+void SaleLineCounter::ShareOverDepartments(std::int64_t amount,
+                                           std::vector<CountedFigure>& counted) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> weights;
+  for (const auto& [department, held] : held_) {
+    if (held > 0) {
+      weights.emplace_back(department, held);
+    }
+  }
+  for (const auto& [department, share] : ShareInProportion(amount, weights)) {
+    if (share != 0) {
+      counted.push_back({FigureKind::kDepartment, department, 0, share});
+      held_[department] += share;
+    }
+  }
 }
 
 bool IsPaymentLine(const LineRow& line) {
@@ -56,16 +163,14 @@ void CountSale(const ReceiptRow& sale, const std::vector<LineRow>& lines, int si
                DayFigureBook& book) {
   const std::int64_t saleDay = DayNumber(LocalDateOf(sale.startedAt));
   SaleTenders tenders;
+  SaleLineCounter counter;
   bool tendersOfItsDay = true;
   for (const LineRow& line : lines) {
     const std::int64_t lineDay = DayNumber(LocalDateOf(line.at));
-    if (line.use == AmountUse::kSale) {
-      const SaleLineFigures figures = FiguresOfSaleLine(line);
-      for (int i = 0; i < figures.size; ++i) {
-        const auto& [kind, key] = figures.figures[static_cast<std::size_t>(i)];
-        book[{saleDay, lineDay, kind, key}].Take(sign, line.amount);
-      }
-    } else if (IsPaymentLine(line)) {
+    for (const CountedFigure& figure : counter.Take(line)) {
+      book[{saleDay, lineDay, figure.kind, figure.key}].Take(sign, figure.items, figure.amount);
+    }
+    if (line.use != AmountUse::kSale && IsPaymentLine(line)) {
       TakeTenderLine(line, tenders);
       tendersOfItsDay = tendersOfItsDay && lineDay == saleDay;
     }

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,14 +32,56 @@ struct DayFigureKey {
 };
 using DayFigureBook = std::map<DayFigureKey, Figure>;
 
-// The figures a line that added to a sale counts in (one or two), with the key of each. A
-// journal of the first version did not keep what a line was printed for: an amount with a
-// department is an item, one without an adjustment.
-struct SaleLineFigures {
-  int size = 0;
-  std::array<std::pair<FigureKind, std::int64_t>, 2> figures{};
+// One figure a line counts in: how many items and how much it adds to the figure of `kind`.
+struct CountedFigure {
+  FigureKind kind = FigureKind::kDepartment;
+  std::int64_t key = 0;
+  std::int64_t items = 0;
+  std::int64_t amount = 0;
+
+  friend bool operator==(const CountedFigure&, const CountedFigure&) = default;
 };
-SaleLineFigures FiguresOfSaleLine(const LineRow& line);
+
+// The figures the lines of one sale count in, taken in their order, so that the departments say
+// what was sold: a correction or an adjustment counts against the department of the item it takes
+// back, an adjustment of the subtotal is shared over the departments rung before it, and the items
+// as rung, the corrections and the adjustments keep figures of their own besides.
+//
+// The register prints neither which item a line takes back nor whether an adjustment is of an
+// item or of the subtotal; the lines say it by their order:
+// - CORR alone takes back the last item rung, and an adjustment ("+", "-", "%") struck after an
+//   item is of that item. After a correction, an adjustment or a payment there is no item to take
+//   back (the register refuses a second CORR); such a line counts in its own figure alone.
+// - After SUBT, "+" or "-" adjusts the subtotal. The mirror passes over the first line the
+//   register prints for it, without an amount: that line marks the adjustment lines after it, up
+//   to the next item, as of the subtotal. Their amount is shared in proportion to what each
+//   department holds then (those that hold more than nothing), each share cut towards zero and
+//   the units left given one each to the departments whose cut was largest (the lower number
+//   first when equal), so that the shares add up to the amount exactly. With no department
+//   holding anything, the adjustment counts in its own figure alone.
+// A journal of the first version did not keep what a line was printed for: an amount with a
+// department is an item, one without an adjustment.
+class SaleLineCounter {
+ public:
+  // The figures `line` counts in, given the lines of its sale taken before it; nothing for a line
+  // that added nothing to the sale.
+  std::vector<CountedFigure> Take(const LineRow& line);
+
+ private:
+  void TakeItem(std::int64_t department, std::int64_t amount, std::vector<CountedFigure>& counted);
+  void TakeBack(std::int64_t items, std::int64_t amount, std::vector<CountedFigure>& counted);
+  void ShareOverDepartments(std::int64_t amount, std::vector<CountedFigure>& counted);
+
+  std::optional<std::int64_t> lastItem_;  // the department of the item that can be taken back
+  bool ofSubtotal_ = false;
+  std::map<std::int64_t, std::int64_t> held_;  // what each department holds so far, net
+};
+
+// `amount` shared over `weights` (department, weight above 0) in proportion, cut towards zero and
+// the units left given to the largest cuts, as SaleLineCounter shares an adjustment of the
+// subtotal: the shares add up to `amount`. Empty when the weights add up to nothing.
+std::vector<std::pair<std::int64_t, std::int64_t>> ShareInProportion(
+    std::int64_t amount, const std::vector<std::pair<std::int64_t, std::int64_t>>& weights);
 
 // A tender line printed by a payment key (a line of an older journal that the mirror took as a
 // tender counts too).
@@ -58,7 +101,7 @@ std::array<std::pair<FigureKind, std::int64_t>, 3> PaymentsOf(std::int64_t total
                                                               const SaleTenders& tenders);
 
 // Adds to `book` what a sale (paid, not the demonstration's) and its lines that count (those of
-// ForEachLineOfTheFigures) add to the figures, with `sign` -1 takes it away again.
+// ForEachLineOfTheFigures, in their order) add to the figures, with `sign` -1 takes it away again.
 void CountSale(const ReceiptRow& sale, const std::vector<LineRow>& lines, int sign,
                DayFigureBook& book);
 

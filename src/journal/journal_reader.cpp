@@ -164,7 +164,8 @@ void JournalReader::ForEachLine(UtcMillis from, UtcMillis to,
 void JournalReader::ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                             const std::function<void(const LineRow&)>& take) {
   static const std::string kOfTheFigures = " AND (amount_use = '" + std::string(kUseSale) +
-                                           "' OR type = '" + std::string(1, kTenderLetter) + "')";
+                                           "' OR type = '" + std::string(1, kTenderLetter) +
+                                           "' OR operation = 'adjustment')";
   ForEachLineWhere(from, to, kOfTheFigures, take);
 }
 

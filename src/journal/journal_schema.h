@@ -16,9 +16,10 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 5;
-// The first layout with the day figures: an older journal's are counted from its lines.
-inline constexpr std::int32_t kDayFiguresVersion = 5;
+inline constexpr std::int32_t kSchemaVersion = 6;
+// The first layout with the day figures as they are counted now (departments net of what was
+// taken back, and the items as rung): an older journal's are counted afresh from its lines.
+inline constexpr std::int32_t kDayFiguresVersion = 6;
 
 // The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
 // journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
@@ -167,6 +168,9 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
     TextSearchStep(),
     // 5: the day figures, counted from the lines it holds once the steps have run.
     DayFiguresStep(),
+    // 6: the departments' figures net of the corrections and adjustments that took from them:
+    // the day figures are counted afresh from the lines once the steps have run.
+    "DELETE FROM day_figure; DELETE FROM figure_day;",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -83,7 +83,8 @@ class JournalSource {
   virtual void ForEachLine(UtcMillis from, UtcMillis to,
                            const std::function<void(const LineRow&)>& take) = 0;
   // The lines of that period that a report counts, in the same order: those that added to a sale
-  // (AmountUse::kSale) and the tender lines. A source may give the others as well.
+  // (AmountUse::kSale), the tender lines and the adjustment lines without an amount (which mark an
+  // adjustment of the subtotal). A source may give the others as well.
   virtual void ForEachLineOfTheFigures(UtcMillis from, UtcMillis to,
                                        const std::function<void(const LineRow&)>& take) {
     ForEachLine(from, to, take);

@@ -23,13 +23,22 @@ struct Figure {
     count += sign;
     amount += sign * value;
   }
+  // Adds `items` to the count and `value` to the amount (`sign` -1 takes them away): a correction
+  // takes an item back, a discount changes the amount alone.
+  void Take(int sign, std::int64_t items, std::int64_t value) {
+    count += sign * items;
+    amount += sign * value;
+  }
+  bool IsZero() const { return count == 0 && amount == 0; }
   friend bool operator==(const Figure&, const Figure&) = default;
 };
 
 // What a figure of the lines of sales counts. The numbers are kept in the journal's file: never
 // renumbered.
 enum class FigureKind : std::int64_t {
-  kDepartment = 1,     // item lines of a department or PLU, the key
+  // Item lines of a department or PLU (the key), net of what was taken back: a correction takes
+  // its item away, a discount or surcharge on an item or on the subtotal goes into the amount.
+  kDepartment = 1,
   kNegativeItems = 2,  // items rung with "-", among the departments as well
   kAdjustments = 3,    // "+" or "-" on an item or the subtotal
   kCorrections = 4,    // items taken back with CORR
@@ -49,6 +58,8 @@ enum class FigureKind : std::int64_t {
   kChange = 12,
   kOpen = 13,
   kDemonstration = 14,
+  // Every item line as rung, before corrections and adjustments.
+  kGrossItems = 15,
 };
 
 // A figure of a period's sales, summed over its days.

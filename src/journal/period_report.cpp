@@ -66,18 +66,24 @@ Figure* FigureOf(PeriodFigures& figures, FigureKind kind, std::int64_t key) {
       return &figures.open;
     case FigureKind::kDemonstration:
       return &figures.demonstration;
+    case FigureKind::kGrossItems:
+      return &figures.grossItems;
     case FigureKind::kPaidAcrossDays:
       break;
   }
   return nullptr;
 }
 
-void TakeSaleLine(const LineRow& line, PeriodFigures& figures) {
-  const SaleLineFigures counted = FiguresOfSaleLine(line);
-  for (int i = 0; i < counted.size; ++i) {
-    const auto& [kind, key] = counted.figures[static_cast<std::size_t>(i)];
-    FigureOf(figures, kind, key)->Add(line.amount);
+void TakeSaleLine(const LineRow& line, SaleLineCounter& counter, PeriodFigures& figures) {
+  for (const CountedFigure& counted : counter.Take(line)) {
+    FigureOf(figures, counted.kind, counted.key)->Take(1, counted.items, counted.amount);
   }
+}
+
+// A department whose items were all taken back sold nothing: the kept figures leave it out too.
+void LeaveOutEmptyDepartments(PeriodFigures& figures) {
+  std::erase_if(figures.byDepartment,
+                [](const auto& department) { return department.second.IsZero(); });
 }
 
 void TakePayments(std::int64_t total, const SaleTenders& tenders, PeriodFigures& figures) {
@@ -106,6 +112,7 @@ namespace {
 struct SaleOfThePeriod {
   const ReceiptRow* receipt = nullptr;
   SaleTenders tenders;
+  SaleLineCounter counter;
 };
 
 // The figures of `receipts`, and of the lines from `from` up to the start of `to`. A sale is
@@ -134,9 +141,8 @@ PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& re
     if (saleOfLine == sales.end()) {
       return;  // a line of no sale: before the first receipt, open, or the demonstration's
     }
-    if (line.use == AmountUse::kSale) {
-      TakeSaleLine(line, figures);
-    } else if (IsPaymentLine(line)) {
+    TakeSaleLine(line, saleOfLine->second.counter, figures);
+    if (line.use != AmountUse::kSale && IsPaymentLine(line)) {
       TakeTenderLine(line, saleOfLine->second.tenders);
     }
   });
@@ -145,6 +151,7 @@ PeriodFigures FiguresOf(JournalSource& source, const std::vector<ReceiptRow>& re
       TakePayments(receipt.total, sale->second.tenders, figures);
     }
   }
+  LeaveOutEmptyDepartments(figures);
   return figures;
 }
 
@@ -176,6 +183,7 @@ void TakeKeptFigures(JournalSource& source, const std::vector<KeptFigure>& kept,
       sum->amount += figure.figure.amount;
     }
   }
+  LeaveOutEmptyDepartments(figures);
 }
 
 // The figures of the days `from` to `to`, both included.

@@ -22,9 +22,12 @@ struct PeriodFigures {
   Figure cash;
   Figure check;
   Figure other;
-  Figure change;                                // the change given, already taken off the cash
-  std::map<std::int64_t, Figure> byDepartment;  // department or PLU: item lines and their amount
-  Figure negativeItems;                         // items rung with "-", among the departments
+  Figure change;  // the change given, already taken off the cash
+  // Department or PLU: the items sold and their amount, net of the corrections and adjustments
+  // that took from them (day_figures.h says how each is placed).
+  std::map<std::int64_t, Figure> byDepartment;
+  Figure grossItems;                  // every item line as rung, before corrections and adjustments
+  Figure negativeItems;               // items rung with "-", among the departments
   Figure adjustments;                 // "+" or "-" on an item or the subtotal: percentages
   Figure corrections;                 // items taken back with CORR
   std::array<Figure, 24> byHour{};    // sales by the local hour they began

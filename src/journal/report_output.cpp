@@ -62,6 +62,8 @@ void AddDepartmentRows(const PeriodReport& report, std::vector<ReportRow>& rows)
 void AddAdjustmentRows(const PeriodReport& report, std::vector<ReportRow>& rows) {
   const PeriodFigures& now = report.figures;
   const PeriodFigures& before = report.before;
+  rows.push_back({"items", "gross", OwnWords("report", "Items as rung (gross)"), now.grossItems,
+                  before.grossItems});
   rows.push_back({"items", "negative", OwnWords("report", "Negative items"), now.negativeItems,
                   before.negativeItems});
   rows.push_back({"items", "adjustment", OwnWords("report", "Adjustments (+, -, %)"),

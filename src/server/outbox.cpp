@@ -112,15 +112,18 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
                   std::string(journal::kLineColumns) + "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
   Statement traffic(connection_.Handle(), std::string(journal::kTrafficColumns) +
                                               "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
-  // A receipt changes only with a line of its own: those of the batch's lines are all that
-  // changed, and they go as they stand now. One whose last line is beyond the batch (a batch cut
-  // at its most rows) goes with the batch of that line: the server takes a receipt's figures only
-  // with the lines they are the sums of.
-  Statement receipts(connection_.Handle(),
-                     std::string(journal::kReceiptColumns) +
-                         "WHERE number IN (SELECT receipt FROM line WHERE seq > ?1 AND seq <= ?2) "
-                         "AND last_seq <= ?2 ORDER BY number");
-  for (Statement* query : {&lines, &traffic, &receipts}) {
+  // The change a receipt shows was shown by the first line that left nothing due (an older
+  // journal's receipt may have none: its last line then), which may be of an earlier batch than
+  // the receipt's last line.
+  Statement changes(connection_.Handle(), R"sql(
+SELECT coalesce((SELECT min(closing.seq) FROM line AS closing
+                 WHERE closing.receipt = receipt.number AND closing.operation = 'payment'
+                   AND closing.sale_total <= 0), receipt.last_seq) AS shown, receipt.change
+FROM receipt
+WHERE receipt.change <> 0 AND receipt.number IN (SELECT receipt FROM line
+                                                 WHERE seq > ?1 AND seq <= ?2)
+)sql");
+  for (Statement* query : {&lines, &traffic, &changes}) {
     query->Bind(1, mark);
     query->Bind(2, batch.lastSequence);
   }
@@ -139,8 +142,10 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
                 [&](const Statement& row) { batch.traffic.push_back(journal::TrafficRowOf(row)); });
   }
   if (code == SQLITE_DONE) {
-    code = each(receipts, [&](const Statement& row) {
-      batch.receipts.push_back(journal::ReceiptRowOf(row));
+    code = each(changes, [&](const Statement& row) {
+      if (row.Int(0) > mark && row.Int(0) <= batch.lastSequence) {
+        batch.changeShown[row.Int(0)] = row.Int(1);
+      }
     });
   }
   if (code != SQLITE_DONE) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,13 @@ namespace tillview::server {
 using journal::TrafficRow;
 
 // Rows of the local journal that go to the server in one transaction: those after the mark, in
-// order, and the receipts they belong to or changed, as they stand now.
+// order. The server works out the receipts' figures from the lines; the change the register
+// showed is not in them, and goes with the line that closed its sale.
 struct OutboxBatch {
   std::vector<journal::LineRow> lines;
   std::vector<TrafficRow> traffic;
-  std::vector<journal::ReceiptRow> receipts;
-  std::int64_t lastSequence = 0;  // the last row of the batch
+  std::map<std::int64_t, std::int64_t> changeShown;  // by the line's number
+  std::int64_t lastSequence = 0;                     // the last row of the batch
 
   bool Empty() const { return lines.empty() && traffic.empty(); }
   std::size_t Rows() const { return lines.size() + traffic.size(); }

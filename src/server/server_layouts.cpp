@@ -428,9 +428,284 @@ REVOKE EXECUTE ON FUNCTION tillview.count_every_sale() FROM PUBLIC;
 SELECT tillview.count_every_sale();
 )sql";
 
+// Layout 6. A receipt's figures are the server's to work out, from the lines it holds: a till's
+// role may insert its lines and traffic (and its name), never figures. Whenever a till's lines
+// arrive, a trigger that runs as the tables' owner writes the figures of each receipt they belong
+// to as its lines on the server stand (their first and last line, the sums of their amounts, paid
+// once a line of its payment left nothing due, the demonstration's when any line was), so the day
+// figures follow from them as before. A figure row for a receipt already counted up to that row or
+// beyond is refused, whoever writes it: nothing counts a receipt again. The change a register
+// shows is not in the printed lines (it is what the display showed once the tender was keyed):
+// the till sends it with the line that closed the sale, in the line's column "change".
+constexpr const char* kLayout6 = R"sql(
+ALTER TABLE tillview.line ADD COLUMN change bigint;
+REVOKE INSERT ON tillview.receipt_figures FROM PUBLIC;
+CREATE FUNCTION tillview.counted_once() RETURNS trigger LANGUAGE plpgsql AS $$
+  DECLARE
+    counted bigint;
+  BEGIN
+    SELECT max(last_seq) INTO counted FROM tillview.receipt_figures
+      WHERE till = NEW.till AND number = NEW.number;
+    IF counted >= NEW.last_seq THEN
+      RAISE EXCEPTION 'receipt % of till "%" is counted already up to seq %: its figures are the '
+        'server''s, from its lines', NEW.number, NEW.till, counted USING ERRCODE = 'TVC02';
+    END IF;
+    RETURN NEW;
+  END
+$$;
+CREATE TRIGGER counted_once BEFORE INSERT ON tillview.receipt_figures
+  FOR EACH ROW EXECUTE FUNCTION tillview.counted_once();
+-- The figures of one receipt as its lines on the server say, up to its last line there. Once the
+-- change was shown, what was tendered is the total and the change, and what was tendered after.
+CREATE FUNCTION tillview.count_receipt(sale_till text, sale_number bigint) RETURNS void
+  LANGUAGE plpgsql AS $$
+  DECLARE
+    lines record;
+    shown record;
+    counted bigint;
+    change_seq bigint;
+    change_amount bigint := 0;
+    tendered bigint;
+  BEGIN
+    SELECT min(seq) AS first_seq, max(seq) AS last_seq,
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'sale'), 0) AS total,
+           coalesce(sum(amount) FILTER (WHERE amount_use = 'tender'), 0) AS tendered,
+           bool_or(operation = 'payment' AND sale_total <= 0) AS closed,
+           bool_or(demonstration) AS demonstration
+      INTO lines FROM tillview.line WHERE till = sale_till AND receipt = sale_number;
+    SELECT max(last_seq) INTO counted FROM tillview.receipt_figures
+      WHERE till = sale_till AND number = sale_number;
+    IF lines.last_seq IS NULL OR counted >= lines.last_seq THEN
+      RETURN;
+    END IF;
+    SELECT seq, change INTO shown FROM tillview.line
+      WHERE till = sale_till AND receipt = sale_number AND change IS NOT NULL
+      ORDER BY seq DESC LIMIT 1;
+    IF shown.seq IS NOT NULL THEN
+      change_seq := shown.seq;
+      change_amount := shown.change;
+    ELSIF counted IS NOT NULL THEN
+      -- Figures a till sent before the server worked them out keep the change they said.
+      SELECT change INTO change_amount FROM tillview.receipt_figures
+        WHERE till = sale_till AND number = sale_number AND last_seq = counted;
+      change_seq := counted;
+    END IF;
+    tendered := lines.tendered;
+    IF change_amount <> 0 THEN
+      SELECT coalesce(sum(amount) FILTER (WHERE amount_use = 'sale' AND seq <= change_seq), 0)
+               + change_amount
+               + coalesce(sum(amount) FILTER (WHERE amount_use = 'tender' AND seq > change_seq), 0)
+        INTO tendered FROM tillview.line WHERE till = sale_till AND receipt = sale_number;
+    END IF;
+    INSERT INTO tillview.receipt_figures (till, number, started_at, ended_at, total, tendered,
+                                          change, last_seq, paid, demonstration)
+      SELECT sale_till, sale_number, first_line.at, last_line.at, lines.total, tendered,
+             change_amount, lines.last_seq,
+             coalesce(lines.closed, false) OR change_amount <> 0,
+             coalesce(lines.demonstration, false)
+      FROM tillview.line AS first_line, tillview.line AS last_line
+      WHERE first_line.till = sale_till AND first_line.seq = lines.first_seq
+        AND last_line.till = sale_till AND last_line.seq = lines.last_seq;
+  END
+$$;
+REVOKE EXECUTE ON FUNCTION tillview.count_receipt(text, bigint) FROM PUBLIC;
+CREATE FUNCTION tillview.count_receipts_of_lines() RETURNS trigger
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  DECLARE
+    touched record;
+  BEGIN
+    FOR touched IN SELECT DISTINCT till, receipt FROM added WHERE receipt IS NOT NULL
+                   ORDER BY till, receipt LOOP
+      PERFORM tillview.count_receipt(touched.till, touched.receipt);
+    END LOOP;
+    RETURN NULL;
+  END
+$$;
+CREATE TRIGGER count_receipts_of_lines AFTER INSERT ON tillview.line
+  REFERENCING NEW TABLE AS added FOR EACH STATEMENT
+  EXECUTE FUNCTION tillview.count_receipts_of_lines();
+)sql";
+
+// Layout 7. The departments' figures net of what was taken back, as each till's own journal
+// counts them since its version 6 (day_figures.h, SaleLineCounter, says how each line is placed):
+// a correction takes its item away from the item's department, an adjustment of an item goes
+// into the item's department, one of the subtotal is shared over the departments in proportion,
+// and the items as rung keep a figure of their own (kind 15). The day figures are counted afresh.
+constexpr const char* kLayout7 = R"sql(
+-- `total_amount` shared over `keys` in proportion to `weights` (those above 0), each share cut
+-- towards zero and the units left given one each to the largest cuts, the lower key first.
+CREATE FUNCTION tillview.share_in_proportion(total_amount bigint, keys bigint[], weights bigint[])
+  RETURNS TABLE (key bigint, share bigint)
+  LANGUAGE sql IMMUTABLE AS $$
+    WITH weight AS (
+      SELECT given.key, given.weight FROM unnest(keys, weights) AS given (key, weight)
+      WHERE given.weight > 0),
+    whole AS (SELECT sum(weight)::bigint AS whole FROM weight),
+    cut AS (
+      SELECT weight.key, (total_amount * weight.weight) / whole.whole AS share,
+             abs(total_amount * weight.weight
+                 - ((total_amount * weight.weight) / whole.whole) * whole.whole) AS left_over
+      FROM weight, whole WHERE whole.whole > 0),
+    ranked AS (
+      SELECT cut.key, cut.share, row_number() OVER (ORDER BY cut.left_over DESC, cut.key) AS place,
+             total_amount - sum(cut.share) OVER () AS left_over
+      FROM cut)
+    SELECT ranked.key, ranked.share + CASE WHEN ranked.place <= abs(ranked.left_over)
+                                           THEN sign(total_amount)::bigint ELSE 0 END
+    FROM ranked
+  $$;
+-- The figures the lines of one receipt up to `up_to` count in, line by line in their order, as
+-- SaleLineCounter counts them.
+CREATE FUNCTION tillview.figures_of_sale_lines(sale_till text, sale_number bigint, up_to bigint)
+  RETURNS TABLE (line_day date, kind smallint, key bigint, count bigint, amount bigint)
+  LANGUAGE plpgsql STABLE AS $$
+  #variable_conflict use_column
+  DECLARE
+    printed record;
+    given record;
+    last_item bigint;
+    of_subtotal boolean := false;
+    departments bigint[] := '{}';
+    holdings bigint[] := '{}';
+    place integer;
+  BEGIN
+    FOR printed IN
+      SELECT (line.at AT TIME ZONE current_setting('TimeZone'))::date AS day, line.amount,
+             line.amount_use, line.operation, line.department::bigint AS department,
+             CASE WHEN line.operation IN ('adjustment', 'correction') THEN line.operation
+                  WHEN line.department IS NOT NULL THEN 'item'
+                  ELSE 'adjustment' END AS counted_as
+      FROM tillview.line
+      WHERE line.till = sale_till AND line.receipt = sale_number AND line.seq <= up_to
+      ORDER BY line.seq
+    LOOP
+      line_day := printed.day;
+      IF printed.amount_use IS DISTINCT FROM 'sale' THEN
+        IF printed.operation = 'adjustment' THEN
+          of_subtotal := true;  -- the line the mirror passes over after SUBT and + or -
+          last_item := NULL;
+        ELSIF printed.operation = 'payment' OR printed.amount_use = 'tender' THEN
+          last_item := NULL;
+        END IF;
+        CONTINUE;
+      END IF;
+      IF printed.counted_as = 'item' THEN
+        kind := 1; key := printed.department; count := 1; amount := printed.amount;
+        RETURN NEXT;
+        kind := 15; key := 0;
+        RETURN NEXT;
+        IF printed.amount < 0 THEN
+          kind := 2;
+          RETURN NEXT;
+        END IF;
+        place := array_position(departments, printed.department);
+        IF place IS NULL THEN
+          departments := departments || printed.department;
+          holdings := holdings || printed.amount;
+        ELSE
+          holdings[place] := holdings[place] + printed.amount;
+        END IF;
+        last_item := printed.department;
+        of_subtotal := false;
+      ELSIF printed.counted_as = 'correction' OR NOT of_subtotal THEN
+        kind := CASE printed.counted_as WHEN 'correction' THEN 4 ELSE 3 END;
+        key := 0; count := 1; amount := printed.amount;
+        RETURN NEXT;
+        IF last_item IS NOT NULL THEN
+          kind := 1; key := last_item;
+          count := CASE printed.counted_as WHEN 'correction' THEN -1 ELSE 0 END;
+          RETURN NEXT;
+          place := array_position(departments, last_item);
+          holdings[place] := holdings[place] + printed.amount;
+          last_item := NULL;
+        END IF;
+      ELSE
+        kind := 3; key := 0; count := 1; amount := printed.amount;
+        RETURN NEXT;
+        FOR given IN
+          SELECT shared.key, shared.share
+          FROM tillview.share_in_proportion(printed.amount,
+                 ARRAY(SELECT held.department FROM unnest(departments, holdings)
+                         AS held (department, holding) ORDER BY held.department),
+                 ARRAY(SELECT held.holding FROM unnest(departments, holdings)
+                         AS held (department, holding) ORDER BY held.department)) AS shared
+        LOOP
+          IF given.share <> 0 THEN
+            kind := 1; key := given.key; count := 0; amount := given.share;
+            RETURN NEXT;
+            place := array_position(departments, given.key);
+            holdings[place] := holdings[place] + given.share;
+          END IF;
+        END LOOP;
+      END IF;
+    END LOOP;
+  END
+$$;
+CREATE OR REPLACE FUNCTION tillview.figures_of_sales(sale_till text, numbers bigint[],
+                                                     last_seqs bigint[], signs integer[])
+  RETURNS TABLE (sale_day date, line_day date, kind smallint, key bigint, count bigint,
+                 amount bigint)
+  LANGUAGE sql STABLE AS $$
+    WITH sale AS (
+      SELECT figures.number, figures.last_seq, given.sign, figures.total, figures.change,
+             figures.paid AND NOT figures.demonstration AS counted, figures.paid,
+             figures.demonstration,
+             figures.started_at AT TIME ZONE current_setting('TimeZone') AS started,
+             (figures.started_at AT TIME ZONE current_setting('TimeZone'))::date AS day
+      FROM unnest(numbers, last_seqs, signs) AS given (number, last_seq, sign)
+      JOIN tillview.receipt_figures AS figures
+        ON figures.till = sale_till AND figures.number = given.number
+       AND figures.last_seq = given.last_seq),
+    -- Each sale's tender lines looked up by its receipt, as its lines are: a join of every sale
+    -- with every tender line would grow with their product when a whole server is counted.
+    payments AS (
+      SELECT sale.number, sale.sign, sale.day, sale.total, tenders.check_amount,
+             tenders.other_amount, tenders.of_its_day
+      FROM sale CROSS JOIN LATERAL (
+        SELECT coalesce(sum(printed) FILTER (WHERE payment = 'check'), 0) AS check_amount,
+               coalesce(sum(printed) FILTER (WHERE payment = 'other'), 0) AS other_amount,
+               coalesce(bool_and(line_day = sale.day), true) AS of_its_day
+        FROM (SELECT line.payment, tillview.printed_amount(line.text) AS printed,
+                     (line.at AT TIME ZONE current_setting('TimeZone'))::date AS line_day
+              FROM tillview.line
+              WHERE line.till = sale_till AND line.receipt = sale.number
+                AND line.seq <= sale.last_seq AND line.type = '\x64'::bytea
+                AND line.amount_use IS DISTINCT FROM 'sale'
+                AND (line.operation = 'payment' OR line.amount_use = 'tender')) AS tender)
+        AS tenders
+      WHERE sale.counted)
+    SELECT sale.day, figure.line_day, figure.kind, figure.key, sale.sign * figure.count,
+           sale.sign * figure.amount
+      FROM sale CROSS JOIN LATERAL tillview.figures_of_sale_lines(sale_till, sale.number,
+                                                                    sale.last_seq) AS figure
+      WHERE sale.counted
+    UNION ALL
+    SELECT day, day, paid.kind, 0::bigint, sign::bigint, sign * paid.amount
+      FROM payments, LATERAL (VALUES (5::smallint, total - check_amount - other_amount),
+                                     (6::smallint, check_amount), (7::smallint, other_amount))
+                       AS paid (kind, amount)
+      WHERE of_its_day AND paid.amount <> 0
+    UNION ALL
+    SELECT day, day, 8::smallint, number, sign::bigint, 0::bigint FROM payments WHERE NOT of_its_day
+    UNION ALL
+    SELECT day, day, receipt.kind, receipt.key, sign::bigint, sign * receipt.amount
+      FROM sale, LATERAL (VALUES
+        (9::smallint, 0::bigint, total, counted),
+        (10::smallint, extract(hour FROM started)::bigint, total, counted),
+        (11::smallint, extract(isodow FROM started)::bigint - 1, total, counted),
+        (12::smallint, 0::bigint, change, counted AND change <> 0),
+        (13::smallint, number, total, NOT paid AND NOT demonstration),
+        (14::smallint, 0::bigint, total, demonstration)) AS receipt (kind, key, amount, holds)
+      WHERE receipt.holds
+  $$;
+DELETE FROM tillview.day_figure;
+DELETE FROM tillview.figure_day;
+SELECT tillview.count_every_sale();
+)sql";
+
 // Step i makes layout i + 1 of layout i.
-constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
-                                                                  kLayout4, kLayout5};
+constexpr std::array<const char*, kServerSchemaVersion> kSteps = {
+    kLayout1, kLayout2, kLayout3, kLayout4, kLayout5, kLayout6, kLayout7};
 
 }  // namespace
 

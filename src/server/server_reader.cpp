@@ -255,7 +255,7 @@ std::optional<journal::KeptFigures> ServerJournalReader::KeptFiguresOf(LocalDate
   }
   const PgResult sums = Ask("SELECT kind, key, sum(count)::bigint, sum(amount)::bigint" +
                                 kFiguresOfTheDays + " AND kind NOT IN " + kKindsOfOneReceipt +
-                                " GROUP BY kind, key HAVING sum(count) <> 0",
+                                " GROUP BY kind, key HAVING sum(count) <> 0 OR sum(amount) <> 0",
                             WithTill(Days(from, to)));
   // Sales left open, and those paid over several days, in the order they began.
   const PgResult ofReceipts =

@@ -15,7 +15,6 @@ namespace {
 
 using journal::FormatUtc;
 using journal::LineRow;
-using journal::ReceiptRow;
 
 // One "($n, $n+1, ...)" of a VALUES list whose first parameter, $1, is the till's name; each
 // parameter is cast, so that bytes are taken as bytea and never as text.
@@ -61,10 +60,10 @@ void Hashes(PgParams& params, const std::string& previous, const std::string& ha
   }
 }
 
-PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& lines) {
+PgParams LinesParameters(const std::string& till, const OutboxBatch& batch) {
   PgParams params;
   params.Text(till);
-  for (const LineRow& line : lines) {
+  for (const LineRow& line : batch.lines) {
     const std::optional<std::string_view> use = journal::UseName(line.use);
     params.Int(line.sequence)
         .Text(FormatUtc(line.at))
@@ -78,6 +77,9 @@ PgParams LinesParameters(const std::string& till, const std::vector<LineRow>& li
     TextOrNull(params, journal::PaymentName(line.payment));
     params.Text(Boolean(line.demonstration));
     Hashes(params, line.previousHash, line.hash);
+    const auto change = batch.changeShown.find(line.sequence);
+    params.Int(change != batch.changeShown.end() ? std::optional<std::int64_t>(change->second)
+                                                 : std::nullopt);
   }
   return params;
 }
@@ -95,47 +97,19 @@ PgParams TrafficParameters(const std::string& till, const std::vector<TrafficRow
   return params;
 }
 
-PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRow>& receipts) {
-  PgParams params;
-  params.Text(till);
-  for (const ReceiptRow& receipt : receipts) {
-    params.Int(receipt.number)
-        .Text(FormatUtc(receipt.startedAt))
-        .Text(FormatUtc(receipt.endedAt))
-        .Int(receipt.total)
-        .Int(receipt.tendered)
-        .Int(receipt.change)
-        .Int(receipt.lastSequence)
-        .Text(Boolean(receipt.paid))
-        .Text(Boolean(receipt.demonstration));
-  }
-  return params;
-}
-
 std::string InsertLines(std::size_t rows) {
-  return InsertRows(
-      "tillview.line",
-      "till, " + journal::LineColumnList() + ", " + std::string(journal::kChainColumns), rows,
-      {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text", "integer", "bigint",
-       "text", "text", "boolean", "bytea", "bytea"},
-      "ON CONFLICT DO NOTHING");
+  return InsertRows("tillview.line",
+                    "till, " + journal::LineColumnList() + ", " +
+                        std::string(journal::kChainColumns) + ", change",
+                    rows,
+                    {"bigint", "timestamptz", "bytea", "bytea", "bigint", "bigint", "text",
+                     "integer", "bigint", "text", "text", "boolean", "bytea", "bytea", "bigint"},
+                    "ON CONFLICT DO NOTHING");
 }
 
 std::string InsertTraffic(std::size_t rows) {
   return InsertRows("tillview.traffic", "till, seq, at, direction, text, prev_hash, hash", rows,
                     {"bigint", "timestamptz", "text", "bytea", "bytea", "bytea"},
-                    "ON CONFLICT DO NOTHING");
-}
-
-// A receipt grows with its lines: its figures as they stand go in beside the earlier ones, and
-// the server's view shows the latest. Figures sent again are the same under the same last row.
-std::string InsertReceipts(std::size_t rows) {
-  return InsertRows("tillview.receipt_figures",
-                    "till, number, started_at, ended_at, total, tendered, change, last_seq, paid, "
-                    "demonstration",
-                    rows,
-                    {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint",
-                     "boolean", "boolean"},
                     "ON CONFLICT DO NOTHING");
 }
 
@@ -417,7 +391,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
   std::int64_t inserted = 0;
   if (!batch.lines.empty()) {
     const PgResult lines = session_.Run(InsertLines(batch.lines.size()),
-                                        LinesParameters(till_, batch.lines), settings_.silence);
+                                        LinesParameters(till_, batch), settings_.silence);
     if (!lines.Ok()) {
       return failed(lines, OwnWords("journal server", "refused this till's lines"));
     }
@@ -443,14 +417,7 @@ ServerSender::Sent ServerSender::Send(const OutboxBatch& batch, std::int64_t mar
   if (inserted < static_cast<std::int64_t>(batch.Rows()) && !SameRowsOnServer(batch, mark)) {
     return Sent::kFailed;
   }
-  if (!batch.receipts.empty()) {
-    const PgResult receipts =
-        session_.Run(InsertReceipts(batch.receipts.size()),
-                     ReceiptsParameters(till_, batch.receipts), settings_.silence);
-    if (!receipts.Ok()) {
-      return failed(receipts, OwnWords("journal server", "refused this till's receipts"));
-    }
-  }
+  // The server works out the receipts' figures from the lines as they arrive.
   if (!Step(SendStep::kReceiptsSent)) {
     return Sent::kSwitchedOff;
   }

@@ -177,13 +177,14 @@ TEST_F(UpgradingAJournal, AVersionFourJournalGetsItsDayFiguresCountedFromItsLine
     journal::Connection connection;
     ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READONLY), SQLITE_OK);
     EXPECT_EQ(connection.QueryInt("PRAGMA user_version"), journal::kSchemaVersion);
-    // Sunday's and Monday's sales: departments 1 and 2, 1 and 3, an adjustment, the cash.
-    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM day_figure"), 7);
+    // Sunday's and Monday's sales: departments 1 and 2, 1 and 3, an adjustment, the cash, the
+    // items as rung.
+    EXPECT_EQ(connection.QueryInt("SELECT count(*) FROM day_figure"), 9);
   }
   const journal::PeriodReport both = journal::ReadPeriodReport(reader, kSunday, kMonday);
   EXPECT_EQ(both.figures.paid, (journal::Figure{3, 7820}));
   EXPECT_EQ(both.figures.cash, (journal::Figure{3, 7820}));
-  EXPECT_EQ(both.figures.byDepartment.at(1), (journal::Figure{3, 4800}));
+  EXPECT_EQ(both.figures.byDepartment.at(1), (journal::Figure{3, 4620}));  // -180 off its item
   EXPECT_EQ(both.figures.adjustments, (journal::Figure{1, -180}));
   ExpectTheFiguresOfTheLines(reader);
 

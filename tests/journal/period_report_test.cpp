@@ -105,10 +105,10 @@ TEST_F(ReportOfADay, CountsPaidSalesAloneWithPaymentsNetOfChange) {
                 "payment,other,1,700",            // D
                 "payment,change,1,6200",          // A
                 "department,1,2,2300",            // A 1.500, F 800
-                "department,2,2,1000",            // B 1.200 and -200
+                "department,2,2,900",             // B 1.200 and -200, 10% off the -200
                 "department,3,1,2300",            // A
-                "department,4,1,500",             // B, before its correction
-                "department,6,1,700",             // D; C's department 5 is open
+                "department,6,1,700",             // D; C's department 5 is open; B's 4 corrected
+                "items,gross,7,6800",             // the items as rung
                 "items,negative,1,-200",          // B
                 "items,adjustment,1,-100",        // B's 10% off
                 "items,correction,1,-500",        // B
@@ -119,6 +119,103 @@ TEST_F(ReportOfADay, CountsPaidSalesAloneWithPaymentsNetOfChange) {
                 "weekday,monday,4,6200",
                 "open_sale,4,1,2500",  // C, the fourth receipt of the journal
             }));
+}
+
+// A sale whose lines take back some of what was rung: the departments say what was sold, and the
+// items as rung, the corrections and the adjustments keep rows of their own.
+struct TakenBack {
+  const char* name;
+  std::vector<std::string> received;  // after a first item of 2.000 in department 1
+  const char* total;
+  std::vector<std::string> rows;  // the report's rows of departments and items
+};
+
+class WhatIsTakenBack : public ReportOfADay, public ::testing::WithParamInterface<TakenBack> {};
+
+TEST_P(WhatIsTakenBack, CountsAgainstTheDepartmentsItWasTakenFrom) {
+  const TakenBack& sale = GetParam();
+  BeginSale(kWednesday, 10, 0, "2000P", "DEPT 1", "2.000");
+  for (const std::string& received : sale.received) {
+    Receive(received);
+  }
+  Click("X");
+  Receive(PrintLine('c', "TOTAL", sale.total));
+  Receive(PrintLine('d', "CASH", sale.total));
+
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till_->File(), problem)) << problem;
+  for (const journal::ReportLines lines :
+       {journal::ReportLines::kDayFiguresWhereKept, journal::ReportLines::kEveryLine}) {
+    const journal::PeriodReport report =
+        journal::ReadPeriodReport(reader, kWednesday, kWednesday, lines);
+    std::vector<std::string> rows;
+    std::int64_t departments = 0;
+    for (const std::string& row : RowsThatCount(report)) {
+      if (row.starts_with("department,") || row.starts_with("items,")) {
+        rows.push_back(row);
+      }
+    }
+    for (const auto& [department, figure] : report.figures.byDepartment) {
+      departments += figure.amount;
+    }
+    EXPECT_EQ(rows, sale.rows);
+    EXPECT_EQ(departments, report.figures.paid.amount) << "the departments add up to the sales";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WhatIsTakenBack,
+    ::testing::Values(
+        TakenBack{
+            "AnItemCorrected",
+            {"950R", PrintLine('b', "DEPT 3", "950"), "L", PrintLine('b', "CORRECTION", "-950")},
+            "2.000",
+            {"department,1,1,2000", "items,gross,2,2950", "items,correction,1,-950"}},
+        TakenBack{"TenPercentOffAnItem",
+                  {"1000Q", PrintLine('b', "DEPT 2", "1.000"), "10%", "-",
+                   PrintLine('b', "DISC. 10%", "-100")},
+                  "2.900",
+                  {"department,1,1,2000", "department,2,1,900", "items,gross,2,3000",
+                   "items,adjustment,1,-100"}},
+        // 100 over 2.000 and 900: 68.97 and 31.03, cut to 68 and 31; the unit left goes to the
+        // larger cut, department 1's.
+        TakenBack{"OffTheSubtotalWithAUnitLeftToShare",
+                  {"900Q", PrintLine('b', "DEPT 2", "900"), "=", PrintLine('c', "SUBTOT", "2.900"),
+                   "100", "-", "bDISCOUNT", PrintLine('b', "ON SUBTOTAL", "-100")},
+                  "2.800",
+                  {"department,1,1,1931", "department,2,1,869", "items,gross,2,2900",
+                   "items,adjustment,1,-100"}},
+        // A department that holds a refund shares nothing of a discount.
+        TakenBack{
+            "OffTheSubtotalBesideARefund",
+            {"-", "300Q", PrintLine('b', "DEPT 2", "-300"), "=", PrintLine('c', "SUBTOT", "1.700"),
+             "170", "-", "bDISCOUNT", PrintLine('b', "ON SUBTOTAL", "-170")},
+            "1.530",
+            {"department,1,1,1830", "department,2,1,-300", "items,gross,2,1700",
+             "items,negative,1,-300", "items,adjustment,1,-170"}},
+        // Everything at once: the sale rung for the reports of the days.
+        TakenBack{
+            "AllInOneSale",
+            {"950R", PrintLine('b', "DEPT 3", "950"), "L", PrintLine('b', "CORRECTION", "-950"),
+             "1000Q", PrintLine('b', "DEPT 2", "1.000"), "10%", "-",
+             PrintLine('b', "DISC. 10%", "-100"), "=", PrintLine('c', "SUBTOT", "2.900"), "100",
+             "-", "bDISCOUNT", PrintLine('b', "ON SUBTOTAL", "-100")},
+            "2.800",
+            {"department,1,1,1931", "department,2,1,869", "items,gross,3,3950",
+             "items,adjustment,2,-200", "items,correction,1,-950"}}),
+    CaseName());
+
+// The shares of an amount over weights add up to it whatever its sign, the units left going to
+// the largest cuts and, when equal, to the lower key.
+TEST(ShareInProportion, AddsUpToTheAmountExactly) {
+  using Shares = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  EXPECT_EQ(journal::ShareInProportion(-100, {{1, 2000}, {2, 900}}), (Shares{{1, -69}, {2, -31}}));
+  EXPECT_EQ(journal::ShareInProportion(100, {{1, 1}, {2, 1}, {3, 1}}),
+            (Shares{{1, 34}, {2, 33}, {3, 33}}));
+  EXPECT_EQ(journal::ShareInProportion(-2, {{4, 1}, {5, 1}, {6, 1}}),
+            (Shares{{4, -1}, {5, -1}, {6, 0}}));
+  EXPECT_EQ(journal::ShareInProportion(7, {{1, 0}}), Shares{});
 }
 
 TEST_F(ReportOfADay, ShowsThePeriodBeforeBesideEachFigure) {
@@ -155,6 +252,7 @@ TEST_F(ReportOfADay, APeriodWithoutLinesIsAllZeros) {
 TEST_F(ReportOfADay, TheDayFiguresGiveWhatTheLinesGive) {
   RingTheDay();
   RingAcrossMidnight();
+  RingWhatIsTakenBack();
   journal::JournalReader reader;
   std::string problem;
   ASSERT_TRUE(reader.Open(till_->File(), problem)) << problem;

@@ -144,6 +144,27 @@ class ReportOfADay : public RomeTime {
     Receive(PrintLine('d', "CASH", "300"));
   }
 
+  // Wednesday at 10:00, a sale whose lines take back some of what was rung, on a register that
+  // prints an adjustment of the subtotal as a line of its name and a line of its amount (the
+  // mirror passes over the first): 2.000 in department 1; 950 in department 3, corrected; 1.000
+  // in department 2, 10% off; then 100 off the subtotal of 2.900, shared 69 and 31 over
+  // departments 1 and 2. Paid 2.800 in cash.
+  void RingWhatIsTakenBack() {
+    BeginSale(kWednesday, 10, 0, "2000P", "DEPT 1", "2.000");
+    for (const std::string& received :
+         {std::string("950R"), PrintLine('b', "DEPT 3", "950"), std::string("L"),
+          PrintLine('b', "CORRECTION", "-950"), std::string("1000Q"),
+          PrintLine('b', "DEPT 2", "1.000"), std::string("10%"), std::string("-"),
+          PrintLine('b', "DISC. 10%", "-100"), std::string("="), PrintLine('c', "SUBTOT", "2.900"),
+          std::string("100"), std::string("-"), std::string("bDISCOUNT"),
+          PrintLine('b', "ON SUBTOTAL", "-100")}) {
+      Receive(received);
+    }
+    Click("X");
+    Receive(PrintLine('c', "TOTAL", "2.800"));
+    Receive(PrintLine('d', "CASH", "2.800"));
+  }
+
   journal::PeriodReport Report(journal::LocalDate from, journal::LocalDate to) {
     journal::JournalReader reader;
     std::string problem;

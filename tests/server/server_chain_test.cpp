@@ -74,22 +74,27 @@ TEST_F(ChainOnTheServer, ARowThatDoesNotFollowTheChainIsRefusedInWords) {
       "INSERT INTO tillview.traffic (till, seq, at, direction, text) VALUES "
       "('front', 17, now(), 'in', 'X')");
   EXPECT_NE(unhashed.errors.find("the row has no hash"), std::string::npos) << unhashed.errors;
-  // A receipt's figures stay those of its lines: none can be set over them from outside.
-  for (const char* figures :
-       {"(1, now(), now(), 99000, 0, 0, 6)", "(1, now(), now(), 1700, 1700, 0, 999999)",
-        "(1, now(), now(), 1700, 500, 0, 6)"}) {
+  // A receipt's figures stay those of its lines: none can be set over them from outside, not
+  // even by the tables' owner. Receipt 1 ends at row 8: figures at an earlier row of it count it
+  // again, and figures at a row that is none of its lines are not its lines' sums.
+  struct Forgery {
+    const char* values;
+    const char* refusal;
+  };
+  for (const Forgery& forgery : {
+           Forgery{"(1, now(), now(), 99000, 0, 0, 6)",
+                   "receipt 1 of till \"front\" is counted already up to seq 8"},
+           Forgery{"(1, now(), now(), 1700, 500, 300, 6)",
+                   "receipt 1 of till \"front\" is counted already up to seq 8"},
+           Forgery{"(1, now(), now(), 1700, 1700, 0, 999999)",
+                   "the figures of receipt 1 of till \"front\" up to seq 999999"},
+       }) {
     const ProgramRun forgedFigures =
-        Psql(std::string("INSERT INTO tillview.receipt_figures VALUES ('front', ") + (figures + 1));
-    EXPECT_NE(forgedFigures.errors.find("the figures of receipt 1 of till \"front\""),
-              std::string::npos)
+        Psql(std::string("INSERT INTO tillview.receipt_figures VALUES ('front', ") +
+             (forgery.values + 1));
+    EXPECT_NE(forgedFigures.errors.find(forgery.refusal), std::string::npos)
         << forgedFigures.errors;
   }
-  // Once the register showed the change, what was tendered is the total and the change, as the
-  // till reads it, whatever its tender lines said.
-  const ProgramRun changeShown = Psql(
-      "INSERT INTO tillview.receipt_figures VALUES ('front', 1, now(), now(), 1700, 2000, "
-      "300, 6)");
-  EXPECT_EQ(changeShown.status, 0) << changeShown.errors;
   EXPECT_EQ(Verify().status, 0);
 }
 

@@ -94,6 +94,7 @@ class ServerDayFigures : public ReportOfADay {
 TEST_F(ServerDayFigures, GiveWhatTheLinesAndTheTillsOwnJournalGive) {
   RingTheDay();
   RingAcrossMidnight();
+  RingWhatIsTakenBack();
   Forward();
   ASSERT_TRUE(AllForwarded());
   for (const auto& [from, to] : kPeriods) {
@@ -156,6 +157,13 @@ TEST_F(ServerDayFigures, AreCountedForReceiptsThatCameBefore) {
   sender_.reset();
   // Back to the layout before the day figures, with the receipts on the server.
   ASSERT_EQ(postgres_.Run("journal",
+                          "DROP TRIGGER count_receipts_of_lines ON tillview.line; "
+                          "DROP TRIGGER counted_once ON tillview.receipt_figures; "
+                          "DROP FUNCTION tillview.count_receipts_of_lines, tillview.count_receipt, "
+                          "tillview.counted_once, tillview.figures_of_sale_lines, "
+                          "tillview.share_in_proportion CASCADE; "
+                          "ALTER TABLE tillview.line DROP COLUMN change; "
+                          "GRANT INSERT ON tillview.receipt_figures TO PUBLIC; "
                           "DROP TABLE tillview.day_figure, tillview.figure_day; "
                           "DROP FUNCTION tillview.count_every_sale, tillview.keep_day_figures "
                           "CASCADE; DROP FUNCTION tillview.add_day_figures, "

@@ -9,6 +9,7 @@
 #include "journal/register_amount.h"
 #include "journal_server_fixture.h"
 #include "pdf_text.h"
+#include "server/pg_session.h"
 
 namespace tillview::testing {
 namespace {
@@ -132,6 +133,58 @@ TEST_F(ServerReport, CountsThePaidSalesOfEveryTillOrOfTheOneAsked) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.errors.find(refusal.words), std::string::npos) << run.errors;
   }
+}
+
+// A till's own login role tries to count its receipts again, as an adversary would: figures
+// written by hand, under a number it used or a new one, or through the server's own functions.
+// Only the server writes figures, from the lines it holds, and a receipt is counted once, whoever
+// asks: the report stays the two sales of 4.700 the lines say.
+TEST_F(ServerReport, ATillsRoleCannotCountAReceiptAgain) {
+  ASSERT_EQ(JournalSetup().status, 0);
+  ASSERT_EQ(AddTillRole("till_front", "front"), "");
+  Till front(shop_.Path(), "front");
+  Sale(front, 1, 1500, PaymentKind::kCash);
+  Sale(front, 3, 3200, PaymentKind::kCash);
+  front.Forward(Address("till_front"), Quick());
+  ASSERT_TRUE(Eventually([&] { return front.AllForwarded(); })) << front.sender->Words();
+  const std::string receipts =
+      "SELECT string_agg(number || ' ' || total || ' ' || paid || ' ' || last_seq, '|' ORDER BY "
+      "number) FROM tillview.receipt WHERE till = 'front'";
+  ASSERT_EQ(postgres_.Query("journal", receipts), "1 1500 true 3|2 3200 true 6");
+  const std::string counted = "receipts,paid,2,4700\r\n";
+  ASSERT_NE(Report(front, {"--format", "csv"}).out.find(counted), std::string::npos);
+
+  server::PgSession role;
+  server::PgSession::ConnectFailure failure;
+  ASSERT_TRUE(role.Connect(postgres_.Connection("journal", "till_front"), kPatience, failure));
+  for (const char* forgery : {
+           // Receipt 1 again, at an earlier line of its own, and a receipt no line names.
+           "INSERT INTO tillview.receipt_figures VALUES ('front', 1, now(), now(), 1500, 1500, "
+           "0, 2, true, false)",
+           "INSERT INTO tillview.receipt_figures VALUES ('front', 7, now(), now(), 3200, 3200, "
+           "0, 5, true, false)",
+           "SELECT tillview.count_receipt('front', 2)",
+           "INSERT INTO tillview.day_figure VALUES ('front', '2025-05-12', '2025-05-12', 9, 0, 3, "
+           "6200)",
+       }) {
+    SCOPED_TRACE(forgery);
+    const server::PgResult refused = role.Run(forgery, kPatience);
+    EXPECT_EQ(refused.SqlState(), "42501") << refused.Problem();
+  }
+
+  // Not even the tables' owner counts a receipt again at a row it was counted up to or before.
+  const std::string again = postgres_.Run(
+      "journal",
+      "INSERT INTO tillview.receipt_figures VALUES ('front', 1, now(), now(), 1500, 1500, 0, 2, "
+      "true, false)");
+  EXPECT_NE(again.find("receipt 1 of till \"front\" is counted already up to seq 3"),
+            std::string::npos)
+      << again;
+
+  EXPECT_EQ(postgres_.Query("journal", receipts), "1 1500 true 3|2 3200 true 6");
+  const ProgramRun report = Report(front, {"--format", "csv"});
+  EXPECT_NE(report.out.find(counted), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("payment,cash,2,4700\r\n"), std::string::npos) << report.out;
 }
 
 }  // namespace
