@@ -907,30 +907,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 <context>
     <name>Printing</name>
     <message>
-        <source>Count</source>
-        <translation>Numero</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Importo</translation>
-    </message>
-    <message>
-        <source>Count before</source>
-        <translation>Numero prima</translation>
-    </message>
-    <message>
-        <source>Amount before</source>
-        <translation>Importo prima</translation>
-    </message>
-    <message>
-        <source>Report of %1</source>
-        <translation>Rapporto di %1</translation>
-    </message>
-    <message>
-        <source>beside %1</source>
-        <translation>a confronto con %1</translation>
-    </message>
-    <message>
         <source>COPY</source>
         <translation>COPIA</translation>
     </message>
@@ -2173,23 +2149,11 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     </message>
     <message>
         <source>Report of %1</source>
-        <translation>Rapporto di %1</translation>
+        <translation>Rapporto: %1</translation>
     </message>
     <message>
         <source>beside %1</source>
-        <translation>accanto a %1</translation>
-    </message>
-    <message>
-        <source>count</source>
-        <translation>numero</translation>
-    </message>
-    <message>
-        <source>amount</source>
-        <translation>importo</translation>
-    </message>
-    <message>
-        <source>before</source>
-        <translation>prima</translation>
+        <translation>a confronto: %1</translation>
     </message>
     <message>
         <source>Till %1</source>
@@ -2198,6 +2162,22 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>All tills</source>
         <translation>Tutte le casse</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Importo</translation>
+    </message>
+    <message>
+        <source>Count before</source>
+        <translation>Numero prima</translation>
+    </message>
+    <message>
+        <source>Amount before</source>
+        <translation>Importo prima</translation>
     </message>
 </context>
 <context>
@@ -2329,6 +2309,14 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>the price %1 of article %2 rings as %3: write it in digits alone, in the register&apos;s smallest unit (150 for 1.50 when it counts cents)</source>
         <translation>il prezzo %1 dell&apos;articolo %2 viene battuto come %3: scrivilo solo in cifre, nell&apos;unità più piccola del registratore (150 per 1,50 se conta i centesimi)</translation>
+    </message>
+    <message>
+        <source>money decimals = %1: the register&apos;s money has 0, 2 or 3 decimals (2 when its smallest unit is the cent); amounts are shown with %2</source>
+        <translation>money decimals = %1: il denaro del registratore ha 0, 2 o 3 decimali (2 se la sua unità più piccola è il centesimo); gli importi sono mostrati con %2</translation>
+    </message>
+    <message>
+        <source>currency = %1: write the currency&apos;s three capital letters, such as EUR; amounts are shown without it</source>
+        <translation>currency = %1: scrivi le tre lettere maiuscole della valuta, come EUR; gli importi sono mostrati senza</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "panel/windows1252.h"
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
+#include "readers/shop_money.h"
 #include "settings_file.h"
 #include "words/message_prefix.h"
 #include "words/own_words.h"
@@ -119,6 +120,7 @@ ShopProblems CheckShopFolder(const std::filesystem::path& folder,
   ReadArticleFile(folder, table, &problems);
   CheckPort(folder, problems);
   CheckSubtotal(folder, problems);
+  (void)ReadShopMoney(folder, &problems);
   CheckDemo(folder, problems);
   CheckPicture(folder, pictureCheck, problems);
   // Each file's problems in the order of its lines, the files in the order they were checked.
