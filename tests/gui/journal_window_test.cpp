@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -321,6 +322,15 @@ class JournalWindowTest : public QObject {
              QFileInfo(InDocumentsFolder(QStringLiteral("x"))).absolutePath());
     QVERIFY2(!offered.startsWith(folder.path()), qPrintable(offered));
     dialog->reject();
+
+    // Printed to a file, the report is offered under the same name, not the dialog's title.
+    window.findChild<QPushButton*>(QStringLiteral("PrintReport"))->click();
+    auto* printDialog = window.findChild<QPrintDialog*>();
+    QVERIFY(printDialog != nullptr);
+    auto* printFile = printDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(printFile != nullptr);
+    QCOMPARE(printFile->text(), InDocumentsFolder(QStringLiteral("report-2025-05-15.pdf")));
+    printDialog->reject();
   }
 
   // Only paid sales count in the day's figures: the open sale and the demonstration's are left
