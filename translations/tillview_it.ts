@@ -907,30 +907,6 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
 <context>
     <name>Printing</name>
     <message>
-        <source>Count</source>
-        <translation>Numero</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Importo</translation>
-    </message>
-    <message>
-        <source>Count before</source>
-        <translation>Numero prima</translation>
-    </message>
-    <message>
-        <source>Amount before</source>
-        <translation>Importo prima</translation>
-    </message>
-    <message>
-        <source>Report of %1</source>
-        <translation>Rapporto di %1</translation>
-    </message>
-    <message>
-        <source>beside %1</source>
-        <translation>a confronto con %1</translation>
-    </message>
-    <message>
         <source>COPY</source>
         <translation>COPIA</translation>
     </message>
@@ -2213,23 +2189,11 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     </message>
     <message>
         <source>Report of %1</source>
-        <translation>Rapporto di %1</translation>
+        <translation>Rapporto: %1</translation>
     </message>
     <message>
         <source>beside %1</source>
-        <translation>accanto a %1</translation>
-    </message>
-    <message>
-        <source>count</source>
-        <translation>numero</translation>
-    </message>
-    <message>
-        <source>amount</source>
-        <translation>importo</translation>
-    </message>
-    <message>
-        <source>before</source>
-        <translation>prima</translation>
+        <translation>a confronto: %1</translation>
     </message>
     <message>
         <source>Till %1</source>
@@ -2238,6 +2202,22 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>All tills</source>
         <translation>Tutte le casse</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Numero</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Importo</translation>
+    </message>
+    <message>
+        <source>Count before</source>
+        <translation>Numero prima</translation>
+    </message>
+    <message>
+        <source>Amount before</source>
+        <translation>Importo prima</translation>
     </message>
 </context>
 <context>
@@ -2377,6 +2357,14 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>; %1 more line(s) have such letters</source>
         <translation>; altre %1 righe hanno lettere così</translation>
+    </message>
+    <message>
+        <source>money decimals = %1: the register&apos;s money has 0, 2 or 3 decimals (2 when its smallest unit is the cent); amounts are shown with %2</source>
+        <translation>money decimals = %1: il denaro del registratore ha 0, 2 o 3 decimali (2 se la sua unità più piccola è il centesimo); gli importi sono mostrati con %2</translation>
+    </message>
+    <message>
+        <source>currency = %1: write the currency&apos;s three capital letters, such as EUR; amounts are shown without it</source>
+        <translation>currency = %1: scrivi le tre lettere maiuscole della valuta, come EUR; gli importi sono mostrati senza</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 
 #include "articles/article_catalogue.h"
 #include "readers/shop_problem.h"
+#include "words/money_text.h"
 
 namespace tillview {
 
@@ -21,7 +22,9 @@ inline constexpr std::size_t kCodeWidth = decltype(ArticleTable::ArtCode)::value
 // it is told every line that the reading skips or that can never be rung up (weight kIgnored), and
 // every one it takes changed, such as a description cut to the register's width (kNote); the
 // problems carry the file name "art" and the line, in file order.
-void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* problems);
+// A price that rings another amount than written says that amount in the shop's `money`.
+void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* problems,
+                     const Money& money = {});
 
 // Reads the article file of `folder` into `table`; a file that is refused (no regular file, too
 // large, unreadable) leaves the table empty and is one problem of the file as a whole.

@@ -8,6 +8,7 @@
 #include "readers/field_reader.h"
 #include "readers/replace_file.h"
 #include "readers/shop_file.h"
+#include "readers/shop_money.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -57,6 +58,7 @@ ArticleFile ReadArticleRows(const std::filesystem::path& shopFolder) {
   file.found = text.bytes.has_value();
   file.bytes = std::move(text.bytes).value_or("");
   file.crLf = file.bytes.find("\r\n") != std::string::npos;
+  file.money = ReadShopMoney(shopFolder).money;
   std::string_view rest = file.bytes;
   while (!rest.empty()) {
     ArticleFileLine line;
@@ -137,7 +139,7 @@ ArticleRowsCheck CheckArticleRows(const ArticleFile& file, const std::vector<Art
   const EditedArticleFile edited = EditArticleFile(file, rows);
   ShopProblems problems;
   ArticleTable table;
-  ReadArticleText(edited.bytes, table, &problems);
+  ReadArticleText(edited.bytes, table, &problems, file.money);
   // Each line before the end of the table holds one whole record: the rows read are those on
   // the first ArtCount lines.
   const auto linesRead = static_cast<std::size_t>(table.ArtCount);

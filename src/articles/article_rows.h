@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "readers/shop_problem.h"
+#include "words/money_text.h"
 
 namespace tillview {
 
@@ -44,6 +45,7 @@ struct ArticleFile {
   std::string bytes;                   // what it held, byte for byte
   std::string refusal;  // why it cannot be edited (not read whole); empty when it can
   bool found = false;   // there was a file to read
+  Money money;          // the shop's money, in which a price read otherwise is said
 };
 
 // Reads the shop's article file for editing, one row a line that holds more than blanks: a line

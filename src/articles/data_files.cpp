@@ -17,6 +17,7 @@
 #include "readers/field_reader.h"
 #include "readers/number_text.h"
 #include "readers/shop_file.h"
+#include "readers/shop_money.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -183,7 +184,7 @@ std::size_t LinesLeft(std::istream& file, LineNumbers& lines, std::size_t line) 
 // good as ignored; a description or code cut to its width is a note.
 class RecordJudge {
  public:
-  explicit RecordJudge(ShopProblems& problems) : problems_(problems) {}
+  RecordJudge(ShopProblems& problems, const Money& money) : problems_(problems), money_(money) {}
 
   void Judge(const ArticleRecord& record, std::size_t line) {
     const std::string code(record.code);
@@ -245,11 +246,12 @@ class RecordJudge {
          FillIn(OwnWords("shop check",
                          "the price %1 of article %2 rings as %3: write it in digits alone, in "
                          "the register's smallest unit (150 for 1.50 when it counts cents)"),
-                {Quoted(record.priceText), Quoted(record.code), std::to_string(record.price)}),
+                {Quoted(record.priceText), Quoted(record.code), MoneyText(record.price, money_)}),
          ProblemWeight::kMisread);
   }
 
   ShopProblems& problems_;
+  const Money& money_;
   std::map<std::string, std::size_t> firstLineOf_;
 };
 
@@ -266,12 +268,13 @@ ShopSettings ReadDataFileSettings(const std::filesystem::path& folder) {
 // whole record ends the reading and is not stored: a table entry is either a complete article or
 // still zero, and ArtCount counts the complete ones. So an empty line (an empty field) after the
 // last record, or an empty file, adds no entry.
-void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* problems) {
+void ReadArticleText(std::string_view bytes, ArticleTable& table, ShopProblems* problems,
+                     const Money& money) {
   table = ArticleTable{};
   std::istringstream file{std::string(bytes)};
   LineNumbers lines(bytes);
   ShopProblems unused;
-  RecordJudge judge(problems != nullptr ? *problems : unused);
+  RecordJudge judge(problems != nullptr ? *problems : unused, money);
   std::size_t count = 0;
   std::string field;
   while (!AtEndOfData(file)) {
@@ -311,7 +314,8 @@ void ReadArticleFile(const std::filesystem::path& folder, ArticleTable& table,
                          text.why + OwnWords("shop check", "; the file is ignored"),
                          ProblemWeight::kIgnored});
   }
-  ReadArticleText(text.bytes.value_or(""), table, problems);
+  ReadArticleText(text.bytes.value_or(""), table, problems,
+                  problems != nullptr ? ReadShopMoney(folder).money : Money{});
 }
 
 void ReloadArticles(const std::filesystem::path& folder, ArticleCatalogue& catalogue) {

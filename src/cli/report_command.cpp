@@ -40,6 +40,7 @@ std::pair<journal::LocalDate, journal::LocalDate> DaysOf(const CommandLine& line
 struct TillsReport {
   journal::PeriodReport report;
   std::string tills;
+  ShopMoney shop;  // the shop's name and money, from its settings file
 };
 
 // The report of the shop's own journal; a shop without a journal yet has a report of zeros.
@@ -94,6 +95,7 @@ bool ReadServerReport(const server::ServerAddress& address, const CommandLine& l
 bool ReadReport(const std::filesystem::path& shop, const CommandLine& line, TillsReport& read,
                 std::ostream& errors, std::string& problem) {
   const server::JournalSettings settings = server::ReadJournalSettings(shop, line.journal);
+  read.shop = ReadShopMoney(shop);
   for (const std::string& said : settings.problems) {
     errors << kMessagePrefix << said << '\n';
   }
@@ -114,7 +116,7 @@ void Write(const CommandLine& line, const TillsReport& read, std::ostream& out) 
   if (line.format == "csv") {
     journal::WriteReportCsv(read.report, out);
   } else {
-    journal::WriteReportText(read.report, out, read.tills);
+    journal::WriteReportText(read.report, out, read.shop, read.tills);
   }
 }
 
@@ -126,7 +128,7 @@ bool WriteWhereAsked(const CommandLine& line, const TillsReport& read, std::ostr
       problem = OwnWords("command line", "this build of Tillview writes no PDF");
       return false;
     }
-    return pdf(read.report, read.tills, *line.output, problem);
+    return pdf(read.report, read.shop, read.tills, *line.output, problem);
   }
   if (!line.output) {
     Write(line, read, out);

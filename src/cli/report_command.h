@@ -7,17 +7,18 @@
 
 #include "cli/command_line.h"
 #include "journal/period_report.h"
+#include "readers/shop_money.h"
 #include "server/server_reader.h"
 
 namespace tillview {
 
-// Writes a report to a file as PDF, saying of which tills it is ("All tills", "Till front desk";
-// empty for this till's own journal). The window's toolkit draws PDF, and the command line is
-// below the window: the program hands its writer in. False, with why, when the file cannot be
-// written.
-using ReportPdfWriter =
-    std::function<bool(const journal::PeriodReport& report, const std::string& tills,
-                       const std::filesystem::path& file, std::string& problem)>;
+// Writes a report to a file as PDF, headed by the shop's name, in its money, saying of which
+// tills it is ("All tills", "Till front desk"; empty for this till's own journal). The window's
+// toolkit draws PDF, and the command line is below the window: the program hands its writer in.
+// False, with why, when the file cannot be written.
+using ReportPdfWriter = std::function<bool(
+    const journal::PeriodReport& report, const ShopMoney& shop, const std::string& tills,
+    const std::filesystem::path& file, std::string& problem)>;
 
 // Whether the journal server knows the till `till`; why not, when it does not (or when the
 // server could not say). Asked before a report or an export of one till, so that a name typed

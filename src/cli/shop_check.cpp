@@ -12,6 +12,7 @@
 #include "panel/windows1252.h"
 #include "readers/field_reader.h"
 #include "readers/shop_file.h"
+#include "readers/shop_money.h"
 #include "settings_file.h"
 #include "words/message_prefix.h"
 #include "words/own_words.h"
@@ -183,6 +184,7 @@ ShopProblems CheckShopFolder(const std::filesystem::path& folder,
   CheckArticleEncoding(folder, problems);
   CheckPort(folder, problems);
   CheckSubtotal(folder, problems);
+  (void)ReadShopMoney(folder, &problems);
   CheckDemo(folder, problems);
   CheckPicture(folder, pictureCheck, problems);
   // Each file's problems in the order of its lines, the files in the order they were checked.

@@ -18,7 +18,8 @@ inline constexpr std::string_view kPictureFileName = "ecrtop.bmp";
 using PictureCheck = std::function<std::string(const std::filesystem::path&)>;
 
 // Every problem in the data files of a shop folder, as the program's own readers meet them: the
-// articles, the port, the subtotal label, the demonstration and the picture, in that order.
+// articles, the port, the subtotal label, the shop's money in its settings file, the
+// demonstration and the picture, in that order.
 ShopProblems CheckShopFolder(const std::filesystem::path& folder,
                              const PictureCheck& pictureCheck = nullptr);
 

@@ -84,11 +84,16 @@ void AppendRow(const LineRow& line, bool withTill, LocalTimeWriter& times, std::
   row += ',';
   AppendText(line.text, row);
   row += ',';
-  if (use) {
+  // A tender's amount stands in `amount` whatever the mirror did with the line, so that the
+  // tenders add up by `amount_use` to what the receipts say was tendered.
+  const std::optional<std::int64_t> tendered = TenderAmount(line);
+  if (tendered) {
+    AppendNumber(*tendered, row);
+  } else if (use) {
     AppendNumber(line.amount, row);
   }
   row += ',';
-  row += use.value_or("");
+  row += tendered ? std::string_view("tender") : use.value_or("");
   row += ',';
   if (line.department) {
     AppendNumber(*line.department, row);
@@ -96,7 +101,7 @@ void AppendRow(const LineRow& line, bool withTill, LocalTimeWriter& times, std::
   row += ',';
   AppendNumber(line.saleTotal, row);
   row += ',';
-  if (const std::optional<std::int64_t> tendered = TenderAmount(line)) {
+  if (tendered) {
     AppendNumber(*tendered, row);
   }
   row += ',';

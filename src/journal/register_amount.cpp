@@ -1,19 +1,13 @@
 #include "journal/register_amount.h"
 
 #include "journal/journal_source.h"
+#include "words/money_text.h"
 
 namespace tillview::journal {
 
 std::string RegisterAmount(std::int64_t amount) {
-  const std::string digits = std::to_string(amount < 0 ? -amount : amount);
-  std::string shown = amount < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      shown += '.';
-    }
-    shown += digits[i];
-  }
-  return shown;
+  // Whole units, which every language writes as the register prints them.
+  return MoneyText(amount, Money{}, Language::kEnglish);
 }
 
 std::optional<std::int64_t> PrintedAmount(std::string_view text) {

@@ -1,12 +1,12 @@
 #include "journal/report_output.h"
 
+#include <algorithm>
 #include <array>
-#include <iomanip>
 #include <ostream>
-#include <sstream>
+#include <string_view>
 
 #include "journal/csv_export.h"
-#include "journal/register_amount.h"
+#include "words/money_text.h"
 #include "words/own_words.h"
 
 namespace tillview::journal {
@@ -83,10 +83,24 @@ void AddTimeRows(const PeriodReport& report, std::vector<ReportRow>& rows) {
   }
 }
 
-std::string Column(const std::string& text, int width) {
-  std::ostringstream column;
-  column << std::setw(width) << text;
-  return column.str();
+// The columns a text takes on a terminal: one a character of UTF-8 ("è" and "€" take one, as
+// the letters of the register's code page and of the program's languages all do).
+std::size_t ShownWidth(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+  }));
+}
+
+std::string PaddedRight(const std::string& text, std::size_t width) {
+  return text + std::string(width - std::min(width, ShownWidth(text)), ' ');
+}
+
+std::string PaddedLeft(const std::string& text, std::size_t width) {
+  return std::string(width - std::min(width, ShownWidth(text)), ' ') + text;
+}
+
+bool SoldNothing(const ReportRow& row) {
+  return row.figure == Figure{} && row.before == Figure{};
 }
 
 }  // namespace
@@ -102,6 +116,39 @@ std::string SectionTitle(const std::string& section) {
       {"open_sale", OWN_WORDS("report", "Open sales (never counted as sales)")}};
   const auto title = kTitles.find(section);
   return title != kTitles.end() ? OwnWords("report", title->second) : section;
+}
+
+std::vector<ReportRow> ReportRowsToRead(const PeriodReport& report) {
+  std::vector<ReportRow> rows = ReportRows(report);
+  std::erase_if(rows, [](const ReportRow& row) {
+    return (row.section == "hour" || row.section == "weekday") && SoldNothing(row);
+  });
+  return rows;
+}
+
+std::vector<std::string> ReportHeadLines(const PeriodReport& report, const ShopMoney& shop,
+                                         const std::string& tills) {
+  std::vector<std::string> lines;
+  if (!shop.shopName.empty()) {
+    lines.push_back(shop.shopName);
+  }
+  lines.push_back(
+      FillIn(OwnWords("report", "Report of %1"), {PeriodWords(report.from, report.to)}));
+  lines.push_back(
+      FillIn(OwnWords("report", "beside %1"), {PeriodWords(report.beforeFrom, report.beforeTo)}));
+  if (!tills.empty()) {
+    lines.push_back(tills);
+  }
+  return lines;
+}
+
+std::vector<std::string> ReportColumnHeadings() {
+  return {OwnWords("report", "Count"), OwnWords("report", "Amount"),
+          OwnWords("report", "Count before"), OwnWords("report", "Amount before")};
+}
+
+std::string ReportAmount(std::int64_t amount, const ShopMoney& shop) {
+  return MoneyText(amount, shop.money);
 }
 
 std::vector<ReportRow> ReportRows(const PeriodReport& report) {
@@ -137,33 +184,45 @@ void WriteReportCsv(const PeriodReport& report, std::ostream& out) {
   }
 }
 
-void WriteReportText(const PeriodReport& report, std::ostream& out, const std::string& tills) {
-  constexpr int kLabel = 30;
-  constexpr int kCount = 7;
-  constexpr int kAmount = 13;
-  out << FillIn(OwnWords("report", "Report of %1"), {PeriodWords(report.from, report.to)}) << "\n"
-      << FillIn(OwnWords("report", "beside %1"), {PeriodWords(report.beforeFrom, report.beforeTo)})
-      << "\n";
-  if (!tills.empty()) {
-    out << tills << "\n";
+void WriteReportText(const PeriodReport& report, std::ostream& out, const ShopMoney& shop,
+                     const std::string& tills) {
+  for (const std::string& line : ReportHeadLines(report, shop, tills)) {
+    out << line << '\n';
   }
-  out << "\n";
-  std::string section;
-  for (const ReportRow& row : ReportRows(report)) {
-    if (row.section != section) {
-      section = row.section;
-      out << '\n'
-          << std::left << std::setw(kLabel) << SectionTitle(section) << std::right
-          << Column(OwnWords("report", "count"), kCount)
-          << Column(OwnWords("report", "amount"), kAmount)
-          << Column(OwnWords("report", "before"), kCount)
-          << Column(OwnWords("report", "amount"), kAmount) << '\n';
+  const std::vector<ReportRow> rows = ReportRowsToRead(report);
+  // Every cell of the table first, so that each column is as wide as its widest cell.
+  std::vector<std::vector<std::string>> table;
+  std::vector<std::string> sections;
+  for (const ReportRow& row : rows) {
+    const bool openSale = row.section == "open_sale";
+    if (sections.empty() || sections.back() != row.section) {
+      std::vector<std::string> heading = ReportColumnHeadings();
+      if (openSale) {  // an open sale is never counted and has no period before
+        heading = {"", heading[1], "", ""};
+      }
+      heading.insert(heading.begin(), SectionTitle(row.section));
+      table.push_back({});
+      table.push_back(std::move(heading));
     }
-    out << std::left << std::setw(kLabel) << row.label << std::right
-        << Column(std::to_string(row.figure.count), kCount)
-        << Column(RegisterAmount(row.figure.amount), kAmount)
-        << Column(std::to_string(row.before.count), kCount)
-        << Column(RegisterAmount(row.before.amount), kAmount) << '\n';
+    sections.push_back(row.section);
+    table.push_back({row.label, openSale ? "" : std::to_string(row.figure.count),
+                     ReportAmount(row.figure.amount, shop),
+                     openSale ? "" : std::to_string(row.before.count),
+                     openSale ? "" : ReportAmount(row.before.amount, shop)});
+  }
+  std::vector<std::size_t> widths(5, 0);
+  for (const std::vector<std::string>& cells : table) {
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      widths[column] = std::max(widths[column], ShownWidth(cells[column]));
+    }
+  }
+  for (const std::vector<std::string>& cells : table) {
+    std::string line;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      line += column == 0 ? PaddedRight(cells[column], widths[column])
+                          : "   " + PaddedLeft(cells[column], widths[column]);
+    }
+    out << line.substr(0, line.find_last_not_of(' ') + 1) << '\n';
   }
 }
 

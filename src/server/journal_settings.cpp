@@ -106,7 +106,7 @@ void TakeLine(std::string_view line, const std::string& where, JournalSettings& 
           {where, std::to_string(kFewestBackupCopies), std::to_string(kMostBackupCopies),
            std::to_string(settings.backupCopies)}));
     }
-  } else {
+  } else if (!IsShopMoneySetting(name)) {
     settings.problems.push_back(FillIn(
         OwnWords("journal server", "%1: no setting is called \"%2\"; ignored"), {where, name}));
   }

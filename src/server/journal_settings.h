@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/shop_money.h"
 #include "server/server_address.h"
 
 namespace tillview::server {
@@ -20,8 +21,9 @@ namespace tillview::server {
 // "journal" names the PostgreSQL server the journal is forwarded to ("local", or no line: none);
 // "till" names this till on that server (by default the PC's host name and the register's port).
 // "backup folder" names a folder (a USB stick) that gets a copy of the journal each day the panel
-// runs, of which "backup copies" (7 by default) are kept.
-inline constexpr std::string_view kShopSettingsFile = "tillview.conf";
+// runs, of which "backup copies" (7 by default) are kept. The shop's name and money are read
+// beside them (readers/shop_money.h).
+inline constexpr std::string_view kShopSettingsFile = kShopSettingsFileName;
 // A settings file larger than this is no shop's: it is neither read nor written over.
 inline constexpr std::size_t kLargestSettingsFile = 64 * 1024;
 // The value of "journal" (and of --journal) that keeps the journal on this PC alone.

@@ -166,6 +166,21 @@ TEST(ReadDataFiles, APriceThatRingsOtherThanWrittenIsNamed) {
             "register's smallest unit (150 for 1.50 when it counts cents)");
 }
 
+// A shop whose register counts cents is told what the price rings in its money: the panel's notes
+// and the shop check say it as the shop reads prices.
+TEST(ReadArticleFile, SaysThePriceItRingsInTheShopsMoney) {
+  ShopFolder folder;
+  folder.Write("art", "2022 GRISSINI 1.50 4\n");
+  folder.Write("tillview.conf", "money decimals = 2\ncurrency = EUR\n");
+  ArticleTable table;
+  ShopProblems problems;
+  ReadArticleFile(folder.Path(), table, &problems);
+  ASSERT_EQ(problems.size(), 1U);
+  EXPECT_NE(problems[0].words.find("rings as \u20AC0.02: write it in digits alone"),
+            std::string::npos)
+      << problems[0].words;
+}
+
 TEST(ReadDataFiles, ReadsTheFirstThousandRecordsOnly) {
   ShopFolder folder;
   std::string art;

@@ -242,7 +242,7 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
   std::ifstream written(file);
   const std::string report((std::istreambuf_iterator<char>(written)), {});
   EXPECT_NE(report.find("Open sales (never counted as sales)"), std::string::npos);
-  EXPECT_NE(report.find("Sales left open                     1        2.500"), std::string::npos)
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\nSales left open +1 +2\.500 +0 +0\n)")))
       << report;
 
   // As PDF, drawn without a display: the text in it holds the figures as the register prints them.
@@ -285,6 +285,58 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
     const ProgramRun run = Tillview(arguments, environment);
     EXPECT_EQ(run.status, refusal.status);
     EXPECT_NE(run.errors.find(refusal.words), std::string::npos) << run.errors;
+  }
+}
+
+struct ReportLanguageCase {
+  const char* language;  // LANG
+  std::vector<std::string> said;
+  std::vector<std::string> neverSaid;
+};
+
+// The report, as text and as PDF, speaks the user's language throughout and writes amounts in the
+// shop's money, headed by the shop's name; the hours that sold nothing are left out.
+TEST_F(ReportingProgram, SpeaksTheUsersLanguageAndTheShopsMoneyInTextAndPdf) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordAPaidAndAnOpenSale(till);
+  till.Close();
+  shop.Write("tillview.conf", "shop name = Bar Roma\nmoney decimals = 2\ncurrency = EUR\n");
+  const std::string folder = shop.Path().string();
+  const ReportLanguageCase cases[] = {
+      {"C.UTF-8",
+       {"Bar Roma", "Report of Monday 2025-05-12", "Count before", "\u20AC15.00", "09:00"},
+       {"Luned\u00EC", "1.500", "08:00", "Tuesday"}},
+      {"it_IT.UTF-8",
+       {"Bar Roma", "Rapporto: Luned\u00EC 2025-05-12", "a confronto: Domenica 2025-05-11",
+        "Numero prima", "Importo", "15,00 \u20AC", "Vendite pagate"},
+       {"Report of", "beside", "Monday", "Sunday", "Count", "Amount", "Sales paid", "08:00",
+        "1.500"}},
+  };
+  for (const ReportLanguageCase& row : cases) {
+    SCOPED_TRACE(row.language);
+    std::vector<std::string> environment =
+        EnvironmentWithout({"DISPLAY", "TZ", "LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
+    environment.push_back("TZ=Europe/Rome");
+    environment.push_back(std::string("LANG=") + row.language);
+    const ProgramRun text = Tillview(
+        {"--shop", folder, "--report", "--from", "2025-05-12", "--to", "2025-05-12"}, environment);
+    EXPECT_EQ(text.status, 0) << text.errors;
+    const fs::path pdf = shop.Path() / "report.pdf";
+    const ProgramRun drawn = Tillview({"--shop", folder, "--report", "--to", "2025-05-12",
+                                       "--format", "pdf", "--output", pdf.string()},
+                                      environment);
+    EXPECT_EQ(drawn.status, 0) << drawn.errors;
+    const std::string pdfText = PdfText(pdf);
+    EXPECT_TRUE(text.out.starts_with("Bar Roma\n")) << text.out;
+    for (const std::string& said : row.said) {
+      EXPECT_NE(text.out.find(said), std::string::npos) << said << "\n" << text.out;
+      EXPECT_NE(pdfText.find(said), std::string::npos) << said << "\n" << pdfText;
+    }
+    for (const std::string& never : row.neverSaid) {
+      EXPECT_EQ(text.out.find(never), std::string::npos) << never << "\n" << text.out;
+      EXPECT_EQ(pdfText.find(never), std::string::npos) << never << "\n" << pdfText;
+    }
   }
 }
 

@@ -121,6 +121,21 @@ const CheckCase kCheckCases[] = {
       "Demo:4: \"pausa x\" waits no time: give the seconds as a number, such as \"pausa 2.5\"",
       "Demo:5: \"tasto\" without keys strikes nothing",
       "Demo:6: an empty line, which the demonstration plays as nothing"}},
+    {"the shop's money and the journal's settings side by side",
+     "tillview.conf",
+     "shop name = Bar Roma\nmoney decimals = 2\ncurrency = EUR\ntill = front desk\n",
+     {}},
+    {"money decimals and a currency the register has not",
+     "tillview.conf",
+     "money decimals = 1\nmoney decimals = two\ncurrency = euro\ncurrency = \u20AC\n",
+     {"tillview.conf:1: money decimals = 1: the register's money has 0, 2 or 3 decimals (2 when "
+      "its smallest unit is the cent); amounts are shown with 0",
+      "tillview.conf:2: money decimals = two: the register's money has 0, 2 or 3 decimals (2 "
+      "when its smallest unit is the cent); amounts are shown with 0",
+      "tillview.conf:3: currency = euro: write the currency's three capital letters, such as "
+      "EUR; amounts are shown without it",
+      "tillview.conf:4: currency = \u20AC: write the currency's three capital letters, such as "
+      "EUR; amounts are shown without it"}},
     {"a picture that is no bitmap",
      "ecrtop.bmp",
      "GIF89a",

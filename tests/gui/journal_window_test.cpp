@@ -9,10 +9,13 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +31,8 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+
+#include <fstream>
 
 #include "gui/desktop/application_look.h"
 #include "gui/journal/journal_access.h"
@@ -266,6 +271,69 @@ class JournalWindowTest : public QObject {
     QCOMPARE(Bars(departments), QList<qreal>());
   }
 
+  // A shop that counts cents in euros: every amount the window shows is money as the language
+  // writes it, no figure of the day's tables is cut at their edge, and the report is offered in
+  // the documents folder under a name that says what it is, never in the shop folder.
+  void showsTheShopsMoneyWholeAndOffersFilesInTheDocumentsFolder() {
+    QTemporaryDir folder;
+    JournalUnderTest till(folder.path().toStdString());
+    RecordThreeShopDays(till, true);
+    RecordPaidOpenAndDemonstrationSales(till);
+    std::ofstream(folder.filePath(QStringLiteral("tillview.conf")).toStdString())
+        << "money decimals = 2\ncurrency = EUR\n";
+    JournalWindow window(till.File());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMilliseconds));
+    window.findChild<QTabWidget*>()->setCurrentIndex(1);
+    window.ShowDay(kMonday);
+    PATIENT_TRY_COMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
+                        QStringLiteral("2025-05-12: 2 receipts, total \u20AC56.20"));
+    QCOMPARE(
+        Rows(window.findChild<QTreeWidget*>(QStringLiteral("DepartmentValues"))),
+        QList<QStringList>({{"1", "\u20AC33.00"}, {"3", "\u20AC25.00"}, {"Adj.", "-\u20AC1.80"}}));
+    QApplication::processEvents();
+    for (const char* name : {"DepartmentValues", "HourValues"}) {
+      const auto* table = window.findChild<QTreeWidget*>(QString::fromLatin1(name));
+      const QHeaderView* header = table->header();
+      const int amountEnd = header->sectionViewportPosition(1) + header->sectionSize(1);
+      QVERIFY2(amountEnd <= table->viewport()->width(),
+               qPrintable(QStringLiteral("%1: %2 past %3")
+                              .arg(QString::fromLatin1(name))
+                              .arg(amountEnd)
+                              .arg(table->viewport()->width())));
+    }
+
+    window.findChild<QTabWidget*>()->setCurrentIndex(3);
+    window.findChild<QComboBox*>(QStringLiteral("ReportPeriod"))
+        ->setCurrentIndex(static_cast<int>(ReportPeriod::kDay));
+    window.findChild<QDateEdit*>(QStringLiteral("ReportFrom"))->setDate(QDate(2025, 5, 15));
+    auto* save = window.findChild<QPushButton*>(QStringLiteral("SaveReportPdf"));
+    PATIENT_TRY_VERIFY(save->isEnabled());
+    QCOMPARE(Rows(window.findChild<QTreeWidget*>(QStringLiteral("OpenSales"))),
+             QList<QStringList>({{"Receipt 6 at 11:00:00", "\u20AC9.00"}}));
+    save->click();
+    QFileDialog* dialog = nullptr;
+    for (QFileDialog* shown : window.findChildren<QFileDialog*>()) {
+      dialog = shown->isVisible() ? shown : dialog;
+    }
+    QVERIFY(dialog != nullptr);
+    const QString offered = dialog->selectedFiles().value(0);
+    QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("report-2025-05-15.pdf"));
+    QCOMPARE(QFileInfo(offered).absolutePath(),
+             QFileInfo(InDocumentsFolder(QStringLiteral("x"))).absolutePath());
+    QVERIFY2(!offered.startsWith(folder.path()), qPrintable(offered));
+    dialog->reject();
+
+    // Printed to a file, the report is offered under the same name, not the dialog's title.
+    window.findChild<QPushButton*>(QStringLiteral("PrintReport"))->click();
+    auto* printDialog = window.findChild<QPrintDialog*>();
+    QVERIFY(printDialog != nullptr);
+    auto* printFile = printDialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(printFile != nullptr);
+    QCOMPARE(printFile->text(), InDocumentsFolder(QStringLiteral("report-2025-05-15.pdf")));
+    printDialog->reject();
+  }
+
   // Only paid sales count in the day's figures: the open sale and the demonstration's are left
   // out, and the open one is marked open in the receipts.
   void summaryCountsOnlyPaidSales() {
@@ -303,7 +371,7 @@ class JournalWindowTest : public QObject {
     QVERIFY(reader.Open(shop.till.File(), problem));
     QList<QStringList> expected;
     for (const journal::ReportRow& row :
-         journal::ReportRows(journal::ReadPeriodReport(reader, kThursday, kThursday))) {
+         journal::ReportRowsToRead(journal::ReadPeriodReport(reader, kThursday, kThursday))) {
       if (row.section != "open_sale") {
         expected.append({QString::fromStdString(row.label), QString::number(row.figure.count),
                          QString::fromStdString(journal::RegisterAmount(row.figure.amount)),
@@ -320,6 +388,18 @@ class JournalWindowTest : public QObject {
     }
     QCOMPARE(shown, expected);
     QCOMPARE(figures->topLevelItem(0)->text(0), QStringLiteral("Receipts"));
+    // Hours and weekdays are shown only where something was sold, in the day or the one before.
+    for (int section = 0; section < figures->topLevelItemCount(); ++section) {
+      const QTreeWidgetItem* title = figures->topLevelItem(section);
+      if (title->text(0) == QStringLiteral("Sales by hour")) {
+        QVERIFY2(title->childCount() > 0 && title->childCount() < 4,
+                 qPrintable(QString::number(title->childCount())));
+      }
+      if (title->text(0) == QStringLiteral("Sales by weekday")) {
+        QCOMPARE(title->child(0)->text(0), QStringLiteral("Thursday"));
+        QCOMPARE(title->childCount(), 1);
+      }
+    }
     QCOMPARE(shown.mid(0, 4), QList<QStringList>({
                                   {"Sales paid", "1", "1.850", "0", "0"},
                                   {"Sales left open", "1", "900", "1", "400"},

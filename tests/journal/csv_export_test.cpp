@@ -46,12 +46,82 @@ TEST_F(ExportingTheJournal, WritesRfc4180InUtf8WithAHeaderRow) {
       "13,2025-05-12T11:40:00.060+02:00,3,b,coffee           1.500,1500,sale,1,4000,,,\r\n"
       "14,2025-05-12T11:40:00.090+02:00,3,c,TOTAL            4.000,,,,0,,,\r\n"
       // The tender line the mirror passed over after the change carries its printed amount.
-      "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,,,,0,5000,,\r\n");
+      "15,2025-05-12T11:40:00.120+02:00,3,d,CASH             5.000,5000,tender,,0,5000,,\r\n");
   const std::string wednesday = Export(shop.Path(), kWednesday, kWednesday);
   // The line break inside the text is shown, not written: a row is one line of the file.
   EXPECT_NE(wednesday.find(",4,a,\"\xE2\x82\xAC 2,50\\x0D\\x0ANEXT\",,,,0,,,\r\n"),
             std::string::npos)
       << wednesday;
+}
+
+struct TenderCase {
+  const char* name;
+  AmountUse use;         // what the mirror did with the tender line
+  std::int32_t amount;   // what it took from it
+  std::string expected;  // the row's amount, amount_use and tender_amount
+};
+
+// A tender carries its amount in `amount` as a tender whatever the change: the mirror takes the
+// amount of a tender that leaves part of the sum due, and passes over the one that gave change.
+TEST_F(ExportingTheJournal, EachTenderHasItsAmountInOneColumnWhateverTheChange) {
+  const TenderCase cases[] = {
+      {"a tender that leaves part due", AmountUse::kTender, 2000, "2000,tender,,0,2000"},
+      {"a tender that gave change", AmountUse::kNone, 0, "2000,tender,,0,2000"},
+  };
+  for (const TenderCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    ShopFolder shop;
+    JournalUnderTest till(shop.Path());
+    till.now = At(kMonday, 9, 0);
+    till.Line('h', "     TILLVIEW SHOP");
+    till.Record({'d',
+                 "CASH             2.000",
+                 row.use,
+                 row.amount,
+                 {},
+                 0,
+                 0,
+                 LineOperation::kPayment,
+                 PaymentKind::kCash});
+    const std::string csv = Export(shop.Path(), kMonday, kMonday);
+    EXPECT_NE(csv.find(",d,CASH             2.000," + row.expected + ",cash,\r\n"),
+              std::string::npos)
+        << csv;
+  }
+}
+
+// The tenders of the lines' export, added up by `amount_use`, are what the receipts' export says
+// was tendered.
+TEST_F(ExportingTheJournal, TheTendersAddUpToWhatTheReceiptsSayWasTendered) {
+  ShopFolder shop;
+  JournalUnderTest till(shop.Path());
+  RecordThreeShopDays(till);
+  std::istringstream lines(Export(shop.Path(), std::nullopt, std::nullopt));
+  std::int64_t tenders = 0;
+  for (std::string row; std::getline(lines, row);) {
+    const std::size_t use = row.find(",tender,");
+    if (use != std::string::npos) {
+      tenders += std::stoll(row.substr(row.rfind(',', use - 1) + 1));
+    }
+  }
+  std::ostringstream receipts;
+  journal::JournalReader reader;
+  std::string problem;
+  ASSERT_TRUE(reader.Open(till.File(), problem)) << problem;
+  ASSERT_TRUE(journal::ExportReceiptsCsv(reader, std::nullopt, std::nullopt, receipts));
+  std::int64_t tendered = 0;
+  std::istringstream rows(receipts.str());
+  std::string row;
+  std::getline(rows, row);  // the header
+  while (std::getline(rows, row)) {
+    std::istringstream cells(row);
+    std::string cell;
+    for (int column = 0; column <= 4 && std::getline(cells, cell, ','); ++column) {
+    }
+    tendered += std::stoll(cell);
+  }
+  EXPECT_EQ(tenders, tendered);
+  EXPECT_GT(tendered, 0);
 }
 
 // One row a receipt begun in the period, with the payment keys its tender lines name in the order

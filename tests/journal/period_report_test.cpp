@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "journal/register_amount.h"
 #include "journal/report_output.h"
 #include "report_day_fixture.h"
+#include "words/money_text.h"
+#include "words/own_words.h"
 
 namespace tillview::testing {
 namespace {
@@ -232,14 +236,103 @@ TEST_F(ReportOfADay, ShowsThePeriodBeforeBesideEachFigure) {
   EXPECT_EQ(both.before.paid, journal::Figure{});
 
   std::ostringstream text;
-  journal::WriteReportText(monday, text);
-  // Amounts as the register prints them, the period before beside them.
-  EXPECT_NE(text.str().find("Sales paid                          4        6.200      1        "
-                            "1.000"),
-            std::string::npos)
+  journal::WriteReportText(monday, text, ShopMoney{"Bar Roma", {}});
+  // Amounts as the register prints them, the period before beside them, under headed columns.
+  EXPECT_TRUE(std::regex_search(
+      text.str(), std::regex("\nReceipts +Count +Amount +Count before +Amount before\n"
+                             "Sales paid +4 +6\\.200 +1 +1\\.000\n")))
       << text.str();
-  EXPECT_NE(text.str().find("Report of Monday 2025-05-12\nbeside Sunday 2025-05-11"),
-            std::string::npos);
+  EXPECT_TRUE(
+      text.str().starts_with("Bar Roma\nReport of Monday 2025-05-12\nbeside Sunday "
+                             "2025-05-11\n"));
+}
+
+// Italian words as long as a translation makes them, and letters of two bytes.
+std::string LongItalian(const char* /*group*/, const char* english) {
+  static const std::map<std::string, std::string> kWords = {
+      {"Cash (TOT), net of change", "Contanti (TOT), al netto del resto dato"},
+      {"Count", "Numero"},
+      {"Amount", "Importo"},
+      {"Count before", "Numero prima"},
+      {"Amount before", "Importo prima"},
+      {"Monday", "Luned\u00EC"},
+      {"Report of %1", "Rapporto di %1"},
+  };
+  const auto found = kWords.find(english);
+  return found != kWords.end() ? found->second : std::string();
+}
+
+std::size_t ShownWidth(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+  }));
+}
+
+struct TextCase {
+  const char* name;
+  WordsTranslator words;
+  Language language;
+  Money money;
+  std::vector<std::string> lines;  // lines the report must hold
+};
+
+// In either language, with any money, the figures stand under their headings: every line of a
+// section's table ends in the same column (the open sales, with no period before, apart), and the
+// hours and weekdays that sold nothing in either period are left out.
+TEST_F(ReportOfADay, TheTextLinesUpInEitherLanguageAndMoney) {
+  RingTheDay();
+  const journal::PeriodReport monday = Report(kMonday, kMonday);
+  const TextCase cases[] = {
+      {"English, whole units",
+       nullptr,
+       Language::kEnglish,
+       {},
+       {"Bar Roma", "Report of Monday 2025-05-12"}},
+      {"English, euros and cents",
+       nullptr,
+       Language::kEnglish,
+       {2, "EUR"},
+       {"Bar Roma", "Report of Monday 2025-05-12"}},
+      {"Italian, euros and cents",
+       &LongItalian,
+       Language::kItalian,
+       {2, "EUR"},
+       {"Bar Roma", "Rapporto di Luned\u00EC 2025-05-12"}},
+  };
+  for (const TextCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    InstallWordsTranslator(row.words);
+    InstallWordsLanguage(row.language);
+    std::ostringstream out;
+    journal::WriteReportText(monday, out, ShopMoney{"Bar Roma", row.money});
+    InstallWordsTranslator(nullptr);
+    InstallWordsLanguage(Language::kEnglish);
+    const std::string text = out.str();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    for (const std::string& expected : row.lines) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    }
+    const std::string cash = "  " + MoneyText(5000, row.money, row.language);
+    EXPECT_NE(text.find(cash + "   "), std::string::npos) << cash << "\n" << text;
+    std::size_t width = 0;
+    for (const std::string& line : lines) {
+      if (line.starts_with("Open sales") || line.starts_with("Receipt 4")) {
+        break;
+      }
+      if (line.find("   ") != std::string::npos) {  // a row of the table, not the head
+        width = width == 0 ? ShownWidth(line) : width;
+        EXPECT_EQ(ShownWidth(line), width) << line << "\n" << text;
+      }
+    }
+    EXPECT_NE(width, 0U);
+    EXPECT_EQ(text.find("11:00"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tuesday"), std::string::npos) << text;
+    EXPECT_NE(text.find("09:00"), std::string::npos) << text;
+  }
 }
 
 TEST_F(ReportOfADay, APeriodWithoutLinesIsAllZeros) {

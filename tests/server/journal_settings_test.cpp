@@ -71,12 +71,15 @@ TEST(JournalSettings, ComeFromTheShopFileAndTheCommandLineWins) {
              "journal = postgresql://journal.shop.lan/tillview\n"
              "\n"
              "till = front desk\n"
-             "colour = blue\n");
+             "colour = blue\n"
+             "money decimals = 2\n"
+             "currency = EUR\n"
+             "shop name = Bar Roma\n");
   server::JournalSettings settings = server::ReadJournalSettings(shop.Path(), std::nullopt);
   ASSERT_TRUE(settings.server);
   EXPECT_EQ(settings.server->place, "dbname=tillview host=journal.shop.lan");
   EXPECT_EQ(settings.till, "front desk");
-  ASSERT_EQ(settings.problems.size(), 1U);
+  ASSERT_EQ(settings.problems.size(), 1U);  // the shop's money is read beside the journal's
   EXPECT_NE(settings.problems[0].find(":5: no setting is called \"colour\""), std::string::npos)
       << settings.problems[0];
 

@@ -104,8 +104,8 @@ TEST_F(ServerReport, CountsThePaidSalesOfEveryTillOrOfTheOneAsked) {
   const ProgramRun text = Report(front, {"--till", "front"});
   EXPECT_EQ(text.status, 0) << text.errors;
   EXPECT_TRUE(
-      text.out.starts_with("Report of Monday 2025-05-12\nbeside Sunday 2025-05-11\n"
-                           "Till front\n"))
+      text.out.starts_with("front\nReport of Monday 2025-05-12\nbeside Sunday 2025-05-11\n"
+                           "Till front\n"))  // the shop folder's name, the till's own
       << text.out;
 
   const std::filesystem::path pdf = shop_.Path() / "back.pdf";

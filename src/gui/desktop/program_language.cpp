@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "words/money_text.h"
 #include "words/own_words.h"
 
 namespace tillview {
@@ -64,6 +65,8 @@ void LoadProgramLanguage() {
     return;
   }
   InstallWordsTranslator(&TranslateWords);
+  InstallWordsLanguage(catalogue.language().startsWith(QStringLiteral("it")) ? Language::kItalian
+                                                                             : Language::kEnglish);
   // Qt's own texts only with ours, in the language ours were found in: a user who prefers a
   // language Tillview lacks gets English throughout, not English words on foreign buttons.
   (void)QtCatalogue().load(QStringLiteral("qtbase_") + catalogue.language(),

@@ -6,13 +6,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
 #include "gui/journal/journal_places.h"
-#include "journal/register_amount.h"
 
 namespace tillview {
 namespace {
@@ -48,23 +49,35 @@ RoundRange RangeOf(const QList<qreal>& values) {
           static_cast<int>(std::lround((range.high - range.low) / step)) + 1};
 }
 
-// The chart's values beside it, as the register prints amounts.
+// The chart's values beside it in the shop's money. The table is made as wide as its widest
+// figure, so that no amount is ever cut at its edge.
 void ShowValues(QTreeWidget& table, const QString& axisTitle, const QStringList& categories,
-                const QList<qreal>& values) {
+                const QList<std::int64_t>& amounts, const Money& money) {
   table.clear();
   table.setHeaderLabels({axisTitle, QCoreApplication::translate("JournalWindow", "Amount")});
   for (qsizetype i = 0; i < categories.size(); ++i) {
     auto* row = new QTreeWidgetItem(
-        &table, {categories[i], QString::fromStdString(journal::RegisterAmount(
-                                    static_cast<std::int64_t>(std::llround(values[i]))))});
+        &table, {categories[i], QString::fromStdString(MoneyText(amounts[i], money))});
     row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
+  int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < table.columnCount(); ++column) {
+    table.resizeColumnToContents(column);
+    width += table.header()->sectionSize(column);
+  }
+  table.setMinimumWidth(width);
 }
 
-// One bar for each category, named by `axisTitle`, and the values in the table beside it.
+// One bar for each category, named by `axisTitle`, and the amounts in the table beside it. The
+// bars count whole units of the shop's money.
 void ShowBars(const ChartPlace& place, const QString& title, const QString& axisTitle,
-              const QStringList& categories, const QList<qreal>& values) {
-  ShowValues(place.values, axisTitle, categories, values);
+              const QStringList& categories, const QList<std::int64_t>& amounts) {
+  ShowValues(place.values, axisTitle, categories, amounts, place.money);
+  const qreal unit = std::pow(10.0, place.money.decimals);
+  QList<qreal> values;
+  for (const std::int64_t amount : amounts) {
+    values.append(static_cast<qreal>(amount) / unit);
+  }
   QChartView& view = place.view;
   auto* chart = new QChart();
   chart->setTitle(title);
@@ -85,7 +98,8 @@ void ShowBars(const ChartPlace& place, const QString& title, const QString& axis
   const RoundRange range = RangeOf(values);
   valueAxis->setRange(range.low, range.high);
   valueAxis->setTickCount(range.ticks);
-  valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+  valueAxis->setLabelFormat(place.money.decimals == 0 ? QStringLiteral("%.0f")
+                                                      : QStringLiteral("%.2f"));
   chart->addAxis(valueAxis, Qt::AlignLeft);
   series->attachAxis(valueAxis);
 
@@ -109,14 +123,14 @@ QTreeWidget* MakeChartValues(const QString& name) {
 
 void ShowDepartmentTotals(const ChartPlace& place, const journal::DaySummary& summary) {
   QStringList categories;
-  QList<qreal> values;
+  QList<std::int64_t> values;
   for (const auto& [department, amount] : summary.byDepartment) {
     categories.append(DepartmentName(department));
-    values.append(static_cast<qreal>(amount));
+    values.append(amount);
   }
   if (summary.withoutDepartment != 0) {
     categories.append(QCoreApplication::translate("JournalWindow", "Adj."));
-    values.append(static_cast<qreal>(summary.withoutDepartment));
+    values.append(summary.withoutDepartment);
   }
   ShowBars(place, QCoreApplication::translate("JournalWindow", "Sales by department"),
            QCoreApplication::translate("JournalWindow", "Department"), categories, values);
@@ -130,12 +144,12 @@ void ShowHourTotals(const ChartPlace& place, const journal::DaySummary& summary)
   const auto sold = [](std::int64_t amount) { return amount != 0; };
   const auto first = std::find_if(hours.begin(), hours.end(), sold);
   QStringList categories;
-  QList<qreal> values;
+  QList<std::int64_t> values;
   if (first != hours.end()) {
     const auto last = std::find_if(hours.rbegin(), hours.rend(), sold).base();
     for (auto hour = first; hour != last; ++hour) {
       categories.append(QStringLiteral("%1").arg(hour - hours.begin(), 2, 10, QChar('0')));
-      values.append(static_cast<qreal>(*hour));
+      values.append(*hour);
     }
   }
   ShowBars(place, QCoreApplication::translate("JournalWindow", "Sales by hour"),

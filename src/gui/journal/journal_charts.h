@@ -3,16 +3,19 @@
 #include <QString>
 
 #include "journal/journal_reader.h"
+#include "words/money_text.h"
 
 class QChartView;
 class QTreeWidget;
 
 namespace tillview {
 
-// A chart and the table beside it that gives its values as the register prints amounts.
+// A chart and the table beside it that gives its values in the shop's money; the chart's axis
+// counts whole units of that money.
 struct ChartPlace {
   QChartView& view;
   QTreeWidget& values;
+  const Money& money;
 };
 QTreeWidget* MakeChartValues(const QString& name);
 

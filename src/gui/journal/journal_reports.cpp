@@ -13,7 +13,6 @@
 
 #include "gui/journal/journal_places.h"
 #include "gui/journal/printing.h"
-#include "journal/register_amount.h"
 #include "journal/report_output.h"
 
 namespace tillview {
@@ -25,8 +24,8 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString Amount(std::int64_t amount) {
-  return Text(journal::RegisterAmount(amount));
+QString Amount(std::int64_t amount, const ShopMoney& shop) {
+  return Text(journal::ReportAmount(amount, shop));
 }
 
 void AlignFigures(QTreeWidgetItem* row, int firstFigure) {
@@ -60,13 +59,14 @@ std::pair<LocalDate, LocalDate> DaysOfPeriod(ReportPeriod kind, LocalDate from, 
   return ToQDate(to) < ToQDate(from) ? std::pair{to, from} : std::pair{from, to};
 }
 
-JournalReports::JournalReports(JournalWorker& worker, QString saveFolder,
+JournalReports::JournalReports(JournalWorker& worker, QString shopFolder, ShopMoney shop,
                                std::function<std::optional<std::string>()> till,
                                std::function<void(const JournalFacts&)> taken,
                                std::function<void(const QString&)> told, QWidget* parent)
     : QWidget(parent),
       worker_(worker),
-      saveFolder_(std::move(saveFolder)),
+      shopFolder_(std::move(shopFolder)),
+      shop_(std::move(shop)),
       till_(std::move(till)),
       taken_(std::move(taken)),
       told_(std::move(told)) {
@@ -167,11 +167,22 @@ void JournalReports::ShowReport(const journal::PeriodReport& report, const Journ
   savePdf_->setEnabled(true);
 }
 
+// "report-2026-12-13.pdf" for a day, "report-2026-12-01-to-2026-12-31.pdf" for longer.
+QString JournalReports::FileName() const {
+  const QString from = Text(journal::FormatLocalDate(shown_->from));
+  const QString to = Text(journal::FormatLocalDate(shown_->to));
+  return from == to ? QStringLiteral("report-%1.pdf").arg(from)
+                    : QStringLiteral("report-%1-to-%2.pdf").arg(from, to);
+}
+
 void JournalReports::Print() {
   if (shown_) {
     OfferToPrint(
-        *this, tr("Print the report"), saveFolder_.toStdString(),
-        [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); }, told_);
+        *this, tr("Print the report"), FileName(), shopFolder_.toStdString(),
+        [report = *shown_, shop = shop_, tills = tillsShown_] {
+          return ReportDocument(report, shop, tills);
+        },
+        told_);
   }
 }
 
@@ -179,19 +190,19 @@ void JournalReports::SaveAsPdf() {
   if (!shown_) {
     return;
   }
-  const QString suggested = QStringLiteral("%1/report-%2-to-%3.pdf")
-                                .arg(saveFolder_, Text(journal::FormatLocalDate(shown_->from)),
-                                     Text(journal::FormatLocalDate(shown_->to)));
   OfferToSaveAsPdf(
-      *this, suggested, saveFolder_.toStdString(),
-      [report = *shown_, tills = tillsShown_] { return ReportDocument(report, tills); }, told_);
+      *this, InDocumentsFolder(FileName()), shopFolder_.toStdString(),
+      [report = *shown_, shop = shop_, tills = tillsShown_] {
+        return ReportDocument(report, shop, tills);
+      },
+      told_);
 }
 
 // Each section of the report with its figures under it; the open sales go to their own table.
 void JournalReports::ShowFigures(const journal::PeriodReport& report) {
   figures_->clear();
   QTreeWidgetItem* section = nullptr;
-  for (const journal::ReportRow& row : journal::ReportRows(report)) {
+  for (const journal::ReportRow& row : journal::ReportRowsToRead(report)) {
     if (row.section == "open_sale") {
       continue;
     }
@@ -201,8 +212,9 @@ void JournalReports::ShowFigures(const journal::PeriodReport& report) {
       section->setExpanded(true);
     }
     auto* item = new QTreeWidgetItem(
-        section, {Text(row.label), QString::number(row.figure.count), Amount(row.figure.amount),
-                  QString::number(row.before.count), Amount(row.before.amount)});
+        section,
+        {Text(row.label), QString::number(row.figure.count), Amount(row.figure.amount, shop_),
+         QString::number(row.before.count), Amount(row.before.amount, shop_)});
     AlignFigures(item, 1);
   }
 }
@@ -211,8 +223,8 @@ void JournalReports::ShowOpenSales(const journal::PeriodReport& report) {
   openSales_->clear();
   for (const journal::ReportRow& row : journal::ReportRows(report)) {
     if (row.section == "open_sale") {
-      AlignFigures(new QTreeWidgetItem(openSales_, {Text(row.label), Amount(row.figure.amount)}),
-                   1);
+      AlignFigures(
+          new QTreeWidgetItem(openSales_, {Text(row.label), Amount(row.figure.amount, shop_)}), 1);
     }
   }
 }

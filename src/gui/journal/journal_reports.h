@@ -9,6 +9,7 @@
 
 #include "gui/journal/journal_worker.h"
 #include "journal/period_report.h"
+#include "readers/shop_money.h"
 
 class QComboBox;
 class QDateEdit;
@@ -37,10 +38,11 @@ class JournalReports : public QWidget {
   Q_DECLARE_TR_FUNCTIONS(JournalReports)
 
  public:
-  // `saveFolder` is where the dialog of saving as PDF begins; `till` names the till chosen among
+  // `shopFolder` holds the files a saving never writes over, `shop` the shop's name and money
+  // that head the report and write its amounts; `till` names the till chosen among
   // a journal server's (empty: every till; none for this till's own journal); `taken` hears what
   // the journal said of itself with each answer; `told` what came of a saving.
-  JournalReports(JournalWorker& worker, QString saveFolder,
+  JournalReports(JournalWorker& worker, QString shopFolder, ShopMoney shop,
                  std::function<std::optional<std::string>()> till,
                  std::function<void(const JournalFacts&)> taken,
                  std::function<void(const QString&)> told, QWidget* parent = nullptr);
@@ -55,9 +57,11 @@ class JournalReports : public QWidget {
   void ShowOpenSales(const journal::PeriodReport& report);
   void Print();
   void SaveAsPdf();
+  QString FileName() const;
 
   JournalWorker& worker_;
-  QString saveFolder_;
+  QString shopFolder_;
+  ShopMoney shop_;
   std::function<std::optional<std::string>()> till_;
   std::function<void(const JournalFacts&)> taken_;
   std::function<void(const QString&)> told_;

@@ -31,8 +31,8 @@
 #include "gui/journal/journal_verification.h"
 #include "gui/journal/printing.h"
 #include "journal/csv_export.h"
-#include "journal/register_amount.h"
 #include "panel/windows1252.h"
+#include "words/money_text.h"
 
 namespace tillview {
 namespace {
@@ -54,11 +54,6 @@ QString Clock(journal::UtcMillis moment) {
   return Text(journal::FormatLocalClock(moment));
 }
 
-// As the register prints amounts: "1.850".
-QString Amount(std::int64_t amount) {
-  return Text(journal::RegisterAmount(amount));
-}
-
 // A sale never paid has not ended: it says so where the time it ended would be.
 QString Ended(const journal::ReceiptRow& receipt) {
   const bool open = !receipt.paid && !receipt.demonstration;
@@ -67,6 +62,14 @@ QString Ended(const journal::ReceiptRow& receipt) {
 
 QString Number(std::int64_t number) {
   return QString::number(number);
+}
+
+// "receipt-front desk-12-copy.pdf": a till's name may hold a "/", which a file's name may not.
+std::string ReceiptCopyFileName(const journal::ReceiptRow& receipt) {
+  std::string till = receipt.till;
+  std::replace(till.begin(), till.end(), '/', '-');
+  return "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt.number) +
+         "-copy.pdf";
 }
 
 // Heads a table with `headings`, and the till's before them when the journal holds several tills.
@@ -96,6 +99,7 @@ JournalWindow::JournalWindow(std::filesystem::path journalFile, QWidget* parent)
 JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QWidget* parent)
     : QWidget(parent, Qt::Window),
       exportFolder_(std::move(exportFolder)),
+      shop_(ReadShopMoney(exportFolder_)),
       day_(journal::LocalDateOf(journal::NowUtcMillis())),
       worker_(std::make_unique<JournalWorker>(std::move(open), *this)) {
   setObjectName(QStringLiteral("Journal"));
@@ -111,7 +115,7 @@ JournalWindow::JournalWindow(Opener open, std::filesystem::path exportFolder, QW
   tabs_->addTab(BuildSummaryTab(), tr("Day summary"));
   tabs_->addTab(BuildSearchTab(), tr("Search"));
   reports_ = new JournalReports(
-      *worker_, Text(exportFolder_.string()),
+      *worker_, Text(exportFolder_.string()), shop_,
       [this] { return SeveralTills() ? std::optional(till_.toStdString()) : std::nullopt; },
       [this](const JournalFacts& facts) {
         TakeFacts(facts);
@@ -518,13 +522,17 @@ void JournalWindow::ShowReceipts(const std::vector<journal::ReceiptRow>& receipt
   ShowReceiptLines(receipts_->currentItem());
 }
 
+QString JournalWindow::Amount(std::int64_t amount) const {
+  return Text(MoneyText(amount, shop_.money));
+}
+
 void JournalWindow::ShowSummary(const journal::DaySummary& summary) {
   dayTotals_->setText(tr("%1: %2 receipts, total %3")
                           .arg(Text(journal::FormatLocalDate(day_)))
                           .arg(summary.receipts)
                           .arg(Amount(summary.total)));
-  ShowDepartmentTotals({*departmentChart_, *departmentValues_}, summary);
-  ShowHourTotals({*hourChart_, *hourValues_}, summary);
+  ShowDepartmentTotals({*departmentChart_, *departmentValues_, shop_.money}, summary);
+  ShowHourTotals({*hourChart_, *hourValues_, shop_.money}, summary);
 }
 
 void JournalWindow::ShowReceiptLines(const QTreeWidgetItem* receipt) {
@@ -577,7 +585,8 @@ std::optional<journal::ReceiptRow> JournalWindow::ReceiptShown() const {
 void JournalWindow::PrintReceipt() {
   if (const std::optional<journal::ReceiptRow> receipt = ReceiptShown()) {
     OfferToPrint(
-        *this, tr("Print a copy of receipt %1").arg(receipt->number), exportFolder_,
+        *this, tr("Print a copy of receipt %1").arg(receipt->number),
+        Text(ReceiptCopyFileName(*receipt)), exportFolder_,
         [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
         [this](const QString& words) { Tell(words); });
   } else {
@@ -591,13 +600,8 @@ void JournalWindow::SaveReceiptAsPdf() {
     Tell(tr("Choose a receipt to save a copy of."));
     return;
   }
-  // A till's name may hold a "/", which a file's name may not.
-  std::string till = receipt->till;
-  std::replace(till.begin(), till.end(), '/', '-');
-  const std::string name =
-      "receipt-" + (till.empty() ? "" : till + "-") + std::to_string(receipt->number) + "-copy.pdf";
   OfferToSaveAsPdf(
-      *this, Text((exportFolder_ / name).string()), exportFolder_,
+      *this, InDocumentsFolder(Text(ReceiptCopyFileName(*receipt))), exportFolder_,
       [receipt = *receipt, lines = linesShown_] { return ReceiptCopyDocument(receipt, lines); },
       [this](const QString& words) { Tell(words); });
 }
@@ -660,8 +664,8 @@ void JournalWindow::ChooseExportFile() {
   const QString from = exportFrom_->date().toString(Qt::ISODate);
   const QString to = exportTo_->date().toString(Qt::ISODate);
   const QString suggested =
-      Text((exportFolder_ / ("journal-" + from.toStdString() + "-to-" + to.toStdString() + ".csv"))
-               .string());
+      InDocumentsFolder(from == to ? QStringLiteral("journal-%1.csv").arg(from)
+                                   : QStringLiteral("journal-%1-to-%2.csv").arg(from, to));
   // Not modal: the register's lines go on arriving while the dialog is open.
   auto* dialog = new QFileDialog(this, tr("Export the journal"), suggested,
                                  tr("CSV files (*.csv);;All files (*)"));

@@ -9,6 +9,7 @@
 
 #include "gui/journal/journal_worker.h"
 #include "journal/journal_source.h"
+#include "readers/shop_money.h"
 
 class QChartView;
 class QComboBox;
@@ -42,7 +43,8 @@ class JournalWindow : public QWidget {
   // Opens the journal to read: the server's, or this till's own. Called on the reading thread.
   using Opener = JournalWorker::Opener;
 
-  // `exportFolder` is where the export's file dialog begins.
+  // `exportFolder` is the shop folder: its files are never written over by a saving, and its
+  // settings give the shop's name and money. Files are offered in the user's documents folder.
   JournalWindow(Opener open, std::filesystem::path exportFolder, QWidget* parent = nullptr);
   // This till's own journal file.
   explicit JournalWindow(std::filesystem::path journalFile, QWidget* parent = nullptr);
@@ -78,6 +80,7 @@ class JournalWindow : public QWidget {
   QWidget* BuildReceiptsTab();
   QWidget* BuildSearchTab();
   QWidget* BuildSummaryTab();
+  QString Amount(std::int64_t amount) const;
   QWidget* BuildExportTab();
   // A receipt by its till and number.
   struct ReceiptKey {
@@ -111,7 +114,8 @@ class JournalWindow : public QWidget {
   void ChooseExportFile();
   void ShowFoot();
 
-  std::filesystem::path exportFolder_;  // where the export's file dialog begins
+  std::filesystem::path exportFolder_;  // the shop folder, whose files a saving keeps
+  ShopMoney shop_;                      // its name and money
   QStringList tills_;  // the tills of a journal server; none for a till's own journal
   QString till_;       // the till chosen; empty: every till
   journal::LocalDate day_;

@@ -1,12 +1,16 @@
 #include "gui/journal/printing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QWidget>
 #include <optional>
@@ -14,7 +18,7 @@
 #include "cli/output_guard.h"
 #include "gui/desktop/fonts.h"
 #include "gui/desktop/panel_values.h"
-#include "journal/register_amount.h"
+#include "gui/desktop/program_language.h"
 #include "journal/report_output.h"
 
 namespace tillview {
@@ -27,66 +31,60 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
 }
 
-QString Amount(std::int64_t amount) {
-  return Text(journal::RegisterAmount(amount));
-}
-
 // A row of the report's table: the label, then the figures at the right of their columns.
-QString FigureRow(const journal::ReportRow& row) {
+QString FigureRow(const journal::ReportRow& row, const ShopMoney& shop) {
   QString cells = QStringLiteral("<td>%1</td>").arg(Text(row.label));
-  for (const QString& figure : {QString::number(row.figure.count), Amount(row.figure.amount),
-                                QString::number(row.before.count), Amount(row.before.amount)}) {
+  for (const QString& figure :
+       {QString::number(row.figure.count), Text(journal::ReportAmount(row.figure.amount, shop)),
+        QString::number(row.before.count), Text(journal::ReportAmount(row.before.amount, shop))}) {
     cells += QStringLiteral("<td align=\"right\">%1</td>").arg(figure);
   }
   return QStringLiteral("<tr>%1</tr>").arg(cells);
 }
 
+// A section's title over its figures' headings; an open sale is headed by its amount alone.
 QString SectionHeading(const std::string& section, bool withFigures) {
   QString heading = QStringLiteral("<tr><th align=\"left\" style=\"white-space: nowrap\">%1</th>")
                         .arg(Text(journal::SectionTitle(section)));
-  if (withFigures) {
-    for (const char* column :
-         {QT_TRANSLATE_NOOP("Printing", "Count"), QT_TRANSLATE_NOOP("Printing", "Amount"),
-          QT_TRANSLATE_NOOP("Printing", "Count before"),
-          QT_TRANSLATE_NOOP("Printing", "Amount before")}) {
-      heading += QStringLiteral("<th align=\"right\">%1</th>")
-                     .arg(QCoreApplication::translate("Printing", column).toHtmlEscaped());
-    }
-  } else {
-    heading += QStringLiteral("<th></th><th align=\"right\">%1</th><th></th><th></th>")
-                   .arg(QCoreApplication::translate("Printing", "Amount").toHtmlEscaped());
+  const std::vector<std::string> columns = journal::ReportColumnHeadings();
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    const bool shown = withFigures || column == 1;
+    heading += QStringLiteral("<th align=\"right\" style=\"white-space: nowrap\">%1</th>")
+                   .arg(shown ? Text(columns[column]) : QString());
   }
   return heading + QStringLiteral("</tr>");
 }
 
 // An open sale is listed with its amount alone: it is not counted, and has no period before.
-QString OpenSaleRow(const journal::ReportRow& row) {
+QString OpenSaleRow(const journal::ReportRow& row, const ShopMoney& shop) {
   return QStringLiteral(
              "<tr><td>%1</td><td></td><td align=\"right\">%2</td><td></td><td></td></tr>")
-      .arg(Text(row.label), Amount(row.figure.amount));
+      .arg(Text(row.label), Text(journal::ReportAmount(row.figure.amount, shop)));
 }
 
-QString ReportHtml(const journal::PeriodReport& report, const QString& tills) {
-  QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
-                     .arg(QCoreApplication::translate("Printing", "Report of %1")
-                              .toHtmlEscaped()
-                              .arg(Text(journal::PeriodWords(report.from, report.to))),
-                          QCoreApplication::translate("Printing", "beside %1")
-                              .toHtmlEscaped()
-                              .arg(Text(journal::PeriodWords(report.beforeFrom, report.beforeTo))));
-  if (!tills.isEmpty()) {
-    html += QStringLiteral("<p>%1</p>").arg(tills.toHtmlEscaped());
+QString ReportHtml(const journal::PeriodReport& report, const ShopMoney& shop,
+                   const QString& tills) {
+  const std::vector<std::string> head = journal::ReportHeadLines(report, shop, tills.toStdString());
+  QString html;
+  for (std::size_t line = 0; line < head.size(); ++line) {
+    // The shop's name as the title, the period under it in bold, the rest plain.
+    const bool named = !shop.shopName.empty();
+    const QString pattern = line == 0 && named ? QStringLiteral("<h2>%1</h2>")
+                            : (line == 1 && named) || (line == 0)
+                                ? QStringLiteral("<p><b>%1</b></p>")
+                                : QStringLiteral("<p>%1</p>");
+    html += pattern.arg(Text(head[line]));
   }
   html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">");
   std::string section;
-  for (const journal::ReportRow& row : journal::ReportRows(report)) {
+  for (const journal::ReportRow& row : journal::ReportRowsToRead(report)) {
     const bool openSale = row.section == "open_sale";
     if (row.section != section) {
       section = row.section;
       html +=
           QStringLiteral("<tr><td colspan=\"5\"></td></tr>") + SectionHeading(section, !openSale);
     }
-    html += openSale ? OpenSaleRow(row) : FigureRow(row);
+    html += openSale ? OpenSaleRow(row, shop) : FigureRow(row, shop);
   }
   return html + QStringLiteral("</table>");
 }
@@ -130,12 +128,12 @@ QFileDialog* SaveDialog(QWidget& parent, const QString& title, const QString& su
 }  // namespace
 
 std::unique_ptr<QTextDocument> ReportDocument(const journal::PeriodReport& report,
-                                              const QString& tills) {
+                                              const ShopMoney& shop, const QString& tills) {
   auto document = std::make_unique<QTextDocument>();
   QFont font = document->defaultFont();
   font.setPointSizeF(kBodyPoints);
   document->setDefaultFont(font);
-  document->setHtml(ReportHtml(report, tills));
+  document->setHtml(ReportHtml(report, shop, tills));
   return document;
 }
 
@@ -175,12 +173,26 @@ bool SaveAsPdf(QTextDocument& document, const QString& file, QString& problem) {
   return true;
 }
 
-void OfferToPrint(QWidget& parent, const QString& title, const std::filesystem::path& shopFolder,
-                  DocumentMaker make, std::function<void(const QString&)> told) {
+QString InDocumentsFolder(const QString& name) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    folder = QDir::homePath();
+  }
+  return QDir(folder).filePath(name);
+}
+
+void OfferToPrint(QWidget& parent, const QString& title, const QString& fileName,
+                  const std::filesystem::path& shopFolder, DocumentMaker make,
+                  std::function<void(const QString&)> told) {
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-  printer->setDocName(title);
+  // The dialog names a file printed to from the document's name, in the working folder, which
+  // may be the shop folder: it is told the documents folder's file instead, where it shows one.
+  printer->setDocName(QFileInfo(fileName).completeBaseName());
   auto* dialog = new QPrintDialog(printer.get(), &parent);
   dialog->setWindowTitle(title);
+  if (auto* fileField = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+    fileField->setText(InDocumentsFolder(fileName));
+  }
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(
       dialog, &QDialog::accepted, &parent,
@@ -226,8 +238,9 @@ void OfferToSaveAsPdf(QWidget& parent, const QString& suggested,
   dialog->open();
 }
 
-bool WriteReportPdf(const journal::PeriodReport& report, const std::string& tills,
-                    const std::filesystem::path& file, std::string& problem) {
+bool WriteReportPdf(const journal::PeriodReport& report, const ShopMoney& shop,
+                    const std::string& tills, const std::filesystem::path& file,
+                    std::string& problem) {
   // The command line runs without a window, and often without a display: the offscreen platform
   // draws the fonts all the same.
   static int argumentCount = 3;
@@ -238,9 +251,10 @@ bool WriteReportPdf(const journal::PeriodReport& report, const std::string& till
   std::optional<QGuiApplication> toolkit;
   if (QCoreApplication::instance() == nullptr) {
     toolkit.emplace(argumentCount, arguments);
+    InstallProgramLanguage();  // the toolkit's own words too, in the language of the report
   }
   const std::unique_ptr<QTextDocument> document =
-      ReportDocument(report, QString::fromStdString(tills));
+      ReportDocument(report, shop, QString::fromStdString(tills));
   QString why;
   if (!SaveAsPdf(*document, QString::fromStdString(file.string()), why)) {
     problem = why.toStdString();
