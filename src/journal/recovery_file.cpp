@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "journal/recovery_line.h"
@@ -32,8 +33,8 @@ std::filesystem::path StateFolder() {
   return {};
 }
 
-// The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite.waiting".
-std::string WaitingFileName(const std::filesystem::path& journalFile) {
+// The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite" and an ending.
+std::string NameInStateFolder(const std::filesystem::path& journalFile, std::string_view ending) {
   std::string name;
   for (const char character : std::filesystem::absolute(journalFile).lexically_normal().string()) {
     if (character == '/' || character == '%') {
@@ -42,8 +43,14 @@ std::string WaitingFileName(const std::filesystem::path& journalFile) {
       name += character;
     }
   }
-  return name + ".waiting";
+  return name + std::string(ending);
 }
+
+std::string WaitingFileName(const std::filesystem::path& journalFile) {
+  return NameInStateFolder(journalFile, ".waiting");
+}
+
+constexpr std::string_view kMarkWord = "tillview-numbers";
 
 // `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
 // reason is taken first: looking the words up may set errno.
@@ -149,6 +156,49 @@ std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::p
     places.push_back(std::filesystem::path(runtime) / "tillview" / WaitingFileName(journalFile));
   }
   return places;
+}
+
+std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile) {
+  const std::filesystem::path folder = StateFolder();
+  return folder.empty() ? std::filesystem::path()
+                        : folder / NameInStateFolder(journalFile, ".numbers");
+}
+
+bool WriteNumberingMark(const std::filesystem::path& file, const NumbersGiven& numbers,
+                        std::string& problem) {
+  const int descriptor = OpenToWrite(file, O_TRUNC, problem);
+  if (descriptor < 0) {
+    return false;
+  }
+  const std::string line = std::string(kMarkWord) + " " + std::to_string(numbers.lastSequence) +
+                           " " + std::to_string(numbers.lastReceiptNumber) + "\n";
+  const bool written =
+      ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  if (!written) {
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file);
+  }
+  ::close(descriptor);
+  return written;
+}
+
+NumbersGiven ReadNumberingMark(const std::filesystem::path& file) {
+  std::string problem;
+  std::error_code error;
+  if (file.empty() || !std::filesystem::exists(file, error)) {
+    return {};
+  }
+  const std::optional<std::string> bytes = ReadWhole(file, problem);
+  if (!bytes || bytes->size() > 100) {
+    return {};
+  }
+  std::istringstream line(*bytes);
+  std::string word;
+  NumbersGiven numbers;
+  if (!(line >> word >> numbers.lastSequence >> numbers.lastReceiptNumber) || word != kMarkWord ||
+      numbers.lastSequence < 0 || numbers.lastReceiptNumber < 0) {
+    return {};
+  }
+  return numbers;
 }
 
 bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,

@@ -26,6 +26,18 @@ std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile);
 // ($XDG_RUNTIME_DIR/tillview/, which lasts until the user logs out) when there is one.
 std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::path& journalFile);
 
+// The numbers the journal has given, kept apart from it beside its recovery file
+// ("...journal.sqlite.numbers"): a journal brought back from a backup, or begun afresh after a
+// damaged one, goes on after them even when nothing else remembers them. Empty when there is no
+// state folder.
+std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile);
+// Writes the mark (one short line, in place of the one before; not synced, since a mark a power
+// cut takes back is only older). False, with the reason, when it could not be written.
+bool WriteNumberingMark(const std::filesystem::path& file, const NumbersGiven& numbers,
+                        std::string& problem);
+// The mark as written; zeros when there is none or it cannot be read.
+NumbersGiven ReadNumberingMark(const std::filesystem::path& file);
+
 // Appends the rows to `file`, making it (mode 0600) and its folder (0700) when missing.
 // False, with the reason, when they could not all be written.
 bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,
