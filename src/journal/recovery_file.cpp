@@ -50,7 +50,7 @@ std::string WaitingFileName(const std::filesystem::path& journalFile) {
   return NameInStateFolder(journalFile, ".waiting");
 }
 
-constexpr std::string_view kMarkWord = "tillview-numbers";
+constexpr const char* kMarkWord = "tillview-numbers";
 
 // `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
 // reason is taken first: looking the words up may set errno.
@@ -164,21 +164,31 @@ std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile)
                         : folder / NameInStateFolder(journalFile, ".numbers");
 }
 
-bool WriteNumberingMark(const std::filesystem::path& file, const NumbersGiven& numbers,
-                        std::string& problem) {
-  const int descriptor = OpenToWrite(file, O_TRUNC, problem);
-  if (descriptor < 0) {
+NumberingMarkWriter::~NumberingMarkWriter() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+  }
+}
+
+bool NumberingMarkWriter::Write(const NumbersGiven& numbers, std::string& problem) {
+  if (descriptor_ < 0) {
+    descriptor_ = OpenToWrite(file_, O_TRUNC, problem);
+    if (descriptor_ < 0) {
+      return false;
+    }
+  }
+  // Numbers of a fixed width: each line covers the one before whole.
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "%s %020lld %020lld\n", kMarkWord,
+                                   static_cast<long long>(numbers.lastSequence),
+                                   static_cast<long long>(numbers.lastReceiptNumber));
+  if (::pwrite(descriptor_, line, static_cast<std::size_t>(length), 0) != length) {
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file_);
+    ::close(descriptor_);
+    descriptor_ = -1;
     return false;
   }
-  const std::string line = std::string(kMarkWord) + " " + std::to_string(numbers.lastSequence) +
-                           " " + std::to_string(numbers.lastReceiptNumber) + "\n";
-  const bool written =
-      ::write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  if (!written) {
-    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file);
-  }
-  ::close(descriptor);
-  return written;
+  return true;
 }
 
 NumbersGiven ReadNumberingMark(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_entry.h"
@@ -31,10 +32,23 @@ std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::p
 // damaged one, goes on after them even when nothing else remembers them. Empty when there is no
 // state folder.
 std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile);
-// Writes the mark (one short line, in place of the one before; not synced, since a mark a power
-// cut takes back is only older). False, with the reason, when it could not be written.
-bool WriteNumberingMark(const std::filesystem::path& file, const NumbersGiven& numbers,
-                        std::string& problem);
+// Writes the mark in `file`: one line of a fixed length, in place of the one before, on a
+// descriptor kept open, so that a write costs one system call; not synced, since a mark a power
+// cut takes back is only older.
+class NumberingMarkWriter {
+ public:
+  explicit NumberingMarkWriter(std::filesystem::path file) : file_(std::move(file)) {}
+  ~NumberingMarkWriter();
+  NumberingMarkWriter(const NumberingMarkWriter&) = delete;
+  NumberingMarkWriter& operator=(const NumberingMarkWriter&) = delete;
+
+  // False, with the reason, when it could not be written (it is tried again at the next write).
+  bool Write(const NumbersGiven& numbers, std::string& problem);
+
+ private:
+  std::filesystem::path file_;
+  int descriptor_ = -1;
+};
 // The mark as written; zeros when there is none or it cannot be read.
 NumbersGiven ReadNumberingMark(const std::filesystem::path& file);
 

@@ -368,9 +368,11 @@ void ShopJournal::KeepTheMark() {
   if (settings_.numberingMark.empty()) {
     return;
   }
+  if (!mark_) {
+    mark_.emplace(settings_.numberingMark);
+  }
   std::string problem;
-  if (WriteNumberingMark(settings_.numberingMark,
-                         {numbering_.lastSequence, numbering_.lastReceiptNumber}, problem)) {
+  if (mark_->Write({numbering_.lastSequence, numbering_.lastReceiptNumber}, problem)) {
     markTroubleTold_ = false;
   } else if (!markTroubleTold_) {
     markTroubleTold_ = true;

@@ -15,6 +15,7 @@
 
 #include "journal/journal_entry.h"
 #include "journal/journal_store.h"
+#include "journal/recovery_file.h"
 #include "state/journal.h"
 
 namespace tillview::journal {
@@ -152,6 +153,7 @@ class ShopJournal : public Journal {
   std::vector<std::filesystem::path> takenIn_;
   // The numbers kept apart from the journal (its mark and its copies), as read at the start.
   NumbersGiven keptApart_;
+  std::optional<NumberingMarkWriter> mark_;
   bool markTroubleTold_ = false;
   std::mutex rejoinMutex_;
   std::optional<Rejoin> rejoin_;  // guarded by rejoinMutex_

@@ -718,6 +718,9 @@ bool ServerSender::Pause(std::chrono::milliseconds duration) {
 }
 
 void ServerSender::Tell(ServerState state, const std::string& reason, const std::string& detail) {
+  if (Stopping()) {
+    return;  // a wait cut short by the end is no news of the server
+  }
   const std::string words = ServerWords(state, server_, reason);
   {
     const std::lock_guard lock(mutex_);
