@@ -1613,6 +1613,22 @@ altro dispositivo o sim.
         <source>the damaged journal is kept as %1; %2</source>
         <translation>il giornale danneggiato è conservato come %1; %2</translation>
     </message>
+    <message>
+        <source>The journal is behind the numbers this till has given (up to row %1, receipt %2, as kept apart from the journal): it was brought back from a backup. It is kept as %3 and a new journal was started; numbering goes on from row %4, receipt %5.</source>
+        <translation>Il giornale è indietro rispetto ai numeri già dati da questa cassa (fino alla riga %1, scontrino %2, come conservati a parte dal giornale): è stato ripristinato da una copia. È conservato come %3 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %4, scontrino %5.</translation>
+    </message>
+    <message>
+        <source>The journal parts from the rows the journal server %1 holds of this till at row %2 (the server holds them up to row %3): it was brought back from a backup, or begun afresh. It is kept as %4 and a new journal was started; numbering goes on from row %5, receipt %6, and the %7 lines from row %2 on go on in it as new rows.</source>
+        <translation>Il giornale si separa dalle righe di questa cassa che il server del giornale %1 conserva alla riga %2 (il server le conserva fino alla riga %3): è stato ripristinato da una copia, o ricominciato. È conservato come %4 ed è stato iniziato un nuovo giornale; la numerazione prosegue dalla riga %5, scontrino %6, e le %7 righe dalla riga %2 in poi proseguono in esso come righe nuove.</translation>
+    </message>
+    <message>
+        <source>The journal is new, but this till has given numbers before (up to row %1, receipt %2, as kept apart from the journal): numbering goes on from row %3, receipt %4.</source>
+        <translation>Il giornale è nuovo, ma questa cassa ha già dato dei numeri (fino alla riga %1, scontrino %2, come conservati a parte dal giornale): la numerazione prosegue dalla riga %3, scontrino %4.</translation>
+    </message>
+    <message>
+        <source>the numbers given cannot be kept apart from the journal: %1</source>
+        <translation>i numeri dati non possono essere conservati a parte dal giornale: %1</translation>
+    </message>
 </context>
 <context>
     <name>journal backup</name>
@@ -1714,6 +1730,10 @@ altro dispositivo o sim.
     <message>
         <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
         <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
+    </message>
+    <message>
+        <source>refused this till&apos;s receipts</source>
+        <translation>ha rifiutato gli scontrini di questa cassa</translation>
     </message>
     <message>
         <source>%1: %2; the journal stays on this PC</source>
@@ -1866,6 +1886,18 @@ altro dispositivo o sim.
     <message>
         <source>the journal server %1: %2</source>
         <translation>il server del giornale %1: %2</translation>
+    </message>
+    <message>
+        <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name): give this till a name of its own in tillview.conf</source>
+        <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome): dare a questa cassa un nome suo in tillview.conf</translation>
+    </message>
+    <message>
+        <source>The journal server %1 was replaced: %2. This till&apos;s lines are kept here and not sent to it; its owner must take it out of use, or make it follow the server that took its place.</source>
+        <translation>Il server del giornale %1 è stato sostituito: %2. Le righe di questa cassa sono conservate qui e non gli vengono inviate; il suo proprietario deve metterlo fuori uso, o fargli seguire il server che ne ha preso il posto.</translation>
+    </message>
+    <message>
+        <source>it is timeline %1 of its database, and this till last wrote to timeline %2, which another server (a standby made primary) took on</source>
+        <translation>è la linea temporale %1 del suo database, e questa cassa ha scritto per ultimo sulla linea temporale %2, che un altro server (uno standby diventato primario) ha proseguito</translation>
     </message>
 </context>
 <context>

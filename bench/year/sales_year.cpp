@@ -224,8 +224,13 @@ class BatchingStore : public journal::JournalStore {
     }
     return entries_.size() >= kBatch ? Flush() : journal::StoreOutcome{};
   }
-  journal::StoreOutcome MoveAside(journal::UtcMillis now, std::string& keptAs) override {
-    return store_.MoveAside(now, keptAs);
+  journal::StoreOutcome MoveAside(journal::UtcMillis now, journal::AsideReason why,
+                                  std::string& keptAs) override {
+    return store_.MoveAside(now, why, keptAs);
+  }
+  journal::StoreOutcome RowsFrom(std::int64_t first,
+                                 std::vector<journal::JournalEntry>& rows) override {
+    return store_.RowsFrom(first, rows);
   }
   void SetLockPatience(std::chrono::milliseconds patience) override {
     store_.SetLockPatience(patience);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "journal/journal_backup.h"
+#include "journal/kept_journals.h"
 
 namespace tillview::journal {
 namespace {
@@ -45,6 +46,14 @@ std::string MakeDailyCopy(const std::filesystem::path& journal, const std::files
     std::filesystem::remove(copies[i], error);
   }
   return {};
+}
+
+NumbersGiven NumbersInDailyCopies(const std::filesystem::path& folder) {
+  if (folder.empty()) {
+    return {};
+  }
+  const std::vector<std::filesystem::path> copies = DailyCopiesIn(folder);
+  return copies.empty() ? NumbersGiven{} : NumbersInJournalFile(copies.back());
 }
 
 }  // namespace tillview::journal

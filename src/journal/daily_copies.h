@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "journal/journal_entry.h"
 #include "journal/journal_time.h"
 
 namespace tillview::journal {
@@ -16,5 +17,9 @@ std::filesystem::path DailyCopyName(LocalDate day);
 // never touched. Returns why the copy could not be made, or "" (also when it was there).
 std::string MakeDailyCopy(const std::filesystem::path& journal, const std::filesystem::path& folder,
                           LocalDate day, std::size_t keep);
+
+// The highest numbers the newest daily copy in `folder` shows: a journal brought back from an
+// older backup goes on after them. Zeros when there is none.
+NumbersGiven NumbersInDailyCopies(const std::filesystem::path& folder);
 
 }  // namespace tillview::journal

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "journal/journal_entry.h"
 
@@ -18,6 +20,10 @@ enum class StoreTrouble {
   kNewerVersion,  // written by a newer program: left alone
   kOther,
 };
+
+// Why a journal is kept aside under a dated name: it is damaged, or it is behind the numbers this
+// till has given (a backup brought back, a journal begun afresh) and a new one goes on after them.
+enum class AsideReason { kDamaged, kBehind };
 
 struct StoreOutcome {
   StoreTrouble trouble = StoreTrouble::kNone;
@@ -43,9 +49,14 @@ class JournalStore {
   virtual StoreOutcome Append(std::span<const JournalEntry> entries,
                               std::span<const ReceiptRow> receipts) = 0;
 
-  // Keeps a damaged journal under a dated name beside it, so that a new one can start; nothing is
-  // deleted. Closes the store first. Gives the name it was kept under, or says why it could not.
-  virtual StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) = 0;
+  // Keeps the journal under a dated name beside it that says `why`, so that a new one can start;
+  // nothing is deleted. Closes the store first. Gives the name it was kept under, or says why it
+  // could not.
+  virtual StoreOutcome MoveAside(UtcMillis now, AsideReason why, std::string& keptAs) = 0;
+
+  // The rows from number `first` on, in order, as they were taken (their numbers and receipts
+  // cleared): what goes on into a new journal when this one is kept aside behind others' numbers.
+  virtual StoreOutcome RowsFrom(std::int64_t first, std::vector<JournalEntry>& rows) = 0;
 
   // How long a write waits for a lock another program holds before it says the journal is
   // locked; the default, a few milliseconds, keeps the mirror from ever waiting.

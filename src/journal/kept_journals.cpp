@@ -51,9 +51,10 @@ NumbersGiven ReadNumbers(const std::filesystem::path& file) {
   return numbers;
 }
 
-// The kept journals' own files: "journal-damaged-STAMP.sqlite", also when only its log was kept.
+// The kept journals' own files: "journal-damaged-STAMP.sqlite" or "journal-behind-STAMP.sqlite",
+// also when only its log was kept.
 std::set<std::filesystem::path> KeptFiles(const std::filesystem::path& journalFile) {
-  const std::string prefix = journalFile.stem().string() + "-damaged-";
+  const std::string stem = journalFile.stem().string();
   const std::string extension = journalFile.extension().string();
   std::set<std::filesystem::path> kept;
   std::error_code error;
@@ -64,7 +65,10 @@ std::set<std::filesystem::path> KeptFiles(const std::filesystem::path& journalFi
         name.resize(name.size() - suffix.size());
       }
     }
-    if (name.starts_with(prefix) && name.ends_with(extension)) {
+    const bool keptAside =
+        name.starts_with(stem + std::string(KeptAsideInfix(AsideReason::kDamaged))) ||
+        name.starts_with(stem + std::string(KeptAsideInfix(AsideReason::kBehind)));
+    if (keptAside && name.ends_with(extension)) {
       kept.insert(journalFile.parent_path() / name);
     }
   }
@@ -83,6 +87,11 @@ KeptJournals ReadKeptJournals(const std::filesystem::path& journalFile) {
     }
   }
   return kept;
+}
+
+NumbersGiven NumbersInJournalFile(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) ? ReadNumbers(file) : NumbersGiven{};
 }
 
 }  // namespace tillview::journal

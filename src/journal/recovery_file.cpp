@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "journal/recovery_line.h"
@@ -32,8 +33,8 @@ std::filesystem::path StateFolder() {
   return {};
 }
 
-// The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite.waiting".
-std::string WaitingFileName(const std::filesystem::path& journalFile) {
+// The journal's whole path, made a name: "%2Fhome%2Fshop%2Fjournal.sqlite" and an ending.
+std::string NameInStateFolder(const std::filesystem::path& journalFile, std::string_view ending) {
   std::string name;
   for (const char character : std::filesystem::absolute(journalFile).lexically_normal().string()) {
     if (character == '/' || character == '%') {
@@ -42,8 +43,14 @@ std::string WaitingFileName(const std::filesystem::path& journalFile) {
       name += character;
     }
   }
-  return name + ".waiting";
+  return name + std::string(ending);
 }
+
+std::string WaitingFileName(const std::filesystem::path& journalFile) {
+  return NameInStateFolder(journalFile, ".waiting");
+}
+
+constexpr const char* kMarkWord = "tillview-numbers";
 
 // `english` (marked with OWN_WORDS) names the file as %1 and the system's reason as %2. The
 // reason is taken first: looking the words up may set errno.
@@ -149,6 +156,59 @@ std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::p
     places.push_back(std::filesystem::path(runtime) / "tillview" / WaitingFileName(journalFile));
   }
   return places;
+}
+
+std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile) {
+  const std::filesystem::path folder = StateFolder();
+  return folder.empty() ? std::filesystem::path()
+                        : folder / NameInStateFolder(journalFile, ".numbers");
+}
+
+NumberingMarkWriter::~NumberingMarkWriter() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+  }
+}
+
+bool NumberingMarkWriter::Write(const NumbersGiven& numbers, std::string& problem) {
+  if (descriptor_ < 0) {
+    descriptor_ = OpenToWrite(file_, O_TRUNC, problem);
+    if (descriptor_ < 0) {
+      return false;
+    }
+  }
+  // Numbers of a fixed width: each line covers the one before whole.
+  char line[64];
+  const int length = std::snprintf(line, sizeof line, "%s %020lld %020lld\n", kMarkWord,
+                                   static_cast<long long>(numbers.lastSequence),
+                                   static_cast<long long>(numbers.lastReceiptNumber));
+  if (::pwrite(descriptor_, line, static_cast<std::size_t>(length), 0) != length) {
+    problem = SystemProblem(OWN_WORDS("journal", "cannot write %1: %2"), file_);
+    ::close(descriptor_);
+    descriptor_ = -1;
+    return false;
+  }
+  return true;
+}
+
+NumbersGiven ReadNumberingMark(const std::filesystem::path& file) {
+  std::string problem;
+  std::error_code error;
+  if (file.empty() || !std::filesystem::exists(file, error)) {
+    return {};
+  }
+  const std::optional<std::string> bytes = ReadWhole(file, problem);
+  if (!bytes || bytes->size() > 100) {
+    return {};
+  }
+  std::istringstream line(*bytes);
+  std::string word;
+  NumbersGiven numbers;
+  if (!(line >> word >> numbers.lastSequence >> numbers.lastReceiptNumber) || word != kMarkWord ||
+      numbers.lastSequence < 0 || numbers.lastReceiptNumber < 0) {
+    return {};
+  }
+  return numbers;
 }
 
 bool AppendToRecoveryFile(const std::filesystem::path& file, std::span<const JournalEntry> rows,

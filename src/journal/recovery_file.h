@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_entry.h"
@@ -25,6 +26,31 @@ std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile);
 // full): beside the journal ("journal.sqlite.waiting"), then in the user's runtime folder
 // ($XDG_RUNTIME_DIR/tillview/, which lasts until the user logs out) when there is one.
 std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::path& journalFile);
+
+// The numbers the journal has given, kept apart from it beside its recovery file
+// ("...journal.sqlite.numbers"): a journal brought back from a backup, or begun afresh after a
+// damaged one, goes on after them even when nothing else remembers them. Empty when there is no
+// state folder.
+std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile);
+// Writes the mark in `file`: one line of a fixed length, in place of the one before, on a
+// descriptor kept open, so that a write costs one system call; not synced, since a mark a power
+// cut takes back is only older.
+class NumberingMarkWriter {
+ public:
+  explicit NumberingMarkWriter(std::filesystem::path file) : file_(std::move(file)) {}
+  ~NumberingMarkWriter();
+  NumberingMarkWriter(const NumberingMarkWriter&) = delete;
+  NumberingMarkWriter& operator=(const NumberingMarkWriter&) = delete;
+
+  // False, with the reason, when it could not be written (it is tried again at the next write).
+  bool Write(const NumbersGiven& numbers, std::string& problem);
+
+ private:
+  std::filesystem::path file_;
+  int descriptor_ = -1;
+};
+// The mark as written; zeros when there is none or it cannot be read.
+NumbersGiven ReadNumberingMark(const std::filesystem::path& file);
 
 // Appends the rows to `file`, making it (mode 0600) and its folder (0700) when missing.
 // False, with the reason, when they could not all be written.

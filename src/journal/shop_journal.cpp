@@ -63,6 +63,10 @@ ShopJournal::ShopJournal(std::unique_ptr<JournalStore> store, Clock clock, Statu
       onStatus_(std::move(onStatus)),
       log_(log),
       settings_(std::move(settings)) {
+  keptApart_ = ReadNumberingMark(settings_.numberingMark);
+  if (settings_.numbersInCopies) {
+    keptApart_ = Highest(keptApart_, settings_.numbersInCopies());
+  }
   OpenStore(clock_());
   TakeInRecoveryFile();
 }
@@ -92,6 +96,7 @@ void ShopJournal::TakeTraffic(TrafficDirection direction, std::string_view text)
 }
 
 void ShopJournal::Take(JournalEntry entry) {
+  TakeUpRejoin();
   const UtcMillis now = clock_();
   entry.at = now;
   if (waiting_.size() >= settings_.mostWaiting) {
@@ -128,12 +133,114 @@ bool ShopJournal::OpenStore(UtcMillis now) {
     return false;
   }
   Adopt(tail);
+  if (tail.lastSequence > 0 && tail.lastSequence < keptApart_.lastSequence) {
+    // Behind the numbers this till has given: a journal brought back from a backup. Its rows go on
+    // being read where it is kept; the new journal never gives a number twice.
+    return BeginAfter(now, keptApart_, tail.lastSequence + 1, [this](const std::string& keptAs) {
+      return FillIn(
+          OwnWords("journal",
+                   "The journal is behind the numbers this till has given (up to row "
+                   "%1, receipt %2, as kept apart from the journal): it was brought "
+                   "back from a backup. It is kept as %3 and a new journal was "
+                   "started; numbering goes on from row %4, receipt %5."),
+          {std::to_string(keptApart_.lastSequence), std::to_string(keptApart_.lastReceiptNumber),
+           keptAs, std::to_string(numbering_.lastSequence + 1),
+           std::to_string(numbering_.lastReceiptNumber + 1)});
+    });
+  }
+  return true;
+}
+
+void ShopJournal::RejoinAfter(const NumbersGiven& elsewhere, std::int64_t partedAt,
+                              std::string where) {
+  const std::lock_guard lock(rejoinMutex_);
+  rejoin_ = Rejoin{elsewhere, partedAt, std::move(where)};
+  rejoinAsked_ = true;
+}
+
+// On the journal's thread: the rejoin asked for, once the journal can be written.
+void ShopJournal::TakeUpRejoin() {
+  if (!rejoinAsked_.load()) {
+    return;
+  }
+  std::optional<Rejoin> asked;
+  {
+    const std::lock_guard lock(rejoinMutex_);
+    asked = std::exchange(rejoin_, std::nullopt);
+    rejoinAsked_ = false;
+  }
+  const UtcMillis now = clock_();
+  if (asked && (store_->IsOpen() || OpenStore(now))) {
+    WriteAllWaiting();  // the rows taken so far are numbered in this journal, and carried with it
+  }
+  if (!asked || !store_->IsOpen()) {
+    if (asked) {
+      const std::lock_guard lock(rejoinMutex_);
+      rejoin_ = rejoin_ ? rejoin_ : asked;  // tried again once the journal works
+      rejoinAsked_ = true;
+    }
+    return;
+  }
+  const std::int64_t partedAt = asked->partedAt;
+  const std::int64_t lastBefore = numbering_.lastSequence;
+  BeginAfter(now, asked->elsewhere, partedAt, [&](const std::string& keptAs) {
+    return FillIn(
+        OwnWords("journal",
+                 "The journal parts from the rows the journal server %1 holds of this "
+                 "till at row %2 (the server holds them up to row %3): it was brought "
+                 "back from a backup, or begun afresh. It is kept as %4 and a new "
+                 "journal was started; numbering goes on from row %5, receipt %6, and "
+                 "the %7 lines from row %2 on go on in it as new rows."),
+        {asked->where, std::to_string(partedAt), std::to_string(asked->elsewhere.lastSequence),
+         keptAs, std::to_string(numbering_.lastSequence + 1),
+         std::to_string(numbering_.lastReceiptNumber + 1),
+         std::to_string(std::max<std::int64_t>(0, lastBefore - partedAt + 1))});
+  });
+}
+
+// Keeps the journal aside and begins a new one after `elsewhere` and every number given before;
+// the rows from `partedAt` on go on in it, first, as new rows. `whatHappened` gives the words
+// for the panel, once the new numbering stands.
+bool ShopJournal::BeginAfter(
+    UtcMillis now, const NumbersGiven& elsewhere, std::int64_t partedAt,
+    const std::function<std::string(const std::string& keptAs)>& whatHappened) {
+  std::vector<JournalEntry> carried;
+  const StoreOutcome read = store_->RowsFrom(partedAt, carried);
+  if (!read.Ok()) {
+    store_->Close();
+    Fail(now, read);
+    return false;
+  }
+  std::string keptAs;
+  const StoreOutcome moved = store_->MoveAside(now, AsideReason::kBehind, keptAs);
+  if (!moved.Ok()) {
+    Fail(now, moved);
+    return false;
+  }
+  keptApart_ = Highest(keptApart_, elsewhere);
+  numbering_.receipt.reset();
+  numbering_.lastLineWasHeader = false;
+  if (fromRecoveryFile_ > 0) {
+    fromRecoveryFile_ += carried.size();  // they go before the rows taken in, in the same count
+  }
+  waiting_.insert(waiting_.begin(), std::make_move_iterator(carried.begin()),
+                  std::make_move_iterator(carried.end()));
+  JournalTail tail;
+  const StoreOutcome opened = store_->Open(tail);
+  if (!opened.Ok()) {
+    Fail(now, {opened.trouble, "the journal is kept as " + keptAs + "; " + opened.detail});
+    return false;
+  }
+  Adopt(tail);
+  failing_ = false;
+  Tell(whatHappened(keptAs), "");
+  WriteWaiting();
   return true;
 }
 
 bool ShopJournal::BeginAfresh(UtcMillis now, const StoreOutcome& damage) {
   std::string keptAs;
-  const StoreOutcome moved = store_->MoveAside(now, keptAs);
+  const StoreOutcome moved = store_->MoveAside(now, AsideReason::kDamaged, keptAs);
   if (!moved.Ok()) {
     Fail(now, {StoreTrouble::kDamaged, damage.detail + "; " + moved.detail});
     return false;
@@ -166,18 +273,31 @@ void ShopJournal::Adopt(const JournalTail& tail) {
     numbering_.lastReceiptNumber = tail.lastReceipt ? tail.lastReceipt->number : 0;
     numbering_.lastLineWasHeader = tail.lastLineWasHeader;
   }
-  if (tail.journalsKeptAside > 0) {
+  if (tail.journalsKeptAside > 0 || tail.lastSequence == 0) {
     GoOnAfter(tail);
   }
 }
 
-// An empty journal beside damaged ones: its numbers follow theirs. Those a damaged journal no
-// longer shows may be on the journal server, which is asked when this program has given no
-// number yet (once it has, its own numbers are ahead of the server's).
+// An empty journal: its numbers follow those of the journals kept aside beside it and those kept
+// apart from it (the mark, the daily copies). Those a damaged journal no longer shows may be on
+// the journal server, which is asked when this program has given no number yet (once it has, its
+// own numbers are ahead of the server's).
 void ShopJournal::GoOnAfter(const JournalTail& tail) {
-  NumbersGiven given = tail.keptAside;
-  if (numbering_.lastSequence == 0 && settings_.numbersElsewhere) {
+  NumbersGiven given = Highest(tail.keptAside, keptApart_);
+  if (tail.journalsKeptAside > 0 && numbering_.lastSequence == 0 && settings_.numbersElsewhere) {
     given = Highest(given, settings_.numbersElsewhere());
+  }
+  const bool toldWhy = tail.journalsKeptAside > 0;  // the journal kept aside says why
+  if (!toldWhy && given.lastSequence > numbering_.lastSequence) {
+    Tell(FillIn(
+             OwnWords("journal",
+                      "The journal is new, but this till has given numbers before (up to row "
+                      "%1, receipt %2, as kept apart from the journal): numbering goes on from "
+                      "row %3, receipt %4."),
+             {std::to_string(given.lastSequence), std::to_string(given.lastReceiptNumber),
+              std::to_string(given.lastSequence + 1),
+              std::to_string(std::max(numbering_.lastReceiptNumber, given.lastReceiptNumber) + 1)}),
+         "");
   }
   numbering_.lastSequence = std::max(numbering_.lastSequence, given.lastSequence);
   numbering_.lastReceiptNumber = std::max(numbering_.lastReceiptNumber, given.lastReceiptNumber);
@@ -209,6 +329,7 @@ void ShopJournal::WriteWaiting() {
       return;
     }
     numbering_ = std::move(numbering);
+    KeepTheMark();
     ForgetWritten(count);
     if (onWritten_) {
       onWritten_(numbering_.lastSequence);
@@ -242,7 +363,32 @@ void ShopJournal::ForgetWritten(std::size_t count) {
   }
 }
 
+// The numbers given so far, kept apart from the journal; a mark that cannot be written is said
+// once in the log (the journal itself works).
+void ShopJournal::KeepTheMark() {
+  if (settings_.numberingMark.empty()) {
+    return;
+  }
+  if (!mark_) {
+    mark_.emplace(settings_.numberingMark);
+  }
+  std::string problem;
+  if (mark_->Write({numbering_.lastSequence, numbering_.lastReceiptNumber}, problem)) {
+    markTroubleTold_ = false;
+  } else if (!markTroubleTold_) {
+    markTroubleTold_ = true;
+    log_ << kMessagePrefix << "journal: "
+         << FillIn(OwnWords("journal",
+                            "the numbers given cannot be kept apart from the journal: "
+                            "%1"),
+                   {problem})
+         << '\n'
+         << std::flush;
+  }
+}
+
 void ShopJournal::RetryWaiting() {
+  TakeUpRejoin();
   const UtcMillis now = clock_();
   if (waiting_.empty() || (failing_ && now < retryAt_)) {
     return;
@@ -479,6 +625,7 @@ std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFo
   const std::filesystem::path file = shopFolder / kJournalFileName;
   settings.recoveryFile = RecoveryFileFor(file);
   settings.recoveryFallbacks = RecoveryFallbacksFor(file);
+  settings.numberingMark = NumberingMarkFor(file);
   return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
                                        std::move(onStatus), log, std::move(settings));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "journal/journal_entry.h"
 #include "journal/journal_store.h"
+#include "journal/recovery_file.h"
 #include "state/journal.h"
 
 namespace tillview::journal {
@@ -47,6 +50,13 @@ class ShopJournal : public Journal {
     // numbers given elsewhere (the journal server's for this till), which the damaged journal may
     // no longer show; it may take a moment. None asks nothing.
     std::function<NumbersGiven()> numbersElsewhere;
+    // Where the numbers given are kept apart from the journal, written after each write
+    // (NumberingMarkFor); a journal found behind them at the start is kept aside and a new one
+    // goes on after them. None keeps no mark.
+    std::filesystem::path numberingMark;
+    // Asked once, at the start, for the numbers the journal's other copies show (the daily
+    // copies), which count as the mark does. None asks nothing.
+    std::function<NumbersGiven()> numbersInCopies;
     // Rows wait for WriteTaken (the host calls it at the end of each wake of the register, once
     // the panel shows the items) and are written together, not each before the engine goes on;
     // a wake's rows are then in one transaction, and the window does not wait for the disk.
@@ -69,6 +79,13 @@ class ShopJournal : public Journal {
 
   void SetWrittenListener(WrittenListener listener) { onWritten_ = std::move(listener); }
 
+  // From any thread: `where` (the journal server) holds this till's rows up to the numbers
+  // `elsewhere`, and this journal's rows from `partedAt` on are not those it holds (the journal
+  // was brought back from a backup, or begun afresh). At its next item or retry the journal is
+  // kept aside, a new one goes on after every number given, and the rows from `partedAt` on go on
+  // in it as new rows; the panel and the log say so.
+  void RejoinAfter(const NumbersGiven& elsewhere, std::int64_t partedAt, std::string where);
+
   // The words last told; empty when the journal works.
   const std::string& Status() const { return status_; }
   // Rows not written yet.
@@ -87,7 +104,18 @@ class ShopJournal : public Journal {
     bool lastLineWasHeader = false;
   };
 
+  // A rejoin asked for by RejoinAfter, waiting for the journal's thread.
+  struct Rejoin {
+    NumbersGiven elsewhere;
+    std::int64_t partedAt = 0;
+    std::string where;
+  };
+
   void Take(JournalEntry entry);
+  void TakeUpRejoin();
+  bool BeginAfter(UtcMillis now, const NumbersGiven& elsewhere, std::int64_t partedAt,
+                  const std::function<std::string(const std::string& keptAs)>& whatHappened);
+  void KeepTheMark();
   void WriteWaiting();
   void WriteAllWaiting();
   void ForgetWritten(std::size_t count);
@@ -123,6 +151,13 @@ class ShopJournal : public Journal {
   std::size_t recovered_ = 0;
   // The recovery files whose rows were taken in at the start and wait with this run's.
   std::vector<std::filesystem::path> takenIn_;
+  // The numbers kept apart from the journal (its mark and its copies), as read at the start.
+  NumbersGiven keptApart_;
+  std::optional<NumberingMarkWriter> mark_;
+  bool markTroubleTold_ = false;
+  std::mutex rejoinMutex_;
+  std::optional<Rejoin> rejoin_;  // guarded by rejoinMutex_
+  std::atomic<bool> rejoinAsked_{false};
 };
 
 // The journal "journal.sqlite" of a shop folder, on the system's clock, with its recovery file in

@@ -38,12 +38,13 @@ bool AnyExists(const std::filesystem::path& file) {
   return false;
 }
 
-// "journal-damaged-20250512T081503Z.sqlite", then "-2", "-3" ... until no such files exist.
-std::filesystem::path AsideName(const std::filesystem::path& file, UtcMillis now) {
+// "journal-damaged-20250512T081503Z.sqlite" (or "journal-behind-..."), then "-2", "-3" ... until
+// no such files exist.
+std::filesystem::path AsideName(const std::filesystem::path& file, UtcMillis now, AsideReason why) {
   std::string stamp = FormatUtc(now);  // 2025-05-12T08:15:03.123Z
   stamp = stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) + "T" + stamp.substr(11, 2) +
           stamp.substr(14, 2) + stamp.substr(17, 2) + "Z";
-  const std::string stem = file.stem().string() + "-damaged-" + stamp;
+  const std::string stem = file.stem().string() + std::string(KeptAsideInfix(why)) + stamp;
   const std::string extension = file.extension().string();
   for (int attempt = 1;; ++attempt) {
     const std::string suffix = attempt == 1 ? "" : "-" + std::to_string(attempt);
@@ -544,9 +545,9 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
   return {};
 }
 
-StoreOutcome SqliteJournalStore::MoveAside(UtcMillis now, std::string& keptAs) {
+StoreOutcome SqliteJournalStore::MoveAside(UtcMillis now, AsideReason why, std::string& keptAs) {
   Close();
-  const std::filesystem::path aside = AsideName(file_, now);
+  const std::filesystem::path aside = AsideName(file_, now, why);
   for (const char* suffix : kFileSuffixes) {
     const std::filesystem::path from = WithSuffix(file_, suffix);
     std::error_code ignored;
@@ -560,6 +561,74 @@ StoreOutcome SqliteJournalStore::MoveAside(UtcMillis now, std::string& keptAs) {
     }
   }
   keptAs = aside.filename().string();
+  return {};
+}
+
+namespace {
+
+// A row read back as it was taken: its number, receipt and hashes are given again by the journal
+// that takes it.
+JournalEntry EntryOf(const LineRow& line) {
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::kPrintLine;
+  entry.at = line.at;
+  entry.text = line.text;
+  entry.typeLetter = line.typeLetter;
+  entry.use = line.use;
+  entry.amount = static_cast<std::int32_t>(line.amount);
+  if (line.department) {
+    entry.department = static_cast<std::int16_t>(*line.department);
+  }
+  entry.saleTotal = static_cast<std::int32_t>(line.saleTotal);
+  entry.operation = line.operation;
+  entry.payment = line.payment;
+  entry.demonstration = line.demonstration;
+  return entry;
+}
+
+JournalEntry EntryOf(const TrafficRow& traffic) {
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::kTraffic;
+  entry.at = traffic.at;
+  entry.text = traffic.text;
+  entry.direction =
+      traffic.fromRegister ? TrafficDirection::kFromRegister : TrafficDirection::kToRegister;
+  return entry;
+}
+
+}  // namespace
+
+StoreOutcome SqliteJournalStore::RowsFrom(std::int64_t first, std::vector<JournalEntry>& rows) {
+  rows.clear();
+  if (!connection_.IsOpen()) {
+    return {StoreTrouble::kOther, "the journal is not open"};
+  }
+  const ReadTransaction snapshot(connection_);
+  Statement lines(connection_.Handle(), kLineColumns + "WHERE seq >= ?1 ORDER BY seq");
+  Statement traffic(connection_.Handle(),
+                    std::string(kTrafficColumns) + "WHERE seq >= ?1 ORDER BY seq");
+  lines.Bind(1, first);
+  traffic.Bind(1, first);
+  std::vector<std::pair<std::int64_t, JournalEntry>> numbered;
+  int code = SQLITE_ROW;
+  while ((code = lines.Step()) == SQLITE_ROW) {
+    const LineRow line = LineRowOf(lines);
+    numbered.emplace_back(line.sequence, EntryOf(line));
+  }
+  if (code == SQLITE_DONE) {
+    while ((code = traffic.Step()) == SQLITE_ROW) {
+      const TrafficRow row = TrafficRowOf(traffic);
+      numbered.emplace_back(row.sequence, EntryOf(row));
+    }
+  }
+  if (!snapshot.Begun() || code != SQLITE_DONE) {
+    return Failure(code, "cannot read the rows to carry over");
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& one, const auto& other) { return one.first < other.first; });
+  for (auto& [sequence, entry] : numbered) {
+    rows.push_back(std::move(entry));
+  }
   return {};
 }
 

@@ -32,7 +32,8 @@ class SqliteJournalStore : public JournalStore {
   bool IsOpen() const override { return connection_.IsOpen(); }
   StoreOutcome Append(std::span<const JournalEntry> entries,
                       std::span<const ReceiptRow> receipts) override;
-  StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) override;
+  StoreOutcome MoveAside(UtcMillis now, AsideReason why, std::string& keptAs) override;
+  StoreOutcome RowsFrom(std::int64_t first, std::vector<JournalEntry>& rows) override;
   void SetLockPatience(std::chrono::milliseconds patience) override;
   std::string Where() const override { return file_.string(); }
 

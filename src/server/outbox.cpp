@@ -50,7 +50,10 @@ bool Outbox::Open(std::string& problem) {
   if (connection_.Execute("PRAGMA wal_autocheckpoint=0") != SQLITE_OK ||
       connection_.Execute("PRAGMA synchronous=NORMAL") != SQLITE_OK ||
       connection_.Execute("CREATE TABLE IF NOT EXISTS forwarded ("
-                          "server TEXT PRIMARY KEY, last_seq INTEGER NOT NULL)") != SQLITE_OK) {
+                          "server TEXT PRIMARY KEY, last_seq INTEGER NOT NULL)") != SQLITE_OK ||
+      connection_.Execute("CREATE TABLE IF NOT EXISTS forwarded_timeline ("
+                          "server TEXT PRIMARY KEY, system_identifier TEXT NOT NULL, "
+                          "timeline INTEGER NOT NULL)") != SQLITE_OK) {
     problem = FillIn(OwnWords("journal server", "cannot keep the forwarded mark in %1: %2"),
                      {file_.string(), connection_.LastError()});
     connection_.Close();
@@ -89,6 +92,59 @@ bool Outbox::WriteMark(const std::string& server, std::int64_t mark, std::string
     return false;
   }
   return true;
+}
+
+std::optional<ServerTimeline> Outbox::ReadTimeline(const std::string& server) {
+  Statement query(connection_.Handle(),
+                  "SELECT system_identifier, timeline FROM forwarded_timeline WHERE server = ?1");
+  query.BindText(1, server);
+  if (query.Step() != SQLITE_ROW) {
+    return std::nullopt;
+  }
+  return ServerTimeline{query.Text(0), query.Int(1)};
+}
+
+bool Outbox::WriteTimeline(const std::string& server, const ServerTimeline& timeline,
+                           std::string& problem) {
+  Statement write(connection_.Handle(),
+                  "INSERT INTO forwarded_timeline (server, system_identifier, timeline) "
+                  "VALUES (?1, ?2, ?3) ON CONFLICT (server) DO UPDATE SET "
+                  "system_identifier = excluded.system_identifier, timeline = excluded.timeline");
+  write.BindText(1, server);
+  write.BindText(2, timeline.systemIdentifier);
+  write.Bind(3, timeline.timeline);
+  if (write.Step() != SQLITE_DONE) {
+    problem = FillIn(OwnWords("journal server", "cannot write the forwarded mark: %1"),
+                     {connection_.LastError()});
+    return false;
+  }
+  return true;
+}
+
+bool Outbox::Bounds(std::int64_t& first, std::int64_t& last, std::string& problem) {
+  const journal::ReadTransaction snapshot(connection_);
+  Statement bounds(connection_.Handle(),
+                   "SELECT min(seq), max(seq) FROM (SELECT min(seq) AS seq FROM line UNION ALL "
+                   "SELECT max(seq) FROM line UNION ALL SELECT min(seq) FROM traffic UNION ALL "
+                   "SELECT max(seq) FROM traffic)");
+  if (!snapshot.Begun() || bounds.Step() != SQLITE_ROW) {
+    problem = FillIn(OwnWords("journal", "cannot read the journal: %1"), {connection_.LastError()});
+    return false;
+  }
+  first = bounds.IsNull(0) ? 0 : bounds.Int(0);
+  last = bounds.IsNull(1) ? 0 : bounds.Int(1);
+  return true;
+}
+
+std::optional<std::pair<journal::UtcMillis, std::string>> Outbox::RowAt(std::int64_t sequence) {
+  Statement row(connection_.Handle(),
+                "SELECT at, text FROM line WHERE seq = ?1 UNION ALL "
+                "SELECT at, text FROM traffic WHERE seq = ?1");
+  row.Bind(1, sequence);
+  if (row.Step() != SQLITE_ROW) {
+    return std::nullopt;
+  }
+  return std::pair{journal::ParseUtc(row.Text(0)).value_or(0), row.Text(1)};
 }
 
 bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::string& problem) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal_entry.h"
@@ -29,6 +31,14 @@ struct OutboxBatch {
   std::size_t Rows() const { return lines.size() + traffic.size(); }
 };
 
+// Which server a till last wrote to, as PostgreSQL tells its servers apart: the system identifier
+// (the same on a standby as on the primary it was copied from) and the timeline (one more on a
+// standby promoted to primary than on the primary it followed).
+struct ServerTimeline {
+  std::string systemIdentifier;
+  std::int64_t timeline = 0;
+};
+
 // The local journal as the sender sees it, on a connection of the sender's own: the rows not yet
 // forwarded to a server, and the mark of how far that server has them. The mark lives in the
 // journal's own file, in a table of its own ("forwarded": one row a server), which older programs
@@ -50,6 +60,18 @@ class Outbox {
   bool ReadMark(const std::string& server, std::int64_t& mark, std::string& problem);
   // Called only once the server has committed every row up to `mark`.
   bool WriteMark(const std::string& server, std::int64_t mark, std::string& problem);
+
+  // The server this till last wrote to at `server` (an address's place); nothing when none is
+  // known.
+  std::optional<ServerTimeline> ReadTimeline(const std::string& server);
+  bool WriteTimeline(const std::string& server, const ServerTimeline& timeline,
+                     std::string& problem);
+
+  // The journal's first and last row numbers; zeros when it has none.
+  bool Bounds(std::int64_t& first, std::int64_t& last, std::string& problem);
+  // The time and text of row `sequence` (a line or an item of traffic); nothing when there is no
+  // such row.
+  std::optional<std::pair<journal::UtcMillis, std::string>> RowAt(std::int64_t sequence);
 
   // Up to `most` rows after `mark`, in one snapshot of the journal.
   bool Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::string& problem);

@@ -29,6 +29,12 @@ std::optional<journal::NumbersGiven> NumbersOnServer(const ServerAddress& server
     problem = failure.words;
     return std::nullopt;
   }
+  return NumbersOnServer(session, till, silence, problem);
+}
+
+std::optional<journal::NumbersGiven> NumbersOnServer(PgSession& session, const std::string& till,
+                                                     std::chrono::milliseconds silence,
+                                                     std::string& problem) {
   const PgResult highest = session.Run(kHighestOfTheTill, PgParams().Text(till), silence);
   if (!highest.Ok()) {
     if (MeansNoTables(highest.SqlState())) {

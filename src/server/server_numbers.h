@@ -5,6 +5,7 @@
 #include <string>
 
 #include "journal/journal_entry.h"
+#include "server/pg_session.h"
 #include "server/server_address.h"
 
 namespace tillview::server {
@@ -15,6 +16,10 @@ namespace tillview::server {
 // nothing, with why, when the server cannot be asked within `silence`.
 std::optional<journal::NumbersGiven> NumbersOnServer(const ServerAddress& server,
                                                      const std::string& till,
+                                                     std::chrono::milliseconds silence,
+                                                     std::string& problem);
+// The same on a session open on the server.
+std::optional<journal::NumbersGiven> NumbersOnServer(PgSession& session, const std::string& till,
                                                      std::chrono::milliseconds silence,
                                                      std::string& problem);
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "journal/journal_schema.h"
+#include "journal/kept_journals.h"
+#include "server/server_numbers.h"
 #include "server/server_schema.h"
 #include "words/message_prefix.h"
 #include "words/own_words.h"
@@ -122,6 +124,14 @@ bool MeansChainBroken(const std::string& sqlState) {
   return sqlState == "TVC01" || sqlState == "TVC02";
 }
 
+// Rows of another till under this one's name: two tills were given one name.
+std::string OtherLinesWords(const std::string& till) {
+  return FillIn(OwnWords("journal server",
+                         "holds other lines under this till's name \"%1\" (another till has the "
+                         "same name): give this till a name of its own in tillview.conf"),
+                {till});
+}
+
 }  // namespace
 
 std::string ServerWords(ServerState state, const ServerAddress& server, const std::string& reason) {
@@ -147,6 +157,12 @@ std::string ServerWords(ServerState state, const ServerAddress& server, const st
       return FillIn(OwnWords("journal server",
                              "The journal server %1 %2: this till's lines are "
                              "kept here."),
+                    {name, reason});
+    case ServerState::kReplaced:
+      return FillIn(OwnWords("journal server",
+                             "The journal server %1 was replaced: %2. This till's lines are kept "
+                             "here and not sent to it; its owner must take it out of use, or make "
+                             "it follow the server that took its place."),
                     {name, reason});
   }
   return FillIn(OwnWords("journal server", "The journal server %1."), {name});
@@ -243,6 +259,25 @@ void ServerSender::Run() {
       }
       forwarded_ = mark;
     }
+    if (std::exchange(justConnected_, false)) {
+      const Joined joined = Join(outbox);
+      if (joined == Joined::kRejoining) {
+        // The journal goes on in a new one at its next item or retry; this one's rows go no
+        // further.
+        if (!WaitForTheNewJournal(outbox)) {
+          return;
+        }
+        outbox.Close();
+        mark = -1;
+        continue;
+      }
+      if (joined != Joined::kJoined) {
+        if (!failedAgain()) {
+          return;
+        }
+        continue;
+      }
+    }
     mark = CheckedMark(mark);
     OutboxBatch batch;
     if (!outbox.Read(mark, settings_.mostPerBatch, batch, problem)) {
@@ -252,6 +287,9 @@ void ServerSender::Run() {
       continue;
     }
     if (batch.Empty()) {
+      if (State() != ServerState::kForwarding) {
+        Tell(ServerState::kForwarding, "", "");  // connected, and nothing waits
+      }
       const Woken woken = WaitForRows(mark);
       if (woken == Woken::kIdle && !session_.Run("SELECT 1", settings_.silence).Ok()) {
         Tell(ServerState::kUnreachable, "", "the connection was lost while idle");
@@ -279,6 +317,9 @@ void ServerSender::Run() {
     mark = batch.lastSequence;
     forwarded_ = mark;
     retry = settings_.firstRetry;
+    if (timelineToKeep_ && outbox.WriteTimeline(server_.place, *timelineToKeep_, problem)) {
+      timelineToKeep_.reset();
+    }
   }
 }
 
@@ -335,22 +376,151 @@ bool ServerSender::Register() {
   if (!AskWhatTheServerHas()) {
     return false;
   }
-  Tell(ServerState::kForwarding, "", "");
+  // "Connected" is said once the server took rows, or once nothing waits: a server that then
+  // refuses them is told once, not after a "connected" at every retry.
+  justConnected_ = true;
   return true;
 }
 
 // The server is asked on every connection how far it holds this till's rows, rather than trusted
 // to hold what it once committed: a server brought back from a backup lacks the later ones.
 bool ServerSender::AskWhatTheServerHas() {
-  const PgResult held = session_.Run(
-      "SELECT coalesce(greatest((SELECT max(seq) FROM tillview.line WHERE till = $1), "
-      "(SELECT max(seq) FROM tillview.traffic WHERE till = $1)), 0)",
-      PgParams().Text(till_), settings_.silence);
-  if (!held.Ok() || held.Rows() != 1) {
-    Failed(held, OwnWords("journal server", "cannot be read by this till"));
+  std::string problem;
+  const std::optional<journal::NumbersGiven> held =
+      NumbersOnServer(session_, till_, settings_.silence, problem);
+  if (!held) {
+    Failed(PgResult::Failed(problem), OwnWords("journal server", "cannot be read by this till"));
     return false;
   }
-  serverHas_ = held.Int(0, 0);
+  serverNumbers_ = *held;
+  serverHas_ = held->lastSequence;
+  return true;
+}
+
+ServerSender::Joined ServerSender::Join(Outbox& outbox) {
+  const Joined timeline = JoinTheTimeline(outbox);
+  return timeline == Joined::kJoined ? JoinTheRows(outbox) : timeline;
+}
+
+// One primary: a server that is an older timeline of the one this till last wrote to (the old
+// primary back beside the standby promoted in its place) would part from it row by row, unseen.
+// A standby promoted after the till last wrote (a newer timeline) holds what it wrote.
+ServerSender::Joined ServerSender::JoinTheTimeline(Outbox& outbox) {
+  const PgResult found = session_.Run(
+      "SELECT system_identifier::text, ('x' || lpad(substr(pg_walfile_name("
+      "pg_current_wal_lsn()), 1, 8), 16, '0'))::bit(64)::bigint FROM pg_control_system()",
+      settings_.silence);
+  if (!found.Ok() || found.Rows() != 1) {
+    if (!session_.IsOpen()) {
+      Failed(found, OwnWords("journal server", "cannot be read by this till"));
+      return Joined::kFailed;
+    }
+    Note("cannot tell which timeline the server " + server_.shown + " is: " + found.Problem());
+    return Joined::kJoined;
+  }
+  const ServerTimeline now{found.Text(0, 0), found.Int(0, 1)};
+  const std::optional<ServerTimeline> before = outbox.ReadTimeline(server_.place);
+  if (before && before->systemIdentifier == now.systemIdentifier &&
+      now.timeline < before->timeline) {
+    Tell(ServerState::kReplaced,
+         FillIn(OwnWords("journal server",
+                         "it is timeline %1 of its database, and this till last wrote to "
+                         "timeline %2, which another server (a standby made primary) took on"),
+                {std::to_string(now.timeline), std::to_string(before->timeline)}),
+         "system identifier " + now.systemIdentifier);
+    session_.Close();
+    return Joined::kRefused;
+  }
+  timelineToKeep_.reset();
+  if (!before || before->systemIdentifier != now.systemIdentifier ||
+      before->timeline != now.timeline) {
+    timelineToKeep_ = now;
+  }
+  return Joined::kJoined;
+}
+
+// Whether the journal holds the server's rows of this till: a journal behind them (brought back
+// from a backup), or begun afresh under numbers the server holds, parts from them at some row.
+// It then goes on in a new journal after the server's numbers, and the rows from the parting on
+// go there as new rows. A journal that shares none of the server's rows is another till's,
+// unless it was begun afresh beside a kept one.
+ServerSender::Joined ServerSender::JoinTheRows(Outbox& outbox) {
+  const std::int64_t held = serverNumbers_.lastSequence;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::string problem;
+  if (held <= 0 || !outbox.Bounds(first, last, problem) || first == 0 || first > held) {
+    if (!problem.empty()) {
+      Note(problem);
+    }
+    return Joined::kJoined;  // nothing to compare: the rows go as they are
+  }
+  const std::int64_t highest = std::min(held, last);
+  const std::optional<bool> sameHighest = SameRowOnServer(outbox, highest);
+  if (!sameHighest) {
+    return Joined::kFailed;
+  }
+  if (*sameHighest && last >= held) {
+    return Joined::kJoined;
+  }
+  std::int64_t partedAt = last + 1;
+  if (!*sameHighest) {
+    // The rows are the same up to the parting and differ (or are missing there) after it.
+    std::int64_t low = first;
+    std::int64_t high = highest;
+    while (low < high) {
+      const std::int64_t middle = low + (high - low) / 2;
+      const std::optional<bool> same = SameRowOnServer(outbox, middle);
+      if (!same) {
+        return Joined::kFailed;
+      }
+      if (*same) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    partedAt = low;
+  }
+  if (partedAt == first && journal::ReadKeptJournals(journalFile_).count == 0) {
+    Tell(ServerState::kRefused, OtherLinesWords(till_),
+         "row " + std::to_string(partedAt) + " differs");
+    session_.Close();
+    return Joined::kRefused;
+  }
+  Note("this till's journal parts from the rows the server " + server_.shown +
+       " holds of it at row " + std::to_string(partedAt) + " (the server holds them up to row " +
+       std::to_string(held) + "): the journal goes on in a new one after them");
+  journal_.RejoinAfter(serverNumbers_, partedAt, server_.shown);
+  return Joined::kRejoining;
+}
+
+// Whether row `sequence` of the journal is on the server as it is here: the same time and the
+// same text under the same number. Nothing when the server did not answer.
+std::optional<bool> ServerSender::SameRowOnServer(Outbox& outbox, std::int64_t sequence) {
+  const PgResult theirs = session_.Run(
+      "SELECT (extract(epoch FROM at) * 1000)::bigint, text FROM tillview.line "
+      "WHERE till = $1 AND seq = $2 UNION ALL "
+      "SELECT (extract(epoch FROM at) * 1000)::bigint, text FROM tillview.traffic "
+      "WHERE till = $1 AND seq = $2",
+      PgParams().Text(till_).Int(sequence), settings_.silence);
+  if (!theirs.Ok()) {
+    Failed(theirs, OwnWords("journal server", "cannot be read by this till"));
+    return std::nullopt;
+  }
+  const auto ours = outbox.RowAt(sequence);
+  return ours && theirs.Rows() == 1 && theirs.Int(0, 0) == ours->first &&
+         theirs.Bytes(0, 1) == ours->second;
+}
+
+// Until the journal has gone on in a new file (the program's writer does it at its next item, or
+// within its retry interval); false when the sender is stopped meanwhile.
+bool ServerSender::WaitForTheNewJournal(const Outbox& outbox) {
+  while (outbox.StillTheJournal()) {
+    if (!Pause(settings_.firstRetry)) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -459,12 +629,7 @@ bool ServerSender::SameRowsOnServer(const OutboxBatch& batch, std::int64_t mark)
     if (mine != ours.end() &&
         (mine->second.first != held.Int(row, 1) || *mine->second.second != held.Bytes(row, 2))) {
       session_.Run("ROLLBACK", settings_.silence);
-      Tell(ServerState::kRefused,
-           FillIn(OwnWords("journal server",
-                           "holds other lines under this till's name \"%1\" (another till has "
-                           "the same name, or this till's journal was begun afresh): give this "
-                           "till a name of its own in tillview.conf"),
-                  {till_}),
+      Tell(ServerState::kRefused, OtherLinesWords(till_),
            "row " + std::to_string(mine->first) + " differs");
       return false;
     }
@@ -520,6 +685,9 @@ bool ServerSender::Pause(std::chrono::milliseconds duration) {
 }
 
 void ServerSender::Tell(ServerState state, const std::string& reason, const std::string& detail) {
+  if (Stopping()) {
+    return;  // a wait cut short by the end is no news of the server
+  }
   const std::string words = ServerWords(state, server_, reason);
   {
     const std::lock_guard lock(mutex_);

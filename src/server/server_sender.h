@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class ServerState {
   kUnreachable,  // the server cannot be reached: the rows wait in the local journal
   kRefused,      // the server said no (the login, the rights, another till's rows): they wait
   kNewerLayout,  // the server's tables are a newer Tillview's: they wait
+  kReplaced,     // the server is an older timeline than the one this till last wrote to: they wait
 };
 
 // The points of a forwarding transaction, where a test may break in.
@@ -81,11 +83,20 @@ class ServerSender {
  private:
   enum class Sent { kAll, kFailed, kSwitchedOff };
   enum class Woken { kRows, kIdle, kStopping };
+  // What a new connection found: the server takes this journal's rows; the journal goes on in a
+  // new one after the server's rows; the server may not have them (another timeline, another
+  // till's rows); the server did not answer.
+  enum class Joined { kJoined, kRejoining, kRefused, kFailed };
 
   void Run();
   bool Connect();
   bool Register();
   bool AskWhatTheServerHas();
+  Joined Join(Outbox& outbox);
+  Joined JoinTheTimeline(Outbox& outbox);
+  Joined JoinTheRows(Outbox& outbox);
+  std::optional<bool> SameRowOnServer(Outbox& outbox, std::int64_t sequence);
+  bool WaitForTheNewJournal(const Outbox& outbox);
   std::int64_t CheckedMark(std::int64_t mark);
   Sent Send(const OutboxBatch& batch, std::int64_t mark);
   bool SameRowsOnServer(const OutboxBatch& batch, std::int64_t mark);
@@ -111,8 +122,11 @@ class ServerSender {
   bool switchedOff_ = false;  // the sender's thread alone
   std::string lastNote_;      // the sender's thread alone
   // The last row of this till that the server holds, as it said on connecting; -1 once taken
-  // into account. The sender's thread alone.
+  // into account. The sender's thread alone, as are the three below.
   std::int64_t serverHas_ = -1;
+  journal::NumbersGiven serverNumbers_;  // the highest row and receipt numbers of the till there
+  bool justConnected_ = false;           // the server's timeline and rows are still to be compared
+  std::optional<ServerTimeline> timelineToKeep_;  // kept once a row was written to the server
 
   mutable std::mutex mutex_;
   std::int64_t newest_ = 0;  // the last row the journal said it wrote

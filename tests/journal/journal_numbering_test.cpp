@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/daily_copies.h"
 #include "journal/sqlite_connection.h"
 #include "journal_fixture.h"
 #include "shop_folder.h"
@@ -175,6 +176,88 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"LinesRootOverwritten", OverwriteTheLinesRoot},
                       DamageCase{"NewestLinesOverwritten", OverwriteTheNewestLines}),
     CaseName());
+
+// A journal brought back from a backup, or removed, while the journal server is away: the till
+// goes on after the numbers it kept apart from the journal (the mark beside the recovery file, or
+// the newest daily copy), never giving one twice, and says what it did.
+struct KeptApartCase {
+  const char* name;
+  bool mark;      // else a daily copy
+  bool restored;  // else the journal was removed
+};
+
+class NumbersKeptApart : public RomeTime, public ::testing::WithParamInterface<KeptApartCase> {
+ protected:
+  journal::ShopJournal::Settings Writing() const {
+    journal::ShopJournal::Settings settings;
+    if (GetParam().mark) {
+      settings.numberingMark = shop_.Path() / "state" / "journal.sqlite.numbers";
+    } else {
+      settings.numbersInCopies = [stick = shop_.Path() / "stick"] {
+        return journal::NumbersInDailyCopies(stick);
+      };
+    }
+    return settings;
+  }
+  bool KeptBehind() const {
+    for (const auto& entry : std::filesystem::directory_iterator(shop_.Path())) {
+      if (entry.path().filename().string().starts_with("journal-behind-")) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  ShopFolder shop_;
+};
+
+TEST_P(NumbersKeptApart, AJournalBehindThemGoesOnAfterThem) {
+  const KeptApartCase& path = GetParam();
+  JournalUnderTest till(shop_.Path(), Writing());
+  Sell(till, 2, "FIRST");
+  till.Close();
+  const std::filesystem::path backup = shop_.Path() / "backup.sqlite";
+  std::filesystem::copy_file(till.File(), backup);
+  till.Reopen(Writing());
+  Sell(till, 3, "SECOND");
+  till.Close();
+  const Numbers given = ReadableNumbers(till.File());
+  ASSERT_EQ(*given.rows.rbegin(), 20);
+  std::filesystem::create_directories(shop_.Path() / "stick");
+  ASSERT_EQ(journal::MakeDailyCopy(till.File(), shop_.Path() / "stick",
+                                   journal::LocalDateOf(till.now), 7),
+            "");
+
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::remove(till.File().string() + suffix);
+  }
+  if (path.restored) {
+    std::filesystem::copy_file(backup, till.File());
+  }
+  till.now += 60'000;
+  till.Reopen(Writing());
+  Sell(till, 1, "THIRD");
+
+  const Numbers fresh = ReadableNumbers(till.File());
+  ASSERT_FALSE(fresh.rows.empty());
+  EXPECT_EQ(*fresh.rows.begin(), 21) << "a row number given twice";
+  EXPECT_EQ(*fresh.receipts.begin(), 6) << "a receipt given twice";
+  ASSERT_EQ(till.told.size(), 1U) << till.log.str();
+  EXPECT_THAT(till.told[0], HasSubstr("up to row 20, receipt 5, as kept apart from the journal"));
+  EXPECT_THAT(till.told[0], HasSubstr("numbering goes on from row 21, receipt 6."));
+  EXPECT_THAT(till.log.str(), HasSubstr("numbering goes on from row 21, receipt 6."));
+  EXPECT_EQ(KeptBehind(), path.restored) << "the journal brought back is kept, not lost";
+  if (path.restored) {
+    EXPECT_THAT(till.told[0], HasSubstr("brought back from a backup"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumbersKeptApart,
+                         ::testing::Values(KeptApartCase{"RestoredMarkKept", true, true},
+                                           KeptApartCase{"RestoredDailyCopy", false, true},
+                                           KeptApartCase{"RemovedMarkKept", true, false},
+                                           KeptApartCase{"RemovedDailyCopy", false, false}),
+                         CaseName());
 
 }  // namespace
 }  // namespace tillview::testing

@@ -32,6 +32,7 @@
 #include "gui/shop/settings_dialog.h"
 #include "gui/shop/shop_check_bar.h"
 #include "gui/shop/shop_folder_box.h"
+#include "journal/daily_copies.h"
 #include "journal/journal_schema.h"
 #include "journal/shop_journal.h"
 #include "link/library_link.h"
@@ -214,6 +215,11 @@ void OpenTheJournal(const CommandLine& line, RunningTill& till) {
   }
   journal::ShopJournal::Settings writing;
   writing.numbersElsewhere = NumbersOnTheServer(till.journalSettings);
+  if (!till.journalSettings.backupFolder.empty()) {
+    writing.numbersInCopies = [folder = till.journalSettings.backupFolder] {
+      return journal::NumbersInDailyCopies(folder);
+    };
+  }
   writing.writeAtEndOfWake = true;
   till.shopJournal = journal::OpenShopJournal(
       mirrored.ShopFolder(),
