@@ -1617,6 +1617,26 @@ altro dispositivo o sim.
         <source> (the places before it could not be used: %1)</source>
         <translation> (i posti precedenti non erano utilizzabili: %1)</translation>
     </message>
+    <message>
+        <source>seq %1: missing (the head kept in %2 is seq %1)</source>
+        <translation>seq %1: mancante (la testa conservata in %2 è seq %1)</translation>
+    </message>
+    <message>
+        <source>seq %1..%2: missing (the head kept in %3 is seq %2)</source>
+        <translation>seq %1..%2: mancanti (la testa conservata in %3 è seq %2)</translation>
+    </message>
+    <message>
+        <source>seq %1: changed (the head kept in %2 has another hash)</source>
+        <translation>seq %1: cambiata (la testa conservata in %2 ha un altro hash)</translation>
+    </message>
+    <message>
+        <source>receipt %1: figures differ</source>
+        <translation>scontrino %1: i totali non corrispondono</translation>
+    </message>
+    <message>
+        <source>day %1: figures differ</source>
+        <translation>giorno %1: i totali non corrispondono</translation>
+    </message>
 </context>
 <context>
     <name>journal backup</name>
@@ -1866,6 +1886,26 @@ altro dispositivo o sim.
     <message>
         <source>The journal server %1 %2: this till&apos;s lines are kept here.</source>
         <translation>Il server del giornale %1 %2: le righe di questa cassa sono conservate qui.</translation>
+    </message>
+    <message>
+        <source>rows gone: the server holds figures of this till but none of its rows</source>
+        <translation>righe sparite: il server ha i totali di questa cassa ma nessuna delle sue righe</translation>
+    </message>
+    <message>
+        <source>figures differ: the day figures count other paid sales than the receipts</source>
+        <translation>i totali non corrispondono: i totali del giorno contano vendite pagate diverse da quelle degli scontrini</translation>
+    </message>
+    <message>
+        <source>seq %1: missing (the till&apos;s journal %2 says it sent it)</source>
+        <translation>seq %1: mancante (il giornale della cassa %2 dice di averla inviata)</translation>
+    </message>
+    <message>
+        <source>seq %1..%2: missing (the till&apos;s journal %3 says it sent them)</source>
+        <translation>seq %1..%2: mancanti (il giornale della cassa %3 dice di averle inviate)</translation>
+    </message>
+    <message>
+        <source>seq %1: changed (the till&apos;s journal %2 sent it with another hash)</source>
+        <translation>seq %1: cambiata (il giornale della cassa %2 l&apos;ha inviata con un altro hash)</translation>
     </message>
 </context>
 <context>

@@ -478,8 +478,10 @@ std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFo
   const std::filesystem::path file = shopFolder / kJournalFileName;
   settings.recoveryFile = RecoveryFileFor(file);
   settings.recoveryFallbacks = RecoveryFallbacksFor(file);
-  return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
-                                       std::move(onStatus), log, std::move(settings));
+  auto store = std::make_unique<SqliteJournalStore>(file);
+  store->KeepHeadMarkIn(HeadMarkFileFor(file));
+  return std::make_unique<ShopJournal>(std::move(store), NowUtcMillis, std::move(onStatus), log,
+                                       std::move(settings));
 }
 
 }  // namespace tillview::journal

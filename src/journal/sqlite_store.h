@@ -8,6 +8,7 @@
 
 #include "journal/checkpointer.h"
 #include "journal/day_figure_table.h"
+#include "journal/head_mark.h"
 #include "journal/journal_chain.h"
 #include "journal/journal_store.h"
 #include "journal/sqlite_connection.h"
@@ -34,6 +35,8 @@ class SqliteJournalStore : public JournalStore {
                       std::span<const ReceiptRow> receipts) override;
   StoreOutcome MoveAside(UtcMillis now, std::string& keptAs) override;
   void SetLockPatience(std::chrono::milliseconds patience) override;
+  // Keeps the mark of the chain's head in `file` too (head_mark.h) after each commit.
+  void KeepHeadMarkIn(std::filesystem::path file);
   std::string Where() const override { return file_.string(); }
 
  private:
@@ -66,6 +69,7 @@ class SqliteJournalStore : public JournalStore {
   std::optional<ChainHash> chainHead_;
   bool chainStarted_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
+  std::unique_ptr<HeadMarkKeeper> headMark_;
   std::chrono::microseconds lockPatience_{10'000};  // read by SQLite's busy handler
   std::int64_t logLimit_;
   int logLimitPages_ = 0;
