@@ -42,6 +42,12 @@ std::filesystem::path HeadMarkFileFor(const std::filesystem::path& journalFile) 
 }
 
 std::optional<HeadMark> ReadHeadMark(const std::filesystem::path& file) {
+  // A pipe or a device planted under the mark's name is never read: it would wait or never end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error) ||
+      std::filesystem::file_size(file, error) > 256 || error) {
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (text.size() > 256 || !text.starts_with("tillview chain head\nseq ")) {
