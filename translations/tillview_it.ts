@@ -1629,6 +1629,26 @@ altro dispositivo o sim.
         <source>the numbers given cannot be kept apart from the journal: %1</source>
         <translation>i numeri dati non possono essere conservati a parte dal giornale: %1</translation>
     </message>
+    <message>
+        <source>seq %1: missing (the head kept in %2 is seq %1)</source>
+        <translation>seq %1: mancante (la testa conservata in %2 è seq %1)</translation>
+    </message>
+    <message>
+        <source>seq %1..%2: missing (the head kept in %3 is seq %2)</source>
+        <translation>seq %1..%2: mancanti (la testa conservata in %3 è seq %2)</translation>
+    </message>
+    <message>
+        <source>seq %1: changed (the head kept in %2 has another hash)</source>
+        <translation>seq %1: cambiata (la testa conservata in %2 ha un altro hash)</translation>
+    </message>
+    <message>
+        <source>receipt %1: figures differ</source>
+        <translation>scontrino %1: i totali non corrispondono</translation>
+    </message>
+    <message>
+        <source>day %1: figures differ</source>
+        <translation>giorno %1: i totali non corrispondono</translation>
+    </message>
 </context>
 <context>
     <name>journal backup</name>
@@ -1898,6 +1918,26 @@ altro dispositivo o sim.
     <message>
         <source>it is timeline %1 of its database, and this till last wrote to timeline %2, which another server (a standby made primary) took on</source>
         <translation>è la linea temporale %1 del suo database, e questa cassa ha scritto per ultimo sulla linea temporale %2, che un altro server (uno standby diventato primario) ha proseguito</translation>
+    </message>
+    <message>
+        <source>rows gone: the server holds figures of this till but none of its rows</source>
+        <translation>righe sparite: il server ha i totali di questa cassa ma nessuna delle sue righe</translation>
+    </message>
+    <message>
+        <source>figures differ: the day figures count other paid sales than the receipts</source>
+        <translation>i totali non corrispondono: i totali del giorno contano vendite pagate diverse da quelle degli scontrini</translation>
+    </message>
+    <message>
+        <source>seq %1: missing (the till&apos;s journal %2 says it sent it)</source>
+        <translation>seq %1: mancante (il giornale della cassa %2 dice di averla inviata)</translation>
+    </message>
+    <message>
+        <source>seq %1..%2: missing (the till&apos;s journal %3 says it sent them)</source>
+        <translation>seq %1..%2: mancanti (il giornale della cassa %3 dice di averle inviate)</translation>
+    </message>
+    <message>
+        <source>seq %1: changed (the till&apos;s journal %2 sent it with another hash)</source>
+        <translation>seq %1: cambiata (il giornale della cassa %2 l&apos;ha inviata con un altro hash)</translation>
     </message>
 </context>
 <context>

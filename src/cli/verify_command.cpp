@@ -29,8 +29,8 @@ int Tell(const std::string& journal, const journal::ChainReport& report, std::os
   return 0;
 }
 
-int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std::ostream& out,
-                std::ostream& errors) {
+int VerifyLocal(const std::filesystem::path& shop, const server::JournalSettings& settings,
+                const CommandLine& line, std::ostream& out, std::ostream& errors) {
   if (line.till) {
     errors << kMessagePrefix
            << OwnWords("command line",
@@ -42,7 +42,7 @@ int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std:
   const std::filesystem::path file = shop / journal::kJournalFileName;
   journal::ChainReport report;
   std::string problem;
-  if (!journal::VerifyJournalFile(file, report, problem)) {
+  if (!journal::VerifyJournalFile(file, report, problem, settings.backupFolder)) {
     errors << kMessagePrefix << CannotVerify(problem) << '\n';
     return 1;
   }
@@ -51,8 +51,9 @@ int VerifyLocal(const std::filesystem::path& shop, const CommandLine& line, std:
 
 // Each till's chain on the journal server: its faults, each after the till's name unless --till
 // chose one, or a summary a till.
-int VerifyServer(const server::ServerAddress& address, const CommandLine& line, std::ostream& out,
-                 std::ostream& errors) {
+int VerifyServer(const std::filesystem::path& shop, const server::JournalSettings& settings,
+                 const CommandLine& line, std::ostream& out, std::ostream& errors) {
+  const server::ServerAddress& address = *settings.server;
   constexpr std::chrono::seconds kSilence{30};
   server::PgSession session;
   server::PgSession::ConnectFailure failure;
@@ -67,7 +68,11 @@ int VerifyServer(const server::ServerAddress& address, const CommandLine& line, 
   }
   std::vector<server::TillChain> chains;
   std::string problem;
-  if (!server::VerifyServerChains(session, line.till.value_or(""), kSilence, chains, problem)) {
+  // This till's own journal says how far the server has its rows.
+  const std::optional<server::ForwardedMark> own =
+      server::ReadForwardedMark(shop / journal::kJournalFileName, address.place, settings.till);
+  if (!server::VerifyServerChains(session, line.till.value_or(""), kSilence, chains, problem,
+                                  own)) {
     errors << kMessagePrefix
            << CannotVerify(FillIn(OwnWords("journal server", "the journal server %1 %2"),
                                   {address.shown, problem}))
@@ -108,9 +113,9 @@ int VerifyJournal(const CommandLine& line, std::ostream& out, std::ostream& erro
     errors << kMessagePrefix << said << '\n';
   }
   if (settings.server) {
-    return VerifyServer(*settings.server, line, out, errors);
+    return VerifyServer(shop.folder, settings, line, out, errors);
   }
-  return VerifyLocal(shop.folder, line, out, errors);
+  return VerifyLocal(shop.folder, settings, line, out, errors);
 }
 
 }  // namespace tillview

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "journal/figure_check.h"
+#include "journal/head_mark.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_connection.h"
 #include "journal/stored_rows.h"
@@ -175,19 +177,25 @@ std::string ChainSummary(const ChainReport& report) {
 
 namespace {
 
-ChainLink LinkOf(const LineRow& line) {
-  ChainLink link{line.sequence, ChainHashFrom(line.previousHash), ChainHashFrom(line.hash), {}};
-  if (link.previous) {
-    link.recomputed = ChainHashOf(*link.previous, line);
-  }
-  return link;
+bool OfSecondEncoding(std::int64_t sequence, const ChainRecord& record) {
+  return record.keptColumnsFrom && sequence >= *record.keptColumnsFrom;
 }
 
-ChainLink LinkOf(const TrafficRow& traffic) {
+// The row a query of kLineColumns (or kTrafficColumns) stands on, its hash made again in the
+// encoding it was written in.
+ChainLink LinkOfRow(const Statement& row, ChainRowKind kind, const ChainRecord& record) {
+  const int hashes = kind == ChainRowKind::kLine ? 12 : 4;
   ChainLink link{
-      traffic.sequence, ChainHashFrom(traffic.previousHash), ChainHashFrom(traffic.hash), {}};
-  if (link.previous) {
-    link.recomputed = ChainHashOf(*link.previous, traffic);
+      row.Int(0), ChainHashFrom(row.TextView(hashes)), ChainHashFrom(row.TextView(hashes + 1)), {}};
+  if (!link.previous) {
+    return link;
+  }
+  if (OfSecondEncoding(link.sequence, record)) {
+    link.recomputed = ChainHashOfColumns(*link.previous, kind, KeptColumnsIn(row, kind));
+  } else if (kind == ChainRowKind::kLine) {
+    link.recomputed = FirstEncodingHashOf(*link.previous, LineRowOf(row));
+  } else {
+    link.recomputed = FirstEncodingHashOf(*link.previous, TrafficRowOf(row));
   }
   return link;
 }
@@ -214,13 +222,78 @@ bool ReadRecord(Connection& connection, ChainRecord& record, std::string& proble
                      {connection.LastError()});
     return false;
   }
+  if (connection.QueryInt("PRAGMA user_version").value_or(0) >= kChainEncodingVersion) {
+    record.keptColumnsFrom =
+        connection.QueryInt("SELECT first_seq FROM chain_encoding WHERE encoding = " +
+                            std::to_string(static_cast<int>(ChainEncoding::kKeptColumns)));
+  }
   return true;
+}
+
+// The hash the journal keeps for row `sequence`, if it holds the row.
+std::optional<ChainHash> HashOfRow(Connection& connection, std::int64_t sequence) {
+  Statement row(connection.Handle(),
+                "SELECT hash FROM line WHERE seq = ?1 UNION ALL SELECT hash FROM traffic WHERE "
+                "seq = ?1");
+  row.Bind(1, sequence);
+  if (row.Step() != SQLITE_ROW) {
+    return std::nullopt;
+  }
+  return ChainHashFrom(row.TextView(0)).value_or(ChainHash{});
+}
+
+void AddOnce(std::vector<std::string>& faults, std::string fault) {
+  if (std::find(faults.begin(), faults.end(), fault) == faults.end()) {
+    faults.push_back(std::move(fault));
+  }
+}
+
+// The journal's rows against a mark of its head kept elsewhere (`where`): the marked row must be
+// there with the hash it had. A mark of rows before the journal's first was made of a journal
+// moved aside since, and says nothing of this one.
+void CompareWithMark(Connection& connection, const HeadMark& mark, const std::string& where,
+                     ChainReport& report) {
+  if (report.rows > 0 && mark.sequence < report.firstSequence) {
+    return;
+  }
+  const std::optional<ChainHash> kept = HashOfRow(connection, mark.sequence);
+  if (kept && *kept == mark.hash) {
+    return;
+  }
+  const std::int64_t firstGone = report.rows > 0 ? report.lastSequence + 1 : 1;
+  if (!kept && mark.sequence >= firstGone) {
+    AddOnce(report.faults,
+            mark.sequence == firstGone
+                ? FillIn(OwnWords("journal", "seq %1: missing (the head kept in %2 is seq %1)"),
+                         {std::to_string(firstGone), where})
+                : FillIn(OwnWords("journal", "seq %1..%2: missing (the head kept in %3 is seq %2)"),
+                         {std::to_string(firstGone), std::to_string(mark.sequence), where}));
+    return;
+  }
+  AddOnce(report.faults,
+          FillIn(OwnWords("journal", "seq %1: changed (the head kept in %2 has another hash)"),
+                 {std::to_string(mark.sequence), where}));
+}
+
+void CompareWithMarks(Connection& connection, const HeadMarkPlaces& places, ChainReport& report) {
+  if (!places.markFile.empty()) {
+    if (const std::optional<HeadMark> mark = ReadHeadMark(places.markFile)) {
+      CompareWithMark(connection, *mark, places.markFile.string(), report);
+    }
+  }
+  if (!places.dailyCopies.empty()) {
+    if (const auto copy = NewestDailyCopy(places.dailyCopies)) {
+      if (const std::optional<HeadMark> mark = HeadOfJournalCopy(*copy)) {
+        CompareWithMark(connection, *mark, copy->string(), report);
+      }
+    }
+  }
 }
 
 }  // namespace
 
-bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
-                       std::string& problem) {
+bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report, std::string& problem,
+                       const std::filesystem::path& dailyCopies) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     problem = FillIn(OwnWords("journal", "there is no journal %1"), {file.string()});
@@ -231,11 +304,12 @@ bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
     problem = FillIn(OwnWords("journal", "cannot open %1"), {file.string()});
     return false;
   }
-  return VerifyJournal(connection, file.string(), report, problem);
+  return VerifyJournal(connection, file.string(), report, problem,
+                       {HeadMarkFileFor(file), dailyCopies});
 }
 
 bool VerifyJournal(Connection& connection, const std::string& name, ChainReport& report,
-                   std::string& problem) {
+                   std::string& problem, const HeadMarkPlaces& marks) {
   if (!connection.IsOpen()) {
     problem = FillIn(OwnWords("journal", "the journal %1 is not open"), {name});
     return false;
@@ -245,7 +319,7 @@ bool VerifyJournal(Connection& connection, const std::string& name, ChainReport&
     problem = FillIn(OwnWords("journal", "%1 is not a Tillview journal"), {name});
     return false;
   }
-  if (version < kSchemaVersion) {
+  if (version < kChainVersion) {
     problem = FillIn(OwnWords("journal",
                               "%1 is of an older Tillview's layout (%2) and has no chain yet: "
                               "Tillview adds one when it next opens the journal"),
@@ -267,10 +341,10 @@ bool VerifyJournal(Connection& connection, const std::string& name, ChainReport&
   // of traffic under the same number.
   while (lineCode == SQLITE_ROW || trafficCode == SQLITE_ROW) {
     if (lineCode == SQLITE_ROW && (trafficCode != SQLITE_ROW || lines.Int(0) <= traffic.Int(0))) {
-      walk.Take(LinkOf(LineRowOf(lines)));
+      walk.Take(LinkOfRow(lines, ChainRowKind::kLine, record));
       lineCode = lines.Step();
     } else {
-      walk.Take(LinkOf(TrafficRowOf(traffic)));
+      walk.Take(LinkOfRow(traffic, ChainRowKind::kTraffic, record));
       trafficCode = traffic.Step();
     }
   }
@@ -279,6 +353,14 @@ bool VerifyJournal(Connection& connection, const std::string& name, ChainReport&
     return false;
   }
   report = walk.Finish();
+  CompareWithMarks(connection, marks, report);
+  if (version >= kDayFiguresVersion) {
+    if (const int code = CheckFiguresAgainstLines(connection.Handle(), report.faults);
+        code != SQLITE_OK) {
+      problem = FillIn(OwnWords("journal", "cannot read %1: %2"), {name, connection.LastError()});
+      return false;
+    }
+  }
   return true;
 }
 

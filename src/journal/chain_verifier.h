@@ -30,6 +30,8 @@ struct ChainRecord {
   std::optional<ChainHash> headHash;
   bool keepsHead =
       false;  // a till's own journal: the head is its last row, written with each batch
+  // The first row of the second encoding (journal_chain.h); none: every row is of the first.
+  std::optional<std::int64_t> keptColumnsFrom;
 };
 
 struct ChainReport {
@@ -75,13 +77,23 @@ class ChainWalk {
 
 class Connection;
 
-// Verifies the journal in the SQLite file `file`, read-only. False, with `problem`, when it cannot
-// be read; faults are in the report.
-bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report,
-                       std::string& problem);
+// Where a journal's head is marked outside its file (head_mark.h): the mark in the user's state
+// folder, and the folder of its daily copies, whose newest holds the head of its day. Empty: not
+// looked at.
+struct HeadMarkPlaces {
+  std::filesystem::path markFile;
+  std::filesystem::path dailyCopies;
+};
+
+// Verifies the journal in the SQLite file `file`, read-only: its chain, its head against the
+// marks kept elsewhere (its mark in the state folder, and the newest copy in `dailyCopies` when
+// given), and its receipts' and days' figures against its lines. False, with `problem`, when it
+// cannot be read; faults are in the report.
+bool VerifyJournalFile(const std::filesystem::path& file, ChainReport& report, std::string& problem,
+                       const std::filesystem::path& dailyCopies = {});
 // The same on a connection open on the journal `name`, in one read transaction.
 bool VerifyJournal(Connection& connection, const std::string& name, ChainReport& report,
-                   std::string& problem);
+                   std::string& problem, const HeadMarkPlaces& marks = {});
 
 // The report's one-line summary: the rows, their numbers and where the chain began.
 std::string ChainSummary(const ChainReport& report);

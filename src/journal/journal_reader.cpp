@@ -2,6 +2,7 @@
 
 #include "journal/chain_verifier.h"
 #include "journal/day_figure_table.h"
+#include "journal/head_mark.h"
 #include "journal/journal_schema.h"
 #include "journal/sqlite_store.h"
 #include "journal/stored_rows.h"
@@ -118,7 +119,8 @@ bool JournalReader::Open(const std::filesystem::path& file, std::string& problem
 ChainCheck JournalReader::VerifyChain() {
   ChainCheck check;
   ChainReport report;
-  check.walked = VerifyJournal(connection_, file_.string(), report, check.problem);
+  check.walked = VerifyJournal(connection_, file_.string(), report, check.problem,
+                               {HeadMarkFileFor(file_), {}});
   check.faults = std::move(report.faults);
   check.summary = ChainSummary(report);
   return check;

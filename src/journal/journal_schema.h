@@ -16,10 +16,14 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 6;
+inline constexpr std::int32_t kSchemaVersion = 7;
+// The first layout with the chain.
+inline constexpr std::int32_t kChainVersion = 3;
 // The first layout with the day figures as they are counted now (departments net of what was
 // taken back, and the items as rung): an older journal's are counted afresh from its lines.
 inline constexpr std::int32_t kDayFiguresVersion = 6;
+// The first layout that marks where the chain's second encoding begins.
+inline constexpr std::int32_t kChainEncodingVersion = 7;
 
 // The tables of a journal as the first version made them; kUpgrades bring them up to date, a new
 // journal's as an old one's, so that both have the same layout. Times are UTC, as FormatUtc writes
@@ -141,6 +145,38 @@ CREATE TABLE figure_day (
 )sql";
 }
 
+// The second encoding of the chain (journal_chain.h): every column of a row as it is kept. A
+// journal brought up to date keeps its rows of the first encoding, and chain_encoding names the
+// row the second begins at (the one after its last row; the first row of a new journal). The
+// chain's head only moves on to a row the journal holds, with that row's hash: a head written back
+// to an earlier row, or to a hash no row has, is refused, as is taking it away.
+constexpr const char* ChainEncodingStep() {
+  return R"sql(
+CREATE TABLE chain_encoding (
+  encoding  INTEGER PRIMARY KEY,  -- ChainEncoding
+  first_seq INTEGER NOT NULL      -- the first row hashed in it
+);
+INSERT INTO chain_encoding (encoding, first_seq)
+  SELECT 2, 1 + max(coalesce((SELECT max(seq) FROM line), 0),
+                    coalesce((SELECT max(seq) FROM traffic), 0));
+CREATE TRIGGER chain_encoding_kept_on_update BEFORE UPDATE ON chain_encoding
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps the encodings of its chain'); END;
+CREATE TRIGGER chain_encoding_kept_on_delete BEFORE DELETE ON chain_encoding
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps the encodings of its chain'); END;
+CREATE TRIGGER chain_head_on_a_row_on_insert BEFORE INSERT ON chain_head
+  WHEN new.hash IS NOT (SELECT hash FROM line WHERE seq = new.seq
+                        UNION ALL SELECT hash FROM traffic WHERE seq = new.seq)
+  BEGIN SELECT RAISE(ABORT, 'the chain''s head is the last row written'); END;
+CREATE TRIGGER chain_head_on_a_row_on_update BEFORE UPDATE ON chain_head
+  WHEN new.seq < old.seq
+    OR new.hash IS NOT (SELECT hash FROM line WHERE seq = new.seq
+                        UNION ALL SELECT hash FROM traffic WHERE seq = new.seq)
+  BEGIN SELECT RAISE(ABORT, 'the chain''s head only moves on to the last row written'); END;
+CREATE TRIGGER chain_head_kept_on_delete BEFORE DELETE ON chain_head
+  BEGIN SELECT RAISE(ABORT, 'the journal keeps the head of its chain'); END;
+)sql";
+}
+
 // The steps from one version to the next: kUpgrades[v - 1] makes a journal of version v one of
 // version v + 1. Each runs in the transaction that sets the new version.
 inline constexpr const char* kUpgrades[] = {
@@ -171,6 +207,8 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
     // 6: the departments' figures net of the corrections and adjustments that took from them:
     // the day figures are counted afresh from the lines once the steps have run.
     "DELETE FROM day_figure; DELETE FROM figure_day;",
+    // 7: the chain's second encoding, and the guard of its head.
+    ChainEncodingStep(),
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

@@ -626,8 +626,10 @@ std::unique_ptr<ShopJournal> OpenShopJournal(const std::filesystem::path& shopFo
   settings.recoveryFile = RecoveryFileFor(file);
   settings.recoveryFallbacks = RecoveryFallbacksFor(file);
   settings.numberingMark = NumberingMarkFor(file);
-  return std::make_unique<ShopJournal>(std::make_unique<SqliteJournalStore>(file), NowUtcMillis,
-                                       std::move(onStatus), log, std::move(settings));
+  auto store = std::make_unique<SqliteJournalStore>(file);
+  store->KeepHeadMarkIn(HeadMarkFileFor(file));
+  return std::make_unique<ShopJournal>(std::move(store), NowUtcMillis, std::move(onStatus), log,
+                                       std::move(settings));
 }
 
 }  // namespace tillview::journal

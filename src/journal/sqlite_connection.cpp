@@ -72,6 +72,10 @@ bool Statement::IsNull(int column) const {
   return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
+int Statement::Type(int column) const {
+  return sqlite3_column_type(statement_, column);
+}
+
 std::int64_t Statement::Int(int column) const {
   return sqlite3_column_int64(statement_, column);
 }

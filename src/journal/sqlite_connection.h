@@ -37,6 +37,9 @@ class Statement {
   void Reset();
 
   bool IsNull(int column) const;
+  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL: the kind the column
+  // holds as stored, to be asked before any other reading of the column converts it.
+  int Type(int column) const;
   std::int64_t Int(int column) const;
   std::optional<std::int64_t> OptionalInt(int column) const;
   std::string Text(int column) const;  // text or blob, byte for byte

@@ -316,6 +316,12 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
   if (code != SQLITE_OK) {
     return Failure(code, "cannot read the last traffic");
   }
+  // A head past the last row marks rows taken from the end: their numbers are not given again.
+  const std::int64_t head =
+      connection_.QueryInt("SELECT max(seq) FROM chain_head", &code).value_or(0);
+  if (code != SQLITE_OK) {
+    return Failure(code, "cannot read the chain's head");
+  }
   tail = JournalTail{};
   tail.lastSequence = std::max(lastLine, lastTraffic);
 
@@ -350,6 +356,7 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
   } else if (code != SQLITE_DONE) {
     return Failure(code, "cannot read the last receipt");
   }
+  tail.lastSequence = std::max(tail.lastSequence, head);
   if (tail.lastSequence == 0) {
     // A journal begun afresh: the damaged ones kept beside it say where their numbering stopped.
     const KeptJournals kept = ReadKeptJournals(file_);
@@ -357,6 +364,10 @@ StoreOutcome SqliteJournalStore::ReadTail(JournalTail& tail) {
     tail.keptAside = kept.numbers;
   }
   return {};
+}
+
+void SqliteJournalStore::KeepHeadMarkIn(std::filesystem::path file) {
+  headMark_ = std::make_unique<HeadMarkKeeper>(std::move(file));
 }
 
 void SqliteJournalStore::SetLockPatience(std::chrono::milliseconds patience) {
@@ -542,6 +553,9 @@ StoreOutcome SqliteJournalStore::Append(std::span<const JournalEntry> entries,
     }
     return failure;
   }
+  if (headMark_ && !entries.empty() && chainHead_) {
+    headMark_->Keep({entries.back().sequence, *chainHead_});
+  }
   return {};
 }
 
@@ -561,6 +575,9 @@ StoreOutcome SqliteJournalStore::MoveAside(UtcMillis now, AsideReason why, std::
     }
   }
   keptAs = aside.filename().string();
+  if (headMark_) {
+    headMark_->Forget();
+  }
   return {};
 }
 

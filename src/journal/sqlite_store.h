@@ -8,6 +8,7 @@
 
 #include "journal/checkpointer.h"
 #include "journal/day_figure_table.h"
+#include "journal/head_mark.h"
 #include "journal/journal_chain.h"
 #include "journal/journal_store.h"
 #include "journal/sqlite_connection.h"
@@ -35,6 +36,8 @@ class SqliteJournalStore : public JournalStore {
   StoreOutcome MoveAside(UtcMillis now, AsideReason why, std::string& keptAs) override;
   StoreOutcome RowsFrom(std::int64_t first, std::vector<JournalEntry>& rows) override;
   void SetLockPatience(std::chrono::milliseconds patience) override;
+  // Keeps the mark of the chain's head in `file` too (head_mark.h) after each commit.
+  void KeepHeadMarkIn(std::filesystem::path file);
   std::string Where() const override { return file_.string(); }
 
  private:
@@ -67,6 +70,7 @@ class SqliteJournalStore : public JournalStore {
   std::optional<ChainHash> chainHead_;
   bool chainStarted_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
+  std::unique_ptr<HeadMarkKeeper> headMark_;
   std::chrono::microseconds lockPatience_{10'000};  // read by SQLite's busy handler
   std::int64_t logLimit_;
   int logLimitPages_ = 0;

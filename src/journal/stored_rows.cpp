@@ -47,6 +47,58 @@ TrafficRow TrafficRowOf(const Statement& row) {
           row.Text(5)};
 }
 
+namespace {
+
+// The kinds the program writes in a column: one of SQLite's, and whether it may be empty.
+struct ColumnKind {
+  int storage = SQLITE_INTEGER;
+  bool nullable = false;
+};
+
+constexpr ColumnKind kInteger{SQLITE_INTEGER, false};
+constexpr ColumnKind kIntegerOrNull{SQLITE_INTEGER, true};
+constexpr ColumnKind kText{SQLITE_TEXT, false};
+constexpr ColumnKind kTextOrNull{SQLITE_TEXT, true};
+constexpr ColumnKind kBlob{SQLITE_BLOB, false};
+
+// seq, at, type, text, receipt, amount, amount_use, department, sale_total, operation, payment,
+// demonstration.
+constexpr ColumnKind kLineKinds[] = {kInteger,       kText,          kText,       kBlob,
+                                     kIntegerOrNull, kIntegerOrNull, kTextOrNull, kIntegerOrNull,
+                                     kInteger,       kTextOrNull,    kTextOrNull, kInteger};
+// seq, at, direction, text.
+constexpr ColumnKind kTrafficKinds[] = {kInteger, kText, kText, kBlob};
+
+ChainValue KeptValue(const Statement& row, int column, ColumnKind kind) {
+  const int stored = row.Type(column);
+  if (stored == SQLITE_NULL) {
+    return kind.nullable ? ChainValue::Null() : ChainValue::Foreign(stored, {});
+  }
+  if (stored != kind.storage) {
+    return ChainValue::Foreign(stored, row.TextView(column));
+  }
+  return stored == SQLITE_INTEGER ? ChainValue::Integer(row.Int(column))
+                                  : ChainValue::Bytes(row.TextView(column));
+}
+
+}  // namespace
+
+ChainColumns KeptColumnsIn(const Statement& row, ChainRowKind kind) {
+  ChainColumns columns;
+  const auto take = [&](const auto& kinds) {
+    int column = 0;
+    for (const ColumnKind& columnKind : kinds) {
+      columns.push_back(KeptValue(row, column++, columnKind));
+    }
+  };
+  if (kind == ChainRowKind::kLine) {
+    take(kLineKinds);
+  } else {
+    take(kTrafficKinds);
+  }
+  return columns;
+}
+
 LineRow LineRowOf(const JournalEntry& entry) {
   LineRow line;
   line.sequence = entry.sequence;

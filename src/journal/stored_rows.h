@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "journal/journal_chain.h"
 #include "journal/journal_entry.h"
 #include "journal/journal_schema.h"
 #include "journal/journal_source.h"
@@ -34,6 +35,12 @@ inline constexpr const char* kTrafficColumns =
     "SELECT seq, at, direction, text, prev_hash, hash FROM traffic ";
 
 TrafficRow TrafficRowOf(const Statement& row);
+
+// The chain's columns of the row a query of kLineColumns or kTrafficColumns stands on, each as it
+// is kept: a value of a kind the program never writes in that column is taken as foreign, so
+// that it cannot give the hash of a row the program wrote. Asked before any other reading of the
+// row.
+ChainColumns KeptColumnsIn(const Statement& row, ChainRowKind kind);
 
 // A row about to be written as it will be read back, for its hash.
 LineRow LineRowOf(const JournalEntry& entry);

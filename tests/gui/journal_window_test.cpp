@@ -640,14 +640,17 @@ class JournalWindowTest : public QObject {
     }
     QTest::mouseClick(verify, Qt::LeftButton);
     QVERIFY(AnswersDelivered(shop.window));
-    QVERIFY2(verified->text().endsWith(QStringLiteral(": 1 fault.")), qPrintable(verified->text()));
+    // The row, and the receipt and day whose figures it no longer gives.
+    QVERIFY2(verified->text().endsWith(QStringLiteral(": 3 faults.")),
+             qPrintable(verified->text()));
     QCOMPARE(shop.Find<QPlainTextEdit>("ChainFaults")->toPlainText(),
-             QStringLiteral("seq 2: changed"));
+             QStringLiteral("seq 2: changed\nreceipt 1: figures differ\nday 2025-05-11: figures "
+                            "differ"));
 
     JournalWindow later(shop.till.File());
     const QString said = later.findChild<QLabel*>(QStringLiteral("ChainVerified"))->text();
     QVERIFY2(said.startsWith(QStringLiteral("Last verified ")) &&
-                 said.endsWith(QStringLiteral(": 1 fault.")),
+                 said.endsWith(QStringLiteral(": 3 faults.")),
              qPrintable(said));
     qunsetenv("XDG_CONFIG_HOME");
   }

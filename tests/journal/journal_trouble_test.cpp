@@ -189,7 +189,7 @@ std::string NewerJournal(Scene& scene) {
   const std::filesystem::path file = scene.folder / journal::kJournalFileName;
   const std::string setUp =
       "CREATE TABLE line2 (x); PRAGMA application_id=" + std::to_string(journal::kApplicationId) +
-      "; PRAGMA user_version=7;";
+      "; PRAGMA user_version=" + std::to_string(journal::kSchemaVersion + 1) + ";";
   if (newer.Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK ||
       newer.Execute(setUp.c_str()) != SQLITE_OK) {
     return "cannot make a journal of a newer layout";

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "first_encoding.h"
 #include "journal/period_report.h"
 #include "journal_fixture.h"
 #include "shop_days.h"
@@ -162,6 +163,7 @@ TEST_F(UpgradingAJournal, AVersionFourJournalGetsItsDayFiguresCountedFromItsLine
   const std::filesystem::path file = shop.Path() / journal::kJournalFileName;
   // The same journal as the layout before the day figures left it.
   {
+    MakeFirstEncodingJournal(file);
     journal::Connection connection;
     ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
     ASSERT_EQ(

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,76 @@ INSTANTIATE_TEST_SUITE_P(
         Tampering{"LastRowRemoved", "DELETE FROM tillview.line WHERE till = 'front' AND seq = 16",
                   "seq 16: missing\n"}),
     CaseName());
+
+// Edits of the server's rows that keep every row whole in itself: the whole type of a line is
+// under its hash, and a till's rows taken from the end, or all of them, are found by the server's
+// figures of the till and by the till's own journal, which says how far it sent its rows there
+// (the shop's settings name the till "front"). Each fault is told after the till's name.
+class ForgedServer : public ChainOnTheServer, public ::testing::WithParamInterface<Tampering> {
+ protected:
+  void SetUp() override {
+    ChainOnTheServer::SetUp();
+    std::ofstream(TillsShop() / "tillview.conf") << "till = front\n";
+  }
+  // The front till's own shop folder, with its journal.
+  std::filesystem::path TillsShop() const { return shop_.Path() / "front"; }
+  ProgramRun VerifyOnTheTill() {
+    return RunProgram(ProgramBesideThisOne("tillview"),
+                      {"--shop", TillsShop().string(), "--journal", postgres_.Connection("journal"),
+                       "--verify-journal"},
+                      {});
+  }
+};
+
+TEST_P(ForgedServer, IsFound) {
+  const ProgramRun untouched = VerifyOnTheTill();
+  ASSERT_EQ(untouched.status, 0) << untouched.out;
+  const ProgramRun tampered =
+      Psql(std::string(kDropTheTriggers) +
+           "DROP TRIGGER kept_as_written ON tillview.receipt_figures; " + GetParam().sql);
+  ASSERT_EQ(tampered.status, 0) << tampered.errors;
+  std::string expected = GetParam().expected;
+  const std::string journal = "{journal}";
+  if (const std::size_t at = expected.find(journal); at != std::string::npos) {
+    expected.replace(at, journal.size(), (TillsShop() / "journal.sqlite").string());
+  }
+  const ProgramRun verified = VerifyOnTheTill();
+  EXPECT_EQ(verified.status, 1) << verified.errors;
+  EXPECT_EQ(verified.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForgedServer,
+    ::testing::Values(
+        Tampering{"TypeLengthened",
+                  "UPDATE tillview.line SET type = '\\x6458'::bytea WHERE till = 'front' AND "
+                  "seq = 16",
+                  "front: seq 16: changed\n"},
+        Tampering{"LastSaleDeleted",
+                  "DELETE FROM tillview.line WHERE till = 'front' AND seq >= 9; "
+                  "DELETE FROM tillview.traffic WHERE till = 'front' AND seq >= 9; "
+                  "DELETE FROM tillview.receipt_figures WHERE till = 'front' AND number = 2",
+                  "front: seq 9..16: missing (the till's journal {journal} says it sent them)\n"},
+        Tampering{"AllRowsDeleted",
+                  "DELETE FROM tillview.line WHERE till = 'front'; "
+                  "DELETE FROM tillview.traffic WHERE till = 'front'",
+                  "front: rows gone: the server holds figures of this till but none of its rows\n"
+                  "front: seq 1..16: missing (the till's journal {journal} says it sent them)\n"}),
+    CaseName());
+
+// Without the till's own journal at hand, the server's figures of the till still tell that its
+// rows are gone.
+TEST_F(ChainOnTheServer, ATillWhoseRowsAreGoneSaysSoFromTheFiguresAlone) {
+  ASSERT_EQ(Psql(std::string(kDropTheTriggers) +
+                 "DELETE FROM tillview.line WHERE till = 'front'; DELETE FROM tillview.traffic "
+                 "WHERE till = 'front'")
+                .status,
+            0);
+  const ProgramRun verified = Verify();
+  EXPECT_EQ(verified.status, 1) << verified.errors;
+  EXPECT_EQ(verified.out,
+            "rows gone: the server holds figures of this till but none of its rows\n");
+}
 
 }  // namespace
 }  // namespace tillview::testing
