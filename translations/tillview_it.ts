@@ -2096,6 +2096,10 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
         <translation>Vendite lasciate aperte</translation>
     </message>
     <message>
+        <source>Sales broken off (register lost or changed)</source>
+        <translation>Vendite interrotte (registratore perso o cambiato)</translation>
+    </message>
+    <message>
         <source>Demonstration (left out)</source>
         <translation>Dimostrazione (esclusa)</translation>
     </message>

@@ -63,6 +63,7 @@ class ShopJournal : public Journal {
   void TakePrintLine(const PrintLineRecord& line) override;
   void TakeTraffic(TrafficDirection direction, std::string_view text) override;
 
+  void BreakOffReceipt() override;
   void RetryWaiting() override;
   void WriteTaken() override;
   void KeepEverythingAtEnd(std::chrono::milliseconds bound) override;
@@ -85,6 +86,9 @@ class ShopJournal : public Journal {
     std::int64_t lastReceiptNumber = 0;
     std::optional<ReceiptRow> receipt;
     bool lastLineWasHeader = false;
+    // The receipt was broken off with no row after it: the next row carries it on (the server
+    // takes a receipt with the rows that changed it).
+    bool brokenOffUnsent = false;
   };
 
   void Take(JournalEntry entry);
@@ -99,6 +103,7 @@ class ShopJournal : public Journal {
   bool OpenStore(UtcMillis now);
   bool BeginAfresh(UtcMillis now, const StoreOutcome& damage);
   void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
+  static void BreakOffAfter(const JournalEntry& entry, Numbering& numbering);
   void Adopt(const JournalTail& tail);
   void GoOnAfter(const JournalTail& tail);
   void Fail(UtcMillis now, const StoreOutcome& outcome);

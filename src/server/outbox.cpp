@@ -112,14 +112,14 @@ bool Outbox::Read(std::int64_t mark, std::size_t most, OutboxBatch& batch, std::
                   std::string(journal::kLineColumns) + "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
   Statement traffic(connection_.Handle(), std::string(journal::kTrafficColumns) +
                                               "WHERE seq > ?1 AND seq <= ?2 ORDER BY seq");
-  // A receipt changes only with a line of its own: those of the batch's lines are all that
-  // changed, and they go as they stand now. One whose last line is beyond the batch (a batch cut
+  // A receipt changes with a line of its own, or when it is broken off, which the row after it
+  // carries: its last_seq says which, and those of the batch are all that changed. They go as
+  // they stand now. One whose last line is beyond the batch (a batch cut
   // at its most rows) goes with the batch of that line: the server takes a receipt's figures only
   // with the lines they are the sums of.
   Statement receipts(connection_.Handle(),
                      std::string(journal::kReceiptColumns) +
-                         "WHERE number IN (SELECT receipt FROM line WHERE seq > ?1 AND seq <= ?2) "
-                         "AND last_seq <= ?2 ORDER BY number");
+                         "WHERE last_seq > ?1 AND last_seq <= ?2 ORDER BY number");
   for (Statement* query : {&lines, &traffic, &receipts}) {
     query->Bind(1, mark);
     query->Bind(2, batch.lastSequence);

@@ -428,9 +428,23 @@ REVOKE EXECUTE ON FUNCTION tillview.count_every_sale() FROM PUBLIC;
 SELECT tillview.count_every_sale();
 )sql";
 
+// Layout 6. Receipts broken off, as a till's own journal marks them since its version 6: the
+// register went away, or another was chosen, mid-sale. Receipts forwarded before were never
+// marked.
+constexpr const char* kLayout6 = R"sql(
+ALTER TABLE tillview.receipt_figures ADD COLUMN broken_off boolean NOT NULL DEFAULT false;
+CREATE OR REPLACE VIEW tillview.receipt AS
+  SELECT till, number, started_at, ended_at, total, tendered, change, last_seq, paid,
+         demonstration, broken_off
+  FROM tillview.receipt_figures AS figures
+  WHERE NOT EXISTS (SELECT FROM tillview.receipt_figures AS later
+                    WHERE later.till = figures.till AND later.number = figures.number
+                      AND later.last_seq > figures.last_seq);
+)sql";
+
 // Step i makes layout i + 1 of layout i.
 constexpr std::array<const char*, kServerSchemaVersion> kSteps = {kLayout1, kLayout2, kLayout3,
-                                                                  kLayout4, kLayout5};
+                                                                  kLayout4, kLayout5, kLayout6};
 
 }  // namespace
 

@@ -165,7 +165,7 @@ std::vector<ReceiptRow> ServerJournalReader::ReceiptsOf(LocalDate day) {
   std::vector<ReceiptRow> receipts;
   const PgResult rows =
       Ask("SELECT number, " + Millis("started_at") + ", " + Millis("ended_at") +
-              ", total, tendered, change, last_seq, till, paid, demonstration "
+              ", total, tendered, change, last_seq, till, paid, demonstration, broken_off "
               "FROM tillview.receipt "
               "WHERE started_at >= $1::timestamptz AND started_at < $2::timestamptz AND " +
               OfTheTill(3) + " ORDER BY started_at, till, number",
@@ -173,7 +173,7 @@ std::vector<ReceiptRow> ServerJournalReader::ReceiptsOf(LocalDate day) {
   for (int row = 0; row < rows.Rows(); ++row) {
     receipts.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3),
                         rows.Int(row, 4), rows.Int(row, 5), rows.Int(row, 6), rows.Text(row, 7),
-                        IsTrue(rows, row, 8), IsTrue(rows, row, 9)});
+                        IsTrue(rows, row, 8), IsTrue(rows, row, 9), IsTrue(rows, row, 10)});
   }
   return receipts;
 }

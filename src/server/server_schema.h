@@ -9,7 +9,7 @@ namespace tillview::server {
 // The journal's layout on the server that this program writes and reads: the local journal's
 // tables, each row with the till it came from, in a schema "tillview" of their own, and
 // tillview.schema_version saying which layout stands there.
-inline constexpr int kServerSchemaVersion = 5;
+inline constexpr int kServerSchemaVersion = 6;
 
 enum class SchemaState {
   kReady,        // the server has this program's layout (made or brought up to date just now)

@@ -107,7 +107,8 @@ PgParams ReceiptsParameters(const std::string& till, const std::vector<ReceiptRo
         .Int(receipt.change)
         .Int(receipt.lastSequence)
         .Text(Boolean(receipt.paid))
-        .Text(Boolean(receipt.demonstration));
+        .Text(Boolean(receipt.demonstration))
+        .Text(Boolean(receipt.brokenOff));
   }
   return params;
 }
@@ -132,10 +133,10 @@ std::string InsertTraffic(std::size_t rows) {
 std::string InsertReceipts(std::size_t rows) {
   return InsertRows("tillview.receipt_figures",
                     "till, number, started_at, ended_at, total, tendered, change, last_seq, paid, "
-                    "demonstration",
+                    "demonstration, broken_off",
                     rows,
                     {"bigint", "timestamptz", "timestamptz", "bigint", "bigint", "bigint", "bigint",
-                     "boolean", "boolean"},
+                     "boolean", "boolean", "boolean"},
                     "ON CONFLICT DO NOTHING");
 }
 
