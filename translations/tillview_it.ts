@@ -1097,6 +1097,18 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Visore</translation>
     </message>
     <message>
+        <source>%1: no such article; sent to the register&apos;s own table</source>
+        <translation>%1: articolo inesistente; inviato alla tabella del registratore</translation>
+    </message>
+    <message>
+        <source>The register came back without the sale it lost: the sale is cleared from the panel and kept in the journal as broken off</source>
+        <translation>Il registratore è tornato senza la vendita persa: la vendita è tolta dal pannello e resta nel giornale come interrotta</translation>
+    </message>
+    <message>
+        <source>Another register was chosen mid-sale: the sale is cleared from the panel and kept in the journal as broken off</source>
+        <translation>Scelto un altro registratore durante la vendita: la vendita è tolta dal pannello e resta nel giornale come interrotta</translation>
+    </message>
+    <message>
         <source>Symbol field</source>
         <translation>Campo del simbolo</translation>
     </message>

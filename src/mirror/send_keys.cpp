@@ -3,6 +3,7 @@
 
 #include "mirror/digit_run.h"
 #include "mirror/mirror_parts.h"
+#include "mirror/number_entry_writer.h"
 
 namespace tillview {
 namespace {
@@ -26,7 +27,10 @@ void SendOrDropQueuedKeys(MirrorParts& parts, ReceivedItem& item) {
   // The queue goes to the register only when something marked it to be sent; otherwise a new
   // read drops the held tokens, and the queue too unless keys struck on the PC are pending.
   if (state.KeyQueue.SendNow()) {
-    SendKeys(parts, item);
+    // Nothing shows what these keys leave in hand: the display keeps what it said.
+    const std::string shown = parts.entry.DisplayText();
+    SendKeysAhead(parts, item);
+    NumberEntryWriter::SetDisplayText(parts.entry, shown);
     return;
   }
   state.DropHeldTokens();
@@ -48,11 +52,20 @@ void SendKeys(MirrorParts& parts, ReceivedItem& item) {
     // will never reach the register either.
     if (!wasAway) {
       state.KeyQueue.Clear();
+      NoteRegisterLost(parts);
     }
     item.LoopState = LoopState::NothingReceived;
     return;
   }
   EchoSentKeys(parts, item, keys);
+}
+
+void SendKeysAhead(MirrorParts& parts, ReceivedItem& item) {
+  SendKeys(parts, item);
+  // The register is done with the digits they carried: a key of theirs ended them, or the
+  // article's CLEAR follows. Kept, they would start the register's next number ("2098" passed on
+  // with PLU, then "5P" would show "20985", and "2001I" would look up 20992001).
+  NumberEntryWriter::EndSentNumber(parts.entry);
 }
 
 }  // namespace tillview
