@@ -14,7 +14,9 @@ void QueueArticle(MirrorParts& parts, ReceivedItem& item, std::size_t index) {
   MirrorState& state = parts.state;
   // Keys already queued reach the register before the article's CLEAR.
   if (state.KeyQueue.HasKeysToWrite()) {
-    SendKeysAhead(parts, item);
+    SendKeys(parts, item);
+    // The CLEAR wipes whatever digits they carried: those start no number.
+    NumberEntryWriter::EndSentNumber(parts.entry);
   }
   const ArticleTable& table = parts.catalogue.Articles();
   const NumberEntry& entry = parts.entry;

@@ -89,12 +89,6 @@ void SettleSaleOfTheRegisterBack(MirrorParts& parts, const ReceivedItem& line);
 // display mirror; the item takes the key sent in hand: its CurKey, FingerKey and LoopState.
 void SendKeys(MirrorParts& parts, ReceivedItem& item);
 
-// SendKeys for keys that the mirror does not go on to interpret: those sent before a wait, and
-// those a lookup sends before an article's. Whatever digits they carry are no number the register
-// goes on with (a key of theirs ends them, or the article's CLEAR follows): the next digit starts
-// a number of its own.
-void SendKeysAhead(MirrorParts& parts, ReceivedItem& item);
-
 // Where an article code to look up came from: typed on the register's keyboard, scanned on it,
 // or typed on the PC, whose keys have reached the register already, PLU and all.
 enum class CodeFrom { kRegister, kScan, kPcKeys };

@@ -49,8 +49,8 @@ class NumberEntryWriter {
     entry.holdDisplay_ = false;
   }
 
-  // Digits sent to the register that it is done with: the next digit starts a number afresh,
-  // on the display too.
+  // Digits sent to the register that its CLEAR wipes: the next digit starts a number afresh, on
+  // the display too.
   static void EndSentNumber(NumberEntry& entry) {
     StartNumber(entry);
     entry.clearOnDigit_ = true;

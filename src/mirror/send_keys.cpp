@@ -3,7 +3,6 @@
 
 #include "mirror/digit_run.h"
 #include "mirror/mirror_parts.h"
-#include "mirror/number_entry_writer.h"
 
 namespace tillview {
 namespace {
@@ -27,10 +26,13 @@ void SendOrDropQueuedKeys(MirrorParts& parts, ReceivedItem& item) {
   // The queue goes to the register only when something marked it to be sent; otherwise a new
   // read drops the held tokens, and the queue too unless keys struck on the PC are pending.
   if (state.KeyQueue.SendNow()) {
-    // Nothing shows what these keys leave in hand: the display keeps what it said.
-    const std::string shown = parts.entry.DisplayText();
-    SendKeysAhead(parts, item);
-    NumberEntryWriter::SetDisplayText(parts.entry, shown);
+    // Nothing interprets these keys, and nothing shows what they leave in hand: the number entry
+    // stays as the register left it. Echoed, the digits of a code passed on with PLU would start
+    // the register's next number ("2098" then "5P" would show "20985", and "2001I" would look up
+    // 20992001).
+    const NumberEntry before = parts.entry;
+    SendKeys(parts, item);
+    parts.entry = before;
     return;
   }
   state.DropHeldTokens();
@@ -58,14 +60,6 @@ void SendKeys(MirrorParts& parts, ReceivedItem& item) {
     return;
   }
   EchoSentKeys(parts, item, keys);
-}
-
-void SendKeysAhead(MirrorParts& parts, ReceivedItem& item) {
-  SendKeys(parts, item);
-  // The register is done with the digits they carried: a key of theirs ended them, or the
-  // article's CLEAR follows. Kept, they would start the register's next number ("2098" passed on
-  // with PLU, then "5P" would show "20985", and "2001I" would look up 20992001).
-  NumberEntryWriter::EndSentNumber(parts.entry);
 }
 
 }  // namespace tillview

@@ -432,7 +432,8 @@ SELECT tillview.count_every_sale();
 // register went away, or another was chosen, mid-sale. Receipts forwarded before were never
 // marked.
 constexpr const char* kLayout6 = R"sql(
-ALTER TABLE tillview.receipt_figures ADD COLUMN broken_off boolean NOT NULL DEFAULT false;
+ALTER TABLE tillview.receipt_figures
+  ADD COLUMN IF NOT EXISTS broken_off boolean NOT NULL DEFAULT false;
 CREATE OR REPLACE VIEW tillview.receipt AS
   SELECT till, number, started_at, ended_at, total, tendered, change, last_seq, paid,
          demonstration, broken_off
