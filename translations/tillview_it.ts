@@ -1097,6 +1097,10 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Visore</translation>
     </message>
     <message>
+        <source>Notice</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
         <source>%1: no such article; sent to the register&apos;s own table</source>
         <translation>%1: articolo inesistente; inviato alla tabella del registratore</translation>
     </message>

@@ -74,6 +74,12 @@ QString KeyToolTip(const KeyLabel& key) {
              .arg(pcKeys.join(VideoWindow::tr(" or ")));
 }
 
+// The key as it lies on the keyboard: "5" pressed with Shift is "%", and released after Shift
+// it is "5" again. Where the window system gives no scan code, the key the toolkit names.
+int PhysicalKey(const QKeyEvent& event) {
+  return event.nativeScanCode() != 0 ? static_cast<int>(event.nativeScanCode()) : event.key();
+}
+
 }  // namespace
 
 VideoWindow::VideoWindow(Till& till)
@@ -254,7 +260,7 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
   if (!panelKey.empty()) {
     event->accept();
     // A register's key strikes once however long it is held.
-    if (heldKeys_.Press(event->key(), event->isAutoRepeat())) {
+    if (heldKeys_.Press(PhysicalKey(*event), event->isAutoRepeat())) {
       StrikeKey(panelKey);
     }
     return;
@@ -268,7 +274,7 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void VideoWindow::keyReleaseEvent(QKeyEvent* event) {
-  heldKeys_.Release(event->key(), event->isAutoRepeat());
+  heldKeys_.Release(PhysicalKey(*event), event->isAutoRepeat());
   QWidget::keyReleaseEvent(event);
 }
 
@@ -496,7 +502,8 @@ void VideoWindow::ShowCashierNotice(const CashierNotice& notice) {
       break;
   }
   cashierNotice_->setText(words);
-  cashierNotice_->setAccessibleName(words);
+  cashierNotice_->setAccessibleName(tr("Notice"));
+  cashierNotice_->setAccessibleDescription(words);
   cashierNotice_->setVisible(!words.isEmpty());
 }
 
