@@ -1077,6 +1077,22 @@ i tasti premuti sul pannello nel frattempo sono rifiutati.</translation>
         <translation>Visore</translation>
     </message>
     <message>
+        <source>Notice</source>
+        <translation>Avviso</translation>
+    </message>
+    <message>
+        <source>%1: no such article; sent to the register&apos;s own table</source>
+        <translation>%1: articolo inesistente; inviato alla tabella del registratore</translation>
+    </message>
+    <message>
+        <source>The register came back without the sale it lost: the sale is cleared from the panel and kept in the journal as broken off</source>
+        <translation>Il registratore è tornato senza la vendita persa: la vendita è tolta dal pannello e resta nel giornale come interrotta</translation>
+    </message>
+    <message>
+        <source>Another register was chosen mid-sale: the sale is cleared from the panel and kept in the journal as broken off</source>
+        <translation>Scelto un altro registratore durante la vendita: la vendita è tolta dal pannello e resta nel giornale come interrotta</translation>
+    </message>
+    <message>
         <source>Symbol field</source>
         <translation>Campo del simbolo</translation>
     </message>
@@ -2178,6 +2194,10 @@ poi aggiungerti a dialout (sudo usermod -aG dialout %2) e ricollegare l&apos;ada
     <message>
         <source>Sales left open</source>
         <translation>Vendite lasciate aperte</translation>
+    </message>
+    <message>
+        <source>Sales broken off (register lost or changed)</source>
+        <translation>Vendite interrotte (registratore perso o cambiato)</translation>
     </message>
     <message>
         <source>Demonstration (left out)</source>

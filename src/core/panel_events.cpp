@@ -18,6 +18,8 @@ void ClickDemoLabel(Engine& engine) {
 bool ReopenLink(Engine& engine) {
   engine.demo.Stop();
   engine.mirror.DropQueuedKeys();
+  // The register left behind may still hold its sale; this panel will never see it end.
+  engine.mirror.BreakOffSale(CashierNotice::Kind::kSaleSwitched);
   return OpenLink(engine);
 }
 

@@ -54,6 +54,7 @@ bool RegisterWait::LookAtTheRegister() {
     // The library drops every key written from now on: keys still waiting will never reach the
     // register, and the mirror must not take them as struck.
     engine_.mirror.DropQueuedKeys();
+    engine_.mirror.NoteRegisterLost();
   }
   ShowLinkStatus(engine_);
   return waitOver;

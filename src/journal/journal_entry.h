@@ -35,6 +35,9 @@ struct JournalEntry {
   // Traffic.
   TrafficDirection direction = TrafficDirection::kFromRegister;
 
+  // The receipt in progress was broken off right after this row (Journal::BreakOffReceipt).
+  bool breaksOffReceipt = false;
+
   // Given when the row is written.
   std::int64_t sequence = 0;
   // None for lines before the journal's first receipt.
@@ -53,6 +56,9 @@ struct ReceiptRow {
   std::string till;   // the till it was rung on, in a journal of several tills; empty otherwise
   bool paid = false;  // closed by a payment key: a sale; otherwise left open
   bool demonstration = false;  // rung by the demonstration: never a sale
+  // Never ended on the PC: the register went away, or another was chosen, mid-sale. Neither a
+  // sale nor left open; a payment that comes after all makes it a sale.
+  bool brokenOff = false;
 };
 
 // The highest numbers given so far somewhere other than the journal open now: in journals kept

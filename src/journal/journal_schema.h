@@ -16,7 +16,7 @@ inline constexpr std::string_view kJournalFileName = "journal.sqlite";
 // "TLVW": tells a Tillview journal from any other SQLite file.
 inline constexpr std::int32_t kApplicationId = 0x544C5657;
 // The layout below, with its upgrades; a journal of a higher version is left alone.
-inline constexpr std::int32_t kSchemaVersion = 7;
+inline constexpr std::int32_t kSchemaVersion = 8;
 // The first layout with the chain.
 inline constexpr std::int32_t kChainVersion = 3;
 // The first layout with the day figures as they are counted now (departments net of what was
@@ -209,6 +209,13 @@ UPDATE receipt SET paid = 1 WHERE change > 0 OR EXISTS (SELECT 1 FROM line
     "DELETE FROM day_figure; DELETE FROM figure_day;",
     // 7: the chain's second encoding, and the guard of its head.
     ChainEncodingStep(),
+    // 8: receipts broken off (the register went away, or another was chosen, mid-sale): neither
+    // paid nor left open. An older journal has none. What forwards the journal finds the
+    // receipts a run of rows changed by the row that changed them last.
+    R"sql(
+ALTER TABLE receipt ADD COLUMN broken_off INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX receipt_last_seq ON receipt(last_seq);
+)sql",
 };
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 

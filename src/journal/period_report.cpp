@@ -22,6 +22,8 @@ std::chrono::sys_days DaysOf(LocalDate date) {
 void TakeReceipt(const ReceiptRow& receipt, PeriodFigures& figures) {
   if (receipt.demonstration) {
     figures.demonstration.Add(receipt.total);
+  } else if (receipt.brokenOff) {
+    figures.brokenOff.Add(receipt.total);
   } else if (!receipt.paid) {
     figures.open.Add(receipt.total);
     figures.openSales.push_back({receipt.number, receipt.startedAt, receipt.total});

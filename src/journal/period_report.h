@@ -12,8 +12,8 @@
 namespace tillview::journal {
 
 // What a period sold. Sales are the receipts closed by a payment key (TOT, CHECK or MISC); every
-// figure but `open` and `openSales` is of them alone. Receipts rung by the demonstration are in
-// none of them.
+// figure but `open`, `openSales` and `brokenOff` is of them alone. Receipts rung by the
+// demonstration are in none of them.
 struct PeriodFigures {
   Figure paid;
   Figure open;
@@ -34,6 +34,7 @@ struct PeriodFigures {
   std::array<Figure, 7> byWeekday{};  // sales by the day they began, Monday first
   std::vector<OpenSale> openSales;
   Figure demonstration;  // receipts the demonstration rang, left out
+  Figure brokenOff;      // receipts the register's going away cut off: neither paid nor open
 
   friend bool operator==(const PeriodFigures&, const PeriodFigures&) = default;
 };

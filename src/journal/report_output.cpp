@@ -30,6 +30,9 @@ void AddSummaryRows(const PeriodReport& report, std::vector<ReportRow>& rows) {
   rows.push_back({"receipts", "paid", OwnWords("report", "Sales paid"), now.paid, before.paid});
   rows.push_back(
       {"receipts", "open", OwnWords("report", "Sales left open"), now.open, before.open});
+  rows.push_back({"receipts", "broken_off",
+                  OwnWords("report", "Sales broken off (register lost or changed)"), now.brokenOff,
+                  before.brokenOff});
   rows.push_back({"receipts", "demonstration", OwnWords("report", "Demonstration (left out)"),
                   now.demonstration, before.demonstration});
   rows.push_back(

@@ -95,6 +95,23 @@ void ShopJournal::TakeTraffic(TrafficDirection direction, std::string_view text)
   Take(std::move(entry));
 }
 
+void ShopJournal::BreakOffReceipt() {
+  if (!waiting_.empty()) {
+    waiting_.back().breaksOffReceipt = true;
+    return;
+  }
+  std::optional<ReceiptRow>& receipt = numbering_.receipt;
+  if (!receipt || receipt->paid || receipt->brokenOff) {
+    return;
+  }
+  receipt->brokenOff = true;
+  numbering_.brokenOffUnsent = true;
+  // Written at once for the reports; should that fail, it goes with the receipt's next write.
+  if (store_->IsOpen() && !failing_) {
+    store_->Append({}, std::span<const ReceiptRow>(&*receipt, 1));
+  }
+}
+
 void ShopJournal::Take(JournalEntry entry) {
   TakeUpRejoin();
   const UtcMillis now = clock_();
@@ -549,7 +566,12 @@ void ShopJournal::Number(JournalEntry& entry, Numbering& numbering,
                          std::vector<ReceiptRow>& changed) const {
   entry.sequence = ++numbering.lastSequence;
   entry.receipt.reset();
+  if (numbering.brokenOffUnsent && numbering.receipt) {
+    numbering.receipt->lastSequence = entry.sequence;
+  }
+  numbering.brokenOffUnsent = false;
   if (entry.kind != JournalEntry::Kind::kPrintLine) {
+    BreakOffAfter(entry, numbering);
     return;
   }
   const bool isHeader = entry.typeLetter == kHeaderLetter;
@@ -585,6 +607,17 @@ void ShopJournal::Number(JournalEntry& entry, Numbering& numbering,
     receipt.change = entry.change;
     receipt.tendered = receipt.total + entry.change;
   }
+  // A register that comes back with the sale it kept may see it paid after all.
+  receipt.brokenOff = receipt.brokenOff && !receipt.paid;
+  BreakOffAfter(entry, numbering);
+}
+
+void ShopJournal::BreakOffAfter(const JournalEntry& entry, Numbering& numbering) {
+  if (!entry.breaksOffReceipt || !numbering.receipt || numbering.receipt->paid) {
+    return;
+  }
+  numbering.receipt->brokenOff = true;
+  numbering.receipt->lastSequence = entry.sequence;
 }
 
 void ShopJournal::Fail(UtcMillis now, const StoreOutcome& outcome) {

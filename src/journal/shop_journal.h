@@ -73,6 +73,7 @@ class ShopJournal : public Journal {
   void TakePrintLine(const PrintLineRecord& line) override;
   void TakeTraffic(TrafficDirection direction, std::string_view text) override;
 
+  void BreakOffReceipt() override;
   void RetryWaiting() override;
   void WriteTaken() override;
   void KeepEverythingAtEnd(std::chrono::milliseconds bound) override;
@@ -102,6 +103,9 @@ class ShopJournal : public Journal {
     std::int64_t lastReceiptNumber = 0;
     std::optional<ReceiptRow> receipt;
     bool lastLineWasHeader = false;
+    // The receipt was broken off with no row after it: the next row carries it on (the server
+    // takes a receipt with the rows that changed it).
+    bool brokenOffUnsent = false;
   };
 
   // A rejoin asked for by RejoinAfter, waiting for the journal's thread.
@@ -127,6 +131,7 @@ class ShopJournal : public Journal {
   bool OpenStore(UtcMillis now);
   bool BeginAfresh(UtcMillis now, const StoreOutcome& damage);
   void Number(JournalEntry& entry, Numbering& numbering, std::vector<ReceiptRow>& changed) const;
+  static void BreakOffAfter(const JournalEntry& entry, Numbering& numbering);
   void Adopt(const JournalTail& tail);
   void GoOnAfter(const JournalTail& tail);
   void Fail(UtcMillis now, const StoreOutcome& outcome);

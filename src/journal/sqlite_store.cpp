@@ -279,10 +279,10 @@ StoreOutcome SqliteJournalStore::Prepare() {
   upsertReceipt_ = Statement(
       database,
       "INSERT INTO receipt (number, started_at, ended_at, total, tendered, change, last_seq, paid, "
-      "demonstration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (number) DO UPDATE "
-      "SET ended_at = excluded.ended_at, total = excluded.total, tendered = excluded.tendered, "
-      "change = excluded.change, last_seq = excluded.last_seq, paid = excluded.paid, "
-      "demonstration = excluded.demonstration");
+      "demonstration, broken_off) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT "
+      "(number) DO UPDATE SET ended_at = excluded.ended_at, total = excluded.total, tendered = "
+      "excluded.tendered, change = excluded.change, last_seq = excluded.last_seq, paid = "
+      "excluded.paid, demonstration = excluded.demonstration, broken_off = excluded.broken_off");
   for (const Statement* statement : {&begin_, &commit_, &rollback_, &insertLine_, &insertTraffic_,
                                      &upsertReceipt_, &insertChainStart_, &writeChainHead_}) {
     if (statement->PrepareCode() != SQLITE_OK) {
@@ -469,6 +469,7 @@ int SqliteJournalStore::Write(const ReceiptRow& receipt) {
   upsertReceipt_.Bind(7, receipt.lastSequence);
   upsertReceipt_.Bind(8, std::int64_t{receipt.paid ? 1 : 0});
   upsertReceipt_.Bind(9, std::int64_t{receipt.demonstration ? 1 : 0});
+  upsertReceipt_.Bind(10, std::int64_t{receipt.brokenOff ? 1 : 0});
   const int code = upsertReceipt_.Step();
   upsertReceipt_.Reset();
   return code;

@@ -14,7 +14,8 @@ ReceiptRow ReceiptRowOf(const Statement& row) {
           row.Int(6),
           {},
           row.Int(7) != 0,
-          row.Int(8) != 0};
+          row.Int(8) != 0,
+          row.Int(9) != 0};
 }
 
 // A year's report reads some two million of them: only the line's text is copied.

@@ -12,8 +12,8 @@ namespace tillview::journal {
 
 // A query of whole receipts: the columns ReceiptRowOf reads, followed by the caller's conditions.
 inline constexpr const char* kReceiptColumns =
-    "SELECT number, started_at, ended_at, total, tendered, change, last_seq, paid, demonstration "
-    "FROM receipt ";
+    "SELECT number, started_at, ended_at, total, tendered, change, last_seq, paid, demonstration, "
+    "broken_off FROM receipt ";
 
 // The receipt in the row a query of kReceiptColumns stands on.
 ReceiptRow ReceiptRowOf(const Statement& row);

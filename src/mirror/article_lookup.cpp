@@ -15,6 +15,8 @@ void QueueArticle(MirrorParts& parts, ReceivedItem& item, std::size_t index) {
   // Keys already queued reach the register before the article's CLEAR.
   if (state.KeyQueue.HasKeysToWrite()) {
     SendKeys(parts, item);
+    // The CLEAR wipes whatever digits they carried: those start no number.
+    NumberEntryWriter::EndSentNumber(parts.entry);
   }
   const ArticleTable& table = parts.catalogue.Articles();
   const NumberEntry& entry = parts.entry;
@@ -26,20 +28,28 @@ void QueueArticle(MirrorParts& parts, ReceivedItem& item, std::size_t index) {
   NumberEntryWriter::RingUpArticle(parts.entry, table.ArtDept[index]);
 }
 
-// The register gets a code it may know itself as it came, with PLU, and decides.
-void QueueCodeWithPlu(MirrorParts& parts, std::string_view code) {
+// The register gets a code it may know itself as it came, with PLU, and decides; keys the PC
+// wrote took it there already, and twice it could ring twice. The cashier is told, and a typed
+// code is done with: the next digits start a number of their own.
+void PassCodeOn(MirrorParts& parts, std::string_view code, CodeFrom from) {
   MirrorState& state = parts.state;
   const std::string keys = CodeWithPluKeys(code);
   if (!keys.empty()) {
-    state.KeyQueue.QueueToSendNow(keys);
+    if (from != CodeFrom::kPcKeys) {
+      state.KeyQueue.QueueToSendNow(keys);
+    }
+    parts.panel.Notice = {CashierNotice::Kind::kNoSuchArticle, std::string(code)};
   }
   NumberEntryWriter::EndMinus(parts.entry);
+  if (from != CodeFrom::kScan) {
+    NumberEntryWriter::PassOnNumber(parts.entry);
+  }
   parts.catalogue.ForgetLastArticle();
 }
 
 }  // namespace
 
-void LookupArticle(MirrorParts& parts, ReceivedItem& item, std::string_view code) {
+void LookupArticle(MirrorParts& parts, ReceivedItem& item, std::string_view code, CodeFrom from) {
   MirrorState& state = parts.state;
   const std::string text(TrimBlanks(code));
   FixedText<14> lookupCode = parts.catalogue.LookupCode();
@@ -48,7 +58,7 @@ void LookupArticle(MirrorParts& parts, ReceivedItem& item, std::string_view code
   if (index > 0) {
     QueueArticle(parts, item, index);
   } else {
-    QueueCodeWithPlu(parts, text);
+    PassCodeOn(parts, text, from);
   }
   state.DropHeldTokens();
   item.Token.clear();

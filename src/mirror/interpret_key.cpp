@@ -176,7 +176,9 @@ void Act(MirrorParts& parts, ReceivedItem& item, key_rules::Action action) {
       RepeatArticle(parts.state.KeyQueue, parts.catalogue);
       break;
     case key_rules::Action::LookUp:
-      LookupArticle(parts, item, entry.TypedDigits());
+      // A key with no token in hand was written by the PC: the register has the code already.
+      LookupArticle(parts, item, entry.TypedDigits(),
+                    item.Token.empty() ? CodeFrom::kPcKeys : CodeFrom::kRegister);
       break;
     case key_rules::Action::OwnPlu:
       NumberEntryWriter::SetDeptNo(entry, ClampTo16(entry.Amount()));
@@ -243,6 +245,8 @@ void InterpretKey(MirrorParts& parts, ReceivedItem& item) {
 
   NumberEntryWriter::StartKey(parts.entry);
   HideSymbol(parts.panel);
+  // What the panel told the cashier goes once the next key is struck.
+  parts.panel.Notice = {};
 
   Apply(parts, item, ChooseRule(parts, key));
 

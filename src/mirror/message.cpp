@@ -35,7 +35,7 @@ void TakeMessage(MirrorParts& parts, ReceivedItem& item) {
       // A scanned code: the register asks for the article's keys. The lookup changes the item
       // that holds the message, so it gets a code of its own.
       const std::string code(ScannedCode(item.RxText));
-      LookupArticle(parts, item, code);
+      LookupArticle(parts, item, code, CodeFrom::kScan);
     } else if (item.CurKey == "E") {
       ShowError(parts, item.RxText);
     }

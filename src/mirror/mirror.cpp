@@ -50,6 +50,14 @@ bool Mirror::BeginPass(ReceivedItem& item) {
   return false;
 }
 
+bool Mirror::BreakOffSale(CashierNotice::Kind why) {
+  return ::tillview::BreakOffSale(parts_, why);
+}
+
+void Mirror::NoteRegisterLost() {
+  ::tillview::NoteRegisterLost(parts_);
+}
+
 ReceivedItem Mirror::ClassifyReceived(std::string received) {
   ReceivedItem item = ::tillview::ClassifyReceived(parts_, std::move(received));
   // The state the item is in so far is the one the next pass starts from.
@@ -94,8 +102,8 @@ void Mirror::SendOrDropQueuedKeys(ReceivedItem& item) {
 void Mirror::SendKeys(ReceivedItem& item) {
   ::tillview::SendKeys(parts_, item);
 }
-void Mirror::LookupArticle(ReceivedItem& item, std::string_view code) {
-  ::tillview::LookupArticle(parts_, item, code);
+void Mirror::LookupArticle(ReceivedItem& item, std::string_view code, CodeFrom from) {
+  ::tillview::LookupArticle(parts_, item, code, from);
 }
 void Mirror::InterpretKey(ReceivedItem& item) {
   ::tillview::InterpretKey(parts_, item);

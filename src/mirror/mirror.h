@@ -50,6 +50,14 @@ class Mirror {
   // Whether keys struck on the PC wait to be written: a read then ends its wait at once.
   bool KeysPending() const { return parts_.state.KeyQueue.KeysPending(); }
 
+  // Another register was chosen while a sale was open on the panel, which will never see it
+  // end: the sale is cleared, the panel says why (`why`), and the journal marks the receipt as
+  // broken off. Nothing happens with no sale open; true when a sale was broken off.
+  bool BreakOffSale(CashierNotice::Kind why);
+  // The register went away: a sale open waits for it, and is broken off if the register comes
+  // back with a new receipt instead.
+  void NoteRegisterLost();
+
   // The received item: classified, then handled by the one step its LoopState selects (SendKeys
   // first when the wait brought nothing). The LoopState the item ends in is the one the next pass
   // starts from.
@@ -64,7 +72,8 @@ class Mirror {
   void PrepareToReceive();
   void SendOrDropQueuedKeys(ReceivedItem& item);
   void SendKeys(ReceivedItem& item);
-  void LookupArticle(ReceivedItem& item, std::string_view code);
+  void LookupArticle(ReceivedItem& item, std::string_view code,
+                     CodeFrom from = CodeFrom::kRegister);
   void InterpretKey(ReceivedItem& item);
   void RefreshDisplay(std::string_view fingerKey);
   void ExtractLineAmount(std::string_view line);

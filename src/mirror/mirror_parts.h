@@ -44,6 +44,8 @@ struct MirrorParts {
   std::function<bool()> demonstrationPlays;
   // The shop's journal, told every item that passes; none keeps nothing.
   Journal* journal = nullptr;
+  // The register went away while a sale was open: its next print line says whether it kept it.
+  bool saleWaitsForRegister = false;
 };
 
 // The mirror's steps, which the mirror's calls (Mirror) run on its parts.
@@ -71,14 +73,33 @@ void ClearNumberEntry(MirrorParts& parts);
 // untaken for the next pass.
 ReceivedItem ClassifyReceived(MirrorParts& parts, std::string received);
 
+// Another register was chosen while a sale was open on the panel, which will never see it end:
+// the sale and the number entry are cleared, the panel says why (`why`), and the journal marks the
+// receipt as broken off. With no sale open nothing happens; true when a sale was broken off.
+bool BreakOffSale(MirrorParts& parts, CashierNotice::Kind why);
+
+// The register went away: a sale open on the panel waits for it. A register plugged back in goes
+// on with the sale it kept; one that begins a new receipt instead (switched off meanwhile, another
+// plugged in) never ends it: its first print line breaks the sale off (the panel and the journal,
+// as above, the number entry left to the new sale).
+void NoteRegisterLost(MirrorParts& parts);
+void SettleSaleOfTheRegisterBack(MirrorParts& parts, const ReceivedItem& line);
+
 // Writes the keys of KeyQueue that are to reach the register, echoing their leading digits on the
 // display mirror; the item takes the key sent in hand: its CurKey, FingerKey and LoopState.
 void SendKeys(MirrorParts& parts, ReceivedItem& item);
 
+// Where an article code to look up came from: typed on the register's keyboard, scanned on it,
+// or typed on the PC, whose keys have reached the register already, PLU and all.
+enum class CodeFrom { kRegister, kScan, kPcKeys };
+
 // Looks up `code` (an article code as typed or scanned) in the article catalogue and queues the
-// article's keys (sending the keys that wait first, which then are in hand), or the code with
-// PLU. The item's token goes with the lookup.
-void LookupArticle(MirrorParts& parts, ReceivedItem& item, std::string_view code);
+// article's keys (sending the keys that wait first, which then are in hand). A code not in the
+// table goes on to the register's own table with PLU, unless the PC's keys took it there already;
+// either way the panel tells the cashier, and nothing of a typed code is left to run into the next
+// number. The item's token goes with the lookup.
+void LookupArticle(MirrorParts& parts, ReceivedItem& item, std::string_view code,
+                   CodeFrom from = CodeFrom::kRegister);
 
 // The transaction-state machine: one key token (or a key just sent) through the decision table.
 void InterpretKey(MirrorParts& parts, ReceivedItem& item);

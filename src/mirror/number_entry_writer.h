@@ -41,6 +41,21 @@ class NumberEntryWriter {
     entry.displayText_ = "0";
   }
 
+  // A number passed on to the register as it came: nothing typed is left, "0" shows, the next
+  // digit replaces it, and the display shows again what the mirror follows.
+  static void PassOnNumber(NumberEntry& entry) {
+    ClearNumber(entry);
+    entry.clearOnDigit_ = true;
+    entry.holdDisplay_ = false;
+  }
+
+  // Digits sent to the register that its CLEAR wipes: the next digit starts a number afresh, on
+  // the display too.
+  static void EndSentNumber(NumberEntry& entry) {
+    StartNumber(entry);
+    entry.clearOnDigit_ = true;
+  }
+
   // The digits of a run join the number typed; its Amount is the mirror's to work out.
   static void AppendTypedDigits(NumberEntry& entry, std::string_view digits) {
     entry.typedDigits_ += digits;

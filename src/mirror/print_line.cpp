@@ -191,6 +191,7 @@ void ClearReceipt(MirrorParts& parts) {
 }
 
 void TakePrintLine(MirrorParts& parts, ReceivedItem& item) {
+  SettleSaleOfTheRegisterBack(parts, item);
   NumberEntry& entry = parts.entry;
   // Two hidden trace rows: state and total as the line arrived, and after it was handled.
   const std::string traceOnArrival =

@@ -26,7 +26,13 @@ void SendOrDropQueuedKeys(MirrorParts& parts, ReceivedItem& item) {
   // The queue goes to the register only when something marked it to be sent; otherwise a new
   // read drops the held tokens, and the queue too unless keys struck on the PC are pending.
   if (state.KeyQueue.SendNow()) {
+    // Nothing interprets these keys, and nothing shows what they leave in hand: the number entry
+    // stays as the register left it. Echoed, the digits of a code passed on with PLU would start
+    // the register's next number ("2098" then "5P" would show "20985", and "2001I" would look up
+    // 20992001).
+    const NumberEntry before = parts.entry;
     SendKeys(parts, item);
+    parts.entry = before;
     return;
   }
   state.DropHeldTokens();
@@ -48,6 +54,7 @@ void SendKeys(MirrorParts& parts, ReceivedItem& item) {
     // will never reach the register either.
     if (!wasAway) {
       state.KeyQueue.Clear();
+      NoteRegisterLost(parts);
     }
     item.LoopState = LoopState::NothingReceived;
     return;

@@ -81,6 +81,23 @@ struct LinkLampData {
   friend bool operator==(const LinkLampData&, const LinkLampData&) = default;
 };
 
+// What the mirror tells the cashier beside the register's display, in a line of its own under it:
+// what the register's display does not say. The window words it; the next key the mirror takes
+// puts it away.
+struct CashierNotice {
+  enum class Kind : std::uint8_t {
+    kNone,
+    kNoSuchArticle,  // an article code not in the table went on to the register's own table
+    kSaleLost,       // the register went away mid-sale and came back without it: cleared
+    kSaleSwitched,   // another register was chosen mid-sale: the panel's sale was cleared
+  };
+
+  Kind What = Kind::kNone;
+  std::string Code;  // the article code, as typed or scanned, for kNoSuchArticle
+
+  friend bool operator==(const CashierNotice&, const CashierNotice&) = default;
+};
+
 // The panel's controls as plain data: the engine writes them exactly as the register's behaviour
 // says, and the window applies them to its widgets each time events are pumped.
 struct Panel {
@@ -92,6 +109,8 @@ struct Panel {
   ImageData Dito{kDitoArea.Left, kDitoArea.Top, false};
   bool VideoNormalState = false;  // set when StartUp restores the panel from minimised/maximised
   LinkLampData LinkLamp;
+
+  CashierNotice Notice;
 
   // Trouble with the shop's journal, in words; empty while it works.
   std::string JournalStatus;

@@ -58,6 +58,9 @@ class Journal {
   virtual void TakePrintLine(const PrintLineRecord& line) = 0;
   virtual void TakeTraffic(TrafficDirection direction, std::string_view text) = 0;
 
+  // The receipt in progress will never be ended on the PC: the register went away, or another
+  // was chosen, mid-sale. It is marked as broken off: neither paid nor left open.
+  virtual void BreakOffReceipt() {}
   // A timed duty: rows that wait for a journal in trouble are tried again once their time has
   // come, so that they do not wait for the next item. Cheap when nothing waits.
   virtual void RetryWaiting() {}

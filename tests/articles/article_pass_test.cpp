@@ -148,9 +148,9 @@ TEST_F(ArticlePasses, APercentageSentBeforeAnArticleTurnsTheNextMinusIntoAnAdjus
 }
 
 // Keys clicked before the register's article code are sent by the lookup on its own, in the
-// middle of the pass: what that sending leaves is what the rest of the pass and the next start
-// from.
-TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigitsInHand) {
+// middle of the pass: what that sending leaves in hand is what the rest of the pass and the next
+// start from, but its digits, which the article's CLEAR wipes on the register, start no number.
+TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndStartNoNumber) {
   StrikePanelKey(test.engine, "5");
   test.link.Deliver("2001I");
   const ReceivedItem code = RunPass(test.engine);
@@ -163,7 +163,9 @@ TEST_F(ArticlePasses, KeysWaitingWhenAnArticleIsFoundGoOutFirstAndLeaveTheirDigi
       << "digits alone were sent: no new number next pass";
   EXPECT_EQ(code.CurKey, "5");
   EXPECT_TRUE(test.entry.PrevNotPercent());
-  EXPECT_EQ(test.entry.TypedDigits(), "20015");
+  EXPECT_EQ(test.entry.TypedDigits(), "")
+      << "the article's CLEAR follows: the digit sent starts no number, 20015 least of all";
+  EXPECT_TRUE(test.entry.ClearOnDigit());
   EXPECT_EQ(test.entry.DisplayText(), "5") << "the digit sent starts the display afresh";
   EXPECT_EQ(test.panel.Display.Caption, "0") << "the display is held for the article";
   EXPECT_TRUE(test.entry.HoldDisplay());

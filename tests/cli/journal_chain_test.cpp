@@ -151,7 +151,8 @@ TEST_F(ChainedJournal, AJournalWithoutAChainBeginsOneAtItsFirstNewRowAndSaysSo) 
                   "ALTER TABLE traffic DROP COLUMN prev_hash; ALTER TABLE traffic DROP COLUMN "
                   "hash; DROP TRIGGER line_text_of_new_line; DROP TABLE line_text; "
                   "DROP INDEX line_amount; DROP TABLE day_figure; DROP TABLE figure_day; "
-                  "DROP TABLE chain_encoding; PRAGMA user_version = 2;");
+                  "DROP TABLE chain_encoding; DROP INDEX receipt_last_seq; "
+                  "ALTER TABLE receipt DROP COLUMN broken_off; PRAGMA user_version = 2;");
   ASSERT_EQ(unchained.status, 0) << unchained.errors;
   const ProgramRun before = Verify(shop_.Path());
   EXPECT_EQ(before.status, 1);

@@ -225,6 +225,7 @@ TEST_F(ReportingProgram, ReportsThePeriodAskedAndSaysWhatItCannotReport) {
       csv.out.starts_with("section,name,count,amount\r\n"
                           "receipts,paid,1,1500\r\n"
                           "receipts,open,1,2500\r\n"
+                          "receipts,broken_off,0,0\r\n"
                           "receipts,demonstration,0,0\r\n"
                           "payment,cash,1,1500\r\n"
                           "payment,check,0,0\r\n"

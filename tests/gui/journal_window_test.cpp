@@ -400,12 +400,14 @@ class JournalWindowTest : public QObject {
         QCOMPARE(title->childCount(), 1);
       }
     }
-    QCOMPARE(shown.mid(0, 4), QList<QStringList>({
-                                  {"Sales paid", "1", "1.850", "0", "0"},
-                                  {"Sales left open", "1", "900", "1", "400"},
-                                  {"Demonstration (left out)", "1", "1.000", "0", "0"},
-                                  {"Cash (TOT), net of change", "1", "1.850", "0", "0"},
-                              }));
+    QCOMPARE(shown.mid(0, 5),
+             QList<QStringList>({
+                 {"Sales paid", "1", "1.850", "0", "0"},
+                 {"Sales left open", "1", "900", "1", "400"},
+                 {"Sales broken off (register lost or changed)", "0", "0", "0", "0"},
+                 {"Demonstration (left out)", "1", "1.000", "0", "0"},
+                 {"Cash (TOT), net of change", "1", "1.850", "0", "0"},
+             }));
     QCOMPARE(Rows(shop.Find<QTreeWidget>("OpenSales")),
              QList<QStringList>({{"Receipt 6 at 11:00:00", "900"}}));
   }

@@ -5,6 +5,7 @@
 
 #include "core/main_loop.h"
 #include "gui/desktop/application_look.h"
+#include "gui/panel/held_keys.h"
 #include "link/link.h"
 #include "panel/key_layout.h"
 #include "panel_under_test.h"
@@ -161,6 +162,43 @@ class KeyboardTest : public QObject {
     Type(panel.Control("Key7"), Qt::Key_Space);
     Type(panel.Control("Key7"), Qt::Key_Space, kNone, true);
     QCOMPARE(panel.test.state.KeyQueue.Text(), std::string("507"));
+  }
+
+  // Identical keys in quick succession, as the window system reports them: "P" a press, "R" a
+  // release, "p" and "r" the same marked as the toolkit's auto-repeat. Where the toolkit marks a
+  // held key's repeats itself (Wayland, the tests' own platform), a marked release lets go of
+  // nothing. On X11, once the server is asked to leave held keys down, a held key repeats with
+  // presses alone, and the toolkit's mark is a guess from the time between a release and the next
+  // press (xdotool type --delay 0, a scanner): every release then lets go.
+  void fastIdenticalKeysStrikeOnceEachAndHeldKeysOnce_data() {
+    QTest::addColumn<bool>("repeatsMarked");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("strikes");
+    QTest::newRow("typed twice") << true << "PRPR" << 2;
+    QTest::newRow("held, repeats marked") << true << "PrprprR" << 1;
+    QTest::newRow("held, then typed again") << true << "PrprRPR" << 2;
+    QTest::newRow("X11: typed twice") << false << "PRPR" << 2;
+    QTest::newRow("X11: typed three times, guessed as held") << false << "PrprpR" << 3;
+    QTest::newRow("X11: held, presses alone") << false << "PPPPR" << 1;
+    QTest::newRow("X11: held, then typed again") << false << "PPPRPR" << 2;
+  }
+
+  void fastIdenticalKeysStrikeOnceEachAndHeldKeysOnce() {
+    QFETCH(bool, repeatsMarked);
+    QFETCH(QString, events);
+    QFETCH(int, strikes);
+    HeldKeys held(repeatsMarked ? HeldKeys::Releases::kRepeatsMarked
+                                : HeldKeys::Releases::kAllReal);
+    int struck = 0;
+    for (const QChar event : events) {
+      const bool marked = event.isLower();
+      if (event.toUpper() == QChar('P')) {
+        struck += held.Press(Qt::Key_0, marked) ? 1 : 0;
+      } else {
+        held.Release(Qt::Key_0, marked);
+      }
+    }
+    QCOMPARE(struck, strikes);
   }
 
   // Keys typed between two reads all go to the register, in the order typed.

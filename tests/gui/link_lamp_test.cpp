@@ -35,9 +35,12 @@ class HangsUpOnWrite : public ScriptedLink {
   }
 };
 
+// A key typed: pressed and let go.
 void TypeKey(QWidget* window, Qt::Key key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
   QApplication::sendEvent(window, &press);
+  QApplication::sendEvent(window, &release);
 }
 
 // The colour at the lamp's centre as drawn.

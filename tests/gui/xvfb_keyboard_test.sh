@@ -46,10 +46,10 @@ lamp_is() {
 lamp_shows() { screenshot && lamp_is "$1"; }
 wait_until "the lamp is green once the link is open" lamp_shows green
 
-# Typed faster than anybody types (a key every 15 ms): all reach the register, in order. (A key
-# pressed again in the very millisecond it was released looks to the toolkit like a held key
-# repeating, and a held key strikes once.)
-xdotool type --delay 15 1500
+# Typed faster than anybody types, as a scanner types (no pause at all): all reach the register,
+# in order, the two zeros too, though the toolkit guesses a key pressed again in the very
+# millisecond it was released to be a held key repeating.
+xdotool type --delay 0 1500
 xdotool key F2 Return
 sale_received() { [ "$(keys_received)" = "1500QX" ]; }
 wait_until "typed 1500, F2 and Enter reach the register as 1500QX" \

@@ -80,6 +80,7 @@ TEST_F(ServerReport, CountsThePaidSalesOfEveryTillOrOfTheOneAsked) {
       all.out.starts_with("section,name,count,amount\r\n"
                           "receipts,paid,2,2400\r\n"
                           "receipts,open,1,2500\r\n"
+                          "receipts,broken_off,0,0\r\n"
                           "receipts,demonstration,1,700\r\n"
                           "payment,cash,1,1500\r\n"
                           "payment,check,1,900\r\n"
@@ -96,6 +97,7 @@ TEST_F(ServerReport, CountsThePaidSalesOfEveryTillOrOfTheOneAsked) {
       one.out.starts_with("section,name,count,amount\r\n"
                           "receipts,paid,1,900\r\n"
                           "receipts,open,0,0\r\n"
+                          "receipts,broken_off,0,0\r\n"
                           "receipts,demonstration,0,0\r\n"
                           "payment,cash,0,0\r\n"
                           "payment,check,1,900\r\n"))

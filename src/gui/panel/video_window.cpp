@@ -74,9 +74,19 @@ QString KeyToolTip(const KeyLabel& key) {
              .arg(pcKeys.join(VideoWindow::tr(" or ")));
 }
 
+// The key as it lies on the keyboard: "5" pressed with Shift is "%", and released after Shift
+// it is "5" again. Where the window system gives no scan code, the key the toolkit names.
+int PhysicalKey(const QKeyEvent& event) {
+  return event.nativeScanCode() != 0 ? static_cast<int>(event.nativeScanCode()) : event.key();
+}
+
 }  // namespace
 
-VideoWindow::VideoWindow(Till& till) : QWidget(nullptr), till_(till) {
+VideoWindow::VideoWindow(Till& till)
+    : QWidget(nullptr),
+      till_(till),
+      heldKeys_(AskX11ToLeaveHeldKeysDown() ? HeldKeys::Releases::kAllReal
+                                            : HeldKeys::Releases::kRepeatsMarked) {
   setObjectName(QStringLiteral("Video"));
   setWindowTitle(PanelText(kProgramTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -136,6 +146,7 @@ void VideoWindow::BuildControls() {
   lamp_ = Placed(new LinkLampView(this, TwipsRect(lampArea)), lampArea);
   AddAwayNotice(smallFont);
   AddJournalNotice(smallFont);
+  AddCashierNotice(smallFont);
 
   for (const KeyLabel& key : kKeyLabels) {
     AddKeyLabel(key);
@@ -270,7 +281,7 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
   if (!panelKey.empty()) {
     event->accept();
     // A register's key strikes once however long it is held.
-    if (!event->isAutoRepeat()) {
+    if (heldKeys_.Press(PhysicalKey(*event), event->isAutoRepeat())) {
       StrikeKey(panelKey);
     }
     return;
@@ -281,6 +292,18 @@ void VideoWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void VideoWindow::keyReleaseEvent(QKeyEvent* event) {
+  heldKeys_.Release(PhysicalKey(*event), event->isAutoRepeat());
+  QWidget::keyReleaseEvent(event);
+}
+
+void VideoWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    heldKeys_.LetGoOfAll();
+  }
+  QWidget::changeEvent(event);
 }
 
 void VideoWindow::StrikeKey(std::string_view name) {
@@ -333,6 +356,9 @@ void VideoWindow::ApplyPanel() {
   }
   if (all || panel.JournalStatus != shown_.JournalStatus) {
     ShowJournalNotice(panel.JournalStatus);
+  }
+  if (all || panel.Notice != shown_.Notice) {
+    ShowCashierNotice(panel.Notice);
   }
   if (all || panel.Dito != shown_.Dito) {
     dito_->move(scale_.Point(panel.Dito.Left, panel.Dito.Top));
@@ -449,6 +475,57 @@ void VideoWindow::ShowJournalNotice(const std::string& words) {
   journalNotice_->setAccessibleName(QCoreApplication::translate("VideoWindow", "Journal trouble"));
   journalNotice_->setAccessibleDescription(QString::fromStdString(words));
   journalNotice_->setVisible(!words.empty());
+}
+
+// Between the display and the top row of keys, where the cashier's eyes are: what happened to
+// a code or a sale that the register's display does not say.
+void VideoWindow::AddCashierNotice(QFont font) {
+  constexpr std::int32_t kGap = 45;
+  const TwipsArea area{kDisplayArea.Left, kDisplayArea.Top + kDisplayArea.Height + kGap,
+                       kDisplayArea.Width, 720};
+  cashierNotice_ = new QLabel(this);
+  cashierNotice_->setObjectName(QStringLiteral("CashierNotice"));
+  cashierNotice_->setWordWrap(true);
+  cashierNotice_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  cashierNotice_->setMargin(3);
+  cashierNotice_->setAutoFillBackground(true);
+  cashierNotice_->setFrameShape(QFrame::Box);
+  QPalette colours = cashierNotice_->palette();
+  colours.setColor(QPalette::Window, QColor(255, 236, 179));
+  colours.setColor(QPalette::WindowText, QColor(96, 0, 0));
+  cashierNotice_->setPalette(colours);
+  cashierNotice_->setFont(font);
+  cashierNotice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cashierNotice_->setGeometry(TwipsRect(area));
+  cashierNotice_->hide();
+  Placed(cashierNotice_, area);
+}
+
+void VideoWindow::ShowCashierNotice(const CashierNotice& notice) {
+  QString words;
+  switch (notice.What) {
+    case CashierNotice::Kind::kNone:
+      break;
+    case CashierNotice::Kind::kNoSuchArticle:
+      words = tr("%1: no such article; sent to the register's own table")
+                  .arg(QString::fromLatin1(notice.Code.data(),
+                                           static_cast<qsizetype>(notice.Code.size())));
+      break;
+    case CashierNotice::Kind::kSaleLost:
+      words =
+          tr("The register came back without the sale it lost: the sale is cleared from the "
+             "panel and kept in the journal as broken off");
+      break;
+    case CashierNotice::Kind::kSaleSwitched:
+      words =
+          tr("Another register was chosen mid-sale: the sale is cleared from the panel and "
+             "kept in the journal as broken off");
+      break;
+  }
+  cashierNotice_->setText(words);
+  cashierNotice_->setAccessibleName(tr("Notice"));
+  cashierNotice_->setAccessibleDescription(words);
+  cashierNotice_->setVisible(!words.isEmpty());
 }
 
 template <typename Control>

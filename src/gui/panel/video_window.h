@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/panel/held_keys.h"
 #include "gui/panel/twips.h"
 #include "panel/panel.h"
 #include "panel/panel_layout.h"
@@ -67,6 +68,8 @@ class VideoWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   // The PC keyboard strikes panel keys; the arrow keys move the focus between them.
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
@@ -85,12 +88,16 @@ class VideoWindow : public QWidget {
   void AddAwayNotice(QFont font);
   void AddJournalNotice(QFont font);
   void ShowJournalNotice(const std::string& words);
+  void AddCashierNotice(QFont font);
+  void ShowCashierNotice(const CashierNotice& notice);
   template <typename Control>
   Control* Placed(Control* control, const TwipsArea& area);
   void PlaceFinger();
   const QPixmap& DrawnKeyboard();
 
   Till& till_;
+  // A held PC key strikes once; one typed twice, however fast, twice.
+  HeldKeys heldKeys_;
   PanelLabel* display_ = nullptr;
   PanelLabel* simbolo_ = nullptr;
   PanelLabel* scontrino_ = nullptr;
@@ -99,6 +106,7 @@ class VideoWindow : public QWidget {
   LinkLampView* lamp_ = nullptr;
   QLabel* awayNotice_ = nullptr;     // across the display while the register's device is away
   QLabel* journalNotice_ = nullptr;  // over the receipt's top while the journal is in trouble
+  QLabel* cashierNotice_ = nullptr;  // under the display: what the register's display does not say
   BannerStrip* banner_ = nullptr;
   // The controls in twips, with their fonts at 100 %: placed again at each view size.
   struct Placement {
