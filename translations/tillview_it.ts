@@ -1764,14 +1764,6 @@ altro dispositivo o sim.
         <translation>ha rifiutato le righe di questa cassa</translation>
     </message>
     <message>
-        <source>holds other lines under this till&apos;s name &quot;%1&quot; (another till has the same name, or this till&apos;s journal was begun afresh): give this till a name of its own in tillview.conf</source>
-        <translation>ha altre righe sotto il nome di questa cassa &quot;%1&quot; (un&apos;altra cassa ha lo stesso nome, o il giornale di questa cassa è stato ricominciato): dare a questa cassa un nome suo in tillview.conf</translation>
-    </message>
-    <message>
-        <source>refused this till&apos;s receipts</source>
-        <translation>ha rifiutato gli scontrini di questa cassa</translation>
-    </message>
-    <message>
         <source>%1: %2; the journal stays on this PC</source>
         <translation>%1: %2; il giornale resta su questo PC</translation>
     </message>

@@ -18,7 +18,8 @@
 namespace tillview::testing {
 
 // Makes the journal `file` one of layout 5: its rows hashed again in the first encoding from the
-// chain's start, its head rewritten to fit, the table of encodings and the head's guard gone.
+// chain's start, its head rewritten to fit, the table of encodings and the head's guard gone, and
+// the receipts' broken-off mark of a later layout gone.
 inline void MakeFirstEncodingJournal(const std::filesystem::path& file) {
   journal::Connection connection;
   ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
@@ -27,7 +28,8 @@ inline void MakeFirstEncodingJournal(const std::filesystem::path& file) {
                          "DROP TRIGGER chain_head_on_a_row_on_insert; DROP TRIGGER "
                          "chain_head_on_a_row_on_update; DROP TRIGGER chain_head_kept_on_delete; "
                          "DROP TRIGGER chain_encoding_kept_on_update; DROP TRIGGER "
-                         "chain_encoding_kept_on_delete; DROP TABLE chain_encoding;"),
+                         "chain_encoding_kept_on_delete; DROP TABLE chain_encoding; "
+                         "DROP INDEX receipt_last_seq; ALTER TABLE receipt DROP COLUMN broken_off;"),
       SQLITE_OK)
       << connection.LastError();
   // Every row by its number: (number, is a line, first-encoding hash given the one before).

@@ -74,7 +74,7 @@ TEST_F(ChainAgainstAKnowingHand, TheChainGoesOnAcrossARestart) {
 }
 
 // The program keeps the chain's head in the user's state folder as it writes: a tail cut with the
-// head written back to fit is found there, and the mark never moves back to a journal cut short.
+// head written back to fit is found there, and the number cut is never given again.
 TEST_F(ChainAgainstAKnowingHand, TheHeadKeptInTheStateFolderFindsATailCut) {
   ShopFolder shop;
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -118,13 +118,19 @@ TEST_F(ChainAgainstAKnowingHand, TheHeadKeptInTheStateFolderFindsATailCut) {
   ASSERT_FALSE(cut.empty());
   EXPECT_EQ(cut.front(), "seq 3: missing (the head kept in " + markFile.string() + " is seq 3)");
 
-  // A row written again under the number that was cut does not move the mark.
+  // The program never gives a cut number again: it keeps the cut journal aside, goes on after the
+  // head it kept, and the mark moves on with it.
   write({"WATER              400"});
-  EXPECT_EQ(journal::ReadHeadMark(markFile)->hash, mark->hash);
-  const std::vector<std::string> rewritten = faults();
-  ASSERT_FALSE(rewritten.empty());
-  EXPECT_EQ(rewritten.front(),
-            "seq 3: changed (the head kept in " + markFile.string() + " has another hash)");
+  const std::optional<journal::HeadMark> after = journal::ReadHeadMark(markFile);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->sequence, 4);
+  EXPECT_EQ(faults(), std::vector<std::string>{});
+  int keptAside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(shop.Path())) {
+    const std::string name = entry.path().filename().string();
+    keptAside += name.starts_with("journal-behind-") && name.ends_with(".sqlite") ? 1 : 0;
+  }
+  EXPECT_EQ(keptAside, 1);
   savedState ? setenv("XDG_STATE_HOME", savedState->c_str(), 1) : unsetenv("XDG_STATE_HOME");
 }
 
