@@ -23,14 +23,14 @@ namespace tillview::testing {
 inline void MakeFirstEncodingJournal(const std::filesystem::path& file) {
   journal::Connection connection;
   ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
-  ASSERT_EQ(
-      connection.Execute("DROP TRIGGER line_kept_on_update; DROP TRIGGER traffic_kept_on_update; "
-                         "DROP TRIGGER chain_head_on_a_row_on_insert; DROP TRIGGER "
-                         "chain_head_on_a_row_on_update; DROP TRIGGER chain_head_kept_on_delete; "
-                         "DROP TRIGGER chain_encoding_kept_on_update; DROP TRIGGER "
-                         "chain_encoding_kept_on_delete; DROP TABLE chain_encoding; "
-                         "DROP INDEX receipt_last_seq; ALTER TABLE receipt DROP COLUMN broken_off;"),
-      SQLITE_OK)
+  ASSERT_EQ(connection.Execute(
+                "DROP TRIGGER line_kept_on_update; DROP TRIGGER traffic_kept_on_update; "
+                "DROP TRIGGER chain_head_on_a_row_on_insert; DROP TRIGGER "
+                "chain_head_on_a_row_on_update; DROP TRIGGER chain_head_kept_on_delete; "
+                "DROP TRIGGER chain_encoding_kept_on_update; DROP TRIGGER "
+                "chain_encoding_kept_on_delete; DROP TABLE chain_encoding; "
+                "DROP INDEX receipt_last_seq; ALTER TABLE receipt DROP COLUMN broken_off;"),
+            SQLITE_OK)
       << connection.LastError();
   // Every row by its number: (number, is a line, first-encoding hash given the one before).
   std::vector<std::pair<std::int64_t, journal::LineRow>> lines;

@@ -166,10 +166,9 @@ TEST_F(UpgradingAJournal, AVersionFourJournalGetsItsDayFiguresCountedFromItsLine
     MakeFirstEncodingJournal(file);
     journal::Connection connection;
     ASSERT_EQ(connection.Open(file, SQLITE_OPEN_READWRITE), SQLITE_OK);
-    ASSERT_EQ(connection.Execute("DROP INDEX receipt_last_seq; ALTER TABLE receipt DROP COLUMN "
-                                 "broken_off; DROP TABLE day_figure; DROP TABLE figure_day; PRAGMA "
-                                 "user_version=4;"),
-              SQLITE_OK)
+    ASSERT_EQ(
+        connection.Execute("DROP TABLE day_figure; DROP TABLE figure_day; PRAGMA user_version=4;"),
+        SQLITE_OK)
         << connection.LastError();
   }
 
