@@ -31,13 +31,15 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
 }
 
-// A row of the report's table: the label, then the figures at the right of their columns.
+// A row of the report's table: the label, then the figures at the right of their columns, each on
+// one line (an amount cut before its "€" reads as two figures).
 QString FigureRow(const journal::ReportRow& row, const ShopMoney& shop) {
   QString cells = QStringLiteral("<td>%1</td>").arg(Text(row.label));
   for (const QString& figure :
        {QString::number(row.figure.count), Text(journal::ReportAmount(row.figure.amount, shop)),
         QString::number(row.before.count), Text(journal::ReportAmount(row.before.amount, shop))}) {
-    cells += QStringLiteral("<td align=\"right\">%1</td>").arg(figure);
+    cells +=
+        QStringLiteral("<td align=\"right\" style=\"white-space: nowrap\">%1</td>").arg(figure);
   }
   return QStringLiteral("<tr>%1</tr>").arg(cells);
 }
