@@ -248,4 +248,20 @@ PeriodReport ReadPeriodReport(JournalSource& source, LocalDate from, LocalDate t
   return report;
 }
 
+DaySummary SummaryOfDay(JournalSource& source, LocalDate day) {
+  DaySummary summary = source.SummaryOf(day);
+  const PeriodFigures figures = FiguresOfDays(source, day, day, ReportLines::kDayFiguresWhereKept);
+  std::int64_t sold = 0;
+  for (const std::int64_t amount : summary.byHour) {
+    sold += amount;
+  }
+  summary.byDepartment.clear();
+  for (const auto& [department, figure] : figures.byDepartment) {
+    summary.byDepartment.emplace_back(department, figure.amount);
+    sold -= figure.amount;
+  }
+  summary.withoutDepartment = sold;
+  return summary;
+}
+
 }  // namespace tillview::journal

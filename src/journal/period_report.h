@@ -67,6 +67,11 @@ enum class ReportLines { kDayFiguresWhereKept, kEveryLine };
 PeriodReport ReadPeriodReport(JournalSource& journal, LocalDate from, LocalDate to,
                               ReportLines lines = ReportLines::kDayFiguresWhereKept);
 
+// What one day sold, with its departments as the reports count them: net of the corrections and
+// adjustments that took from them, so that the window and the reports agree. What no department
+// took (a correction with nothing left to take back) stays apart.
+DaySummary SummaryOfDay(JournalSource& journal, LocalDate day);
+
 // The weekday of a day, 0 for Monday to 6 for Sunday.
 int WeekdayOf(LocalDate date);
 // The day `days` days after `date` (before it when negative).

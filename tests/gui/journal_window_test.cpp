@@ -255,11 +255,12 @@ class JournalWindowTest : public QObject {
     PATIENT_TRY_COMPARE(shop.Find<QLabel>("DayTotals")->text(),
                         QStringLiteral("2025-05-12: 2 receipts, total 5.620"));
     const QChartView* departments = shop.Find<QChartView>("DepartmentChart");
-    QCOMPARE(Categories(departments), QStringList({"1", "3", "Adj."}));
-    QCOMPARE(Bars(departments), QList<qreal>({3300, 2500, -180}));
+    // The departments as the reports count them: the 10 % off the café latte is department 1's.
+    QCOMPARE(Categories(departments), QStringList({"1", "3"}));
+    QCOMPARE(Bars(departments), QList<qreal>({3120, 2500}));
     // Beside each chart, its values as the register prints amounts.
     QCOMPARE(Rows(shop.Find<QTreeWidget>("DepartmentValues")),
-             QList<QStringList>({{"1", "3.300"}, {"3", "2.500"}, {"Adj.", "-180"}}));
+             QList<QStringList>({{"1", "3.120"}, {"3", "2.500"}}));
     const QChartView* hours = shop.Find<QChartView>("HourChart");
     QCOMPARE(Categories(hours), QStringList({"09", "10", "11"}));
     QCOMPARE(Bars(hours), QList<qreal>({1620, 0, 4000}));
@@ -288,9 +289,8 @@ class JournalWindowTest : public QObject {
     window.ShowDay(kMonday);
     PATIENT_TRY_COMPARE(window.findChild<QLabel*>(QStringLiteral("DayTotals"))->text(),
                         QStringLiteral("2025-05-12: 2 receipts, total \u20AC56.20"));
-    QCOMPARE(
-        Rows(window.findChild<QTreeWidget*>(QStringLiteral("DepartmentValues"))),
-        QList<QStringList>({{"1", "\u20AC33.00"}, {"3", "\u20AC25.00"}, {"Adj.", "-\u20AC1.80"}}));
+    QCOMPARE(Rows(window.findChild<QTreeWidget*>(QStringLiteral("DepartmentValues"))),
+             QList<QStringList>({{"1", "\u20AC31.20"}, {"3", "\u20AC25.00"}}));
     QApplication::processEvents();
     for (const char* name : {"DepartmentValues", "HourValues"}) {
       const auto* table = window.findChild<QTreeWidget*>(QString::fromLatin1(name));

@@ -166,6 +166,15 @@ TEST_P(WhatIsTakenBack, CountsAgainstTheDepartmentsItWasTakenFrom) {
     EXPECT_EQ(rows, sale.rows);
     EXPECT_EQ(departments, report.figures.paid.amount) << "the departments add up to the sales";
   }
+  // The journal window's day shows the same departments, and nothing apart from them.
+  const journal::DaySummary day = journal::SummaryOfDay(reader, kWednesday);
+  std::vector<std::pair<std::int64_t, std::int64_t>> departments;
+  for (const auto& [department, figure] :
+       journal::ReadPeriodReport(reader, kWednesday, kWednesday).figures.byDepartment) {
+    departments.emplace_back(department, figure.amount);
+  }
+  EXPECT_EQ(day.byDepartment, departments);
+  EXPECT_EQ(day.withoutDepartment, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

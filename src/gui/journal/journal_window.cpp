@@ -31,6 +31,7 @@
 #include "gui/journal/journal_verification.h"
 #include "gui/journal/printing.h"
 #include "journal/csv_export.h"
+#include "journal/period_report.h"
 #include "panel/windows1252.h"
 #include "words/money_text.h"
 
@@ -454,7 +455,7 @@ void JournalWindow::ReadDay(bool refresh) {
         read.unchanged = known >= 0 && read.mark == known;
         if (!read.unchanged) {
           read.receipts = journal.ReceiptsOf(day);
-          read.summary = journal.SummaryOf(day);
+          read.summary = journal::SummaryOfDay(journal, day);
         }
         return read;
       },
