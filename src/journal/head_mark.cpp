@@ -26,19 +26,11 @@ std::string MarkText(const HeadMark& mark) {
 }
 
 constexpr std::string_view kMarkSuffix = ".head";
-constexpr std::string_view kRecoverySuffix = ".waiting";
 
 }  // namespace
 
 std::filesystem::path HeadMarkFileFor(const std::filesystem::path& journalFile) {
-  std::string recovery = RecoveryFileFor(journalFile).string();
-  if (recovery.empty()) {
-    return {};
-  }
-  if (recovery.ends_with(kRecoverySuffix)) {
-    recovery.resize(recovery.size() - kRecoverySuffix.size());
-  }
-  return recovery + std::string(kMarkSuffix);
+  return StateFileFor(journalFile, kMarkSuffix);
 }
 
 std::optional<HeadMark> ReadHeadMark(const std::filesystem::path& file) {

@@ -144,9 +144,14 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::str
 
 }  // namespace
 
-std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile) {
+std::filesystem::path StateFileFor(const std::filesystem::path& journalFile,
+                                   std::string_view ending) {
   const std::filesystem::path folder = StateFolder();
-  return folder.empty() ? std::filesystem::path() : folder / WaitingFileName(journalFile);
+  return folder.empty() ? std::filesystem::path() : folder / NameInStateFolder(journalFile, ending);
+}
+
+std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile) {
+  return StateFileFor(journalFile, ".waiting");
 }
 
 std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::path& journalFile) {
@@ -159,9 +164,7 @@ std::vector<std::filesystem::path> RecoveryFallbacksFor(const std::filesystem::p
 }
 
 std::filesystem::path NumberingMarkFor(const std::filesystem::path& journalFile) {
-  const std::filesystem::path folder = StateFolder();
-  return folder.empty() ? std::filesystem::path()
-                        : folder / NameInStateFolder(journalFile, ".numbers");
+  return StateFileFor(journalFile, ".numbers");
 }
 
 NumberingMarkWriter::~NumberingMarkWriter() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,9 +18,13 @@ namespace tillview::journal {
 // its payment key, the demonstration's mark; recovery_line.h) but no numbers: the journal numbers
 // them when it takes them in, after the rows it already holds.
 
-// $XDG_STATE_HOME/tillview/, or ~/.local/state/tillview/ when XDG_STATE_HOME is unset or not
-// absolute; the file's name tells the journal it belongs to. Empty when HOME is not absolute
-// either.
+// A file the journal keeps apart from itself: in $XDG_STATE_HOME/tillview/, or
+// ~/.local/state/tillview/ when XDG_STATE_HOME is unset or not absolute, its name the journal's
+// whole path and `ending`. Empty when HOME is not absolute either.
+std::filesystem::path StateFileFor(const std::filesystem::path& journalFile,
+                                   std::string_view ending);
+
+// The recovery file: StateFileFor(journalFile, ".waiting").
 std::filesystem::path RecoveryFileFor(const std::filesystem::path& journalFile);
 
 // Where the rows go when that file cannot be written (the state folder cannot be made, its disk is
